@@ -24,52 +24,17 @@ int TOSetup_K700::AlarmBacklightCode(int backlight) { return backlight == 2 ? 1 
 
 int TOSetup_K700::AlarmBacklightFromCode(int code) { return code == 1 ? 2 : code == 2 ? 3 : 1; }
 
-int TOSetup_K700_110::CardTypeCode(int type)
-{
-    if (type == DFCardType::PBDP)
-        return 1;
-    return type == DFCardType::XPC50E ? 2 : TOSetup_K700::CardTypeCode(type);
-}
+const CardCode kCardCodesK700_110[] = {{DFCardType::PBDP, 1}, {DFCardType::XPC50E, 2}, {0, 0}};
+const CardCode kCardCodesK700_120[] = {{DFCardType::XPC128E, 3}, {0, 0}};
+const CardCode kCardCodesK700_200[] = {{DFCardType::Memory, 4}, {0, 0}};
+const CardCode kCardCodesK900[] = {{DFCardType::GA, 5}, {DFCardType::PI, 6}, {0, 0}};
 
-int TOSetup_K700_110::CardTypeFromCode(int code)
+const CardCode* FindCardCode(const CardCode* list, bool byType, int value)
 {
-    if (code == 1)
-        return DFCardType::PBDP;
-    return code == 2 ? DFCardType::XPC50E : TOSetup_K700::CardTypeFromCode(code);
-}
-
-int TOSetup_K700_120::CardTypeCode(int type)
-{
-    return type == DFCardType::XPC128E ? 3 : TOSetup_K700_110::CardTypeCode(type);
-}
-
-int TOSetup_K700_120::CardTypeFromCode(int code)
-{
-    return code == 3 ? DFCardType::XPC128E : TOSetup_K700_110::CardTypeFromCode(code);
-}
-
-int TOSetup_K700_200::CardTypeCode(int type)
-{
-    return type == DFCardType::Memory ? 4 : TOSetup_K300::CardTypeCode(type);
-}
-
-int TOSetup_K700_200::CardTypeFromCode(int code)
-{
-    return code == 4 ? DFCardType::Memory : TOSetup_K300::CardTypeFromCode(code);
-}
-
-int TOSetup_K900::CardTypeCode(int type)
-{
-    if (type == DFCardType::GA)
-        return 5;
-    return type == DFCardType::PI ? 6 : TOSetup_K700_200::CardTypeCode(type);
-}
-
-int TOSetup_K900::CardTypeFromCode(int code)
-{
-    if (code == 5)
-        return DFCardType::GA;
-    return code == 6 ? DFCardType::PI : TOSetup_K700_200::CardTypeFromCode(code);
+    for (; list->code != 0; ++list)
+        if ((byType ? list->type : list->code) == value)
+            return list;
+    return nullptr;
 }
 
 // ----- the K700 record

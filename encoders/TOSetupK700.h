@@ -70,24 +70,51 @@ protected:
     void SNFields(SetupRecordFields& fields, DSetup* setup, const SNLayout& layout);
 };
 
+// A type of expansion card and its code in the record; a list of them
+// ends with code 0.
+struct CardCode {
+    int type;
+    int code;
+};
+// The entry of a list for a type (byType) or for a code; null for none.
+const CardCode* FindCardCode(const CardCode* list, bool byType, int value);
+// The codes each model line adds to its base's.
+extern const CardCode kCardCodesK700_110[];
+extern const CardCode kCardCodesK700_120[];
+extern const CardCode kCardCodesK700_200[];
+extern const CardCode kCardCodesK900[];
+
+// A model line that knows more card types than its base.
+template <class Base, const CardCode* Added>
+class WithCardCodes : public Base {
+public:
+    using Base::Base;
+    int CardTypeCode(int type) override
+    {
+        const CardCode* found = FindCardCode(Added, true, type);
+        return found ? found->code : Base::CardTypeCode(type);
+    }
+    int CardTypeFromCode(int code) override
+    {
+        const CardCode* found = FindCardCode(Added, false, code);
+        return found ? found->type : Base::CardTypeFromCode(code);
+    }
+};
+
 // The first expansion card settings, the recipe control register and the
 // key delay.
-class TOSetup_K700_110 : public TOSetup_K700 {
+class TOSetup_K700_110 : public WithCardCodes<TOSetup_K700, kCardCodesK700_110> {
 public:
-    using TOSetup_K700::TOSetup_K700;
-    int CardTypeCode(int type) override;
-    int CardTypeFromCode(int code) override;
+    using WithCardCodes::WithCardCodes;
 
 protected:
     void Fields(SetupRecordFields& fields, DSetup* setup) override;
 };
 
 // The 128-key card's settings, appended by its own encoder.
-class TOSetup_K700_120 : public TOSetup_K700_110 {
+class TOSetup_K700_120 : public WithCardCodes<TOSetup_K700_110, kCardCodesK700_120> {
 public:
-    using TOSetup_K700_110::TOSetup_K700_110;
-    int CardTypeCode(int type) override;
-    int CardTypeFromCode(int code) override;
+    using WithCardCodes::WithCardCodes;
 
 protected:
     void Fields(SetupRecordFields& fields, DSetup* setup) override;
@@ -112,11 +139,9 @@ protected:
 };
 
 // The alarm backlight, the current recipe register and the memory card.
-class TOSetup_K700_200 : public TOSetup_K300 {
+class TOSetup_K700_200 : public WithCardCodes<TOSetup_K300, kCardCodesK700_200> {
 public:
-    using TOSetup_K300::TOSetup_K300;
-    int CardTypeCode(int type) override;
-    int CardTypeFromCode(int code) override;
+    using WithCardCodes::WithCardCodes;
 
 protected:
     void Fields(SetupRecordFields& fields, DSetup* setup) override;
@@ -125,12 +150,10 @@ protected:
 // The K700_200 record with the addresses as stored, the two-way clock
 // source, the model's index registers, no graphics size, and five printer
 // codes at the end.
-class TOSetup_K900 : public TOSetup_K700_200 {
+class TOSetup_K900 : public WithCardCodes<TOSetup_K700_200, kCardCodesK900> {
 public:
-    using TOSetup_K700_200::TOSetup_K700_200;
+    using WithCardCodes::WithCardCodes;
     int SendsStoredAddressTexts() override { return 1; }
-    int CardTypeCode(int type) override;
-    int CardTypeFromCode(int code) override;
 
 protected:
     void Fields(SetupRecordFields& fields, DSetup* setup) override;
