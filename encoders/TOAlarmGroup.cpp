@@ -30,10 +30,8 @@ int TOAlarmGroup::ValidateColor(const DFColor& color)
 int TOAlarmGroup::ValidateGroupName(const DMultiLangString& name)
 {
     const CString& text = name.GetText();
-    if (text.GetLength() > GetMaxNameLength())
-        return 1015;
-    if (text.IsEmpty())
-        return 1039;
+    if (const int code = CheckNameLength(text, GetMaxNameLength()))
+        return code;
     for (int i = 0; i < text.GetLength(); ++i) {
         const unsigned char c = static_cast<unsigned char>(text[i]);
         if (c < 32 || c == '.' || c == '\\')

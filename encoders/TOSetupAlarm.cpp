@@ -54,11 +54,7 @@ int TOSetupAlarm::CheckIOListClear(const DIOValue&) { return 1001; }
 
 int TOSetupAlarm::CheckDefaultFont(const DDataField& font)
 {
-    const CString text = font.GetText();
-    for (const char* size : {"5x5", "6x8", "8x8", "8x16", "16x16"})
-        if (text == size)
-            return 0;
-    return 1005;
+    return CheckTextAmong(font, {"5x5", "6x8", "8x8", "8x16", "16x16"});
 }
 
 int TOSetupAlarm::EncodeSymbol(int symbol)

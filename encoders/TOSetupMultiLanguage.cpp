@@ -23,11 +23,7 @@ TOSetupCountry* countryEncoderOf(Terminal* terminal)
 
 int TOSetupMultiLanguage::CheckFont(const DDataField& font)
 {
-    const CString text = font.GetText();
-    for (const char* size : {"8x8", "8x16", "12x16", "16x8", "16x16"})
-        if (text == size)
-            return 0;
-    return 1005;
+    return CheckTextAmong(font, {"8x8", "8x16", "12x16", "16x8", "16x16"});
 }
 
 int TOSetupMultiLanguage::CheckField(const DDataField* candidate)

@@ -865,10 +865,8 @@ int TOSetupNetAccount::GetMaxTextLength() { return textLimit(GetTerminal()); }
 int TOSetupNetAccount::CheckUsername(const DString& name)
 {
     const CString& text = name.GetString();
-    if (text.GetLength() > GetMaxTextLength())
-        return 1015;
-    if (text.IsEmpty())
-        return 1039;
+    if (const int code = CheckNameLength(text, GetMaxTextLength()))
+        return code;
     return hasForeignCharacter(text) ? 1043 : 0;
 }
 

@@ -20,6 +20,15 @@ int TOSetupObject::CheckField(const DDataField* /*candidate*/) { return 0; }
 
 int TOSetupObject::GetMaxLength(const DDataField* /*field*/) { return 0; }
 
+int CheckTextAmong(const DDataField& field, std::initializer_list<const char*> values)
+{
+    const CString text = field.GetText();
+    for (const char* value : values)
+        if (text == value)
+            return 0;
+    return 1005;
+}
+
 bool IsKeywordIn(const char* keyword, const char* const* list)
 {
     for (; keyword && *list; ++list)

@@ -54,6 +54,9 @@ protected:
     virtual void SetObjectDefaults(Object& object);
 };
 
+// 0 for a field whose text is one of the values, 1005 otherwise.
+int CheckTextAmong(const DDataField& field, std::initializer_list<const char*> values);
+
 // Whether a keyword is one of a list's; the list ends with a null.
 bool IsKeywordIn(const char* keyword, const char* const* list);
 

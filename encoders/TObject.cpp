@@ -417,3 +417,10 @@ int AnswerForField(const DDataField* field, std::initializer_list<FieldQuery> qu
             return entry.query();
     return 1;
 }
+
+int CheckNameLength(const CString& text, int maxLength)
+{
+    if (text.GetLength() > maxLength)
+        return 1015;
+    return text.IsEmpty() ? 1039 : 0;
+}

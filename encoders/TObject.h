@@ -247,6 +247,10 @@ int CodeToAdjust(int code, DEnumerated& adjust, int leftFirst);
 int DriverKind(const DriverSelection& selection);
 int DriverNames(int code, DriverSelection& selection);
 
+// The length check of a name: 1015 when longer than maxLength, 1039 when
+// empty, else 0.
+int CheckNameLength(const CString& text, int maxLength);
+
 // Whether a field is the one of a keyword; false for no field.
 bool IsFieldKeyword(const DDataField* field, const char* keyword);
 
