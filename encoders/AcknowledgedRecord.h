@@ -3,6 +3,8 @@
 
 #include "transfer/TransferMessage.h"
 
+#include <cstdint>
+
 // Builds the frame, sends it and waits for the terminal's acknowledgement;
 // without one the message's state says why (stopped, or failed) and the
 // answer is 0.
@@ -30,4 +32,14 @@ int SendWholeRecord(TransferMessage* message, int state, int type, Write write)
         return 0;
     }
     return SendAcknowledged(message);
+}
+
+// SendWholeRecord, then size counted as sent: 1 when the record went out.
+template <class Write>
+int SendCountedRecord(TransferMessage* message, int state, int type, Write write, int size)
+{
+    if (!SendWholeRecord(message, state, type, write))
+        return 0;
+    message->m_bytesSent += uint32_t(size);
+    return 1;
 }

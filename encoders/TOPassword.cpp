@@ -305,10 +305,8 @@ int TOPassword::ReadFields(TransferMessage* message, DPassword& s)
 
 int TOPassword::WriteObject(TransferMessage* message, DPassword& settings)
 {
-    if (!SendWholeRecord(message, kPasswordsState, kPasswordCommand, [&] { return WriteFields(message, settings); }))
-        return 0;
-    message->m_bytesSent += uint32_t(GetSize(&settings));
-    return 1;
+    const auto fields = [&] { return WriteFields(message, settings); };
+    return SendCountedRecord(message, kPasswordsState, kPasswordCommand, fields, GetSize(&settings));
 }
 
 int TOPassword::ReadObject(TransferMessage* message, DPassword& settings)

@@ -26,10 +26,8 @@ int longerThanLimit(const DString& text) { return text.GetString().GetLength() >
 
 int TOSetupModem::WriteObject(TransferMessage* message, DSetupModem& modem)
 {
-    if (!SendWholeRecord(message, kModemState, kModemMessage, [&] { return WriteRecord(message, modem); }))
-        return 0;
-    message->m_bytesSent += uint32_t(GetSize(&modem));
-    return 1;
+    const auto fields = [&] { return WriteRecord(message, modem); };
+    return SendCountedRecord(message, kModemState, kModemMessage, fields, GetSize(&modem));
 }
 
 int TOSetupModem::ReadObject(TransferMessage* message, DSetupModem& modem)
@@ -121,15 +119,11 @@ int TOSetupModem::DialModeFromCode(int code, DEnumerated& dialMode)
 
 int TOSetupModem::IsFieldApplicable(const DDataField* field)
 {
-    if (dynamic_cast<const DSetupModem::ControlBlockRegField*>(field))
-        return IsControlBlockRegApplicable(field);
-    if (dynamic_cast<const DSetupModem::DialModeField*>(field))
-        return IsDialModeApplicable(field);
-    if (dynamic_cast<const DSetupModem::PhoneNoField*>(field))
-        return IsPhoneNoApplicable(field);
-    if (dynamic_cast<const DSetupModem::TimeOutField*>(field))
-        return IsTimeOutApplicable(field);
-    return 1;
+    return AnswerForField(
+        field, {{&IsFieldOf<DSetupModem::ControlBlockRegField>, [&] { return IsControlBlockRegApplicable(field); }},
+                {&IsFieldOf<DSetupModem::DialModeField>, [&] { return IsDialModeApplicable(field); }},
+                {&IsFieldOf<DSetupModem::PhoneNoField>, [&] { return IsPhoneNoApplicable(field); }},
+                {&IsFieldOf<DSetupModem::TimeOutField>, [&] { return IsTimeOutApplicable(field); }}});
 }
 
 int TOSetupModem::CheckField(const DDataField* candidate)

@@ -634,11 +634,9 @@ int TOSetupNetConnection::CheckConnectedSignal(const DIOValue&) { return 0; }
 
 int TOSetupNetConnection::IsFieldApplicable(const DDataField* field)
 {
-    if (dynamic_cast<const DSetupNetConn::ConnectSignal*>(field))
-        return IsConnectSignalApplicable(field);
-    if (dynamic_cast<const DSetupNetConn::ConnectedSignal*>(field))
-        return IsConnectedSignalApplicable(field);
-    return 1;
+    return AnswerForField(
+        field, {{&IsFieldOf<DSetupNetConn::ConnectSignal>, [&] { return IsConnectSignalApplicable(field); }},
+                {&IsFieldOf<DSetupNetConn::ConnectedSignal>, [&] { return IsConnectedSignalApplicable(field); }}});
 }
 
 int TOSetupNetConnection::GetMaxLength(const DDataField* field)

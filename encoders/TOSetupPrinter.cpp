@@ -38,29 +38,17 @@ int TOSetupPrinter::HasHandshake(const DDataField*) { return 1; }
 
 int TOSetupPrinter::IsFieldApplicable(const DDataField* field)
 {
-    if (dynamic_cast<const P::HandshakeField*>(field))
-        return HasHandshake(field);
-    if (dynamic_cast<const P::NewLineField*>(field))
-        return HasNewLine(field);
-    if (dynamic_cast<const P::PageLengthField*>(field))
-        return HasPageLength(field);
-    if (dynamic_cast<const P::GrSizeField*>(field))
-        return HasGrSize(field);
-    if (dynamic_cast<const P::GrOrientationField*>(field))
-        return HasGrOrientation(field);
-    if (dynamic_cast<const P::TextOrientationField*>(field))
-        return HasTextOrientation(field);
-    if (dynamic_cast<const P::PrinterTypeField*>(field))
-        return HasPrinterType(field);
-    if (dynamic_cast<const P::PrinterPortField*>(field))
-        return HasPrinterPort(field);
-    if (dynamic_cast<const P::PaperTypeField*>(field))
-        return HasPaperType(field);
-    if (dynamic_cast<const P::ScreenDumpField*>(field))
-        return HasScreenDump(field);
-    if (dynamic_cast<const P::IOPrinterDisableField*>(field))
-        return HasIOPrinterDisable(field);
-    return 1;
+    return AnswerForField(field, {{&IsFieldOf<P::HandshakeField>, [&] { return HasHandshake(field); }},
+                                  {&IsFieldOf<P::NewLineField>, [&] { return HasNewLine(field); }},
+                                  {&IsFieldOf<P::PageLengthField>, [&] { return HasPageLength(field); }},
+                                  {&IsFieldOf<P::GrSizeField>, [&] { return HasGrSize(field); }},
+                                  {&IsFieldOf<P::GrOrientationField>, [&] { return HasGrOrientation(field); }},
+                                  {&IsFieldOf<P::TextOrientationField>, [&] { return HasTextOrientation(field); }},
+                                  {&IsFieldOf<P::PrinterTypeField>, [&] { return HasPrinterType(field); }},
+                                  {&IsFieldOf<P::PrinterPortField>, [&] { return HasPrinterPort(field); }},
+                                  {&IsFieldOf<P::PaperTypeField>, [&] { return HasPaperType(field); }},
+                                  {&IsFieldOf<P::ScreenDumpField>, [&] { return HasScreenDump(field); }},
+                                  {&IsFieldOf<P::IOPrinterDisableField>, [&] { return HasIOPrinterDisable(field); }}});
 }
 
 // ===== checks

@@ -418,6 +418,14 @@ int AnswerForField(const DDataField* field, std::initializer_list<FieldQuery> qu
     return 1;
 }
 
+int AnswerForField(const DDataField* field, std::initializer_list<FieldClassQuery> queries)
+{
+    for (const FieldClassQuery& entry : queries)
+        if (entry.is(field))
+            return entry.query();
+    return 1;
+}
+
 int CheckNameLength(const CString& text, int maxLength)
 {
     if (text.GetLength() > maxLength)

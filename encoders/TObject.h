@@ -262,6 +262,17 @@ struct FieldQuery {
     std::function<int()> query;
 };
 int AnswerForField(const DDataField* field, std::initializer_list<FieldQuery> queries);
+// The same by the field's class: is tells it (IsFieldOf).
+struct FieldClassQuery {
+    bool (*is)(const DDataField* field);
+    std::function<int()> query;
+};
+int AnswerForField(const DDataField* field, std::initializer_list<FieldClassQuery> queries);
+template <class Field>
+bool IsFieldOf(const DDataField* field)
+{
+    return dynamic_cast<const Field*>(field) != nullptr;
+}
 
 // 1042 when |x| > 3.4e38, 1041 when x is not 0 and |x| < 1e-37, else 0.
 int CheckDoubleRange(double x);
