@@ -31,17 +31,6 @@ int TOTxAnaBar::CheckDirection(const DEnumerated& direction)
     return value == DTxAnaBar::Left || value == DTxAnaBar::Right ? 0 : 1005;
 }
 
-int TOTxAnaBar::CheckGain(const DDouble& gain)
-{
-    return gain.GetValue() == 0.0 ? 1003 : CheckDoubleRange(gain.GetValue());
-}
-
-int TOTxAnaBar::CheckOffset(const DDouble& offset) { return CheckDoubleRange(offset.GetValue()); }
-
-int TOTxAnaBar::CheckMaxValue(const DDouble& value) { return CheckDoubleRange(value.GetValue()); }
-
-int TOTxAnaBar::CheckMinValue(const DDouble& value) { return CheckDoubleRange(value.GetValue()); }
-
 int TOTxAnaBar::CheckPositions(const DUnsigned& positions)
 {
     return CheckCellCount(positions, GetTextColumns() * GetTextRows());
@@ -49,20 +38,15 @@ int TOTxAnaBar::CheckPositions(const DUnsigned& positions)
 
 int TOTxAnaBar::Verify(DTxAnaBar* o, DDataField*& out)
 {
-    out = nullptr;
-    auto fail = [&](int code, DDataField& field) {
-        if (code != 0)
-            out = &field;
-        return code;
-    };
-    int code = 0;
-    if ((code = fail(CheckIO(o->m_IO), o->m_IO)) || (code = fail(CheckPositions(o->m_Positions), o->m_Positions)) ||
-        (code = fail(CheckMinValue(o->m_MinValue), o->m_MinValue)) ||
-        (code = fail(CheckMaxValue(o->m_MaxValue), o->m_MaxValue)) ||
-        (code = fail(CheckOffset(o->m_Offset), o->m_Offset)) || (code = fail(CheckGain(o->m_Gain), o->m_Gain)) ||
-        (code = fail(CheckDirection(o->m_Direction), o->m_Direction)))
-        return code;
-    return o->m_MaxValue.GetValue() < o->m_MinValue.GetValue() ? fail(1006, o->m_MinValue) : 0;
+    FirstFinding failed(out);
+    if (failed(CheckIO(o->m_IO), o->m_IO) || failed(CheckPositions(o->m_Positions), o->m_Positions) ||
+        failed(CheckMinValue(o->m_MinValue), o->m_MinValue) || failed(CheckMaxValue(o->m_MaxValue), o->m_MaxValue) ||
+        failed(CheckOffset(o->m_Offset), o->m_Offset) || failed(CheckGain(o->m_Gain), o->m_Gain) ||
+        failed(CheckDirection(o->m_Direction), o->m_Direction))
+        return failed.Code();
+    if (o->m_MaxValue.GetValue() < o->m_MinValue.GetValue())
+        failed(1006, o->m_MinValue);
+    return failed.Code();
 }
 
 int TOTxAnaBar::DirectionToCode(int direction) { return direction == DTxAnaBar::Left ? 1 : 0; }
@@ -93,24 +77,14 @@ int TOTxAnaBar::ReadFields(TransferMessage* m, DBase* object, unsigned&, unsigne
     if (!o || !t)
         return 0;
     SetReadDefaults(o);
-    CString text, ignored;
-    m->ReadString(text);
-    o->m_IO.AssignText(ignored, TextToIOAddress(text));
-    uint32_t number = 0;
-    m->ReadUInt(number);
-    t->SetIOType(o->m_IO, int(number));
-    number = 0;
-    m->ReadUInt(number);
-    o->m_Positions.SetValue(int(number));
+    FieldsAsReceived read(m);
+    AssignReceivedAddress(o->m_IO, read.Text());
+    t->SetIOType(o->m_IO, read.Number());
+    o->m_Positions.SetValue(read.Number());
     for (DDouble* field : {static_cast<DDouble*>(&o->m_MinValue), static_cast<DDouble*>(&o->m_MaxValue),
-                           static_cast<DDouble*>(&o->m_Offset), static_cast<DDouble*>(&o->m_Gain)}) {
-        double real = 0.0;
-        m->ReadDouble(real);
-        field->SetValue(real);
-    }
-    number = 0;
-    m->ReadUInt(number);
-    CodeToDirection(int(number), o->m_Direction);
+                           static_cast<DDouble*>(&o->m_Offset), static_cast<DDouble*>(&o->m_Gain)})
+        field->SetValue(read.Real());
+    CodeToDirection(read.Number(), o->m_Direction);
     return 1;
 }
 

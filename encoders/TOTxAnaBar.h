@@ -7,13 +7,9 @@
 #include "encoders/TOTxObject.h"
 #include "screenobjects/DTxAnalog.h"
 
-class TOTxAnaBar : public TOTxObject {
+class TOTxAnaBar : public TOTxFamily<kKindTxAnaBar, 31, "6"> {
 public:
-    static constexpr int kKind = kKindTxAnaBar;
-    using TOTxObject::TOTxObject;
-
-    int GetSize(const DBase*) override { return 31; }
-    const char* GetRecordCode() override { return "6"; }
+    using TOTxFamily::TOTxFamily;
 
     virtual int IsDirectionApplicable() { return 1; }
     virtual int IsGainApplicable() { return 1; }
@@ -28,10 +24,10 @@ public:
     // 0 for Left (1) and Right (2), else 1005.
     virtual int CheckDirection(const DEnumerated& direction);
     // 1003 for 0, else the real range check.
-    virtual int CheckGain(const DDouble& gain);
-    virtual int CheckOffset(const DDouble& offset);
-    virtual int CheckMaxValue(const DDouble& value);
-    virtual int CheckMinValue(const DDouble& value);
+    virtual int CheckGain(const DDouble& gain) { return CheckGainValue(gain); }
+    virtual int CheckOffset(const DDouble& offset) { return CheckScaleValue(offset); }
+    virtual int CheckMaxValue(const DDouble& value) { return CheckScaleValue(value); }
+    virtual int CheckMinValue(const DDouble& value) { return CheckScaleValue(value); }
     // 1003 for 0; 1004 above the display's text columns × text rows.
     virtual int CheckPositions(const DUnsigned& positions);
     // The driver's check, then 1012 for a set address that is no word.

@@ -29,17 +29,6 @@ void TOTxAnaNumeric::ResetDefaults(DTxAnaNumeric* o)
     o->m_ZeroFill.SetValue(0);
 }
 
-int TOTxAnaNumeric::ValidateGain(const DDouble& gain)
-{
-    return gain.GetValue() == 0.0 ? 1003 : CheckDoubleRange(gain.GetValue());
-}
-
-int TOTxAnaNumeric::ValidateOffset(const DDouble& offset) { return CheckDoubleRange(offset.GetValue()); }
-
-int TOTxAnaNumeric::ValidateMaxValue(const DDouble& value) { return CheckDoubleRange(value.GetValue()); }
-
-int TOTxAnaNumeric::ValidateMinValue(const DDouble& value) { return CheckDoubleRange(value.GetValue()); }
-
 int TOTxAnaNumeric::ValidateDecimals(const DUnsigned& decimals)
 {
     return decimals.GetValue() > GetTextColumns() ? 1004 : 0;
@@ -52,29 +41,22 @@ int TOTxAnaNumeric::ValidatePositions(const DUnsigned& positions)
 
 int TOTxAnaNumeric::Verify(DTxAnaNumeric* o, DDataField*& out)
 {
-    out = nullptr;
-    auto fail = [&](int code, DDataField& field) {
-        if (code != 0)
-            out = &field;
-        return code;
-    };
-    int code = 0;
-    if ((code = fail(ValidateWordIO(o->m_IO), o->m_IO)) || (code = fail(ValidateMan(o->m_Man), o->m_Man)) ||
-        (code = fail(ValidatePositions(o->m_Positions), o->m_Positions)) ||
-        (code = fail(ValidateDecimals(o->m_Decimals), o->m_Decimals)) ||
-        (code = fail(ValidateMinValue(o->m_MinValue), o->m_MinValue)) ||
-        (code = fail(ValidateMaxValue(o->m_MaxValue), o->m_MaxValue)) ||
-        (code = fail(ValidateOffset(o->m_Offset), o->m_Offset)) || (code = fail(ValidateGain(o->m_Gain), o->m_Gain)))
-        return code;
-    if (SupportsSecurityLevel() && (code = fail(DefaultFalseQuery(o), o->m_SecurityLevel)))
-        return code;
+    FirstFinding failed(out);
+    if (failed(ValidateWordIO(o->m_IO), o->m_IO) || failed(ValidateMan(o->m_Man), o->m_Man) ||
+        failed(ValidatePositions(o->m_Positions), o->m_Positions) ||
+        failed(ValidateDecimals(o->m_Decimals), o->m_Decimals) ||
+        failed(ValidateMinValue(o->m_MinValue), o->m_MinValue) ||
+        failed(ValidateMaxValue(o->m_MaxValue), o->m_MaxValue) || failed(ValidateOffset(o->m_Offset), o->m_Offset) ||
+        failed(ValidateGain(o->m_Gain), o->m_Gain) ||
+        (SupportsSecurityLevel() && failed(DefaultFalseQuery(o), o->m_SecurityLevel)))
+        return failed.Code();
     // Both cross checks run; the second one's answer wins.
     if (o->m_MaxValue.GetValue() < o->m_MinValue.GetValue())
-        code = fail(1006, o->m_MinValue);
+        failed(1006, o->m_MinValue);
     const int decimals = o->m_Decimals.GetValue();
     if (decimals != 0 && decimals + 2 > o->m_Positions.GetValue())
-        code = fail(1004, o->m_Decimals);
-    return code;
+        failed(1004, o->m_Decimals);
+    return failed.Code();
 }
 
 int TOTxAnaNumeric::WriteFields(TransferMessage* m, DBase* object, unsigned, unsigned)
@@ -98,32 +80,17 @@ int TOTxAnaNumeric::ReadFields(TransferMessage* m, DBase* object, unsigned&, uns
     Terminal* t = GetTerminal();
     if (!o || !t)
         return 0;
-    // Every field is taken as it arrives; a missing one reads as empty.
-    CString text;
-    uint32_t number = 0;
-    double real = 0.0;
-    m->ReadString(text);
-    AssignReceivedAddress(o->m_IO, text);
-    m->ReadUInt(number);
-    t->SetIOType(o->m_IO, int(number));
-    auto readNumber = [&](DUnsigned& field) {
-        number = 0;
-        m->ReadUInt(number);
-        field.SetValue(int(number));
-    };
-    readNumber(o->m_Positions);
-    readNumber(o->m_Decimals);
-    text.Empty();
-    m->ReadString(text);
-    o->m_Man.SetValue(IsYesText(text));
+    FieldsAsReceived read(m);
+    AssignReceivedAddress(o->m_IO, read.Text());
+    t->SetIOType(o->m_IO, read.Number());
+    o->m_Positions.SetValue(read.Number());
+    o->m_Decimals.SetValue(read.Number());
+    o->m_Man.SetValue(read.YesNo());
     for (DDouble* field : {static_cast<DDouble*>(&o->m_MinValue), static_cast<DDouble*>(&o->m_MaxValue),
-                           static_cast<DDouble*>(&o->m_Offset), static_cast<DDouble*>(&o->m_Gain)}) {
-        real = 0.0;
-        m->ReadDouble(real);
-        field->SetValue(real);
-    }
+                           static_cast<DDouble*>(&o->m_Offset), static_cast<DDouble*>(&o->m_Gain)})
+        field->SetValue(read.Real());
     // The terminal sends one more number after the gain.
-    m->ReadUInt(number);
+    read.Number();
     return 1;
 }
 
@@ -168,27 +135,21 @@ int TOTxLibText::ValidateNo(const DUnsigned& number)
 
 int TOTxLibText::Verify(DTxLibText* o, DDataField*& out)
 {
-    out = nullptr;
-    auto fail = [&](int code, DDataField& field) {
-        if (code != 0)
-            out = &field;
-        return code;
-    };
-    int code = 0;
-    if ((SupportsIO() && (code = fail(ValidateWordIO(o->m_IO), o->m_IO))) ||
-        (SupportsNo() && (code = fail(ValidateNo(o->m_No), o->m_No))) ||
-        (SupportsPositions() && (code = fail(ValidatePositions(o->m_Positions), o->m_Positions))) ||
-        (SupportsSecurityLevel() && (code = fail(DefaultFalseQuery(o), o->m_SecurityLevel))) ||
-        (SupportsStartIndex() && (code = fail(ValidateStartIndex(o->m_StartIndex), o->m_StartIndex))) ||
-        (SupportsEndIndex() && (code = fail(ValidateEndIndex(o->m_EndIndex), o->m_EndIndex))))
-        return code;
+    FirstFinding failed(out);
+    if ((SupportsIO() && failed(ValidateWordIO(o->m_IO), o->m_IO)) ||
+        (SupportsNo() && failed(ValidateNo(o->m_No), o->m_No)) ||
+        (SupportsPositions() && failed(ValidatePositions(o->m_Positions), o->m_Positions)) ||
+        (SupportsSecurityLevel() && failed(DefaultFalseQuery(o), o->m_SecurityLevel)) ||
+        (SupportsStartIndex() && failed(ValidateStartIndex(o->m_StartIndex), o->m_StartIndex)) ||
+        (SupportsEndIndex() && failed(ValidateEndIndex(o->m_EndIndex), o->m_EndIndex)))
+        return failed.Code();
     // The range is tested whether or not its fields apply.
     const int start = o->m_StartIndex.GetValue(), end = o->m_EndIndex.GetValue();
     if (end < start)
-        return fail(1006, o->m_StartIndex);
-    if (end - start > 63)
-        return fail(1002, o->m_StartIndex);
-    return 0;
+        failed(1006, o->m_StartIndex);
+    else if (end - start > 63)
+        failed(1002, o->m_StartIndex);
+    return failed.Code();
 }
 
 TxKRecord TOTxLibText::KFields(DTxLibText& o)

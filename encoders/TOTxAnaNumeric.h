@@ -15,13 +15,9 @@ class DBoolean;
 class DDouble;
 class DUnsigned;
 
-class TOTxAnaNumeric : public TOTxObject {
+class TOTxAnaNumeric : public TOTxFamily<kKindTxAnaNumeric, 32, "2"> {
 public:
-    static constexpr int kKind = kKindTxAnaNumeric;
-    using TOTxObject::TOTxObject;
-
-    int GetSize(const DBase*) override { return 32; }
-    const char* GetRecordCode() override { return "2"; }
+    using TOTxFamily::TOTxFamily;
 
     virtual int SupportsZeroFill() { return 0; }
     virtual int SupportsSecurityLevel() { return 0; }
@@ -41,10 +37,10 @@ public:
     // leaving no room in Positions (1004 on Decimals).
     virtual int Verify(DTxAnaNumeric* object, DDataField*& out);
     // 1003 for 0, else the real range check.
-    virtual int ValidateGain(const DDouble& gain);
-    virtual int ValidateOffset(const DDouble& offset);
-    virtual int ValidateMaxValue(const DDouble& value);
-    virtual int ValidateMinValue(const DDouble& value);
+    virtual int ValidateGain(const DDouble& gain) { return CheckGainValue(gain); }
+    virtual int ValidateOffset(const DDouble& offset) { return CheckScaleValue(offset); }
+    virtual int ValidateMaxValue(const DDouble& value) { return CheckScaleValue(value); }
+    virtual int ValidateMinValue(const DDouble& value) { return CheckScaleValue(value); }
     // 1004 above the display's text columns.
     virtual int ValidateDecimals(const DUnsigned& decimals);
     // 1003 for 0, 1004 above the display's text columns.

@@ -57,11 +57,8 @@ int TOTxDateTime::ReadFields(TransferMessage* m, DBase* object, unsigned&, unsig
     if (!o)
         return 0;
     for (DBoolean* flag : {static_cast<DBoolean*>(&o->m_Weekday), static_cast<DBoolean*>(&o->m_Date),
-                           static_cast<DBoolean*>(&o->m_Time), static_cast<DBoolean*>(&o->m_Man)}) {
-        CString text;
-        m->ReadString(text);
-        flag->SetValue(IsYesText(text));
-    }
+                           static_cast<DBoolean*>(&o->m_Time), static_cast<DBoolean*>(&o->m_Man)})
+        flag->SetValue(FieldsAsReceived(m).YesNo());
     o->UpdateSize();
     return 1;
 }
@@ -107,9 +104,7 @@ int TOTxJump::ReadFields(TransferMessage* m, DBase* object, unsigned&, unsigned&
     auto* o = dynamic_cast<DTxJump*>(object);
     if (!o)
         return 0;
-    uint32_t number = 0;
-    m->ReadUInt(number);
-    o->m_BlockNo.SetValue(int(number));
+    o->m_BlockNo.SetValue(FieldsAsReceived(m).Number());
     return 1;
 }
 

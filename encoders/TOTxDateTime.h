@@ -10,13 +10,9 @@
 class DTxJump;
 class DUnsigned;
 
-class TOTxDateTime : public TOTxObject {
+class TOTxDateTime : public TOTxFamily<kKindTxDateTime, 11, "5"> {
 public:
-    static constexpr int kKind = kKindTxDateTime;
-    using TOTxObject::TOTxObject;
-
-    int GetSize(const DBase*) override { return 11; }
-    const char* GetRecordCode() override { return "5"; }
+    using TOTxFamily::TOTxFamily;
 
     // Not where the model has touch keys.
     virtual int IsManApplicable() { return HasTouchKeys() ? 0 : 1; }
@@ -32,13 +28,9 @@ public:
     int ReadFields(TransferMessage* message, DBase* object, unsigned& row, unsigned& col) override;
 };
 
-class TOTxJump : public TOTxObject {
+class TOTxJump : public TOTxFamily<kKindTxJump, 9, "3"> {
 public:
-    static constexpr int kKind = kKindTxJump;
-    using TOTxObject::TOTxObject;
-
-    int GetSize(const DBase*) override { return 9; }
-    const char* GetRecordCode() override { return "3"; }
+    using TOTxFamily::TOTxFamily;
 
     virtual int IsBlockNoApplicable() { return 1; }
     // The block number's check; whether the block exists is no part of it.

@@ -18,23 +18,14 @@ void TOTxDigText::SetDefaults(DTxDigText* o)
 
 int TOTxDigText::Verify(DTxDigText* o, DDataField*& out)
 {
-    out = nullptr;
-    int code = 0;
-    if ((code = CheckIO(o->m_IO)))
-        out = &o->m_IO;
-    else if ((code = CheckTextOff(o->m_TextOff)))
-        out = &o->m_TextOff;
-    else if ((code = CheckTextOn(o->m_TextOn)))
-        out = &o->m_TextOn;
-    else if ((code = CheckMan(o->m_Man)))
-        out = &o->m_Man;
-    else if (IsSecurityLevelApplicable() && (code = DefaultFalseQuery(o)))
-        out = &o->m_SecurityLevel;
-    else if (o->m_TextOn.EqualsText("") && o->m_TextOff.EqualsText("")) {
-        code = 3;
-        out = &o->m_TextOn;
-    }
-    return code;
+    FirstFinding failed(out);
+    if (failed(CheckIO(o->m_IO), o->m_IO) || failed(CheckTextOff(o->m_TextOff), o->m_TextOff) ||
+        failed(CheckTextOn(o->m_TextOn), o->m_TextOn) || failed(CheckMan(o->m_Man), o->m_Man) ||
+        (IsSecurityLevelApplicable() && failed(DefaultFalseQuery(o), o->m_SecurityLevel)))
+        return failed.Code();
+    if (o->m_TextOn.EqualsText("") && o->m_TextOff.EqualsText(""))
+        failed(3, o->m_TextOn);
+    return failed.Code();
 }
 
 int TOTxDigText::WriteFields(TransferMessage* m, DBase* object, unsigned, unsigned)
@@ -56,16 +47,11 @@ int TOTxDigText::ReadFields(TransferMessage* m, DBase* object, unsigned&, unsign
     Terminal* t = GetTerminal();
     if (!o || !t)
         return 0;
-    CString text;
-    auto next = [&]() {
-        text.Empty();
-        m->ReadString(text);
-        return text;
-    };
-    AssignReceivedAddress(o->m_IO, next());
-    o->m_Man.SetValue(IsYesText(next()));
-    o->m_TextOff.ParseIndexText(next());
-    o->m_TextOn.ParseIndexText(next());
+    FieldsAsReceived read(m);
+    AssignReceivedAddress(o->m_IO, read.Text());
+    o->m_Man.SetValue(read.YesNo());
+    o->m_TextOff.ParseIndexText(read.Text());
+    o->m_TextOn.ParseIndexText(read.Text());
     uint32_t code = 0;
     if (SendsTypeCode() && m->ReadUInt(code))
         t->SetIOType(o->m_IO, int(code));

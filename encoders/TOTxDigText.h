@@ -7,13 +7,9 @@
 #include "encoders/TOTxObject.h"
 #include "screenobjects/DTxDigital.h"
 
-class TOTxDigText : public TOTxObject {
+class TOTxDigText : public TOTxFamily<kKindTxDigText, 27, "1"> {
 public:
-    static constexpr int kKind = kKindTxDigText;
-    using TOTxObject::TOTxObject;
-
-    int GetSize(const DBase*) override { return 27; }
-    const char* GetRecordCode() override { return "1"; }
+    using TOTxFamily::TOTxFamily;
 
     virtual int IsSecurityLevelApplicable() { return 0; }
     // Not where the model has touch keys.

@@ -21,37 +21,23 @@ void TOTxMultipleChoice::SetDefaults(DTxMultipleChoice* o)
 
 int TOTxMultipleChoice::Verify(DTxMultipleChoice* o, DDataField*& out)
 {
-    out = nullptr;
-    int code = 0;
-    if (IsSecurityLevelApplicable() && (code = DefaultFalseQuery(o))) {
-        out = &o->m_SecurityLevel;
-        return code;
-    }
+    FirstFinding failed(out);
+    if (IsSecurityLevelApplicable() && failed(DefaultFalseQuery(o), o->m_SecurityLevel))
+        return failed.Code();
     const int signals = std::min(GetSignalCount(), int(DTxMultipleChoice::kSignals));
-    for (int i = 0; i < signals; ++i) {
-        if ((code = CheckIO(o->m_IO[i]))) {
-            out = &o->m_IO[i];
-            return code;
-        }
-    }
+    for (int i = 0; i < signals; ++i)
+        if (failed(CheckIO(o->m_IO[i]), o->m_IO[i]))
+            return failed.Code();
     int empty = 0;
     for (int i = 0; i < DTxMultipleChoice::kChoices; ++i) {
-        if ((code = CheckText(o->m_Text[i]))) {
-            out = &o->m_Text[i];
-            return code;
-        }
-        if ((code = CheckMan(o->m_Man[i]))) {
-            out = &o->m_Man[i];
-            return code;
-        }
+        if (failed(CheckText(o->m_Text[i]), o->m_Text[i]) || failed(CheckMan(o->m_Man[i]), o->m_Man[i]))
+            return failed.Code();
         if (o->m_Text[i].EqualsText(""))
             ++empty;
     }
-    if (empty == DTxMultipleChoice::kChoices) {
-        out = &o->m_Text[0];
-        return 3;
-    }
-    return 0;
+    if (empty == DTxMultipleChoice::kChoices)
+        failed(3, o->m_Text[0]);
+    return failed.Code();
 }
 
 namespace {
@@ -93,24 +79,16 @@ int TOTxMultipleChoice::ReadFields(TransferMessage* m, DBase* object, unsigned&,
     Terminal* t = GetTerminal();
     if (!o || !t)
         return 0;
-    CString text;
-    auto next = [&]() {
-        text.Empty();
-        m->ReadString(text);
-        return text;
-    };
+    FieldsAsReceived read(m);
     for (auto& io : o->m_IO)
-        AssignReceivedAddress(io, next());
+        AssignReceivedAddress(io, read.Text());
     for (int i = 0; i < DTxMultipleChoice::kChoices; ++i) {
-        o->m_Text[i].ParseIndexText(next());
-        o->m_Man[i].SetValue(IsYesText(next()));
+        o->m_Text[i].ParseIndexText(read.Text());
+        o->m_Man[i].SetValue(read.YesNo());
     }
     if (SendsTypeCode())
-        for (auto& io : o->m_IO) {
-            uint32_t code = 0;
-            m->ReadUInt(code);
-            t->SetIOType(io, int(code));
-        }
+        for (auto& io : o->m_IO)
+            t->SetIOType(io, read.Number());
     return 1;
 }
 

@@ -7,13 +7,9 @@
 #include "encoders/TOTxObject.h"
 #include "screenobjects/DTxDigital.h"
 
-class TOTxMultipleChoice : public TOTxObject {
+class TOTxMultipleChoice : public TOTxFamily<kKindTxMultipleChoice, 88, "9"> {
 public:
-    static constexpr int kKind = kKindTxMultipleChoice;
-    using TOTxObject::TOTxObject;
-
-    int GetSize(const DBase*) override { return 88; }
-    const char* GetRecordCode() override { return "9"; }
+    using TOTxFamily::TOTxFamily;
 
     // Where it applies the object also selects its choice by one value.
     virtual int IsSecurityLevelApplicable() { return 0; }

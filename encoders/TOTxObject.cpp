@@ -142,6 +142,34 @@ void TOTxObject::AssignReceivedAddress(DIOValue& io, const CString& text)
     io.AssignText(ignored, TextToIOAddress(text));
 }
 
+int TOTxObject::CheckGainValue(const DDouble& gain)
+{
+    return gain.GetValue() == 0.0 ? 1003 : CheckDoubleRange(gain.GetValue());
+}
+
+int TOTxObject::CheckScaleValue(const DDouble& value) { return CheckDoubleRange(value.GetValue()); }
+
+CString FieldsAsReceived::Text()
+{
+    CString text;
+    m_message->ReadString(text);
+    return text;
+}
+
+int FieldsAsReceived::Number()
+{
+    uint32_t number = 0;
+    m_message->ReadUInt(number);
+    return int(number);
+}
+
+double FieldsAsReceived::Real()
+{
+    double real = 0.0;
+    m_message->ReadDouble(real);
+    return real;
+}
+
 int TOTxObject::CheckCellCount(const DUnsigned& cells, int most)
 {
     if (cells.GetValue() == 0)

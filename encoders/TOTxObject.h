@@ -5,11 +5,13 @@
 
 #include "docmodel/CachedCast.h"
 #include "docmodel/ErrorRecord.h"
+#include "docmodel/TextLiteral.h"
 #include "encoders/TObject.h"
 
 #include <cstdint>
 #include <type_traits>
 
+class DDouble;
 class DMultiLangString;
 class DTxObject;
 class DUnsigned;
@@ -53,6 +55,10 @@ protected:
     int CheckShownText(const DMultiLangString& text, int maxLength) const;
     // A number of cells: 1003 for 0, 1004 above the most.
     static int CheckCellCount(const DUnsigned& cells, int most);
+    // A scale's gain: 1003 for 0, else the real range check.
+    static int CheckGainValue(const DDouble& gain);
+    // Another real of a scale: the real range check.
+    static int CheckScaleValue(const DDouble& value);
 
     // ---- the records of the VOX90 and the K series ----
     // Row and column, the first two fields.
@@ -76,6 +82,33 @@ public:
     CString RecordText(const CString& text) const;
     // The address of a record: the received text as an address.
     static void AssignReceivedAddress(DIOValue& io, const CString& text);
+};
+
+// The root of a text-object family: the kind it encodes, and the size of
+// an object in terminal memory and the record code on the first models.
+template <int Kind, int Size, TextLiteral Code>
+class TOTxFamily : public TOTxObject {
+public:
+    static constexpr int kKind = Kind;
+    using TOTxObject::TOTxObject;
+
+    int GetSize(const DBase*) override { return Size; }
+    const char* GetRecordCode() override { return Code.chars; }
+};
+
+// The fields of a received record of the first models, taken as they
+// come: a missing field reads as an empty text or 0.
+class FieldsAsReceived {
+public:
+    explicit FieldsAsReceived(TransferMessage* message) : m_message(message) {}
+    CString Text();
+    int Number();
+    double Real();
+    // A "Y"/"N" field.
+    int YesNo() { return IsYesText(Text()); }
+
+private:
+    TransferMessage* m_message;
 };
 
 // The VOX90 form of a family's record: the row and the column before the

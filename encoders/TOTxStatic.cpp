@@ -21,8 +21,7 @@ int TOTxStaticChar::ReadFields(TransferMessage* m, DBase* object, unsigned&, uns
     auto* o = dynamic_cast<DTxStaticChar*>(object);
     if (!o)
         return 0;
-    CString text;
-    m->ReadString(text);
+    const CString text = FieldsAsReceived(m).Text();
     o->SetChar(text.IsEmpty() ? char(0) : text[0]);
     return 1;
 }
@@ -37,13 +36,9 @@ int TOTxStaticChar_90::GetSize(const DBase* object)
 
 int TOTxStaticChar_90::WriteFields(TransferMessage* m, DBase* object, unsigned row, unsigned col)
 {
-    auto* o = dynamic_cast<DTxStaticChar*>(object);
-    if (!o)
+    if (!dynamic_cast<DTxStaticChar*>(object))
         return 0;
-    const bool position = m->WriteUInt(row) && m->WriteUInt(col);
-    if (!position || ShowsNothing(o->GetChar()))
-        return position ? 1 : 0;
-    return m->WriteString(RecordText(o->m_Text.GetIndexText())) ? 1 : 0;
+    return WritePosition(m, row, col) ? TOTxStaticChar::WriteFields(m, object, row, col) : 0;
 }
 
 int TOTxStaticChar_90::ReadFields(TransferMessage* m, DBase* object, unsigned& row, unsigned& col)
@@ -52,15 +47,10 @@ int TOTxStaticChar_90::ReadFields(TransferMessage* m, DBase* object, unsigned& r
     if (!o)
         return 0;
     o->SetChar(' ');
-    uint32_t r = 0, c = 0;
-    m->ReadUInt(r);
-    m->ReadUInt(c);
-    row = r;
-    col = c;
-    CString text;
-    m->ReadString(text);
-    o->SetChar(text.IsEmpty() ? char(0) : text[0]);
-    return 1;
+    FieldsAsReceived read(m);
+    row = unsigned(read.Number());
+    col = unsigned(read.Number());
+    return TOTxStaticChar::ReadFields(m, object, row, col);
 }
 
 int TOTxStaticChar_K700::GetSize(const DBase* object)

@@ -10,13 +10,9 @@
 class DTxStaticString;
 
 // The first models: the character itself, no record code and no position.
-class TOTxStaticChar : public TOTxObject {
+class TOTxStaticChar : public TOTxFamily<kKindTxStaticChar, 1, ""> {
 public:
-    static constexpr int kKind = kKindTxStaticChar;
-    using TOTxObject::TOTxObject;
-
-    int GetSize(const DBase*) override { return 1; }
-    const char* GetRecordCode() override { return ""; }
+    using TOTxFamily::TOTxFamily;
 
     // Nothing for NUL or a line feed, else the character's text.
     int WriteFields(TransferMessage* message, DBase* object, unsigned row, unsigned col) override;

@@ -22,17 +22,13 @@ int TOTxText::CheckPositions(const DUnsigned& positions)
 
 int TOTxText::Verify(DTxText* o, DDataField*& out)
 {
-    out = nullptr;
-    int code = 0;
-    if ((code = CheckIO(o->m_IO)))
-        out = &o->m_IO;
-    else if ((code = CheckPositions(o->m_Positions)))
-        out = &o->m_Positions;
-    else if ((code = DefaultFalseQuery(o)))
-        out = &o->m_Man;
-    else if (IsSecurityLevelApplicable() && (code = DefaultFalseQuery(o)))
-        out = &o->m_SecurityLevel;
-    return code;
+    FirstFinding failed(out);
+    if (failed(CheckIO(o->m_IO), o->m_IO) || failed(CheckPositions(o->m_Positions), o->m_Positions) ||
+        failed(DefaultFalseQuery(o), o->m_Man))
+        return failed.Code();
+    if (IsSecurityLevelApplicable())
+        failed(DefaultFalseQuery(o), o->m_SecurityLevel);
+    return failed.Code();
 }
 
 int TOTxText::WriteFields(TransferMessage* m, DBase* object, unsigned, unsigned)
@@ -53,20 +49,12 @@ int TOTxText::ReadFields(TransferMessage* m, DBase* object, unsigned&, unsigned&
     if (!o || !t)
         return 0;
     // Stored as read: an empty field gives an empty address or 0.
-    CString text;
-    m->ReadString(text);
-    AssignReceivedAddress(o->m_IO, text);
-    uint32_t number = 0;
-    m->ReadUInt(number);
-    o->m_Positions.SetValue(int(number));
-    text.Empty();
-    m->ReadString(text);
-    o->m_Man.SetValue(IsYesText(text));
-    if (SendsTypeCode()) {
-        number = 0;
-        m->ReadUInt(number);
-        t->SetIOType(o->m_IO, int(number));
-    }
+    FieldsAsReceived read(m);
+    AssignReceivedAddress(o->m_IO, read.Text());
+    o->m_Positions.SetValue(read.Number());
+    o->m_Man.SetValue(read.YesNo());
+    if (SendsTypeCode())
+        t->SetIOType(o->m_IO, read.Number());
     return 1;
 }
 

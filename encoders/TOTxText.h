@@ -9,13 +9,9 @@
 
 class DUnsigned;
 
-class TOTxText : public TOTxObject {
+class TOTxText : public TOTxFamily<kKindTxText, 13, "8"> {
 public:
-    static constexpr int kKind = kKindTxText;
-    using TOTxObject::TOTxObject;
-
-    int GetSize(const DBase*) override { return 13; }
-    const char* GetRecordCode() override { return "8"; }
+    using TOTxFamily::TOTxFamily;
 
     virtual int IsSecurityLevelApplicable() { return 0; }
     // Not where the model has touch keys.
