@@ -8,8 +8,7 @@ TOTxAnaBar* GetCurrentTxAnaBarEncoder() { return GetCurrentEncoderOf<TOTxAnaBar>
 
 void TOTxAnaBar::SetDefaults(DTxAnaBar* o)
 {
-    CString ignored;
-    o->m_IO.AssignText(ignored, "");
+    ClearAddress(o->m_IO);
     o->m_Positions.SetValue(GetTextColumns());
     o->m_MinValue.SetValue(0.0);
     o->m_MaxValue.SetValue(100.0);
@@ -56,48 +55,21 @@ int TOTxAnaBar::CodeToDirection(int code, DEnumerated& direction)
     return direction.SetValue(code == 1 ? DTxAnaBar::Left : DTxAnaBar::Right);
 }
 
-int TOTxAnaBar::WriteFields(TransferMessage* m, DBase* object, unsigned, unsigned)
+void TOTxAnaBar::AddFields(TxRecord& record, DTxAnaBar& o)
 {
-    auto* o = dynamic_cast<DTxAnaBar*>(object);
-    Terminal* t = GetTerminal();
-    if (!o || !t)
-        return 0;
-    return m->WriteString(IOAddressToText(o->m_IO)) && m->WriteInt(t->GetIOType(o->m_IO)) &&
-                   m->WriteInt(o->m_Positions.GetValue()) && m->WriteDouble(o->m_MinValue.GetValue()) &&
-                   m->WriteDouble(o->m_MaxValue.GetValue()) && m->WriteDouble(o->m_Offset.GetValue()) &&
-                   m->WriteDouble(o->m_Gain.GetValue()) && m->WriteInt(DirectionToCode(o->m_Direction.GetValue()))
-               ? 1
-               : 0;
+    record.Address(o.m_IO)
+        .TypeCode(o.m_IO)
+        .Int(o.m_Positions)
+        .Scale(o.m_MinValue, o.m_MaxValue, o.m_Offset, o.m_Gain)
+        .Code(o.m_Direction, &DirectionToCode, &CodeToDirection);
 }
 
-int TOTxAnaBar::ReadFields(TransferMessage* m, DBase* object, unsigned&, unsigned&)
+void TOTxAnaBar_K700::AddFields(TxRecord& record, DTxAnaBar& o)
 {
-    auto* o = dynamic_cast<DTxAnaBar*>(object);
-    Terminal* t = GetTerminal();
-    if (!o || !t)
-        return 0;
-    SetReadDefaults(o);
-    FieldsAsReceived read(m);
-    AssignReceivedAddress(o->m_IO, read.Text());
-    t->SetIOType(o->m_IO, read.Number());
-    o->m_Positions.SetValue(read.Number());
-    for (DDouble* field : {static_cast<DDouble*>(&o->m_MinValue), static_cast<DDouble*>(&o->m_MaxValue),
-                           static_cast<DDouble*>(&o->m_Offset), static_cast<DDouble*>(&o->m_Gain)})
-        field->SetValue(read.Real());
-    CodeToDirection(read.Number(), o->m_Direction);
-    return 1;
-}
-
-TxKRecord TOTxAnaBar_K700::KFields(DTxAnaBar& o)
-{
-    TxKRecord record(*this);
-    return record.Address(o.m_IO)
+    record.Address(o.m_IO)
         .Code(o.m_Direction, &DirectionToCode, &CodeToDirection)
         .Int(o.m_Positions)
-        .Real(o.m_MinValue)
-        .Real(o.m_MaxValue)
-        .Real(o.m_Offset)
-        .Real(o.m_Gain);
+        .Scale(o.m_MinValue, o.m_MaxValue, o.m_Offset, o.m_Gain);
 }
 
 void TOTxAnaBar_K300::SetDefaults(DTxAnaBar* o)

@@ -3,13 +3,13 @@
 // grows to the left or to the right.
 
 #include "docmodel/ObjectKinds.h"
-#include "encoders/TOTxKRecord.h"
 #include "encoders/TOTxObject.h"
+#include "encoders/TOTxRecord.h"
 #include "screenobjects/DTxAnalog.h"
 
-class TOTxAnaBar : public TOTxFamily<kKindTxAnaBar, 31, "6"> {
+class TOTxAnaBar : public TOTxRootForm<TOTxFamily<kKindTxAnaBar, 31, "6">, DTxAnaBar, TxRecord::First> {
 public:
-    using TOTxFamily::TOTxFamily;
+    using TOTxForm::TOTxForm;
 
     virtual int IsDirectionApplicable() { return 1; }
     virtual int IsGainApplicable() { return 1; }
@@ -43,10 +43,11 @@ public:
     // Left for 1, Right for any other code; the value stored.
     static int CodeToDirection(int code, DEnumerated& direction);
 
+protected:
     // Address, type code, Positions, MinValue, MaxValue, Offset, Gain,
-    // direction code; no position.
-    int WriteFields(TransferMessage* message, DBase* object, unsigned row, unsigned col) override;
-    int ReadFields(TransferMessage* message, DBase* object, unsigned& row, unsigned& col) override;
+    // direction code; a received record starts from the read defaults.
+    void AddFields(TxRecord& record, DTxAnaBar& object) override;
+    void SetFormDefaults(DTxAnaBar* object) override { SetReadDefaults(object); }
 };
 
 class TOTxAnaBar_50_3 : public TOTxAnaBar {
@@ -70,12 +71,12 @@ public:
 // Positions, MinValue, MaxValue, Offset, Gain. A received record starts
 // from the read defaults and a field that arrives empty keeps its value;
 // the size is counted against an object of the read defaults.
-class TOTxAnaBar_K700 : public TOTxKForm<TOTxAnaBar_90, DTxAnaBar, &TOTxAnaBar::SetReadDefaults> {
+class TOTxAnaBar_K700 : public TOTxForm<TOTxAnaBar_90, DTxAnaBar, TxRecord::K, &TOTxAnaBar::SetReadDefaults> {
 public:
-    using TOTxKForm::TOTxKForm;
+    using TOTxForm::TOTxForm;
 
 protected:
-    TxKRecord KFields(DTxAnaBar& object) override;
+    void AddFields(TxRecord& record, DTxAnaBar& object) override;
 };
 
 // A new bar is 20 cells long.

@@ -16,8 +16,7 @@ TOTxLibText* GetCurrentTxLibTextEncoder() { return GetCurrentEncoderOf<TOTxLibTe
 
 void TOTxAnaNumeric::ResetDefaults(DTxAnaNumeric* o)
 {
-    CString ignored;
-    o->m_IO.AssignText(ignored, "");
+    ClearAddress(o->m_IO);
     o->m_Man.SetValue(0);
     o->m_Positions.SetValue(5);
     o->m_Decimals.SetValue(0);
@@ -59,47 +58,22 @@ int TOTxAnaNumeric::Verify(DTxAnaNumeric* o, DDataField*& out)
     return failed.Code();
 }
 
-int TOTxAnaNumeric::WriteFields(TransferMessage* m, DBase* object, unsigned, unsigned)
+void TOTxAnaNumeric::AddFields(TxRecord& record, DTxAnaNumeric& o)
 {
-    auto* o = dynamic_cast<DTxAnaNumeric*>(object);
-    Terminal* t = GetTerminal();
-    if (!o || !t)
-        return 0;
-    return m->WriteString(IOAddressToText(o->m_IO)) && m->WriteInt(t->GetIOType(o->m_IO)) &&
-                   m->WriteInt(o->m_Positions.GetValue()) && m->WriteInt(o->m_Decimals.GetValue()) &&
-                   m->WriteString(YesNoText(o->m_Man)) && m->WriteDouble(o->m_MinValue.GetValue()) &&
-                   m->WriteDouble(o->m_MaxValue.GetValue()) && m->WriteDouble(o->m_Offset.GetValue()) &&
-                   m->WriteDouble(o->m_Gain.GetValue())
-               ? 1
-               : 0;
-}
-
-int TOTxAnaNumeric::ReadFields(TransferMessage* m, DBase* object, unsigned&, unsigned&)
-{
-    auto* o = dynamic_cast<DTxAnaNumeric*>(object);
-    Terminal* t = GetTerminal();
-    if (!o || !t)
-        return 0;
-    FieldsAsReceived read(m);
-    AssignReceivedAddress(o->m_IO, read.Text());
-    t->SetIOType(o->m_IO, read.Number());
-    o->m_Positions.SetValue(read.Number());
-    o->m_Decimals.SetValue(read.Number());
-    o->m_Man.SetValue(read.YesNo());
-    for (DDouble* field : {static_cast<DDouble*>(&o->m_MinValue), static_cast<DDouble*>(&o->m_MaxValue),
-                           static_cast<DDouble*>(&o->m_Offset), static_cast<DDouble*>(&o->m_Gain)})
-        field->SetValue(read.Real());
-    // The terminal sends one more number after the gain.
-    read.Number();
-    return 1;
+    record.Address(o.m_IO)
+        .TypeCode(o.m_IO)
+        .Int(o.m_Positions)
+        .Int(o.m_Decimals)
+        .Flag(o.m_Man)
+        .Scale(o.m_MinValue, o.m_MaxValue, o.m_Offset, o.m_Gain)
+        .Ignored();
 }
 
 // ===== message object
 
 void TOTxLibText::ResetDefaults(DTxLibText* o)
 {
-    CString ignored;
-    o->m_IO.AssignText(ignored, "");
+    ClearAddress(o->m_IO);
     o->m_No.SetValue(0);
     o->m_Positions.SetValue(0);
 }
@@ -152,22 +126,21 @@ int TOTxLibText::Verify(DTxLibText* o, DDataField*& out)
     return failed.Code();
 }
 
-TxKRecord TOTxLibText::KFields(DTxLibText& o)
+void TOTxLibText::AddFields(TxRecord& record, DTxLibText& o)
 {
-    TxKRecord record(*this);
     record.Address(o.m_IO).Int(o.m_No, 3).Int(o.m_Positions);
     Terminal* t = GetTerminal();
     const bool sent = SupportsSecurityLevel(), counted = t && t->GetSecurityLevelField();
     if (sent || counted)
         record.Int(o.m_SecurityLevel, 2,
-                   !sent     ? TxKRecord::CountedOnly
-                   : counted ? TxKRecord::SentAndCounted
-                             : TxKRecord::SentOnly);
+                   !sent     ? TxRecord::CountedOnly
+                   : counted ? TxRecord::SentAndCounted
+                             : TxRecord::SentOnly);
     if (SupportsStartIndex())
         record.UInt(o.m_StartIndex, 3);
     if (SupportsEndIndex())
         record.UInt(o.m_EndIndex, 3);
-    return record;
+    record.NeedsPosition();
 }
 
 const CString* TOTxLibText::GetLibraryText(CString& buffer, uint32_t table, uint32_t text)
@@ -198,20 +171,16 @@ int TOTxLibText_K200::GetMaxPositions() { return GetTextColumns(); }
 
 // ===== analog numeric of the later models
 
-TxKRecord TOTxAnaNumeric_K700::KFields(DTxAnaNumeric& o)
+void TOTxAnaNumeric_K700::AddFields(TxRecord& record, DTxAnaNumeric& o)
 {
-    TxKRecord record(*this);
     record.CountedWhereSized()
+        .NeedsPosition()
         .Address(o.m_IO)
         .Int(o.m_Positions)
         .Int(o.m_Decimals)
         .Flag(o.m_Man)
-        .Real(o.m_MinValue)
-        .Real(o.m_MaxValue)
-        .Real(o.m_Offset)
-        .Real(o.m_Gain)
+        .Scale(o.m_MinValue, o.m_MaxValue, o.m_Offset, o.m_Gain)
         .SecurityLevel(o.m_SecurityLevel, SupportsSecurityLevel());
     if (SupportsZeroFill())
         record.Flag(o.m_ZeroFill);
-    return record;
 }

@@ -4,8 +4,8 @@
 // size in terminal memory and the records of the base models.
 
 #include "docmodel/ObjectKinds.h"
-#include "encoders/TOTxKRecord.h"
 #include "encoders/TOTxObject.h"
+#include "encoders/TOTxRecord.h"
 #include "screenobjects/DTxAnalog.h"
 #include "screenobjects/DTxJump.h"
 
@@ -15,9 +15,9 @@ class DBoolean;
 class DDouble;
 class DUnsigned;
 
-class TOTxAnaNumeric : public TOTxFamily<kKindTxAnaNumeric, 32, "2"> {
+class TOTxAnaNumeric : public TOTxRootForm<TOTxFamily<kKindTxAnaNumeric, 32, "2">, DTxAnaNumeric, TxRecord::First> {
 public:
-    using TOTxFamily::TOTxFamily;
+    using TOTxForm::TOTxForm;
 
     virtual int SupportsZeroFill() { return 0; }
     virtual int SupportsSecurityLevel() { return 0; }
@@ -48,22 +48,22 @@ public:
     virtual int ValidateMan(const DBoolean&) { return 0; }
     virtual void ResetDefaults(DTxAnaNumeric* object);
 
-    // Address, type code, Positions, Decimals, Man "Y"/"N", MinValue,
-    // MaxValue, Offset, Gain; no position.
-    int WriteFields(TransferMessage* message, DBase* object, unsigned row, unsigned col) override;
-    int ReadFields(TransferMessage* message, DBase* object, unsigned& row, unsigned& col) override;
+protected:
+    // Address, type code, Positions, Decimals, Man, MinValue, MaxValue,
+    // Offset, Gain; the terminal sends one more number.
+    void AddFields(TxRecord& record, DTxAnaNumeric& object) override;
 };
 
 // Row, column, address, type code, No, Positions, then SecurityLevel,
 // StartIndex and EndIndex where they apply; a received record without both
 // position fields is not read. The size is compared with an object of the
 // defaults (0 without a terminal).
-class TOTxLibText : public TOTxKForm<TOTxObject, DTxLibText> {
+class TOTxLibText : public TOTxRootForm<TOTxObject, DTxLibText, TxRecord::K> {
 public:
     static constexpr int kKind = kKindTxLibText;
-    using TOTxKForm::TOTxKForm;
+    using TOTxForm::TOTxForm;
 
-    int GetSize(const DBase* object) override { return GetTerminal() ? TOTxKForm::GetSize(object) : 0; }
+    int GetSize(const DBase* object) override { return GetTerminal() ? TOTxForm::GetSize(object) : 0; }
     const char* GetRecordCode() override { return "XT"; }
 
     virtual int SupportsEndIndex() { return 0; }
@@ -97,9 +97,8 @@ public:
 
 protected:
     virtual int GetMaxPositions();
-    TxKRecord KFields(DTxLibText& object) override;
-    bool ReadNeedsPosition() override { return true; }
-    void SetKDefaults(DTxLibText* object) override { ResetDefaults(object); }
+    void AddFields(TxRecord& record, DTxLibText& object) override;
+    void SetFormDefaults(DTxLibText* object) override { ResetDefaults(object); }
 };
 
 // The VOX90 record: row and column first.
@@ -114,19 +113,26 @@ public:
 // The K-series record: row, column, address, type code, Positions,
 // Decimals, Man (1/0), the four reals, then SecurityLevel and ZeroFill where
 // they apply; a received record without both position fields is not read.
-class TOTxAnaNumeric_K700 : public TOTxKForm<TOTxAnaNumeric_90, DTxAnaNumeric, &TOTxAnaNumeric::ResetDefaults> {
+class TOTxAnaNumeric_K700
+    : public TOTxForm<TOTxAnaNumeric_90, DTxAnaNumeric, TxRecord::K, &TOTxAnaNumeric::ResetDefaults> {
 public:
-    using TOTxKForm::TOTxKForm;
+    using TOTxForm::TOTxForm;
 
 protected:
-    TxKRecord KFields(DTxAnaNumeric& object) override;
-    bool ReadNeedsPosition() override { return true; }
+    void AddFields(TxRecord& record, DTxAnaNumeric& object) override;
 };
 
-class TOTxAnaNumeric_K700_600 : public TOTxAnaNumeric_K700 {
+// The branches of the 600 firmware add zero fill.
+template <class Base>
+class TOTxAnaNumericZeroFill : public Base {
 public:
-    using TOTxAnaNumeric_K700::TOTxAnaNumeric_K700;
+    using Base::Base;
     int SupportsZeroFill() override { return 1; }
+};
+
+class TOTxAnaNumeric_K700_600 : public TOTxAnaNumericZeroFill<TOTxAnaNumeric_K700> {
+public:
+    using TOTxAnaNumericZeroFill::TOTxAnaNumericZeroFill;
 };
 
 class TOTxAnaNumeric_K300 : public TOTxAnaNumeric_K700 {
@@ -135,10 +141,9 @@ public:
     int SupportsSecurityLevel() override { return 1; }
 };
 
-class TOTxAnaNumeric_K300_600 : public TOTxAnaNumeric_K300 {
+class TOTxAnaNumeric_K300_600 : public TOTxAnaNumericZeroFill<TOTxAnaNumeric_K300> {
 public:
-    using TOTxAnaNumeric_K300::TOTxAnaNumeric_K300;
-    int SupportsZeroFill() override { return 1; }
+    using TOTxAnaNumericZeroFill::TOTxAnaNumericZeroFill;
 };
 
 // No scaling, no decimals, no security level.

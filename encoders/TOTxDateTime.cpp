@@ -40,41 +40,16 @@ int TOTxDateTime::Verify(DTxDateTime* o, DDataField*& out)
     return 0;
 }
 
-int TOTxDateTime::WriteFields(TransferMessage* m, DBase* object, unsigned, unsigned)
+void TOTxDateTime::AddFields(TxRecord& record, DTxDateTime& o)
 {
-    auto* o = dynamic_cast<DTxDateTime*>(object);
-    if (!o)
-        return 0;
-    return m->WriteString(YesNoText(o->m_Weekday)) && m->WriteString(YesNoText(o->m_Date)) &&
-                   m->WriteString(YesNoText(o->m_Time)) && m->WriteString(YesNoText(o->m_Man))
-               ? 1
-               : 0;
+    record.Flag(o.m_Weekday).Flag(o.m_Date).Flag(o.m_Time).Flag(o.m_Man);
 }
 
-int TOTxDateTime::ReadFields(TransferMessage* m, DBase* object, unsigned&, unsigned&)
-{
-    auto* o = dynamic_cast<DTxDateTime*>(object);
-    if (!o)
-        return 0;
-    for (DBoolean* flag : {static_cast<DBoolean*>(&o->m_Weekday), static_cast<DBoolean*>(&o->m_Date),
-                           static_cast<DBoolean*>(&o->m_Time), static_cast<DBoolean*>(&o->m_Man)})
-        flag->SetValue(FieldsAsReceived(m).YesNo());
-    o->UpdateSize();
-    return 1;
-}
+void TOTxDateTime::Received(DTxObject* object) { static_cast<DTxDateTime*>(object)->UpdateSize(); }
 
-int TOTxDateTime_K700::ReadFields(TransferMessage* m, DBase* object, unsigned& row, unsigned& col)
+void TOTxDateTime_K700::AddFields(TxRecord& record, DTxDateTime& o)
 {
-    const int read = TOTxKForm::ReadFields(m, object, row, col);
-    if (read)
-        static_cast<DTxDateTime*>(object)->UpdateSize();
-    return read;
-}
-
-TxKRecord TOTxDateTime_K700::KFields(DTxDateTime& o)
-{
-    return TxKRecord(*this)
-        .CountedWhereSized()
+    record.CountedWhereSized()
         .Flag(o.m_Weekday)
         .Flag(o.m_Date)
         .Flag(o.m_Time)

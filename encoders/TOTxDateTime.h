@@ -3,16 +3,16 @@
 // jump object (kind 67).
 
 #include "docmodel/ObjectKinds.h"
-#include "encoders/TOTxKRecord.h"
 #include "encoders/TOTxObject.h"
+#include "encoders/TOTxRecord.h"
 #include "screenobjects/DTxDateTime.h"
 
 class DTxJump;
 class DUnsigned;
 
-class TOTxDateTime : public TOTxFamily<kKindTxDateTime, 11, "5"> {
+class TOTxDateTime : public TOTxRootForm<TOTxFamily<kKindTxDateTime, 11, "5">, DTxDateTime, TxRecord::First> {
 public:
-    using TOTxFamily::TOTxFamily;
+    using TOTxForm::TOTxForm;
 
     // Not where the model has touch keys.
     virtual int IsManApplicable() { return HasTouchKeys() ? 0 : 1; }
@@ -23,9 +23,11 @@ public:
     // The time only.
     virtual void SetDefaults(DTxDateTime* object);
 
-    // Weekday, Date, Time, Man, each "Y"/"N"; no position.
-    int WriteFields(TransferMessage* message, DBase* object, unsigned row, unsigned col) override;
-    int ReadFields(TransferMessage* message, DBase* object, unsigned& row, unsigned& col) override;
+protected:
+    // Weekday, Date, Time, Man.
+    void AddFields(TxRecord& record, DTxDateTime& object) override;
+    // The object's size follows the flags read.
+    void Received(DTxObject* object) override;
 };
 
 class TOTxJump : public TOTxFamily<kKindTxJump, 9, "3"> {
@@ -57,20 +59,17 @@ public:
 // SecurityLevel where it applies. A received field that arrives empty keeps
 // the default; the size is counted against a default object (0 where the
 // model counts no object sizes).
-class TOTxDateTime_K700 : public TOTxKForm<TOTxDateTime_90, DTxDateTime, &TOTxDateTime::SetDefaults> {
+class TOTxDateTime_K700 : public TOTxForm<TOTxDateTime_90, DTxDateTime, TxRecord::K, &TOTxDateTime::SetDefaults> {
 public:
-    using TOTxKForm::TOTxKForm;
-    // The object's size follows the flags read.
-    int ReadFields(TransferMessage* message, DBase* object, unsigned& row, unsigned& col) override;
+    using TOTxForm::TOTxForm;
 
 protected:
-    TxKRecord KFields(DTxDateTime& object) override;
+    void AddFields(TxRecord& record, DTxDateTime& object) override;
 };
 
-class TOTxDateTime_K300 : public TOTxDateTime_K700 {
+class TOTxDateTime_K300 : public TOTxWithSecurityLevel<TOTxDateTime_K700> {
 public:
-    using TOTxDateTime_K700::TOTxDateTime_K700;
-    int IsSecurityLevelApplicable() override { return 1; }
+    using TOTxWithSecurityLevel::TOTxWithSecurityLevel;
 };
 
 class TOTxJump_50_3 : public TOTxJump {

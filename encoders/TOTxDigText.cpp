@@ -8,8 +8,7 @@ TOTxDigText* GetCurrentTxDigTextEncoder() { return GetCurrentEncoderOf<TOTxDigTe
 
 void TOTxDigText::SetDefaults(DTxDigText* o)
 {
-    CString ignored;
-    o->m_IO.AssignText(ignored, "");
+    ClearAddress(o->m_IO);
     o->m_TextOn.ParseIndexText("");
     o->m_TextOff.ParseIndexText("");
     o->m_Man.SetValue(0);
@@ -28,40 +27,16 @@ int TOTxDigText::Verify(DTxDigText* o, DDataField*& out)
     return failed.Code();
 }
 
-int TOTxDigText::WriteFields(TransferMessage* m, DBase* object, unsigned, unsigned)
+void TOTxDigText::AddFields(TxRecord& record, DTxDigText& o)
 {
-    auto* o = dynamic_cast<DTxDigText*>(object);
-    Terminal* t = GetTerminal();
-    if (!o || !t)
-        return 0;
-    const bool ok = m->WriteString(IOAddressToText(o->m_IO)) && m->WriteString(YesNoText(o->m_Man)) &&
-                    m->WriteString(RecordText(o->m_TextOff.GetIndexText())) &&
-                    m->WriteString(RecordText(o->m_TextOn.GetIndexText())) &&
-                    (!SendsTypeCode() || m->WriteInt(t->GetIOType(o->m_IO)));
-    return ok ? 1 : 0;
+    record.Address(o.m_IO).Flag(o.m_Man).Text(o.m_TextOff).Text(o.m_TextOn);
+    if (SendsTypeCode())
+        record.TypeCodeWhenThere(o.m_IO);
 }
 
-int TOTxDigText::ReadFields(TransferMessage* m, DBase* object, unsigned&, unsigned&)
+void TOTxDigText_K700::AddFields(TxRecord& record, DTxDigText& o)
 {
-    auto* o = dynamic_cast<DTxDigText*>(object);
-    Terminal* t = GetTerminal();
-    if (!o || !t)
-        return 0;
-    FieldsAsReceived read(m);
-    AssignReceivedAddress(o->m_IO, read.Text());
-    o->m_Man.SetValue(read.YesNo());
-    o->m_TextOff.ParseIndexText(read.Text());
-    o->m_TextOn.ParseIndexText(read.Text());
-    uint32_t code = 0;
-    if (SendsTypeCode() && m->ReadUInt(code))
-        t->SetIOType(o->m_IO, int(code));
-    return 1;
-}
-
-TxKRecord TOTxDigText_K700::KFields(DTxDigText& o)
-{
-    return TxKRecord(*this)
-        .CountedWhereSized()
+    record.CountedWhereSized()
         .Address(o.m_IO)
         .Text(o.m_TextOff)
         .Text(o.m_TextOn)

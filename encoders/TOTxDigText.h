@@ -3,13 +3,13 @@
 // signal's 0 and one for its 1.
 
 #include "docmodel/ObjectKinds.h"
-#include "encoders/TOTxKRecord.h"
 #include "encoders/TOTxObject.h"
+#include "encoders/TOTxRecord.h"
 #include "screenobjects/DTxDigital.h"
 
-class TOTxDigText : public TOTxFamily<kKindTxDigText, 27, "1"> {
+class TOTxDigText : public TOTxRootForm<TOTxFamily<kKindTxDigText, 27, "1">, DTxDigText, TxRecord::First> {
 public:
-    using TOTxFamily::TOTxFamily;
+    using TOTxForm::TOTxForm;
 
     virtual int IsSecurityLevelApplicable() { return 0; }
     // Not where the model has touch keys.
@@ -28,11 +28,9 @@ public:
     virtual void SetDefaults(DTxDigText* object);
     virtual int GetMaxTextLength() { return 7; }
 
-    // Address, Man "Y"/"N", TextOff, TextOn, type code; no position.
-    int WriteFields(TransferMessage* message, DBase* object, unsigned row, unsigned col) override;
-    int ReadFields(TransferMessage* message, DBase* object, unsigned& row, unsigned& col) override;
-
 protected:
+    // Address, Man, TextOff, TextOn, type code.
+    void AddFields(TxRecord& record, DTxDigText& object) override;
     // The record of the first models ends with the address's type code.
     virtual int SendsTypeCode() { return 1; }
 };
@@ -64,12 +62,12 @@ public:
 // (1/0), then SecurityLevel where it applies. A received field that arrives
 // empty keeps the default; the size is counted against a default object (0
 // where the model counts no object sizes).
-class TOTxDigText_K700 : public TOTxKForm<TOTxDigText_90, DTxDigText, &TOTxDigText::SetDefaults> {
+class TOTxDigText_K700 : public TOTxForm<TOTxDigText_90, DTxDigText, TxRecord::K, &TOTxDigText::SetDefaults> {
 public:
-    using TOTxKForm::TOTxKForm;
+    using TOTxForm::TOTxForm;
 
 protected:
-    TxKRecord KFields(DTxDigText& object) override;
+    void AddFields(TxRecord& record, DTxDigText& object) override;
 };
 
 class TOTxDigText_K700_200 : public TOTxDigText_K700 {
@@ -78,10 +76,9 @@ public:
     int GetMaxTextLength() override { return 30; }
 };
 
-class TOTxDigText_K300 : public TOTxDigText_K700 {
+class TOTxDigText_K300 : public TOTxWithSecurityLevel<TOTxDigText_K700> {
 public:
-    using TOTxDigText_K700::TOTxDigText_K700;
-    int IsSecurityLevelApplicable() override { return 1; }
+    using TOTxWithSecurityLevel::TOTxWithSecurityLevel;
     int GetMaxTextLength() override { return 30; }
 };
 

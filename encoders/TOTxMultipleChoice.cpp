@@ -10,9 +10,8 @@ TOTxMultipleChoice* GetCurrentTxMultipleChoiceEncoder() { return GetCurrentEncod
 
 void TOTxMultipleChoice::SetDefaults(DTxMultipleChoice* o)
 {
-    CString ignored;
     for (auto& io : o->m_IO)
-        io.AssignText(ignored, "");
+        ClearAddress(io);
     for (int i = 0; i < DTxMultipleChoice::kChoices; ++i) {
         o->m_Text[i].ParseIndexText("");
         o->m_Man[i].SetValue(0);
@@ -43,7 +42,7 @@ int TOTxMultipleChoice::Verify(DTxMultipleChoice* o, DDataField*& out)
 namespace {
 
 // The texts and the Man flags of a K record.
-TxKRecord& addChoices(TxKRecord& record, DTxMultipleChoice& o)
+TxRecord& multipleChoiceFields(TxRecord& record, DTxMultipleChoice& o)
 {
     for (auto& text : o.m_Text)
         record.ChoiceText(text);
@@ -54,59 +53,30 @@ TxKRecord& addChoices(TxKRecord& record, DTxMultipleChoice& o)
 
 } // namespace
 
-int TOTxMultipleChoice::WriteFields(TransferMessage* m, DBase* object, unsigned, unsigned)
+void TOTxMultipleChoice::AddFields(TxRecord& record, DTxMultipleChoice& o)
 {
-    auto* o = dynamic_cast<DTxMultipleChoice*>(object);
-    Terminal* t = GetTerminal();
-    if (!o || !t)
-        return 0;
-    for (const auto& io : o->m_IO)
-        if (!m->WriteString(IOAddressToText(io)))
-            return 0;
-    for (int i = 0; i < DTxMultipleChoice::kChoices; ++i)
-        if (!m->WriteString(RecordText(o->m_Text[i].GetIndexText())) || !m->WriteString(YesNoText(o->m_Man[i])))
-            return 0;
-    if (SendsTypeCode())
-        for (const auto& io : o->m_IO)
-            if (!m->WriteInt(t->GetIOType(io)))
-                return 0;
-    return 1;
-}
-
-int TOTxMultipleChoice::ReadFields(TransferMessage* m, DBase* object, unsigned&, unsigned&)
-{
-    auto* o = dynamic_cast<DTxMultipleChoice*>(object);
-    Terminal* t = GetTerminal();
-    if (!o || !t)
-        return 0;
-    FieldsAsReceived read(m);
-    for (auto& io : o->m_IO)
-        AssignReceivedAddress(io, read.Text());
-    for (int i = 0; i < DTxMultipleChoice::kChoices; ++i) {
-        o->m_Text[i].ParseIndexText(read.Text());
-        o->m_Man[i].SetValue(read.YesNo());
-    }
-    if (SendsTypeCode())
-        for (auto& io : o->m_IO)
-            t->SetIOType(io, read.Number());
-    return 1;
-}
-
-TxKRecord TOTxMultipleChoice_K700::KFields(DTxMultipleChoice& o)
-{
-    TxKRecord record(*this);
     for (auto& io : o.m_IO)
         record.Address(io);
-    return addChoices(record, o);
+    for (int i = 0; i < DTxMultipleChoice::kChoices; ++i)
+        record.ChoiceText(o.m_Text[i]).Flag(o.m_Man[i]);
+    if (SendsTypeCode())
+        for (auto& io : o.m_IO)
+            record.TypeCode(io);
 }
 
-TxKRecord TOTxMultipleChoice_K300::KFields(DTxMultipleChoice& o)
+void TOTxMultipleChoice_K700::AddFields(TxRecord& record, DTxMultipleChoice& o)
 {
-    TxKRecord record(*this);
+    for (auto& io : o.m_IO)
+        record.Address(io);
+    multipleChoiceFields(record, o);
+}
+
+void TOTxMultipleChoice_K300::AddFields(TxRecord& record, DTxMultipleChoice& o)
+{
     const bool securityLevel = IsSecurityLevelApplicable() != 0;
     record.Address(o.m_IO[0]);
     if (!securityLevel)
-        record.Address(o.m_IO[1], TxKRecord::CountedOnly).Address(o.m_IO[2], TxKRecord::CountedOnly);
-    addChoices(record, o);
-    return record.UInt(o.m_SecurityLevel, 2, securityLevel ? TxKRecord::SentAndCounted : TxKRecord::SentOnly);
+        record.Address(o.m_IO[1], TxRecord::CountedOnly).Address(o.m_IO[2], TxRecord::CountedOnly);
+    multipleChoiceFields(record, o);
+    record.UInt(o.m_SecurityLevel, 2, securityLevel ? TxRecord::SentAndCounted : TxRecord::SentOnly);
 }

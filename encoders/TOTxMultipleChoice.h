@@ -3,13 +3,14 @@
 // texts, chosen by three bit signals on the base models.
 
 #include "docmodel/ObjectKinds.h"
-#include "encoders/TOTxKRecord.h"
 #include "encoders/TOTxObject.h"
+#include "encoders/TOTxRecord.h"
 #include "screenobjects/DTxDigital.h"
 
-class TOTxMultipleChoice : public TOTxFamily<kKindTxMultipleChoice, 88, "9"> {
+class TOTxMultipleChoice
+    : public TOTxRootForm<TOTxFamily<kKindTxMultipleChoice, 88, "9">, DTxMultipleChoice, TxRecord::First> {
 public:
-    using TOTxFamily::TOTxFamily;
+    using TOTxForm::TOTxForm;
 
     // Where it applies the object also selects its choice by one value.
     virtual int IsSecurityLevelApplicable() { return 0; }
@@ -31,12 +32,10 @@ public:
     // The addresses that select the choice: three bits, or one value.
     virtual int GetSignalCount() { return 3; }
 
-    // The three addresses, each choice's text and Man "Y"/"N", the three
-    // type codes; no position.
-    int WriteFields(TransferMessage* message, DBase* object, unsigned row, unsigned col) override;
-    int ReadFields(TransferMessage* message, DBase* object, unsigned& row, unsigned& col) override;
-
 protected:
+    // The three addresses, each choice's text and Man, the three type
+    // codes.
+    void AddFields(TxRecord& record, DTxMultipleChoice& object) override;
     // The record of the first models ends with the addresses' type codes.
     virtual int SendsTypeCode() { return 1; }
 };
@@ -69,29 +68,28 @@ public:
 // that arrives empty keeps the default; the size is counted against a
 // default object.
 class TOTxMultipleChoice_K700
-    : public TOTxKForm<TOTxMultipleChoice_90, DTxMultipleChoice, &TOTxMultipleChoice::SetDefaults> {
+    : public TOTxForm<TOTxMultipleChoice_90, DTxMultipleChoice, TxRecord::K, &TOTxMultipleChoice::SetDefaults> {
 public:
-    using TOTxKForm::TOTxKForm;
+    using TOTxForm::TOTxForm;
 
 protected:
-    TxKRecord KFields(DTxMultipleChoice& object) override;
+    void AddFields(TxRecord& record, DTxMultipleChoice& object) override;
 };
 
 // One word address selects the choice: row, column, the address and its
 // type code, the texts, the Man flags and the security level (sent also
 // where the security level does not apply). The size counts the three
 // addresses where the security level does not apply.
-class TOTxMultipleChoice_K300 : public TOTxMultipleChoice_K700 {
+class TOTxMultipleChoice_K300 : public TOTxWithSecurityLevel<TOTxMultipleChoice_K700> {
 public:
-    using TOTxMultipleChoice_K700::TOTxMultipleChoice_K700;
-    int IsSecurityLevelApplicable() override { return 1; }
+    using TOTxWithSecurityLevel::TOTxWithSecurityLevel;
     // The driver's check, then 1012 for a set address that is no word.
     int CheckIO(const DIOValue& io) override { return ValidateWordIO(io); }
     int GetMaxTextLength() override { return 30; }
     int GetSignalCount() override { return 1; }
 
 protected:
-    TxKRecord KFields(DTxMultipleChoice& object) override;
+    void AddFields(TxRecord& record, DTxMultipleChoice& object) override;
 };
 
 // Texts up to the display's columns.

@@ -121,6 +121,16 @@ bool TOTxObject::ReadKPosition(TransferMessage* m, unsigned& row, unsigned& col)
     return hasRow && hasCol;
 }
 
+void TOTxObject::ReadKText(TransferMessage* m, DBase& object, DMultiLangString& text, unsigned& row, unsigned& col)
+{
+    ReadKPosition(m, row, col);
+    CString received;
+    if (KeepingReader(m).Text(received)) {
+        text.ParseIndexText(received);
+        object.ComputeSize();
+    }
+}
+
 bool TOTxObject::WritePosition(TransferMessage* m, unsigned row, unsigned col)
 {
     return m->WriteUInt(row) && m->WriteUInt(col);
@@ -134,6 +144,12 @@ bool TOTxObject::ReadPosition(TransferMessage* m, unsigned& row, unsigned& col)
     row = r;
     col = c;
     return true;
+}
+
+void TOTxObject::ClearAddress(DIOValue& io)
+{
+    CString ignored;
+    io.AssignText(ignored, "");
 }
 
 void TOTxObject::AssignReceivedAddress(DIOValue& io, const CString& text)

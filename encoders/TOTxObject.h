@@ -17,7 +17,7 @@ class DTxObject;
 class DUnsigned;
 
 class TOTxObject : public TObject {
-    friend class TxKRecord;
+    friend class TxRecord;
 
 public:
     using TObject::TObject;
@@ -43,6 +43,8 @@ public:
     virtual int ReadFields(TransferMessage* message, DBase* object, unsigned& row, unsigned& col) = 0;
 
 protected:
+    // A received record has been read into the object.
+    virtual void Received(DTxObject*) {}
     // The model has touch keys (a touch-key encoder): "Man" does not apply
     // there.
     int HasTouchKeys() const;
@@ -68,6 +70,10 @@ protected:
     // Row and column of a K record: both preset to 0, each kept only when
     // its field arrived with a value; true when both fields were there.
     static bool ReadKPosition(TransferMessage* message, unsigned& row, unsigned& col);
+    // Row and column of a K record, then a text: one that arrived goes into
+    // the field and the object computes its size anew.
+    static void ReadKText(TransferMessage* message, DBase& object, DMultiLangString& text, unsigned& row,
+                          unsigned& col);
     // The cost of the position in a difference size: 1, and 3 more for each
     // of row and column that is not 0.
     static int PositionCost(const DTxObject& object);
@@ -80,6 +86,8 @@ protected:
 public:
     // The text of a record field on this model (see RecordTextOf).
     CString RecordText(const CString& text) const;
+    // An address set to none.
+    static void ClearAddress(DIOValue& io);
     // The address of a record: the received text as an address.
     static void AssignReceivedAddress(DIOValue& io, const CString& text);
 };
@@ -109,6 +117,14 @@ public:
 
 private:
     TransferMessage* m_message;
+};
+
+// A model branch that adds the security level to a family's objects.
+template <class Base>
+class TOTxWithSecurityLevel : public Base {
+public:
+    using Base::Base;
+    int IsSecurityLevelApplicable() override { return 1; }
 };
 
 // The VOX90 form of a family's record: the row and the column before the

@@ -65,12 +65,7 @@ int TOTxStaticChar_K700::ReadFields(TransferMessage* m, DBase* object, unsigned&
     if (!o)
         return 0;
     o->SetChar(' ');
-    ReadKPosition(m, row, col);
-    CString text;
-    if (KeepingReader(m).Text(text)) {
-        o->m_Text.ParseIndexText(text);
-        o->ComputeSize();
-    }
+    ReadKText(m, *o, o->m_Text, row, col);
     return 1;
 }
 
@@ -91,7 +86,7 @@ int TOTxStaticString::WriteFields(TransferMessage* m, DBase* object, unsigned ro
     auto* o = dynamic_cast<DTxStaticString*>(object);
     if (!o)
         return 0;
-    return m->WriteUInt(row) && m->WriteUInt(col) && m->WriteString(RecordText(o->m_Text.GetIndexText())) ? 1 : 0;
+    return WritePosition(m, row, col) && m->WriteString(RecordText(o->m_Text.GetIndexText())) ? 1 : 0;
 }
 
 int TOTxStaticString::ReadFields(TransferMessage* m, DBase* object, unsigned& row, unsigned& col)
@@ -100,11 +95,6 @@ int TOTxStaticString::ReadFields(TransferMessage* m, DBase* object, unsigned& ro
     if (!o)
         return 0;
     SetDefaults(o);
-    ReadKPosition(m, row, col);
-    CString text;
-    if (KeepingReader(m).Text(text)) {
-        o->m_Text.ParseIndexText(text);
-        o->ComputeSize();
-    }
+    ReadKText(m, *o, o->m_Text, row, col);
     return 1;
 }

@@ -3,15 +3,15 @@
 // registers shown over a number of cells.
 
 #include "docmodel/ObjectKinds.h"
-#include "encoders/TOTxKRecord.h"
 #include "encoders/TOTxObject.h"
+#include "encoders/TOTxRecord.h"
 #include "screenobjects/DTxDateTime.h"
 
 class DUnsigned;
 
-class TOTxText : public TOTxFamily<kKindTxText, 13, "8"> {
+class TOTxText : public TOTxRootForm<TOTxFamily<kKindTxText, 13, "8">, DTxText, TxRecord::First> {
 public:
-    using TOTxFamily::TOTxFamily;
+    using TOTxForm::TOTxForm;
 
     virtual int IsSecurityLevelApplicable() { return 0; }
     // Not where the model has touch keys.
@@ -27,11 +27,9 @@ public:
     virtual int CheckIO(const DIOValue& io) { return ValidateWordIO(io); }
     virtual void SetDefaults(DTxText* object);
 
-    // Address, Positions, Man "Y"/"N", type code; no position.
-    int WriteFields(TransferMessage* message, DBase* object, unsigned row, unsigned col) override;
-    int ReadFields(TransferMessage* message, DBase* object, unsigned& row, unsigned& col) override;
-
 protected:
+    // Address, Positions, Man, type code.
+    void AddFields(TxRecord& record, DTxText& object) override;
     // The record of the first models ends with the address's type code.
     virtual int SendsTypeCode() { return 1; }
 };
@@ -64,19 +62,18 @@ public:
 // The K series: row, column, address, type code, Positions, Man (1/0),
 // then SecurityLevel where it applies. A received field that arrives empty
 // keeps the default; the size is counted against a default object.
-class TOTxText_K700 : public TOTxKForm<TOTxText_90, DTxText, &TOTxText::SetDefaults> {
+class TOTxText_K700 : public TOTxForm<TOTxText_90, DTxText, TxRecord::K, &TOTxText::SetDefaults> {
 public:
-    using TOTxKForm::TOTxKForm;
+    using TOTxForm::TOTxForm;
     const char* GetRecordCode() override { return "TE"; }
 
 protected:
-    TxKRecord KFields(DTxText& object) override;
+    void AddFields(TxRecord& record, DTxText& object) override;
 };
 
-class TOTxText_K300 : public TOTxText_K700 {
+class TOTxText_K300 : public TOTxWithSecurityLevel<TOTxText_K700> {
 public:
-    using TOTxText_K700::TOTxText_K700;
-    int IsSecurityLevelApplicable() override { return 1; }
+    using TOTxWithSecurityLevel::TOTxWithSecurityLevel;
 };
 
 // At most the display's columns.
