@@ -2,6 +2,7 @@
 
 #include "docmodel/CachedCast.h"
 #include "docmodel/DIOValue.h"
+#include "encoders/TOKeyRecord.h"
 #include "encoders/TOKkey.h"
 #include "encoders/TOTxObject.h"
 #include "platform/base/CLocale.h"
@@ -282,11 +283,9 @@ int TOKey::WriteForm(TransferMessage* m, DKey* key, const Form& form)
 int TOKey::ReadForm(TransferMessage* m, DKey* key, const Form& form)
 {
     SetDefaults(key);
-    uint32_t number = 0;
-    if (!m->ReadUInt(number))
+    if (!ReadKeptField(m, &TransferMessage::ReadUInt,
+                       [&](uint32_t number) { key->m_No.SetValue(NumberReceived(m, int(number))); }))
         return 0;
-    if (!m->LastFieldEmpty())
-        key->m_No.SetValue(NumberReceived(m, int(number)));
     CString text;
     if (!m->ReadString(text))
         return 0;
@@ -297,14 +296,8 @@ int TOKey::ReadForm(TransferMessage* m, DKey* key, const Form& form)
         CString ignored;
         if (action == KeyAction::IO) {
             std::string address(text.c_str());
-            if (form.eventInText) {
-                const KeyFunctionNames::IOText split = KeyFunctionNames::SplitIOText(text, form.eventValueInText);
-                address = split.address;
-                if (split.hasEvent)
-                    key->m_IOEventType.SetValue(split.keyType);
-                if (split.hasEventValue)
-                    key->m_EventValue.SetText(split.eventValue.c_str());
-            }
+            if (form.eventInText)
+                address = TakeEventsOfIOText(*key, text, form.eventValueInText);
             key->m_IO.AssignText(ignored, TextToIOAddress(address.c_str()));
         } else {
             key->m_IO.AssignText(ignored, "");
@@ -316,37 +309,21 @@ int TOKey::ReadForm(TransferMessage* m, DKey* key, const Form& form)
     }
     if (!form.securityLevel)
         return 1;
-    uint32_t level = 0;
-    if (!m->ReadUInt(level))
+    if (!ReadKeptField(m, &TransferMessage::ReadUInt,
+                       [&](uint32_t level) { key->m_SecurityLevel.SetValue(int(level)); }))
         return 0;
-    if (!m->LastFieldEmpty())
-        key->m_SecurityLevel.SetValue(int(level));
     if (!form.eventFields)
         return 1;
-    int32_t code = 0;
-    if (!m->ReadInt(code))
+    if (!ReadKeptField(m, &TransferMessage::ReadInt,
+                       [&](int32_t code) { key->m_IOEventType.SetValue(SetEventFromCode(code)); }))
         return 0;
-    if (!m->LastFieldEmpty())
-        key->m_IOEventType.SetValue(SetEventFromCode(code));
     if (!form.eventValueField)
         return 1;
-    CString eventValue;
-    if (!m->ReadString(eventValue))
-        return 0;
-    if (!m->LastFieldEmpty())
-        key->m_EventValue.SetText(eventValue);
-    return 1;
+    return ReadKeptField(m, &TransferMessage::ReadString,
+                         [&](const CString& value) { key->m_EventValue.SetText(value); })
+               ? 1
+               : 0;
 }
 
 int TOKey::WriteFields(TransferMessage* message, DKey* key) { return WriteForm(message, key, Form{}); }
 int TOKey::ReadFields(TransferMessage* message, DKey* key) { return ReadForm(message, key, Form{}); }
-
-namespace {
-constexpr TOKey::Form kForm600{true, true, true, false, false};
-constexpr TOKey::Form kForm200_600{true, false, false, true, true};
-} // namespace
-
-int TOKey::WriteFields600(TransferMessage* message, DKey* key) { return WriteForm(message, key, kForm600); }
-int TOKey::ReadFields600(TransferMessage* message, DKey* key) { return ReadForm(message, key, kForm600); }
-int TOKey::WriteFields200_600(TransferMessage* message, DKey* key) { return WriteForm(message, key, kForm200_600); }
-int TOKey::ReadFields200_600(TransferMessage* message, DKey* key) { return ReadForm(message, key, kForm200_600); }

@@ -123,16 +123,6 @@ public:
     // Number and key text.
     virtual int WriteFields(TransferMessage* message, DKey* key);
     virtual int ReadFields(TransferMessage* message, DKey* key);
-    // The forms of the newest generations, shared by every class: number,
-    // key text (I/O text, ';' and the event code, and for the key types
-    // with an event value ';' and that value; "MACRO" and the macro
-    // number), security level ...
-    int WriteFields600(TransferMessage* message, DKey* key);
-    int ReadFields600(TransferMessage* message, DKey* key);
-    // ... and number, plain key text, security level, event code and event
-    // value.
-    int WriteFields200_600(TransferMessage* message, DKey* key);
-    int ReadFields200_600(TransferMessage* message, DKey* key);
 
     virtual int GetEventCode(int type) { return KeyFunctionNames::EventCode(type); }
     // The terminal name of the action; Increment, Decrement and Set append

@@ -13,16 +13,15 @@ constexpr int kRefused = 1005;
 int answer(bool allowed) { return allowed ? kAllowed : kRefused; }
 bool in(int type, int first, int last) { return type >= first && type <= last; }
 
-// Main, on a model with one of the restrictions.
-bool restrictedMain(const TObject& e, int type)
+} // namespace
+
+int IsRestrictedMain(const TObject& e, int type)
 {
     Terminal* t = e.GetTerminal();
-    return type == KeyAction::Main && !(t && t->HasNoRestriction());
+    return type == KeyAction::Main && !(t && t->HasNoRestriction()) ? 1 : 0;
 }
 
-// The actions the newest generation adds: Append recipe, Run macro and,
-// with recipe directories, the directory actions. -1 for the others.
-int newestGenerationAnswer(int type)
+int NewestGenerationAnswer(int type)
 {
     if (type == KeyAction::RecAppend || type == KeyAction::Macro)
         return kAllowed;
@@ -30,14 +29,6 @@ int newestGenerationAnswer(int type)
         return answer(RecipeDirectoriesEnabled());
     return -1;
 }
-
-// The forms that TOKey's record writer lays out.
-constexpr TOKey::Form kFormB{true, false, false, false, false};
-constexpr TOKey::Form kFormC{true, true, false, false, false};
-constexpr TOKey::Form kFormD{true, true, true, false, false};
-constexpr TOKey::Form kFormF{true, false, false, true, false};
-
-} // namespace
 
 int RecipeDirectoriesEnabled()
 {
@@ -78,9 +69,6 @@ void TOKey_K700::SetDefaults(DKey* key)
     key->m_IOEventType.SetValue(KeyType::Momentary);
 }
 
-int TOKey_K700::WriteFields(TransferMessage* message, DKey* key) { return WriteForm(message, key, kFormB); }
-int TOKey_K700::ReadFields(TransferMessage* message, DKey* key) { return ReadForm(message, key, kFormB); }
-
 int TOKey_K710::ValidateType(int type) { return type == KeyAction::LogSet ? kRefused : TOKey_K700::ValidateType(type); }
 
 int TOKey_K300::ValidateType(int type)
@@ -105,28 +93,12 @@ int TOKey_K700_200::ValidateType(int type)
 
 int TOKey_K700_200::ValidateIOEventType(int type) { return answer(in(type, KeyType::Momentary, KeyType::Reset)); }
 
-int TOKey_K700_200::WriteFields(TransferMessage* message, DKey* key) { return WriteForm(message, key, kFormC); }
-int TOKey_K700_200::ReadFields(TransferMessage* message, DKey* key) { return ReadForm(message, key, kFormC); }
-
-int TOKey_TALVEN30::ValidateType(int type)
-{
-    return restrictedMain(*this, type) ? kRefused : TOKey_K700_200::ValidateType(type);
-}
-
-int TOKey_TALVEN70::ValidateType(int type)
-{
-    return restrictedMain(*this, type) ? kRefused : TOKey_K700_200::ValidateType(type);
-}
-
 int TOKey_K700_400::ValidateType(int type)
 {
     return type == KeyAction::LogSet ? kAllowed : TOKey_TALVEN70::ValidateType(type);
 }
 
 int TOKey_K900_410::ValidateIOEventType(int type) { return answer(in(type, KeyType::Momentary, KeyType::DecAnalog)); }
-
-int TOKey_K900_410::WriteFields(TransferMessage* message, DKey* key) { return WriteForm(message, key, kFormD); }
-int TOKey_K900_410::ReadFields(TransferMessage* message, DKey* key) { return ReadForm(message, key, kFormD); }
 
 int TOKey_K900_500::ValidateType(int type)
 {
@@ -137,12 +109,6 @@ int TOKey_K900_500::ValidateType(int type)
     return TOKey_K900_410::ValidateType(type);
 }
 
-int TOKey_K900_600::ValidateType(int type)
-{
-    const int newest = newestGenerationAnswer(type);
-    return newest >= 0 ? newest : TOKey_K900_500::ValidateType(type);
-}
-
 int TOKey_K200::ValidateType(int type)
 {
     if (type == KeyAction::ZoomUp || type == KeyAction::ZoomDown)
@@ -150,20 +116,6 @@ int TOKey_K200::ValidateType(int type)
     if (type == KeyAction::Set)
         return kAllowed;
     return TOKey_K300::ValidateType(type);
-}
-
-int TOKey_K200::WriteFields(TransferMessage* message, DKey* key) { return WriteForm(message, key, kFormF); }
-int TOKey_K200::ReadFields(TransferMessage* message, DKey* key) { return ReadForm(message, key, kFormF); }
-
-int TOKey_TALVEN20::ValidateType(int type)
-{
-    return restrictedMain(*this, type) ? kRefused : TOKey_K200::ValidateType(type);
-}
-
-int TOKey_K200_600::ValidateType(int type)
-{
-    const int newest = newestGenerationAnswer(type);
-    return newest >= 0 ? newest : TOKey_TALVEN20::ValidateType(type);
 }
 
 int TOKey_K100::ValidateType(int type)
@@ -178,9 +130,3 @@ int TOKey_K100::ValidateType(int type)
 }
 
 int TOKey_K50::ValidateType(int type) { return answer(type == KeyAction::IO || type == KeyAction::BlockJump); }
-
-int TOKey_K100_600::ValidateType(int type)
-{
-    const int newest = newestGenerationAnswer(type);
-    return newest >= 0 ? newest : TOKey_K100::ValidateType(type);
-}

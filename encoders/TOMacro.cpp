@@ -2,6 +2,7 @@
 
 #include "docmodel/DIOValue.h"
 #include "encoders/TOKey.h"
+#include "encoders/TOKeyRecord.h"
 #include "encoders/TOTxObject.h"
 #include "platform/base/CLocale.h"
 #include "project/DMacro.h"
@@ -163,12 +164,7 @@ CString stepText(const DMacroKey& step, bool withEvent)
 // The step number before the step's fields (kept unless empty).
 bool readStepNumber(TransferMessage* m, DMacroKey* step)
 {
-    int32_t number = 0;
-    if (!m->ReadInt(number))
-        return false;
-    if (!m->LastFieldEmpty())
-        step->m_No.SetValue(number);
-    return true;
+    return ReadKeptField(m, &TransferMessage::ReadInt, [&](int32_t number) { step->m_No.SetValue(number); });
 }
 
 // A received step text: "BL" and a block, else an address with, when
@@ -184,15 +180,21 @@ void readStepText(DMacroKey* step, const CString& text, bool withEvent)
         return;
     }
     step->m_Type.SetValue(KeyAction::IO);
-    if (withEvent) {
-        const KeyFunctionNames::IOText split = KeyFunctionNames::SplitIOText(text, true);
-        whole = split.address;
-        if (split.hasEvent)
-            step->m_IOEventType.SetValue(split.keyType);
-        if (split.hasEventValue)
-            step->m_EventValue.SetText(split.eventValue.c_str());
-    }
+    if (withEvent)
+        whole = TakeEventsOfIOText(*step, text, true);
     step->m_IO.AssignText(ignored, TextToIOAddress(whole.c_str()));
+}
+
+// The step number, the step text and the security level; false when the
+// record ends before one of them.
+bool macroReadStepHead(TransferMessage* m, DMacroKey* step, bool withEvent)
+{
+    CString text;
+    if (!readStepNumber(m, step) || !m->ReadString(text))
+        return false;
+    readStepText(step, text, withEvent);
+    return ReadKeptField(m, &TransferMessage::ReadUInt,
+                         [&](uint32_t level) { step->m_SecurityLevel.SetValue(int(level)); });
 }
 
 } // namespace
@@ -205,16 +207,7 @@ int TOMacroKey::WriteFields(TransferMessage* m, DMacroKey* step)
 int TOMacroKey::ReadFields(TransferMessage* m, DMacroKey* step)
 {
     SetDefaults(step);
-    CString text;
-    uint32_t level = 0;
-    if (!readStepNumber(m, step) || !m->ReadString(text))
-        return 0;
-    readStepText(step, text, true);
-    if (!m->ReadUInt(level))
-        return 0;
-    if (!m->LastFieldEmpty())
-        step->m_SecurityLevel.SetValue(int(level));
-    return 1;
+    return macroReadStepHead(m, step, true) ? 1 : 0;
 }
 
 int TOMacroKey::WriteFields1200(TransferMessage* m, DMacroKey* step)
@@ -229,23 +222,11 @@ int TOMacroKey::WriteFields1200(TransferMessage* m, DMacroKey* step)
 int TOMacroKey::ReadFields1200(TransferMessage* m, DMacroKey* step)
 {
     SetDefaults(step);
-    CString text, eventValue;
-    uint32_t level = 0;
-    int32_t code = 0;
-    if (!readStepNumber(m, step) || !m->ReadString(text))
-        return 0;
-    readStepText(step, text, false);
-    if (!m->ReadUInt(level))
-        return 0;
-    if (!m->LastFieldEmpty())
-        step->m_SecurityLevel.SetValue(int(level));
-    if (!m->ReadInt(code))
-        return 0;
-    if (!m->LastFieldEmpty())
-        step->m_IOEventType.SetValue(KeyFunctionNames::KeyTypeOfCode(code));
-    if (!m->ReadString(eventValue))
-        return 0;
-    if (!m->LastFieldEmpty())
-        step->m_EventValue.SetText(eventValue);
-    return 1;
+    const bool read =
+        macroReadStepHead(m, step, false) &&
+        ReadKeptField(m, &TransferMessage::ReadInt,
+                      [&](int32_t code) { step->m_IOEventType.SetValue(KeyFunctionNames::KeyTypeOfCode(code)); }) &&
+        ReadKeptField(m, &TransferMessage::ReadString,
+                      [&](const CString& value) { step->m_EventValue.SetText(value); });
+    return read ? 1 : 0;
 }

@@ -143,14 +143,21 @@ int TOTextBlock::ValidateScreenSize(const DDataField& candidate)
     return 1002;
 }
 
-void TOTextBlock::ResetTextDefaults(DBlock* block)
+bool TOTextBlock::SetGeneralDefaults(DBlock* block)
 {
     if (!block)
-        return;
+        return false;
     if (TOBlock* general = GetGeneralEncoder())
         general->SetDefaults(block);
     else
         TOBlock::SetDefaults(block);
+    return true;
+}
+
+void TOTextBlock::ResetTextDefaults(DBlock* block)
+{
+    if (!SetGeneralDefaults(block))
+        return;
     auto* text = dynamic_cast<DTextBlock*>(block);
     if (!text)
         return;
@@ -585,12 +592,8 @@ int TOTextBlock_K700::VerifyTextBlock(DBlock* block, DDataField*& out)
 
 void TOTextBlock_K700::ResetTextDefaults(DBlock* block)
 {
-    if (!block)
+    if (!SetGeneralDefaults(block))
         return;
-    if (TOBlock* general = GetGeneralEncoder())
-        general->SetDefaults(block);
-    else
-        TOBlock::SetDefaults(block);
     textBlockSetColors(block, 15, 0);
     block->m_SecurityLevel.SetValue(0);
     if (auto* text = dynamic_cast<DTextBlock*>(block))
@@ -635,16 +638,21 @@ int TOTextBlock_K700::EncodeHeader(TransferMessage* message, DBlock* block)
 int TOTextBlock_K700::DecodeHeader(TransferMessage* message, DBlock* block, int& isGraphic)
 {
     isGraphic = 1;
+    if (!ReadKHeaderAndKeys(message, block, true))
+        return 0;
+    ReadTypeAndCount(message, block, isGraphic);
+    return 1;
+}
+
+int TOTextBlock_K700::ReadKHeaderAndKeys(TransferMessage* message, DBlock* block, bool firstEight)
+{
     if (!message || !block)
         return 0;
     ResetTextDefaults(block);
     ReadKHeaderStart(message, block);
     int first = 0, last = -1;
     GetBlockKeyRange(first, last);
-    if (!ReadKeys(message, block, first, first + 7))
-        return 0;
-    ReadTypeAndCount(message, block, isGraphic);
-    return 1;
+    return ReadKeys(message, block, first, firstEight ? first + 7 : last);
 }
 
 int TOTextBlock_K700::WriteCounted(TransferMessage* message, DBase* object, int size)
@@ -912,13 +920,7 @@ int TOTextBlock_K300::EncodeHeader(TransferMessage* message, DBlock* block)
 int TOTextBlock_K300::DecodeHeader(TransferMessage* message, DBlock* block, int& isGraphic)
 {
     isGraphic = 0;
-    if (!message || !block)
-        return 0;
-    ResetTextDefaults(block);
-    ReadKHeaderStart(message, block);
-    int first = 0, last = -1;
-    GetBlockKeyRange(first, last);
-    if (!ReadKeys(message, block, first, last))
+    if (!ReadKHeaderAndKeys(message, block, false))
         return 0;
     ReadTypeAndCount(message, block, isGraphic);
     Terminal* t = GetTerminal();

@@ -71,6 +71,9 @@ public:
     virtual int CountTextRecords(DBlock*) { return 0; }
 
 protected:
+    // The general block defaults (the model's block encoder's, else the
+    // root's); false without a block.
+    bool SetGeneralDefaults(DBlock* block);
     // The header fields of the oldest models (layout 1).
     int WriteBasicHeader(TransferMessage* message, DBlock* block);
     // The password (where it applies) and every block function key.
@@ -184,6 +187,11 @@ public:
     int CountTextRecords(DBlock* block) override;
 
 protected:
+    // A received K header up to its block keys: the block takes the text
+    // defaults, the common fields and its keys (the first eight where
+    // firstEight, else all). 0 without a message or block, or when the keys
+    // were not read.
+    int ReadKHeaderAndKeys(TransferMessage* message, DBlock* block, bool firstEight);
     // The static text of one object: static characters (this generation)
     // or static strings (later ones).
     virtual int WriteStaticChar(TransferMessage* message, DTxStaticChar* c);

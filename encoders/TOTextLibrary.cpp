@@ -298,25 +298,18 @@ int TOTextLibraryTable_K200::GetMaxDescrLength()
 
 // ===== texts
 
-int TOTextLibraryText::Write(TransferMessage* message, DBase* object)
-{
-    if (!message || !object)
-        return 0;
-    if (auto* lang = dynamic_cast<DTextLibraryTextLang*>(object))
-        return WriteLang(message, *lang);
-    if (auto* plain = dynamic_cast<DTextLibraryText*>(object))
-        return WritePlain(message, *plain);
-    return 0;
-}
+int TOTextLibraryText::Write(TransferMessage* message, DBase* object) { return Transfer(message, object, true); }
 
-int TOTextLibraryText::Read(TransferMessage* message, DBase* object)
+int TOTextLibraryText::Read(TransferMessage* message, DBase* object) { return Transfer(message, object, false); }
+
+int TOTextLibraryText::Transfer(TransferMessage* message, DBase* object, bool write)
 {
     if (!message || !object)
         return 0;
     if (auto* lang = dynamic_cast<DTextLibraryTextLang*>(object))
-        return ReadLang(message, *lang);
+        return write ? WriteLang(message, *lang) : ReadLang(message, *lang);
     if (auto* plain = dynamic_cast<DTextLibraryText*>(object))
-        return ReadPlain(message, *plain);
+        return write ? WritePlain(message, *plain) : ReadPlain(message, *plain);
     return 0;
 }
 
@@ -433,15 +426,29 @@ int TOTextLibraryText::WritePlain(TransferMessage* message, DTextLibraryText& te
     return message->WriteUInt(text.GetIndex()) && message->WriteString(text.m_Text.GetText().c_str()) ? 1 : 0;
 }
 
+namespace {
+
+// A text's index and its text as they travel; the text takes the index.
+// False when one of them is missing.
+template <class Text>
+bool textLibraryReadIndexed(TransferMessage* message, Text& text, CString& received)
+{
+    uint32_t index = 0;
+    if (!message->ReadUInt(index) || !message->ReadString(received))
+        return false;
+    text.SetIndex(index);
+    return true;
+}
+
+} // namespace
+
 int TOTextLibraryText::ReadLang(TransferMessage* message, DTextLibraryTextLang& text)
 {
     const int unicode = text.IsUnicode();
     SetDefaultsLang(&text);
-    uint32_t index = 0;
     CString received;
-    if (!message->ReadUInt(index) || !message->ReadString(received))
+    if (!textLibraryReadIndexed(message, text, received))
         return 0;
-    text.SetIndex(index);
     if (!unicode) {
         text.m_Text.SetText(received.c_str());
         return 1;
@@ -458,11 +465,9 @@ int TOTextLibraryText::ReadLang(TransferMessage* message, DTextLibraryTextLang& 
 int TOTextLibraryText::ReadPlain(TransferMessage* message, DTextLibraryText& text)
 {
     SetDefaultsPlain(&text);
-    uint32_t index = 0;
     CString received;
-    if (!message->ReadUInt(index) || !message->ReadString(received))
+    if (!textLibraryReadIndexed(message, text, received))
         return 0;
-    text.SetIndex(index);
     text.m_Text.SetText(received, 1);
     return 1;
 }

@@ -139,6 +139,10 @@ public:
     virtual int ReadPlain(TransferMessage* message, DTextLibraryText& text);
     // 150 with multi-language texts, else 40.
     virtual int GetMaxTextLength();
+
+private:
+    // Writes or reads the text by its kind; 0 for another object.
+    int Transfer(TransferMessage* message, DBase* object, bool write);
 };
 
 // Texts as long as the display is wide when the model has no

@@ -29,9 +29,7 @@ class DUnsigned;
 class TxRecord {
 public:
     enum Form { First, K };
-    TxRecord(TOTxObject& encoder, DTxObject& object, Form form) : m_encoder(encoder), m_object(object), m_form(form)
-    {
-    }
+    TxRecord(TOTxObject& encoder, DTxObject& object, Form form) : m_encoder(encoder), m_object(object), m_form(form) {}
 
     // Whether a field travels in the record and whether it counts in the
     // size; most do both.
