@@ -7,10 +7,8 @@
 #include "docmodel/DFuncContainer.h"
 #include "docmodel/DIOValue.h"
 #include "encoders/InstrumentChecks.h"
-#include "project/DMain.h"
-#include "project/DTextLibrary.h"
+#include "encoders/LibraryTextChecks.h"
 #include "project/Globals.h"
-#include "project/SetupLookups.h"
 #include "render/TerminalDrawing.h"
 #include "screenobjects/DGrAscii.h"
 #include "terminals/Terminal.h"
@@ -65,32 +63,16 @@ int TOGrLibText::CheckEndIndex(const DUnsigned& index) { return unsigned(index.G
 
 int TOGrLibText::CheckStartIndex(const DUnsigned& index) { return unsigned(index.GetValue()) > 65535u ? 1004 : 0; }
 
-int TOGrLibText::GetMaxPositions()
-{
-    Terminal* t = GetTerminal();
-    return t && t->GetSetupMultiLanguageEncoder() ? 150 : 40;
-}
+int TOGrLibText::GetMaxPositions() { return LibraryTextMaxPositions(GetTerminal()); }
 
 int TOGrLibText::CheckPositions(const DUnsigned& positions)
 {
-    const int value = positions.GetValue();
-    if (value < 0 || value > GetMaxPositions())
-        return 1002;
-    if (value == 0) {
-        const DIOValue* signal = GetLibraryIndexSignal();
-        if (signal && signal->IsSupportedByTerminal() && !signal->IsEmpty())
-            return 1073;
-    }
-    return 0;
+    return CheckLibraryTextPositions(positions, GetMaxPositions());
 }
 
 int TOGrLibText::CheckFrame(const DEnumerated& frame) { return CheckModelFrame(GetTerminal(), frame); }
 
-int TOGrLibText::CheckLibraryTable(const DUnsigned& number)
-{
-    DTextLibrary* library = GetTextLibrary();
-    return library && library->IndexOfTable(uint32_t(number.GetValue())) < 0 ? 1062 : 0;
-}
+int TOGrLibText::CheckLibraryTable(const DUnsigned& number) { return CheckLibraryTableNumber(number); }
 
 int TOGrLibText::CheckIO(const DIOValue& io) { return ValidateWordIO(io); }
 

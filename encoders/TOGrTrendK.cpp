@@ -6,6 +6,7 @@
 #include "encoders/AnalogKRecord.h"
 #include "encoders/DifferenceSize.h"
 #include "encoders/InstrumentChecks.h"
+#include "encoders/SampleStorage.h"
 #include "encoders/TOGrTrend.h"
 #include "encoders/TrendPreview.h"
 #include "project/DBlock.h"
@@ -240,36 +241,11 @@ int TOGrTrend_K700_200::GetSampleBufferSize(const DGrTrend* o)
     if (!o)
         return 0;
     Terminal* t = GetTerminal();
-    const int overhead = t->GetFixedSizeC() + t->GetFixedSizeB() + t->GetFixedSizeA();
-    const long long oneWord = overhead + 1201, twoWords = overhead + 1601;
     const long long blocks = (static_cast<unsigned long long>(unsigned(o->m_XSampleCount.GetValue())) + 199) / 200 + 1;
     long long size = 0;
-    for (int i = 0; i < std::min(GetChannelCount(), DGrTrend::kCurves); ++i) {
-        if (o->m_IO[i].IsEmpty())
-            continue;
-        switch (o->m_IO[i].GetDatatype()) {
-        case 2:
-        case 4:
-        case 8:
-        case 1024:
-        case 4096:
-            size += blocks * oneWord;
-            break;
-        case 16:
-        case 32:
-        case 64:
-        case 128:
-        case 256:
-        case 2048:
-        case 8192:
-        case 0x4000:
-        case 0x8000:
-            size += blocks * twoWords;
-            break;
-        default:
-            break;
-        }
-    }
+    for (int i = 0; i < std::min(GetChannelCount(), DGrTrend::kCurves); ++i)
+        if (!o->m_IO[i].IsEmpty())
+            size += blocks * SampleBlockBytes(t, o->m_IO[i].GetDatatype());
     return int(std::min<long long>(size, INT_MAX));
 }
 

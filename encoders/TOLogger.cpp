@@ -2,41 +2,11 @@
 
 #include "docmodel/CharacterChecks.h"
 #include "docmodel/DFTimeHMS.h"
+#include "encoders/SampleStorage.h"
 #include "project/DLogger.h"
 #include "screenobjects/DGrTrend.h"
 #include "terminals/Terminal.h"
 #include "transfer/TransferMessage.h"
-
-namespace {
-
-// The storage bytes of one block of samples: the list, block and record
-// overheads of the terminal and the samples of a channel of that width.
-int sampleBlockBytes(Terminal* t, uint32_t datatype)
-{
-    const int overheads = t->GetFixedSizeC() + t->GetFixedSizeB() + t->GetFixedSizeA();
-    switch (datatype) {
-    case 2:
-    case 4:
-    case 8:
-    case 1024:
-    case 4096:
-        return overheads + 1201;
-    case 16:
-    case 32:
-    case 64:
-    case 128:
-    case 256:
-    case 2048:
-    case 8192:
-    case 16384:
-    case 32768:
-        return overheads + 1601;
-    default:
-        return 0;
-    }
-}
-
-} // namespace
 
 void TOLogger::SetDefaults(DLogger* logger)
 {
@@ -202,7 +172,7 @@ int TOLogger::GetSize(const DBase* object)
         const int blocks = (int(logger->m_SampleCount.GetValue()) + 199) / 200 + 1;
         for (const DIOValue& channel : logger->m_IO)
             if (!channel.IsEmpty())
-                size += sampleBlockBytes(t, channel.GetDatatype()) * blocks;
+                size += SampleBlockBytes(t, channel.GetDatatype()) * blocks;
     }
     return size;
 }

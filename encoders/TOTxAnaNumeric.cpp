@@ -1,8 +1,8 @@
 #include "encoders/TOTxAnaNumeric.h"
 
+#include "encoders/LibraryTextChecks.h"
 #include "project/DMain.h"
 #include "project/DTextLibrary.h"
-#include "project/SetupLookups.h"
 #include "screenobjects/DTxAnalog.h"
 #include "screenobjects/DTxJump.h"
 #include "terminals/Terminal.h"
@@ -82,30 +82,14 @@ int TOTxLibText::ValidateEndIndex(const DUnsigned& index) { return index.GetValu
 
 int TOTxLibText::ValidateStartIndex(const DUnsigned& index) { return index.GetValue() >= 65536 ? 1004 : 0; }
 
-int TOTxLibText::GetMaxPositions()
-{
-    Terminal* t = GetTerminal();
-    return t && t->GetSetupMultiLanguageEncoder() ? 150 : 40;
-}
+int TOTxLibText::GetMaxPositions() { return LibraryTextMaxPositions(GetTerminal()); }
 
 int TOTxLibText::ValidatePositions(const DUnsigned& positions)
 {
-    const int value = positions.GetValue();
-    if (value < 0 || value > GetMaxPositions())
-        return 1002;
-    if (value == 0) {
-        const DIOValue* signal = GetLibraryIndexSignal();
-        if (signal && signal->IsSupportedByTerminal() && !signal->IsEmpty())
-            return 1073;
-    }
-    return 0;
+    return CheckLibraryTextPositions(positions, GetMaxPositions());
 }
 
-int TOTxLibText::ValidateNo(const DUnsigned& number)
-{
-    DTextLibrary* library = GetTextLibrary();
-    return library && library->IndexOfTable(uint32_t(number.GetValue())) < 0 ? 1062 : 0;
-}
+int TOTxLibText::ValidateNo(const DUnsigned& number) { return CheckLibraryTableNumber(number); }
 
 int TOTxLibText::Verify(DTxLibText* o, DDataField*& out)
 {
