@@ -579,6 +579,50 @@ TOBlock* TOBlock::GetGeneralEncoder()
     return general != this ? general : nullptr;
 }
 
+int TOBlock::PassUnmadeRecord(TransferMessage* message, const char* code)
+{
+    Terminal* t = GetTerminal();
+    if (t && t->GetKindOfRecordCode(code) > 0) {
+        message->m_state = TS_MEMORY_FAILED;
+        return 0;
+    }
+    ++message->m_skippedRecords;
+    return 1;
+}
+
+bool TOBlock::SetGeneralDefaults(DBlock* block)
+{
+    if (!block)
+        return false;
+    if (TOBlock* general = GetGeneralEncoder())
+        general->SetDefaults(block);
+    else
+        TOBlock::SetDefaults(block);
+    return true;
+}
+
+int TOBlock::WriteTypeAndCount(TransferMessage* message, DBlock* block)
+{
+    Terminal* t = GetTerminal();
+    if (!t)
+        return 0;
+    if (t->SendsBlockTypeAndCount() && !message->WriteInt(GetBlockTypeCode(block)))
+        return 0;
+    return message->WriteUInt(uint32_t(GetRecordCount(block))) ? 1 : 0;
+}
+
+int TOBlock::WriteKeyFieldAndMailTail(TransferMessage* message, DBlock* block)
+{
+    Terminal* t = GetTerminal();
+    TKey* keys = t ? t->GetKeys() : nullptr;
+    if (keys && keys->HasKeys())
+        if (DKeyField* field = block->GetKeyField())
+            if (!field->Download(message))
+                return 0;
+    TOBlock* general = GetGeneralEncoder();
+    return general && general->EncodeMailTail(message, block);
+}
+
 int TOBlock::WriteKeys(TransferMessage* message, DBlock* block, int first, int last)
 {
     int from = 0, to = 0;

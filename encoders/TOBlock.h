@@ -146,6 +146,13 @@ public:
     int GetEncoderSize(const DBase* object);
     // The model's general block encoder when it is not this one.
     TOBlock* GetGeneralEncoder();
+    // A received record whose object was not made: one of a kind the model
+    // knows fails the message (TS_MEMORY_FAILED, answers 0); any other is
+    // counted as skipped (answers 1).
+    int PassUnmadeRecord(TransferMessage* message, const char* code);
+    // The general block defaults (the model's block encoder's, else the
+    // root's); false without a block.
+    bool SetGeneralDefaults(DBlock* block);
 
 protected:
     // Empty passes, else the driver must accept it (1009) and it must be a
@@ -160,6 +167,15 @@ protected:
     // the address of an I/O key, the security level where the model has
     // levels).
     static int HasOwnBlockKeys(const DBlock* block, bool securityLevels);
+    // The type field of a K-series header where the model sends it, then
+    // the record count.
+    int WriteTypeAndCount(TransferMessage* message, DBlock* block);
+    // The value of that type field; the graphic and text block encoders
+    // answer for their blocks.
+    virtual int GetBlockTypeCode(DBlock*) { return 1; }
+    // The block's key-field object where the model has key-field keys,
+    // then the general encoder's mail tail.
+    int WriteKeyFieldAndMailTail(TransferMessage* message, DBlock* block);
 };
 
 // ----- the models' general block encoders

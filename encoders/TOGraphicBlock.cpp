@@ -167,11 +167,8 @@ int TOGraphicBlock::ReadObjects(TransferMessage* message, DBlock* block)
         if (object && IsKSeriesEncoder() && !object->IsSupportedByTerminal())
             object.reset();
         if (!object) {
-            if (t->GetKindOfRecordCode(code) > 0) {
-                message->m_state = TS_MEMORY_FAILED;
+            if (!PassUnmadeRecord(message, code))
                 return 0;
-            }
-            ++message->m_skippedRecords;
         } else if (object->Upload(message)) {
             DBase* added = object.get();
             if (IsKSeriesEncoder())
@@ -222,28 +219,17 @@ void TOGraphicBlock_K700::ResetGraphicDefaults(DBlock* block)
 {
     if (!block)
         return;
-    Terminal* t = GetTerminal();
-    auto* general = t ? CachedCast<TOBlock>(t->GetBlockEncoder()) : nullptr;
-    if (general && general != this)
-        general->SetDefaults(block);
-    else
-        TOBlock::SetDefaults(block);
+    SetGeneralDefaults(block);
     block->m_BgColor.SetValue(15);
     block->m_FgColor.SetValue(0);
     block->m_SecurityLevel.SetValue(0);
 }
 
-int TOGraphicBlock_K700::WriteTypeAndCount(TransferMessage* message, DBlock* block)
+int TOGraphicBlock_K700::GetBlockTypeCode(DBlock*)
 {
     Terminal* t = GetTerminal();
-    if (!t)
-        return 0;
-    if (t->SendsBlockTypeAndCount()) {
-        TDisplay* display = t->GetDisplay();
-        if (!message->WriteInt(display && display->HasAltScreenSize() ? 0 : 1))
-            return 0;
-    }
-    return message->WriteUInt(uint32_t(GetRecordCount(block))) ? 1 : 0;
+    TDisplay* display = t ? t->GetDisplay() : nullptr;
+    return display && display->HasAltScreenSize() ? 0 : 1;
 }
 
 int TOGraphicBlock_K700::EncodeHeader(TransferMessage* message, DBlock* block)
@@ -312,20 +298,10 @@ int TOGraphicBlock_K700_200::EncodeHeader(TransferMessage* message, DBlock* bloc
 
 int TOGraphicBlock_K300::EncodeHeader(TransferMessage* message, DBlock* block)
 {
-    Terminal* t = GetTerminal();
     int first = 0, last = -1;
     GetBlockKeyRange(first, last);
     if (!(WriteKHeaderStart(message, block) && WriteKeys(message, block, first, last) &&
-          WriteTypeAndCount(message, block)))
-        return 0;
-    // The key-field object of the block, where the model has key-field keys.
-    TKey* keys = t ? t->GetKeys() : nullptr;
-    if (keys && keys->HasKeys())
-        if (DKeyField* field = block->GetKeyField())
-            if (!field->Download(message))
-                return 0;
-    auto* general = t ? CachedCast<TOBlock>(t->GetBlockEncoder()) : nullptr;
-    if (!general || !general->EncodeMailTail(message, block))
+          WriteTypeAndCount(message, block) && WriteKeyFieldAndMailTail(message, block)))
         return 0;
     return !SupportsRecipeDirectory() || message->WriteInt(block->m_RecipeDirectory.GetValue());
 }

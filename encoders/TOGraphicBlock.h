@@ -61,9 +61,9 @@ public:
     int IsKSeriesEncoder() override { return 1; }
 
 protected:
-    // The type field of layouts 5, 7 and 9 where the model sends it, then
-    // the record count.
-    int WriteTypeAndCount(TransferMessage* message, DBlock* block);
+    // The type field of layouts 5, 7 and 9: 0 where the display has a
+    // second screen size, else 1.
+    int GetBlockTypeCode(DBlock* block) override;
 };
 
 class TOGraphicBlock_K700_110 : public TOGraphicBlock_K700 {

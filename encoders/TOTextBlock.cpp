@@ -143,15 +143,11 @@ int TOTextBlock::ValidateScreenSize(const DDataField& candidate)
     return 1002;
 }
 
-bool TOTextBlock::SetGeneralDefaults(DBlock* block)
+int TOTextBlock::GetBlockTypeCode(DBlock* block)
 {
-    if (!block)
-        return false;
-    if (TOBlock* general = GetGeneralEncoder())
-        general->SetDefaults(block);
-    else
-        TOBlock::SetDefaults(block);
-    return true;
+    auto* text = dynamic_cast<DTextBlock*>(block);
+    const DFScreenSize size = text ? DFScreenSize(text->m_ScreenSize) : DFScreenSize();
+    return EncodeBlockType(size, text ? 0 : 1);
 }
 
 void TOTextBlock::ResetTextDefaults(DBlock* block)
@@ -251,9 +247,7 @@ int TOTextBlock_90::EncodeHeader(TransferMessage* message, DBlock* block)
 {
     if (!TOTextBlock_50_3::EncodeHeader(message, block))
         return 0;
-    auto* text = dynamic_cast<DTextBlock*>(block);
-    const DFScreenSize size = text ? DFScreenSize(text->m_ScreenSize) : DFScreenSize();
-    return message->WriteInt(EncodeBlockType(size, text ? 0 : 1)) && message->WriteInt(1);
+    return message->WriteInt(GetBlockTypeCode(block)) && message->WriteInt(1);
 }
 
 int TOTextBlock_90::DecodeHeader(TransferMessage* message, DBlock* block, int& isGraphic)
@@ -395,11 +389,8 @@ int TOTextBlock::ReadBody(TransferMessage* message, DBlock* block)
         if (message->ReadField(code, sizeof code)) {
             std::unique_ptr<DBase> object = t->CreateObjectForRecordCode(code);
             if (!object) {
-                if (t->GetKindOfRecordCode(code) > 0) {
-                    message->m_state = TS_MEMORY_FAILED;
+                if (!PassUnmadeRecord(message, code))
                     return 0;
-                }
-                ++message->m_skippedRecords;
             } else if (object->Upload(message)) {
                 object->ComputeSize();
                 if (auto* o = dynamic_cast<DTxObject*>(object.get())) {
@@ -598,20 +589,6 @@ void TOTextBlock_K700::ResetTextDefaults(DBlock* block)
     block->m_SecurityLevel.SetValue(0);
     if (auto* text = dynamic_cast<DTextBlock*>(block))
         text->m_BlockWidth.SetValue(0);
-}
-
-int TOTextBlock_K700::WriteTypeAndCount(TransferMessage* message, DBlock* block)
-{
-    Terminal* t = GetTerminal();
-    if (!t)
-        return 0;
-    if (t->SendsBlockTypeAndCount()) {
-        auto* text = dynamic_cast<DTextBlock*>(block);
-        const DFScreenSize size = text ? DFScreenSize(text->m_ScreenSize) : DFScreenSize();
-        if (!message->WriteInt(EncodeBlockType(size, text ? 0 : 1)))
-            return 0;
-    }
-    return message->WriteUInt(uint32_t(GetRecordCount(block))) ? 1 : 0;
 }
 
 void TOTextBlock_K700::ReadTypeAndCount(TransferMessage* message, DBlock* block, int& isGraphic)
@@ -907,14 +884,7 @@ int TOTextBlock_K300::EncodeHeader(TransferMessage* message, DBlock* block)
     if (!(WriteKHeaderStart(message, block) && WriteKeys(message, block, first, last) &&
           WriteTypeAndCount(message, block)))
         return 0;
-    Terminal* t = GetTerminal();
-    TKey* keys = t ? t->GetKeys() : nullptr;
-    if (keys && keys->HasKeys())
-        if (DKeyField* field = block->GetKeyField())
-            if (!field->Download(message))
-                return 0;
-    TOBlock* general = GetGeneralEncoder();
-    return general && general->EncodeMailTail(message, block);
+    return WriteKeyFieldAndMailTail(message, block);
 }
 
 int TOTextBlock_K300::DecodeHeader(TransferMessage* message, DBlock* block, int& isGraphic)

@@ -71,9 +71,9 @@ public:
     virtual int CountTextRecords(DBlock*) { return 0; }
 
 protected:
-    // The general block defaults (the model's block encoder's, else the
-    // root's); false without a block.
-    bool SetGeneralDefaults(DBlock* block);
+    // The type field by the block's screen size (1 for a graphic or system
+    // block).
+    int GetBlockTypeCode(DBlock* block) override;
     // The header fields of the oldest models (layout 1).
     int WriteBasicHeader(TransferMessage* message, DBlock* block);
     // The password (where it applies) and every block function key.
@@ -196,8 +196,6 @@ protected:
     // or static strings (later ones).
     virtual int WriteStaticChar(TransferMessage* message, DTxStaticChar* c);
     virtual int WriteStaticString(TransferMessage* message, DTxStaticString* s);
-    // The type field where the model sends it, then the record count.
-    int WriteTypeAndCount(TransferMessage* message, DBlock* block);
     // The type and the count back; the type decides "graphic".
     void ReadTypeAndCount(TransferMessage* message, DBlock* block, int& isGraphic);
     // One record and its size to the progress.
