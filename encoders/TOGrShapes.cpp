@@ -69,36 +69,104 @@ DRect fitCurve(const DGrPrimitive* o, const DRect& requested, bool odd)
     return r;
 }
 
-// Sets a library's current line width (library B also its dash pattern)
-// for one drawing and puts back what it found.
-template <class Draw>
-void withLibraryB(TerminalDrawing& d, int pattern, int width, Draw draw)
-{
-    const int oldPattern = d.GetLinePatternB(), oldWidth = d.GetLineWidthB();
-    d.SetLinePatternB(pattern);
-    d.SetLineWidthB(width);
-    draw();
-    d.SetLineWidthB(oldWidth);
-    d.SetLinePatternB(oldPattern);
-}
+// A preview's pen: the library of the encoder's generation, whose line
+// width (library B also its dash pattern) is set for one drawing and put
+// back after, and what the shape draws in: the colour on the colour
+// raster, the pattern code as a grey on library A.
+class ShapePen {
+public:
+    ShapePen(TerminalDrawing& d, ShapeLibrary library, int color, int pattern)
+        : m_d(d), m_library(library), m_color(color), m_pattern(pattern)
+    {
+    }
 
-template <class Draw>
-void withLibraryA(TerminalDrawing& d, int width, Draw draw)
-{
-    const int old = d.GetLineWidthA();
-    d.SetLineWidthA(width);
-    draw();
-    d.SetLineWidthA(old);
-}
+    template <class Draw>
+    void WithWidth(int width, Draw draw)
+    {
+        struct Width {
+            int (TerminalDrawing::*get)();
+            void (TerminalDrawing::*set)(int);
+        };
+        static const Width widths[] = {
+            {&TerminalDrawing::GetLineWidthB, &TerminalDrawing::SetLineWidthB},
+            {&TerminalDrawing::GetLineWidth, &TerminalDrawing::SetLineWidth},
+            {&TerminalDrawing::GetLineWidthA, &TerminalDrawing::SetLineWidthA},
+        };
+        const Width& w = widths[int(m_library)];
+        const bool dashes = m_library == ShapeLibrary::B;
+        const int oldPattern = dashes ? m_d.GetLinePatternB() : 0, oldWidth = (m_d.*w.get)();
+        if (dashes)
+            m_d.SetLinePatternB(m_pattern);
+        (m_d.*w.set)(width);
+        draw();
+        (m_d.*w.set)(oldWidth);
+        if (dashes)
+            m_d.SetLinePatternB(oldPattern);
+    }
 
-template <class Draw>
-void withRaster(TerminalDrawing& d, int width, Draw draw)
-{
-    const int old = d.GetLineWidth();
-    d.SetLineWidth(width);
-    draw();
-    d.SetLineWidth(old);
-}
+    void Box(int l, int t, int r, int b, bool filled)
+    {
+        switch (m_library) {
+        case ShapeLibrary::B:
+            filled ? m_d.FillBoxB(l, t, r, b) : m_d.DrawRectangleB(l, t, r, b);
+            return;
+        case ShapeLibrary::Raster:
+            filled ? m_d.ScrFillBox(l, t, r, b, m_color) : m_d.DrawRectOutline(l, t, r, b, m_color);
+            return;
+        case ShapeLibrary::A:
+            filled ? m_d.FillBoxA(l, t, r, b, m_pattern) : m_d.DrawRectangleA(l, t, r, b, m_pattern);
+            return;
+        }
+    }
+
+    void Line(const DPoint& a, const DPoint& b)
+    {
+        switch (m_library) {
+        case ShapeLibrary::B:
+            return m_d.DrawLineB(a.x, a.y, b.x, b.y);
+        case ShapeLibrary::Raster:
+            return m_d.DrawLine(a.x, a.y, b.x, b.y, m_color);
+        case ShapeLibrary::A:
+            return m_d.DrawLineA(a.x, a.y, b.x, b.y, m_pattern);
+        }
+    }
+
+    // The first models fill a filled ellipse; the K models also draw its
+    // outline over the fill.
+    void Ellipse(const Curve& c, bool filled)
+    {
+        switch (m_library) {
+        case ShapeLibrary::B:
+            filled ? m_d.FillEllipseB(c.cx, c.cy, c.ry, c.aspect) : m_d.DrawEllipseB(c.cx, c.cy, c.ry, c.aspect);
+            return;
+        case ShapeLibrary::Raster:
+            if (filled)
+                m_d.FillEllipseAC(c.cx, c.cy, c.ry, m_color, c.aspect);
+            return m_d.DrawEllipseAC(c.cx, c.cy, c.ry, m_color, c.aspect);
+        case ShapeLibrary::A:
+            if (filled)
+                m_d.FillEllipseA(c.cx, c.cy, c.ry, c.aspect, m_pattern);
+            return m_d.DrawEllipseA(c.cx, c.cy, c.ry, c.aspect, m_pattern);
+        }
+    }
+
+    void Arc(const Curve& c, int start, int end)
+    {
+        switch (m_library) {
+        case ShapeLibrary::B:
+            return m_d.DrawArcB(c.cx, c.cy, c.ry, start, end, c.aspect);
+        case ShapeLibrary::Raster:
+            return m_d.DrawArcAC(c.cx, c.cy, c.ry, start, end, m_color, c.aspect);
+        case ShapeLibrary::A:
+            return m_d.DrawArcA(c.cx, c.cy, c.ry, start, end, c.aspect, m_pattern);
+        }
+    }
+
+private:
+    TerminalDrawing& m_d;
+    ShapeLibrary m_library;
+    int m_color, m_pattern;
+};
 
 // The K records: x - 1 and y - 1 of an arc, x and y of an ellipse, then the
 // radii, vertical first.
@@ -142,6 +210,72 @@ void readKTail(KeepingReader& r, DGrPrimitive* o, const KTail& tail)
     if (tail.frame && r.Number(v))
         tail.frame->SetValue(v);
     ReadNumberInto(r, o->m_ObjectId);
+}
+
+// The end points of a K line record, 0 where a coordinate arrived empty,
+// set at once.
+void readKEnds(KeepingReader& r, DGrLine* o)
+{
+    int p[4] = {0, 0, 0, 0};
+    for (int& v : p)
+        if (!r.Number(v))
+            v = 0;
+    o->SetCorners(DPoint(p[0], p[1]), DPoint(p[2], p[3]));
+}
+
+// Position and radii of a K ellipse record: radius r gives 2r + 1 pixels.
+void readKEllipseHead(KeepingReader& r, DGrEllipse* o)
+{
+    TOGrObject::ReadPosition(r, *o);
+    int v = 0;
+    if (r.Number(v))
+        o->SetHeight(2 * v + 1);
+    if (r.Number(v))
+        o->SetWidth(2 * v + 1);
+}
+
+int writeArcHead(TransferMessage* m, DGrArc* o)
+{
+    return writeCurveHead(m, o->GetX() - 1, o->GetY() - 1, curveOf(o)) &&
+                   m->WriteInt(int(o->m_StartAngle.GetValue())) && m->WriteInt(int(o->m_EndAngle.GetValue()))
+               ? 1
+               : 0;
+}
+
+// The head of a K arc record: the pixel before the top-left corner, the
+// radii (the size is twice each) and the angles.
+void readArcHead(KeepingReader& r, DGrArc* o)
+{
+    int v = 0;
+    if (r.Number(v))
+        o->SetX(v + 1);
+    if (r.Number(v))
+        o->SetY(v + 1);
+    if (r.Number(v))
+        o->SetHeight(2 * v);
+    if (r.Number(v))
+        o->SetWidth(2 * v);
+    ReadNumbersInto(r, o->m_StartAngle, o->m_EndAngle);
+}
+
+// A K record read: the encoder's defaults, the shape's geometry as head
+// reads it, then the tail.
+template <class Encoder, class Shape, class Head>
+int readKRecord(Encoder& encoder, TransferMessage* m, Shape* o, Head head, const KTail& tail)
+{
+    encoder.InitDefaults(o);
+    KeepingReader r(m);
+    head(r, o);
+    readKTail(r, o, tail);
+    return 1;
+}
+
+void readKCorners(KeepingReader& r, DGrRectangle* o) { TOGrObject::ReadCorners(r, *o); }
+
+// A K rectangle sends its fill, and its frame where the model has one.
+KTail tailOf(TOGrRectangle_K700& e, DGrRectangle* o)
+{
+    return {e.SendsPattern(), &o->m_Filled, e.IsFrameSupported(&o->m_Frame) ? &o->m_Frame : nullptr};
 }
 
 } // namespace
@@ -431,55 +565,41 @@ void TOGrArc::GetDrawRect(const DGrArc* o, DRect& out)
         include(angle);
 }
 
-// ----- previews of the first generation (drawing library B, colour 0)
+// ----- previews
 
-void TOGrRectangle::Draw(const DGrRectangle* o)
+template <class Draw>
+void TOGrShape::Preview(const DGrPrimitive* o, Draw draw)
 {
     TerminalDrawing* d = GetTerminalDrawing();
     if (!d)
         return;
-    withLibraryB(*d, PatternToCode(o->m_Pattern.GetValue()), PreviewWidth(o->m_LineWidth), [&] {
-        if (o->m_Filled.GetValue())
-            d->FillBoxB(o->GetX(), o->GetY(), o->GetRight(), o->GetBottom());
-        else
-            d->DrawRectangleB(o->GetX(), o->GetY(), o->GetRight(), o->GetBottom());
+    ShapePen pen(*d, PreviewLibrary(), PreviewColor(o->m_FgColor), PatternToCode(o->m_Pattern.GetValue()));
+    pen.WithWidth(PreviewWidth(o->m_LineWidth), [&] { draw(pen); });
+}
+
+void TOGrRectangle::Draw(const DGrRectangle* o)
+{
+    Preview(o, [&](ShapePen& pen) {
+        pen.Box(o->GetX(), o->GetY(), o->GetRight(), o->GetBottom(), o->m_Filled.GetValue());
     });
 }
 
 void TOGrLine::Draw(const DGrLine* o)
 {
-    TerminalDrawing* d = GetTerminalDrawing();
-    if (!d)
-        return;
     DPoint a, b;
     o->GetCorners(a, b);
-    withLibraryB(*d, PatternToCode(o->m_Pattern.GetValue()), PreviewWidth(o->m_LineWidth),
-                 [&] { d->DrawLineB(a.x, a.y, b.x, b.y); });
+    Preview(o, [&](ShapePen& pen) { pen.Line(a, b); });
 }
 
 void TOGrEllipse::Draw(const DGrEllipse* o)
 {
-    TerminalDrawing* d = GetTerminalDrawing();
-    if (!d)
-        return;
-    const Curve c = curveOf(o);
-    withLibraryB(*d, PatternToCode(o->m_Pattern.GetValue()), PreviewWidth(o->m_LineWidth), [&] {
-        if (o->m_Filled.GetValue())
-            d->FillEllipseB(c.cx, c.cy, c.ry, c.aspect);
-        else
-            d->DrawEllipseB(c.cx, c.cy, c.ry, c.aspect);
-    });
+    Preview(o, [&](ShapePen& pen) { pen.Ellipse(curveOf(o), o->m_Filled.GetValue()); });
 }
 
 void TOGrArc::Draw(const DGrArc* o)
 {
-    TerminalDrawing* d = GetTerminalDrawing();
-    if (!d)
-        return;
-    const Curve c = curveOf(o);
-    withLibraryB(*d, PatternToCode(o->m_Pattern.GetValue()), PreviewWidth(o->m_LineWidth), [&] {
-        d->DrawArcB(c.cx, c.cy, c.ry, int(o->m_StartAngle.GetValue()), int(o->m_EndAngle.GetValue()), c.aspect);
-    });
+    Preview(
+        o, [&](ShapePen& pen) { pen.Arc(curveOf(o), int(o->m_StartAngle.GetValue()), int(o->m_EndAngle.GetValue())); });
 }
 
 // ----- TOGrRectangle_K700 and _K300
@@ -508,40 +628,24 @@ void TOGrRectangle_K700::InitDefaults(DGrRectangle* o)
 int TOGrRectangle_K700::WriteRecord(TransferMessage* m, DGrRectangle* o)
 {
     return m->WriteInt(o->GetX()) && m->WriteInt(o->GetY()) && m->WriteInt(o->GetRight()) &&
-                   m->WriteInt(o->GetBottom()) &&
-                   writeKTail(m, o,
-                              {SendsPattern(), &o->m_Filled, IsFrameSupported(&o->m_Frame) ? &o->m_Frame : nullptr})
+                   m->WriteInt(o->GetBottom()) && writeKTail(m, o, tailOf(*this, o))
                ? 1
                : 0;
 }
 
 int TOGrRectangle_K700::ReadRecord(TransferMessage* m, DGrRectangle* o)
 {
-    InitDefaults(o);
-    KeepingReader r(m);
-    ReadCorners(r, *o);
-    readKTail(r, o, {SendsPattern(), &o->m_Filled, IsFrameSupported(&o->m_Frame) ? &o->m_Frame : nullptr});
-    return 1;
+    return readKRecord(*this, m, o, readKCorners, tailOf(*this, o));
 }
 
 void TOGrRectangle_K700::Draw(const DGrRectangle* o)
 {
     TerminalDrawing* d = GetTerminalDrawing();
-    if (!d)
-        return;
-    const int color = PreviewColor(o->m_FgColor), filled = o->m_Filled.GetValue() ? 1 : 0;
     const int frame = o->m_Frame.GetValue();
-    if (frame != DFFrame::NoFrame) {
-        d->Draw3DFrame(o->GetX(), o->GetY(), o->GetRight(), o->GetBottom(), color, filled, PreviewWidth(o->m_LineWidth),
-                       frame == DFFrame::Raised ? 1 : 0);
-        return;
-    }
-    withRaster(*d, PreviewWidth(o->m_LineWidth), [&] {
-        if (filled)
-            d->ScrFillBox(o->GetX(), o->GetY(), o->GetRight(), o->GetBottom(), color);
-        else
-            d->DrawRectOutline(o->GetX(), o->GetY(), o->GetRight(), o->GetBottom(), color);
-    });
+    if (!d || frame == DFFrame::NoFrame || !IsFrameSupported(&o->m_Frame))
+        return TOGrRectangle::Draw(o);
+    d->Draw3DFrame(o->GetX(), o->GetY(), o->GetRight(), o->GetBottom(), PreviewColor(o->m_FgColor),
+                   o->m_Filled.GetValue() ? 1 : 0, PreviewWidth(o->m_LineWidth), frame == DFFrame::Raised ? 1 : 0);
 }
 
 void TOGrRectangle_K700::AdjustRect(DGrRectangle* o, const DRect& requested)
@@ -558,20 +662,6 @@ void TOGrRectangle_K700::GetDrawRect(const DGrRectangle* o, DRect& out)
         o->GetRect(out);
     else
         TOGrRectangle::GetDrawRect(o, out);
-}
-
-void TOGrRectangle_K300::Draw(const DGrRectangle* o)
-{
-    TerminalDrawing* d = GetTerminalDrawing();
-    if (!d)
-        return;
-    const int grey = PatternToCode(o->m_Pattern.GetValue());
-    withLibraryA(*d, PreviewWidth(o->m_LineWidth), [&] {
-        if (o->m_Filled.GetValue())
-            d->FillBoxA(o->GetX(), o->GetY(), o->GetRight(), o->GetBottom(), grey);
-        else
-            d->DrawRectangleA(o->GetX(), o->GetY(), o->GetRight(), o->GetBottom(), grey);
-    });
 }
 
 // ----- TOGrLine_K700 and _K300
@@ -594,53 +684,12 @@ int TOGrLine_K700::WriteRecord(TransferMessage* m, DGrLine* o)
                : 0;
 }
 
-namespace {
-
-// The end points of a K line record, 0 where a coordinate arrived empty,
-// set at once.
-void readKEnds(KeepingReader& r, DGrLine* o)
-{
-    int p[4] = {0, 0, 0, 0};
-    for (int& v : p)
-        if (!r.Number(v))
-            v = 0;
-    o->SetCorners(DPoint(p[0], p[1]), DPoint(p[2], p[3]));
-}
-
-} // namespace
-
 int TOGrLine_K700::ReadRecord(TransferMessage* m, DGrLine* o)
 {
-    InitDefaults(o);
-    KeepingReader r(m);
-    readKEnds(r, o);
-    readKTail(r, o, {SendsPattern(), nullptr, nullptr});
-    return 1;
-}
-
-void TOGrLine_K700::Draw(const DGrLine* o)
-{
-    TerminalDrawing* d = GetTerminalDrawing();
-    if (!d)
-        return;
-    DPoint a, b;
-    o->GetCorners(a, b);
-    const int color = PreviewColor(o->m_FgColor);
-    withRaster(*d, PreviewWidth(o->m_LineWidth), [&] { d->DrawLine(a.x, a.y, b.x, b.y, color); });
+    return readKRecord(*this, m, o, readKEnds, {SendsPattern(), nullptr, nullptr});
 }
 
 void TOGrLine_K300::InitDefaults(DGrLine* o) { o->m_LineWidth.SetValue(1); }
-
-void TOGrLine_K300::Draw(const DGrLine* o)
-{
-    TerminalDrawing* d = GetTerminalDrawing();
-    if (!d)
-        return;
-    DPoint a, b;
-    o->GetCorners(a, b);
-    const int grey = PatternToCode(o->m_Pattern.GetValue());
-    withLibraryA(*d, PreviewWidth(o->m_LineWidth), [&] { d->DrawLineA(a.x, a.y, b.x, b.y, grey); });
-}
 
 // ----- TOGrEllipse_K700 and _K300
 
@@ -666,42 +715,9 @@ int TOGrEllipse_K700::WriteRecord(TransferMessage* m, DGrEllipse* o)
                : 0;
 }
 
-namespace {
-
-// Position and radii of a K ellipse record: radius r gives 2r + 1 pixels.
-void readKEllipseHead(KeepingReader& r, DGrEllipse* o)
-{
-    TOGrObject::ReadPosition(r, *o);
-    int v = 0;
-    if (r.Number(v))
-        o->SetHeight(2 * v + 1);
-    if (r.Number(v))
-        o->SetWidth(2 * v + 1);
-}
-
-} // namespace
-
 int TOGrEllipse_K700::ReadRecord(TransferMessage* m, DGrEllipse* o)
 {
-    InitDefaults(o);
-    KeepingReader r(m);
-    readKEllipseHead(r, o);
-    readKTail(r, o, {SendsPattern(), &o->m_Filled, nullptr});
-    return 1;
-}
-
-void TOGrEllipse_K700::Draw(const DGrEllipse* o)
-{
-    TerminalDrawing* d = GetTerminalDrawing();
-    if (!d)
-        return;
-    const Curve c = curveOf(o);
-    const int color = PreviewColor(o->m_FgColor);
-    withRaster(*d, PreviewWidth(o->m_LineWidth), [&] {
-        if (o->m_Filled.GetValue())
-            d->FillEllipseAC(c.cx, c.cy, c.ry, color, c.aspect);
-        d->DrawEllipseAC(c.cx, c.cy, c.ry, color, c.aspect);
-    });
+    return readKRecord(*this, m, o, readKEllipseHead, {SendsPattern(), &o->m_Filled, nullptr});
 }
 
 void TOGrEllipse_K700::GetDrawRect(const DGrEllipse* o, DRect& out)
@@ -709,20 +725,6 @@ void TOGrEllipse_K700::GetDrawRect(const DGrEllipse* o, DRect& out)
     TOGrEllipse::GetDrawRect(o, out);
     if (o->m_Filled.GetValue())
         out.bottom += 1;
-}
-
-void TOGrEllipse_K300::Draw(const DGrEllipse* o)
-{
-    TerminalDrawing* d = GetTerminalDrawing();
-    if (!d)
-        return;
-    const Curve c = curveOf(o);
-    const int grey = PatternToCode(o->m_Pattern.GetValue());
-    withLibraryA(*d, PreviewWidth(o->m_LineWidth), [&] {
-        if (o->m_Filled.GetValue())
-            d->FillEllipseA(c.cx, c.cy, c.ry, c.aspect, grey);
-        d->DrawEllipseA(c.cx, c.cy, c.ry, c.aspect, grey);
-    });
 }
 
 // ----- TOGrArc_K700 and _K300
@@ -740,34 +742,6 @@ void TOGrArc_K700::InitDefaults(DGrArc* o)
     o->SetY(1);
 }
 
-namespace {
-
-int writeArcHead(TransferMessage* m, DGrArc* o)
-{
-    return writeCurveHead(m, o->GetX() - 1, o->GetY() - 1, curveOf(o)) &&
-                   m->WriteInt(int(o->m_StartAngle.GetValue())) && m->WriteInt(int(o->m_EndAngle.GetValue()))
-               ? 1
-               : 0;
-}
-
-// The head of a K arc record: the pixel before the top-left corner, the
-// radii (the size is twice each) and the angles.
-void readArcHead(KeepingReader& r, DGrArc* o)
-{
-    int v = 0;
-    if (r.Number(v))
-        o->SetX(v + 1);
-    if (r.Number(v))
-        o->SetY(v + 1);
-    if (r.Number(v))
-        o->SetHeight(2 * v);
-    if (r.Number(v))
-        o->SetWidth(2 * v);
-    ReadNumbersInto(r, o->m_StartAngle, o->m_EndAngle);
-}
-
-} // namespace
-
 int TOGrArc_K700::WriteRecord(TransferMessage* m, DGrArc* o)
 {
     return writeArcHead(m, o) && writeKTail(m, o, {SendsPattern(), nullptr, nullptr}) ? 1 : 0;
@@ -775,33 +749,5 @@ int TOGrArc_K700::WriteRecord(TransferMessage* m, DGrArc* o)
 
 int TOGrArc_K700::ReadRecord(TransferMessage* m, DGrArc* o)
 {
-    InitDefaults(o);
-    KeepingReader r(m);
-    readArcHead(r, o);
-    readKTail(r, o, {SendsPattern(), nullptr, nullptr});
-    return 1;
-}
-
-void TOGrArc_K700::Draw(const DGrArc* o)
-{
-    TerminalDrawing* d = GetTerminalDrawing();
-    if (!d)
-        return;
-    const Curve c = curveOf(o);
-    const int color = PreviewColor(o->m_FgColor);
-    withRaster(*d, PreviewWidth(o->m_LineWidth), [&] {
-        d->DrawArcAC(c.cx, c.cy, c.ry, int(o->m_StartAngle.GetValue()), int(o->m_EndAngle.GetValue()), color, c.aspect);
-    });
-}
-
-void TOGrArc_K300::Draw(const DGrArc* o)
-{
-    TerminalDrawing* d = GetTerminalDrawing();
-    if (!d)
-        return;
-    const Curve c = curveOf(o);
-    const int grey = PatternToCode(o->m_Pattern.GetValue());
-    withLibraryA(*d, PreviewWidth(o->m_LineWidth), [&] {
-        d->DrawArcA(c.cx, c.cy, c.ry, int(o->m_StartAngle.GetValue()), int(o->m_EndAngle.GetValue()), c.aspect, grey);
-    });
+    return readKRecord(*this, m, o, readArcHead, {SendsPattern(), nullptr, nullptr});
 }

@@ -27,7 +27,12 @@ class DGrPrimitive;
 class DGrRectangle;
 struct DRect;
 
-// The checks every shape encoder makes of a primitive's shared fields.
+// The drawing library of a preview: B on the first models, the colour
+// raster on the colour K models, A on the monochrome K models.
+enum class ShapeLibrary { B, Raster, A };
+
+// The checks every shape encoder makes of a primitive's shared fields, and
+// the preview each shape draws with its generation's library.
 class TOGrShape : public TOGrObject {
 public:
     using TOGrObject::TOGrObject;
@@ -56,6 +61,11 @@ protected:
     // named (1001 as well: the field then counts as valid).
     int ValidateShared(DGrPrimitive* object, const DDataField*& offending, const DEnumerated* frame);
     virtual int ValidateFrameOf(const DEnumerated&) { return 0; }
+    virtual ShapeLibrary PreviewLibrary() const { return ShapeLibrary::B; }
+    // Calls draw with the pen of the library, set to the shape's line width
+    // and its colour or pattern; nothing without a drawing.
+    template <class Draw>
+    void Preview(const DGrPrimitive* object, Draw draw);
 };
 
 // The encoder that the shared fields of every primitive (pattern and
@@ -138,6 +148,9 @@ public:
     void Draw(const DGrRectangle* object) override;
     void AdjustRect(DGrRectangle* object, const DRect& requested) override;
     void GetDrawRect(const DGrRectangle* object, DRect& out) override;
+
+protected:
+    ShapeLibrary PreviewLibrary() const override { return SendsPattern() ? ShapeLibrary::A : ShapeLibrary::Raster; }
 };
 
 class TOGrRectangle_K300 : public TOGrRectangle_K700 {
@@ -147,7 +160,6 @@ public:
     int IsPatternSupported(const DDataField*) override { return 1; }
     int IsFrameSupported(const DDataField*) override { return 0; }
     bool SendsPattern() const override { return true; }
-    void Draw(const DGrRectangle* object) override;
 };
 
 class TOGrLine : public TOGrShape {
@@ -181,7 +193,9 @@ public:
     void InitDefaults(DGrLine* object) override;
     int WriteRecord(TransferMessage* message, DGrLine* object) override;
     int ReadRecord(TransferMessage* message, DGrLine* object) override;
-    void Draw(const DGrLine* object) override;
+
+protected:
+    ShapeLibrary PreviewLibrary() const override { return SendsPattern() ? ShapeLibrary::A : ShapeLibrary::Raster; }
 };
 
 class TOGrLine_K300 : public TOGrLine_K700 {
@@ -193,7 +207,6 @@ public:
     // Line width 1.
     void InitDefaults(DGrLine* object) override;
     bool SendsPattern() const override { return true; }
-    void Draw(const DGrLine* object) override;
 };
 
 class TOGrEllipse : public TOGrShape {
@@ -241,9 +254,11 @@ public:
     void InitDefaults(DGrEllipse* object) override;
     int WriteRecord(TransferMessage* message, DGrEllipse* object) override;
     int ReadRecord(TransferMessage* message, DGrEllipse* object) override;
-    void Draw(const DGrEllipse* object) override;
     // A filled ellipse reaches one pixel lower.
     void GetDrawRect(const DGrEllipse* object, DRect& out) override;
+
+protected:
+    ShapeLibrary PreviewLibrary() const override { return SendsPattern() ? ShapeLibrary::A : ShapeLibrary::Raster; }
 };
 
 class TOGrEllipse_K300 : public TOGrEllipse_K700 {
@@ -251,7 +266,6 @@ public:
     using TOGrEllipse_K700::TOGrEllipse_K700;
 
     bool SendsPattern() const override { return true; }
-    void Draw(const DGrEllipse* object) override;
 };
 
 class TOGrArc : public TOGrShape {
@@ -296,7 +310,9 @@ public:
     void InitDefaults(DGrArc* object) override;
     int WriteRecord(TransferMessage* message, DGrArc* object) override;
     int ReadRecord(TransferMessage* message, DGrArc* object) override;
-    void Draw(const DGrArc* object) override;
+
+protected:
+    ShapeLibrary PreviewLibrary() const override { return SendsPattern() ? ShapeLibrary::A : ShapeLibrary::Raster; }
 };
 
 class TOGrArc_K300 : public TOGrArc_K700 {
@@ -306,7 +322,6 @@ public:
     int IsPatternSupported(const DDataField*) override { return 1; }
     int ValidatePattern(const DEnumerated&) override { return 0; }
     bool SendsPattern() const override { return true; }
-    void Draw(const DGrArc* object) override;
 };
 
 // The shape encoders of the current terminal; null without one.
