@@ -70,18 +70,11 @@ inline double ReadRealNumber(TransferMessage* m)
     return d;
 }
 
-// The first models' head: rectangle, the four numbers of the drawn part
-// (which follows from the rectangle), address with its type, and the six
-// scale reals. number reads one whole number as the record's encoder does.
+// The address with its type and the six scale reals as the first models
+// send them. number reads one whole number as the record's encoder does.
 template <class Encoder, class Object, class ReadNumber>
-void ReadAnalogHead(TransferMessage* m, const Encoder* e, Object* o, ReadNumber number)
+void ReadAnalogValues(TransferMessage* m, const Encoder* e, Object* o, ReadNumber number)
 {
-    o->SetX(number());
-    o->SetY(number());
-    o->SetRight(number());
-    o->SetBottom(number());
-    for (int i = 0; i < 4; ++i)
-        number();
     CString text, assigned;
     m->ReadString(text);
     o->m_IO.AssignText(assigned, TextToIOAddress(text));
@@ -97,15 +90,26 @@ void ReadAnalogHead(TransferMessage* m, const Encoder* e, Object* o, ReadNumber 
     }
 }
 
-// The K-series head: rectangle, font, address with its type, and the six
-// scale reals. An empty field keeps the object's value.
-template <class Encoder, class Object>
-void ReadAnalogKHead(KeepingReader& r, const Encoder* e, Object* o)
+// The first models' head: rectangle, the four numbers of the drawn part
+// (which follows from the rectangle), then the values.
+template <class Encoder, class Object, class ReadNumber>
+void ReadAnalogHead(TransferMessage* m, const Encoder* e, Object* o, ReadNumber number)
 {
-    TOGrObject::ReadCorners(r, *o);
+    o->SetX(number());
+    o->SetY(number());
+    o->SetRight(number());
+    o->SetBottom(number());
+    for (int i = 0; i < 4; ++i)
+        number();
+    ReadAnalogValues(m, e, o, number);
+}
+
+// The address with its type and the six scale reals as the K-series
+// forms send them. An empty field keeps the object's value.
+template <class Encoder, class Object>
+void ReadAnalogKValues(KeepingReader& r, const Encoder* e, Object* o)
+{
     int v = 0;
-    if (r.Number(v))
-        e->SetFontNumber(o->m_Font, v);
     CString text;
     if (r.Text(text)) {
         CString assigned;
@@ -121,6 +125,17 @@ void ReadAnalogKHead(KeepingReader& r, const Encoder* e, Object* o)
         if (r.Real(value))
             real->SetValue(value);
     }
+}
+
+// The K-series head: rectangle, font, then the values.
+template <class Encoder, class Object>
+void ReadAnalogKHead(KeepingReader& r, const Encoder* e, Object* o)
+{
+    TOGrObject::ReadCorners(r, *o);
+    int v = 0;
+    if (r.Number(v))
+        e->SetFontNumber(o->m_Font, v);
+    ReadAnalogKValues(r, e, o);
 }
 
 // The K-series head sent: rectangle and font number; the encoder's values

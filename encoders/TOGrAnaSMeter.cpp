@@ -108,6 +108,24 @@ bool TOGrAnaSMeter::ComputeCentre(const DGrAnaSMeter* o, const DRect& r, DPoint&
     return true;
 }
 
+bool TOGrAnaSMeter::ComputeDial(const DGrAnaSMeter* o, DPoint& centre, int& radius)
+{
+    DRect r;
+    o->GetRect(r);
+    return ComputeCentre(o, r, centre, radius);
+}
+
+bool TOGrAnaSMeter::PreviewDial(DGrAnaSMeter* o, bool fitted, DPoint& centre, int& radius)
+{
+    DRect r;
+    o->GetRect(r);
+    if (fitted)
+        o->SetRect(r);
+    else
+        o->DGrObject::SetRect(r); // within the display
+    return ComputeDial(o, centre, radius);
+}
+
 bool TOGrAnaSMeter::LayoutMeter(const DGrAnaSMeter* o, DRect& out, const DPoint& centre, int radius)
 {
     TerminalDrawing* d = GetTerminalDrawing();
@@ -126,11 +144,9 @@ constexpr int kDialAreaHeight = 128;
 bool TOGrAnaSMeter::ComputeOccupiedRect(const DGrAnaSMeter* o, int& left, int& top, int& right, int& bottom)
 {
     TerminalDrawing* d = GetTerminalDrawing();
-    DRect r;
-    o->GetRect(r);
     DPoint c;
     int radius = 0;
-    if (!d || !ComputeCentre(o, r, c, radius))
+    if (!d || !ComputeDial(o, c, radius))
         return false;
     if (c.x < 0 || c.x >= kDialAreaWidth || c.y < 0 || c.y >= kDialAreaHeight)
         return false;
@@ -170,26 +186,18 @@ IMPLEMENT_RECORD_IO(TOGrAnaSMeter, DGrAnaSMeter, Encode, Decode)
 
 int TOGrAnaSMeter::Encode(TransferMessage* m, DGrAnaSMeter* o)
 {
-    DRect r;
-    o->GetRect(r);
     DPoint centre;
     int radius = 0;
-    if (!ComputeCentre(o, r, centre, radius)) {
+    if (!ComputeDial(o, centre, radius)) {
         centre = DPoint(0, 0);
         radius = 0;
     }
     DRect occupied;
     if (!ComputeOccupiedRect(o, occupied.left, occupied.top, occupied.right, occupied.bottom))
         occupied = DRect(0, 0, 0, 0);
-    Terminal* t = GetTerminal();
-    return m->WriteInt(centre.x) && m->WriteInt(centre.y) && m->WriteInt(occupied.left) && m->WriteInt(occupied.top) &&
-                   m->WriteInt(occupied.right) && m->WriteInt(occupied.bottom) &&
-                   m->WriteString(IOAddressToText(o->m_IO)) && m->WriteInt(t ? t->GetIOType(o->m_IO) : 0) &&
-                   m->WriteDouble(o->m_MinValue.GetValue()) && m->WriteDouble(o->m_MaxValue.GetValue()) &&
-                   m->WriteDouble(o->m_ScaleDiv.GetValue()) && m->WriteDouble(o->m_ScaleTic.GetValue()) &&
-                   m->WriteDouble(o->m_Offset.GetValue()) && m->WriteDouble(o->m_Gain.GetValue()) &&
-                   m->WriteInt(o->m_Angle.GetValue()) && m->WriteUInt(uint32_t(std::max(radius, 0))) &&
-                   m->WriteInt(o->m_Frame.GetValue())
+    return WriteInts(m, {centre.x, centre.y, occupied.left, occupied.top, occupied.right, occupied.bottom}) &&
+                   WriteAnalogValues(m, this, o) && m->WriteInt(o->m_Angle.GetValue()) &&
+                   m->WriteUInt(uint32_t(std::max(radius, 0))) && m->WriteInt(o->m_Frame.GetValue())
                ? 1
                : 0;
 }
@@ -201,21 +209,7 @@ int TOGrAnaSMeter::Decode(TransferMessage* m, DGrAnaSMeter* o)
     m->ReadInt(cy);
     for (int i = 0; i < 4; ++i)
         m->ReadInt(ignored); // the occupied rectangle follows from the dial
-    CString address;
-    m->ReadString(address);
-    CString assigned;
-    o->m_IO.AssignText(assigned, TextToIOAddress(address));
-    int32_t type = 0;
-    m->ReadInt(type);
-    if (Terminal* t = GetTerminal())
-        t->SetIOType(o->m_IO, type);
-    for (DDouble* value : {static_cast<DDouble*>(&o->m_MinValue), static_cast<DDouble*>(&o->m_MaxValue),
-                           static_cast<DDouble*>(&o->m_ScaleDiv), static_cast<DDouble*>(&o->m_ScaleTic),
-                           static_cast<DDouble*>(&o->m_Offset), static_cast<DDouble*>(&o->m_Gain)}) {
-        double v = 0;
-        m->ReadDouble(v);
-        value->SetValue(v);
-    }
+    ReadAnalogValues(m, this, o, [m] { return ReadWholeNumber(m); });
     int32_t angle = 0, frame = 0;
     uint32_t radius = 0;
     m->ReadInt(angle);
@@ -232,16 +226,10 @@ int TOGrAnaSMeter::Decode(TransferMessage* m, DGrAnaSMeter* o)
 void TOGrAnaSMeter::Draw(DGrAnaSMeter* o)
 {
     TerminalDrawing* d = GetTerminalDrawing();
-    if (!d)
-        return;
-    DRect r;
-    o->GetRect(r);
-    o->DGrObject::SetRect(r); // within the display
-    o->GetRect(r);
     DPoint centre;
     int radius = 0;
     DRect box;
-    if (!ComputeCentre(o, r, centre, radius) || !LayoutMeter(o, box, centre, radius))
+    if (!d || !PreviewDial(o, false, centre, radius) || !LayoutMeter(o, box, centre, radius))
         return;
     d->DrawSpeedometerB(centre.x, centre.y, radius, box.left, box.top, box.right, box.bottom, o->m_Angle.GetValue(),
                         o->m_MinValue.GetValue(), o->m_MaxValue.GetValue(), o->m_ScaleDiv.GetValue(),
@@ -449,13 +437,9 @@ void TOGrAnaSMeter_K700::GetBarValues(const DGrAnaSMeter* o, int colors[3], int&
 
 int TOGrAnaSMeter_K700::WriteDialValues(TransferMessage* m, DGrAnaSMeter* o, int radius)
 {
-    Terminal* t = GetTerminal();
-    return m->WriteInt(GetFontNumber(o->m_Font)) && m->WriteString(IOAddressToText(o->m_IO)) &&
-                   m->WriteInt(t->GetIOType(o->m_IO)) && m->WriteDouble(o->m_MinValue.GetValue()) &&
-                   m->WriteDouble(o->m_MaxValue.GetValue()) && m->WriteDouble(o->m_ScaleDiv.GetValue()) &&
-                   m->WriteDouble(o->m_ScaleTic.GetValue()) && m->WriteDouble(o->m_Offset.GetValue()) &&
-                   m->WriteDouble(o->m_Gain.GetValue()) && m->WriteInt(o->m_Angle.GetValue()) &&
-                   m->WriteUInt(uint32_t(radius)) && m->WriteInt(o->m_Frame.GetValue())
+    return m->WriteInt(GetFontNumber(o->m_Font)) && WriteAnalogValues(m, this, o) &&
+                   m->WriteInt(o->m_Angle.GetValue()) && m->WriteUInt(uint32_t(radius)) &&
+                   m->WriteInt(o->m_Frame.GetValue())
                ? 1
                : 0;
 }
@@ -473,15 +457,13 @@ DPoint smeterSentPosition(Terminal* t, const DPoint& centre, int radius)
 
 int TOGrAnaSMeter_K700::Encode(TransferMessage* m, DGrAnaSMeter* o)
 {
-    DRect r;
-    o->GetRect(r);
     DPoint centre;
     int radius = 0;
-    ComputeCentre(o, r, centre, radius);
+    ComputeDial(o, centre, radius);
     const DPoint at = smeterSentPosition(GetTerminal(), centre, radius);
-    if (!m->WriteInt(at.x) || !m->WriteInt(at.y) || !WriteDialValues(m, o, radius) ||
-        !m->WriteUInt(uint32_t(o->m_BgColor.GetValue())) || !m->WriteUInt(uint32_t(o->m_ScaleColor.GetValue())) ||
-        !m->WriteUInt(uint32_t(o->m_NeedleColor.GetValue())))
+    if (!m->WriteInt(at.x) || !m->WriteInt(at.y) || !WriteDialValues(m, o, radius))
+        return 0;
+    if (SendsColors() && !WriteKColors(m, {&o->m_BgColor, &o->m_ScaleColor, &o->m_NeedleColor}))
         return 0;
     if (IsBarColor1Supported(&o->m_BarColor1)) {
         int colors[3] = {0, 0, 0}, indicator = 0;
@@ -495,7 +477,7 @@ int TOGrAnaSMeter_K700::Encode(TransferMessage* m, DGrAnaSMeter* o)
 }
 
 void TOGrAnaSMeter_K700::ReadDialValues(KeepingReader& read, TransferMessage* m, DGrAnaSMeter* o, DPoint& centre,
-                                        int& radius, bool colors)
+                                        int& radius)
 {
     int v = 0;
     if (read.Number(v))
@@ -504,31 +486,15 @@ void TOGrAnaSMeter_K700::ReadDialValues(KeepingReader& read, TransferMessage* m,
         centre.y = v;
     if (read.Number(v))
         SetFontNumber(o->m_Font, v);
-    CString text;
-    if (read.Text(text)) {
-        CString assigned;
-        o->m_IO.AssignText(assigned, TextToIOAddress(text));
-    }
-    if (read.Number(v))
-        GetTerminal()->SetIOType(o->m_IO, v);
-    for (DDouble* real : {static_cast<DDouble*>(&o->m_MinValue), static_cast<DDouble*>(&o->m_MaxValue),
-                          static_cast<DDouble*>(&o->m_ScaleDiv), static_cast<DDouble*>(&o->m_ScaleTic),
-                          static_cast<DDouble*>(&o->m_Offset), static_cast<DDouble*>(&o->m_Gain)}) {
-        double value = real->GetValue();
-        if (read.Real(value))
-            real->SetValue(value);
-    }
+    ReadAnalogKValues(read, this, o);
     ReadNumberInto(read, o->m_Angle);
     // The radius is taken as it comes: an empty field is 0.
     uint32_t r = 0;
     if (m->ReadUInt(r))
         radius = int(std::min<uint32_t>(r, 0x7FFF));
     ReadNumberInto(read, o->m_Frame);
-    if (colors)
-        for (DFColor* color : {static_cast<DFColor*>(&o->m_BgColor), static_cast<DFColor*>(&o->m_ScaleColor),
-                               static_cast<DFColor*>(&o->m_NeedleColor)})
-            if (read.Number(v))
-                color->SetValue(v);
+    if (SendsColors())
+        ReadKColors(read, {&o->m_BgColor, &o->m_ScaleColor, &o->m_NeedleColor});
 }
 
 int TOGrAnaSMeter_K700::Decode(TransferMessage* m, DGrAnaSMeter* o)
@@ -537,13 +503,9 @@ int TOGrAnaSMeter_K700::Decode(TransferMessage* m, DGrAnaSMeter* o)
     DPoint centre(0, 0);
     int radius = 30;
     KeepingReader read(m);
-    ReadDialValues(read, m, o, centre, radius, true);
+    ReadDialValues(read, m, o, centre, radius);
     if (IsBarColor1Supported(&o->m_BarColor1)) {
-        int v = 0;
-        for (DFColor* color : {static_cast<DFColor*>(&o->m_BarColor1), static_cast<DFColor*>(&o->m_BarColor2),
-                               static_cast<DFColor*>(&o->m_BarColor3)})
-            if (read.Number(v))
-                color->SetValue(v);
+        ReadKColors(read, {&o->m_BarColor1, &o->m_BarColor2, &o->m_BarColor3});
         for (DDouble* value : {static_cast<DDouble*>(&o->m_BarValue1), static_cast<DDouble*>(&o->m_BarValue2)}) {
             double real = value->GetValue();
             if (read.Real(real))
@@ -555,6 +517,12 @@ int TOGrAnaSMeter_K700::Decode(TransferMessage* m, DGrAnaSMeter* o)
                               o->m_BarColor2.GetValue() != bg || o->m_BarColor3.GetValue() != bg);
     }
     ReadNumberInto(read, o->m_ObjectId);
+    PlaceReceivedDial(o, centre, radius);
+    return 1;
+}
+
+void TOGrAnaSMeter_K700::PlaceReceivedDial(DGrAnaSMeter* o, DPoint centre, int radius)
+{
     if (GetTerminal()->SupportsResizableSymbols() == 1) {
         centre.x += radius;
         centre.y += radius;
@@ -562,53 +530,25 @@ int TOGrAnaSMeter_K700::Decode(TransferMessage* m, DGrAnaSMeter* o)
     DRect box;
     if (LayoutMeter(o, box, centre, radius))
         o->SetRect(box);
-    return 1;
 }
 
-int TOGrAnaSMeter_K300::Encode(TransferMessage* m, DGrAnaSMeter* o)
+void TOGrAnaSMeter_K300::PlaceReceivedDial(DGrAnaSMeter* o, DPoint centre, int radius)
 {
-    DRect r;
-    o->GetRect(r);
-    DPoint centre;
-    int radius = 0;
-    ComputeCentre(o, r, centre, radius);
-    const DPoint at = smeterSentPosition(GetTerminal(), centre, radius);
-    return m->WriteInt(at.x) && m->WriteInt(at.y) && WriteDialValues(m, o, radius) &&
-                   m->WriteUInt(uint32_t(o->m_ObjectId.GetValue()))
-               ? 1
-               : 0;
-}
-
-int TOGrAnaSMeter_K300::Decode(TransferMessage* m, DGrAnaSMeter* o)
-{
-    SetDefaults(o);
-    DPoint centre(0, 0);
-    int radius = 30;
-    KeepingReader read(m);
-    ReadDialValues(read, m, o, centre, radius, false);
-    ReadNumberInto(read, o->m_ObjectId);
     DRect box;
     if (!LayoutMeter(o, box, centre, radius))
-        return 1;
+        return;
     if (GetTerminal()->SupportsResizableSymbols() == 1)
         box.Offset(DPoint(radius, radius));
     o->SetRect(box);
-    return 1;
 }
 
 void TOGrAnaSMeter_K700::Draw(DGrAnaSMeter* o)
 {
     TerminalDrawing* d = GetTerminalDrawing();
-    if (!d)
-        return;
-    DRect r;
-    o->GetRect(r);
-    o->SetRect(r); // fitted first
-    o->GetRect(r);
     DPoint c;
     int radius = 0;
     DRect box;
-    if (!ComputeCentre(o, r, c, radius) || !LayoutMeter(o, box, c, radius))
+    if (!d || !PreviewDial(o, true, c, radius) || !LayoutMeter(o, box, c, radius))
         return;
     int colors[3] = {0, 0, 0}, indicator = 0;
     GetBarValues(o, colors, indicator);
@@ -623,15 +563,9 @@ void TOGrAnaSMeter_K700::Draw(DGrAnaSMeter* o)
 void TOGrAnaSMeter_K300::Draw(DGrAnaSMeter* o)
 {
     TerminalDrawing* d = GetTerminalDrawing();
-    if (!d)
-        return;
-    DRect r;
-    o->GetRect(r);
-    o->SetRect(r); // fitted first
-    o->GetRect(r);
     DPoint c;
     int radius = 0;
-    if (!ComputeCentre(o, r, c, radius))
+    if (!d || !PreviewDial(o, true, c, radius))
         return;
     DRect box;
     int font = 0;

@@ -92,6 +92,11 @@ public:
     void StoreScaleFont(const DGrAnaSMeter* object, int font);
 
 protected:
+    // ComputeCentre for the object's own rectangle.
+    bool ComputeDial(const DGrAnaSMeter* object, DPoint& centre, int& radius);
+    // A preview's dial: the object takes its rectangle again (fitted, or
+    // only kept within the display), then ComputeDial.
+    bool PreviewDial(DGrAnaSMeter* object, bool fitted, DPoint& centre, int& radius);
     // The margin of the frame inside the rectangle.
     virtual int GetFrameMargin(const DGrAnaSMeter* object);
     // The dial's radius for a rectangle, and the margin above the dial.
@@ -142,7 +147,12 @@ protected:
     int WriteDialValues(TransferMessage* message, DGrAnaSMeter* object, int radius);
     // Reads the same fields; the radius stays as it is until a field comes.
     void ReadDialValues(KeepingReader& read, TransferMessage* message, DGrAnaSMeter* object, DPoint& centre,
-                        int& radius, bool colors);
+                        int& radius);
+    // The record's colour fields: the background, scale and needle colours.
+    virtual bool SendsColors() const { return true; }
+    // The object takes the box of a received dial (the record's position is
+    // the dial square's corner where the model scales symbols).
+    virtual void PlaceReceivedDial(DGrAnaSMeter* object, DPoint centre, int radius);
 };
 
 // The firmware 6 models: the bar fields.
@@ -174,9 +184,11 @@ public:
     using TOGrAnaSMeter_K700::TOGrAnaSMeter_K700;
 
     void SetDefaults(DGrAnaSMeter* object) override;
-    int Encode(TransferMessage* message, DGrAnaSMeter* object) override;
-    int Decode(TransferMessage* message, DGrAnaSMeter* object) override;
     void Draw(DGrAnaSMeter* object) override;
+
+protected:
+    bool SendsColors() const override { return false; }
+    void PlaceReceivedDial(DGrAnaSMeter* object, DPoint centre, int radius) override;
 };
 
 // The speedometer encoder of the current terminal; null without one.
