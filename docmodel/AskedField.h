@@ -1,32 +1,29 @@
 #pragma once
 // Fields that ask the terminal. Most fields of a screen object answer two
 // questions through the object's encoder on the current model: whether the
-// model has the field at all, and whether a value is valid for it. An object
-// kind lists these questions once, in a table of rows (one per field), and
-// declares each such field in one line:
+// model has the field at all, and whether a value is valid for it. Each
+// such field names its own row of questions, a static member of its kind
+// named Ask<Name>, declared with the field in one line and stated once in
+// the kind's source beside the encoder's checks:
 //
 //   // in the class (the header):
-//   enum AskRow : int { AskMinValue, AskAngle, AskCount };
-//   static const FieldAsk kAsks[AskCount];
-//   template <class Base, int Row, TextLiteral Key = "", class Final = void>
-//   using Asked = AskedField<Base, DGrAnaSMeter, Row, Key, Final>;
-//   using MinValueField = Asked<DFMinValue, AskMinValue>;
-//   using AngleField = Asked<DUnsigned, AskAngle, "Angle">;
+//   ASKED_MEMBER(MinValue, DFMinValue);      // row AskMinValue, MinValueField, m_MinValue
+//   ASKED_MEMBER(Angle, DUnsigned, "Angle"); // the same with the keyword "Angle"
+//   ASKED_TYPE(IO, DisplayedAddress<DIOValue, true>); // row AskIO and IOField
 //
 //   // in the source, with the encoder's header:
 //   using meterAsk = EncoderAsks<&GetCurrentAnaSMeterEncoder>;
-//   const FieldAsk DGrAnaSMeter::kAsks[AskCount] = {
-//       meterAsk::Listed<&TOGrAnaSMeter::CheckMinValue>(), // MinValue
-//       meterAsk::Row<&TOGrAnaSMeter::IsAngleSupported, &TOGrAnaSMeter::CheckAngle>(), // Angle
-//   };
+//   const FieldAsk DGrAnaSMeter::AskMinValue = meterAsk::Listed<&TOGrAnaSMeter::CheckMinValue>();
+//   const FieldAsk DGrAnaSMeter::AskAngle =
+//       meterAsk::Row<&TOGrAnaSMeter::IsAngleSupported, &TOGrAnaSMeter::CheckAngle>();
 //
-// A field whose row is Ask<Name> and whose member is m_<Name> is declared
-// with its member in one line: ASKED_FIELD(Angle, DUnsigned, "Angle");
-// declares AngleField and m_Angle.
+// A field type of its own names its row directly: a row declared as
+// `static const FieldAsk AskMask;` and a field of Asked<AskMask, DString, "Mask">.
+// A kind whose rows form a table (kAsks, indexed by the field) declares its
+// fields as AskedField<Base, Kind, Index, Key>.
 //
 // Listed fields are those the model has when its encoder's field table
-// lists them; Row names the encoder's own question. The rows follow the
-// order of AskRow.
+// lists them; Row names the encoder's own question.
 //
 // A value is checked on a candidate: a copy of the field that holds the
 // value, handed to the encoder's check as the field's own type. A row's
@@ -244,12 +241,14 @@ public:
     }
 };
 
-template <class Base, class Owner, int Row, TextLiteral Key = "", class Final = void>
-class AskedField
+// A field of Base whose questions are those of Rows::Ask(); Final is the
+// type that derives from it, if any (copies are of that type).
+template <class Base, class Rows, TextLiteral Key = "", class Final = void>
+class AskingField
     : public AskedChecks<Base, Key,
-                         std::conditional_t<std::is_void_v<Final>, AskedField<Base, Owner, Row, Key, Final>, Final>> {
+                         std::conditional_t<std::is_void_v<Final>, AskingField<Base, Rows, Key, Final>, Final>> {
 public:
-    static const FieldAsk& Ask() { return Owner::kAsks[Row]; }
+    static const FieldAsk& Ask() { return Rows::Ask(); }
 
     int IsSupportedByTerminal() const override
     {
@@ -274,14 +273,34 @@ public:
         if constexpr (std::is_void_v<Final>) {
             // A base of fields that add their keyword (a family of flags)
             // is not copied alone.
-            if constexpr (std::is_abstract_v<AskedField>)
+            if constexpr (std::is_abstract_v<AskingField>)
                 return nullptr;
             else
-                return new AskedField(*this);
+                return new AskingField(*this);
         } else
             return new Final(static_cast<const Final&>(*this));
     }
 };
+
+// The row a field names.
+template <const FieldAsk& Row>
+struct NamedAsk {
+    static const FieldAsk& Ask() { return Row; }
+};
+
+// Row Index of a kind's table kAsks.
+template <class Owner, int Index>
+struct TableAsk {
+    static const FieldAsk& Ask() { return Owner::kAsks[Index]; }
+};
+
+// A field that asks through the row Row (a static member of its kind).
+template <const FieldAsk& Row, class Base, TextLiteral Key = "", class Final = void>
+using Asked = AskingField<Base, NamedAsk<Row>, Key, Final>;
+
+// A field that asks through row Index of Owner's table.
+template <class Base, class Owner, int Index, TextLiteral Key = "", class Final = void>
+using AskedField = AskingField<Base, TableAsk<Owner, Index>, Key, Final>;
 
 // The questions to the encoder that Current answers (null on a model
 // without one), as rows of a kind's table.
@@ -443,8 +462,21 @@ private:
     }
 };
 
+// The row Ask<Name> of the kind and the field type <Name>Field asking
+// through it; the arguments after the name are those of Asked after the
+// row (the base, then the keyword and the final type where given).
+#define ASKED_TYPE(Name, ...)                                                                                          \
+    static const FieldAsk Ask##Name;                                                                                   \
+    using Name##Field = Asked<Ask##Name, __VA_ARGS__>
+
+// The same, and the member m_<Name> of that type (see the top of this file).
+#define ASKED_MEMBER(Name, ...)                                                                                        \
+    ASKED_TYPE(Name, __VA_ARGS__);                                                                                     \
+    Name##Field m_##Name
+
 // The field type <Name>Field asking through row Ask<Name> of the kind's
-// table, and the member m_<Name> of that type (see the top of this file).
+// table (through the kind's own alias Asked<Base, Row, Key, Final>), and
+// the member m_<Name> of that type.
 #define ASKED_FIELD(Name, Base, ...)                                                                                   \
     using Name##Field = Asked<Base, Ask##Name __VA_OPT__(, ) __VA_ARGS__>;                                             \
     Name##Field m_##Name

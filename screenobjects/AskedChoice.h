@@ -3,7 +3,11 @@
 // field (docmodel/AskedField.h) and holds its own value. Choices is the
 // table: an array of entries, or a function that answers one. Initial is
 // the value a new field holds; Excluded the value never allowed (by
-// default the base's own).
+// default the base's own). A kind declares one with its row in one line:
+//
+//   ASKED_CHOICE(Direction, DFDirection, "", kDirectionChoices, Up);
+//
+// declares the row AskDirection and the type DirectionField.
 
 #include "docmodel/AskedField.h"
 #include "docmodel/DDataField.h"
@@ -15,10 +19,8 @@
 
 inline constexpr int kAskedChoiceOwnExclusion = std::numeric_limits<int>::min();
 
-template <class Base, class Owner, int Row, TextLiteral Key, auto& Choices, int Initial,
-          int Excluded = kAskedChoiceOwnExclusion>
-class AskedChoice
-    : public AskedField<Base, Owner, Row, Key, AskedChoice<Base, Owner, Row, Key, Choices, Initial, Excluded>> {
+template <class Base, class Rows, TextLiteral Key, auto& Choices, int Initial, int Excluded = kAskedChoiceOwnExclusion>
+class ChoiceField : public AskingField<Base, Rows, Key, ChoiceField<Base, Rows, Key, Choices, Initial, Excluded>> {
 public:
     int* GetValuePtr() const override { return &m_value; }
     const EnumArray& GetEnumArray() const override
@@ -50,3 +52,15 @@ public:
 
     mutable int m_value = Initial;
 };
+
+// A field of choices asking through row Row of Owner's table.
+template <class Base, class Owner, int Row, TextLiteral Key, auto& Choices, int Initial,
+          int Excluded = kAskedChoiceOwnExclusion>
+using AskedChoice = ChoiceField<Base, TableAsk<Owner, Row>, Key, Choices, Initial, Excluded>;
+
+// The row Ask<Name> of the kind and the field type <Name>Field of
+// choices asking through it; the arguments after the name are the base,
+// the keyword, the choices, the initial value and the excluded one.
+#define ASKED_CHOICE(Name, Base, ...)                                                                                  \
+    static const FieldAsk Ask##Name;                                                                                   \
+    using Name##Field = ChoiceField<Base, NamedAsk<Ask##Name>, __VA_ARGS__>

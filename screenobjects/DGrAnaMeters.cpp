@@ -62,27 +62,34 @@ int DGrAnaSMeter::EnumFields(DBase* object, int index, FieldRef& ref)
                         &o->m_BarValue1, &o->m_BarValue2, &o->m_Indicator, &o->m_ShowBar}));
 }
 
-const FieldAsk DGrAnaSMeter::kAsks[AskCount] = {
-    grAnaSMeterAsk::Listed<&TOGrAnaSMeter::CheckIO>(),                                               // IO
-    grAnaSMeterAsk::Listed<&TOGrAnaSMeter::CheckMinValue>(),                                         // MinValue
-    grAnaSMeterAsk::Listed<&TOGrAnaSMeter::CheckMaxValue>(),                                         // MaxValue
-    grAnaSMeterAsk::Listed<grAnaSMeterAsk::Unchecked>(),                                             // ScaleDiv
-    grAnaSMeterAsk::Listed<grAnaSMeterAsk::Unchecked>(),                                             // ScaleTic
-    grAnaSMeterAsk::Listed<&TOGrAnaSMeter::CheckAngle>(),                                            // Angle
-    grAnaSMeterAsk::Listed<&TOGrAnaSMeter::CheckOffset>(),                                           // Offset
-    grAnaSMeterAsk::Listed<&TOGrAnaSMeter::CheckGain>(),                                             // Gain
-    grAnaSMeterAsk::Listed<&TOGrAnaSMeter::CheckFrame>(),                                            // Frame
-    grAnaSMeterAsk::Row<&TOGrAnaSMeter::IsBgColorSupported, &TOGrAnaSMeter::CheckBgColor>(),         // BgColor
-    grAnaSMeterAsk::Row<&TOGrAnaSMeter::IsScaleColorSupported, &TOGrAnaSMeter::CheckScaleColor>(),   // ScaleColor
-    grAnaSMeterAsk::Row<&TOGrAnaSMeter::IsNeedleColorSupported, &TOGrAnaSMeter::CheckNeedleColor>(), // NeedleColor
-    grAnaSMeterAsk::Row<&TOGrAnaSMeter::IsBarValue1Supported, &TOGrAnaSMeter::CheckBarValue1>(),     // BarValue1
-    grAnaSMeterAsk::Row<&TOGrAnaSMeter::IsBarValue2Supported, &TOGrAnaSMeter::CheckBarValue2>(),     // BarValue2
-    grAnaSMeterAsk::Row<&TOGrAnaSMeter::IsIndicatorSupported, &TOGrAnaSMeter::CheckIndicator>(),     // Indicator
-    grAnaSMeterAsk::Row<&TOGrAnaSMeter::IsShowBarSupported>(),                                       // ShowBar
-    grAnaSMeterAsk::Row<&TOGrAnaSMeter::IsBarColor1Supported, &TOGrAnaSMeter::CheckBarColor1>(),     // BarColor1
-    grAnaSMeterAsk::Row<&TOGrAnaSMeter::IsBarColor2Supported, &TOGrAnaSMeter::CheckBarColor2>(),     // BarColor2
-    grAnaSMeterAsk::Row<&TOGrAnaSMeter::IsBarColor3Supported, &TOGrAnaSMeter::CheckBarColor3>(),     // BarColor3
-};
+const FieldAsk DGrAnaSMeter::AskIO = grAnaSMeterAsk::Listed<&TOGrAnaSMeter::CheckIO>();
+const FieldAsk DGrAnaSMeter::AskMinValue = grAnaSMeterAsk::Listed<&TOGrAnaSMeter::CheckMinValue>();
+const FieldAsk DGrAnaSMeter::AskMaxValue = grAnaSMeterAsk::Listed<&TOGrAnaSMeter::CheckMaxValue>();
+const FieldAsk DGrAnaSMeter::AskScaleDiv = grAnaSMeterAsk::Listed<grAnaSMeterAsk::Unchecked>();
+const FieldAsk DGrAnaSMeter::AskScaleTic = grAnaSMeterAsk::Listed<grAnaSMeterAsk::Unchecked>();
+const FieldAsk DGrAnaSMeter::AskAngle = grAnaSMeterAsk::Listed<&TOGrAnaSMeter::CheckAngle>();
+const FieldAsk DGrAnaSMeter::AskOffset = grAnaSMeterAsk::Listed<&TOGrAnaSMeter::CheckOffset>();
+const FieldAsk DGrAnaSMeter::AskGain = grAnaSMeterAsk::Listed<&TOGrAnaSMeter::CheckGain>();
+const FieldAsk DGrAnaSMeter::AskFrame = grAnaSMeterAsk::Listed<&TOGrAnaSMeter::CheckFrame>();
+const FieldAsk DGrAnaSMeter::AskBgColor =
+    grAnaSMeterAsk::Row<&TOGrAnaSMeter::IsBgColorSupported, &TOGrAnaSMeter::CheckBgColor>();
+const FieldAsk DGrAnaSMeter::AskScaleColor =
+    grAnaSMeterAsk::Row<&TOGrAnaSMeter::IsScaleColorSupported, &TOGrAnaSMeter::CheckScaleColor>();
+const FieldAsk DGrAnaSMeter::AskNeedleColor =
+    grAnaSMeterAsk::Row<&TOGrAnaSMeter::IsNeedleColorSupported, &TOGrAnaSMeter::CheckNeedleColor>();
+const FieldAsk DGrAnaSMeter::AskBarValue1 =
+    grAnaSMeterAsk::Row<&TOGrAnaSMeter::IsBarValue1Supported, &TOGrAnaSMeter::CheckBarValue1>();
+const FieldAsk DGrAnaSMeter::AskBarValue2 =
+    grAnaSMeterAsk::Row<&TOGrAnaSMeter::IsBarValue2Supported, &TOGrAnaSMeter::CheckBarValue2>();
+const FieldAsk DGrAnaSMeter::AskIndicator =
+    grAnaSMeterAsk::Row<&TOGrAnaSMeter::IsIndicatorSupported, &TOGrAnaSMeter::CheckIndicator>();
+const FieldAsk DGrAnaSMeter::AskShowBar = grAnaSMeterAsk::Row<&TOGrAnaSMeter::IsShowBarSupported>();
+const FieldAsk DGrAnaSMeter::AskBarColor1 =
+    grAnaSMeterAsk::Row<&TOGrAnaSMeter::IsBarColor1Supported, &TOGrAnaSMeter::CheckBarColor1>();
+const FieldAsk DGrAnaSMeter::AskBarColor2 =
+    grAnaSMeterAsk::Row<&TOGrAnaSMeter::IsBarColor2Supported, &TOGrAnaSMeter::CheckBarColor2>();
+const FieldAsk DGrAnaSMeter::AskBarColor3 =
+    grAnaSMeterAsk::Row<&TOGrAnaSMeter::IsBarColor3Supported, &TOGrAnaSMeter::CheckBarColor3>();
 
 // ----- the speedometer
 
@@ -151,20 +158,20 @@ int DGrAnaVU::EnumFields(DBase* object, int index, FieldRef& ref)
                       &o->m_Frame});
 }
 
-const FieldAsk DGrAnaVU::kAsks[AskCount] = {
-    grAnaVUAsk::Listed<&TOGrAnaVU::CheckIO>(),                                            // IO
-    grAnaVUAsk::Listed<&TOGrAnaVU::CheckMinValue>(),                                      // MinValue
-    grAnaVUAsk::Listed<&TOGrAnaVU::CheckMaxValue>(),                                      // MaxValue
-    grAnaVUAsk::Listed<grAnaVUAsk::Unchecked>(),                                          // ScaleDiv
-    grAnaVUAsk::Listed<grAnaVUAsk::Unchecked>(),                                          // ScaleTic
-    grAnaVUAsk::Listed<&TOGrAnaVU::CheckValueForm>(),                                     // ValueForm
-    grAnaVUAsk::Listed<&TOGrAnaVU::CheckOffset>(),                                        // Offset
-    grAnaVUAsk::Listed<&TOGrAnaVU::CheckGain>(),                                          // Gain
-    grAnaVUAsk::Listed<&TOGrAnaVU::CheckFrame>(),                                         // Frame
-    grAnaVUAsk::Row<&TOGrAnaVU::IsBgColorApplicable, &TOGrAnaVU::CheckBgColor>(),         // BgColor
-    grAnaVUAsk::Row<&TOGrAnaVU::IsScaleColorApplicable, &TOGrAnaVU::CheckScaleColor>(),   // ScaleColor
-    grAnaVUAsk::Row<&TOGrAnaVU::IsNeedleColorApplicable, &TOGrAnaVU::CheckNeedleColor>(), // NeedleColor
-};
+const FieldAsk DGrAnaVU::AskIO = grAnaVUAsk::Listed<&TOGrAnaVU::CheckIO>();
+const FieldAsk DGrAnaVU::AskMinValue = grAnaVUAsk::Listed<&TOGrAnaVU::CheckMinValue>();
+const FieldAsk DGrAnaVU::AskMaxValue = grAnaVUAsk::Listed<&TOGrAnaVU::CheckMaxValue>();
+const FieldAsk DGrAnaVU::AskScaleDiv = grAnaVUAsk::Listed<grAnaVUAsk::Unchecked>();
+const FieldAsk DGrAnaVU::AskScaleTic = grAnaVUAsk::Listed<grAnaVUAsk::Unchecked>();
+const FieldAsk DGrAnaVU::AskValueForm = grAnaVUAsk::Listed<&TOGrAnaVU::CheckValueForm>();
+const FieldAsk DGrAnaVU::AskOffset = grAnaVUAsk::Listed<&TOGrAnaVU::CheckOffset>();
+const FieldAsk DGrAnaVU::AskGain = grAnaVUAsk::Listed<&TOGrAnaVU::CheckGain>();
+const FieldAsk DGrAnaVU::AskFrame = grAnaVUAsk::Listed<&TOGrAnaVU::CheckFrame>();
+const FieldAsk DGrAnaVU::AskBgColor = grAnaVUAsk::Row<&TOGrAnaVU::IsBgColorApplicable, &TOGrAnaVU::CheckBgColor>();
+const FieldAsk DGrAnaVU::AskScaleColor =
+    grAnaVUAsk::Row<&TOGrAnaVU::IsScaleColorApplicable, &TOGrAnaVU::CheckScaleColor>();
+const FieldAsk DGrAnaVU::AskNeedleColor =
+    grAnaVUAsk::Row<&TOGrAnaVU::IsNeedleColorApplicable, &TOGrAnaVU::CheckNeedleColor>();
 
 // ----- the VU meter
 

@@ -22,60 +22,35 @@ class DGrAnaSMeter : public DGrDynFontFreeSize {
 public:
     enum : int { Needle = 0, Bar = 1, Both = 2 };
 
-    // The fields that ask the model's encoder: rows of kAsks (DGrAnaMeters.cpp).
-    enum AskRow : int {
-        AskIO,
-        AskMinValue,
-        AskMaxValue,
-        AskScaleDiv,
-        AskScaleTic,
-        AskAngle,
-        AskOffset,
-        AskGain,
-        AskFrame,
-        AskBgColor,
-        AskScaleColor,
-        AskNeedleColor,
-        AskBarValue1,
-        AskBarValue2,
-        AskIndicator,
-        AskShowBar,
-        AskBarColor1,
-        AskBarColor2,
-        AskBarColor3,
-        AskCount
-    };
-    static const FieldAsk kAsks[AskCount];
-    template <class Base, int Row, TextLiteral Key = "", class Final = void>
-    using Asked = AskedField<Base, DGrAnaSMeter, Row, Key, Final>;
+    // The fields that ask the model's encoder; their rows are in DGrAnaMeters.cpp.
 
     // The analog signal; printed with its datatype.
-    using IOField = Asked<DisplayedAddress<DIOValue, true>, AskIO>;
-    ASKED_FIELD(MinValue, DFMinValue);
-    ASKED_FIELD(MaxValue, DFMaxValue);
+    ASKED_TYPE(IO, DisplayedAddress<DIOValue, true>);
+    ASKED_MEMBER(MinValue, DFMinValue);
+    ASKED_MEMBER(MaxValue, DFMaxValue);
     // The scale steps take every value alone; the object's check relates
     // them to the range.
-    ASKED_FIELD(ScaleDiv, DFScaleDiv);
-    ASKED_FIELD(ScaleTic, DFScaleTic);
+    ASKED_MEMBER(ScaleDiv, DFScaleDiv);
+    ASKED_MEMBER(ScaleTic, DFScaleTic);
     // The degrees the scale covers.
-    ASKED_FIELD(Angle, DUnsigned, "Angle");
-    ASKED_FIELD(Offset, DFOffset);
-    ASKED_FIELD(Gain, DFGain);
-    ASKED_FIELD(Frame, DFFrame);
-    ASKED_FIELD(BgColor, DFBgColor);
+    ASKED_MEMBER(Angle, DUnsigned, "Angle");
+    ASKED_MEMBER(Offset, DFOffset);
+    ASKED_MEMBER(Gain, DFGain);
+    ASKED_MEMBER(Frame, DFFrame);
+    ASKED_MEMBER(BgColor, DFBgColor);
     // Also the object's foreground colour.
-    ASKED_FIELD(ScaleColor, DFScaleColor);
-    ASKED_FIELD(NeedleColor, DFNeedleColor);
+    ASKED_MEMBER(ScaleColor, DFScaleColor);
+    ASKED_MEMBER(NeedleColor, DFNeedleColor);
     // Where the band's first and second colour zones end.
-    ASKED_FIELD(BarValue1, DDouble, "BarValue1");
-    ASKED_FIELD(BarValue2, DDouble, "BarValue2");
+    ASKED_MEMBER(BarValue1, DDouble, "BarValue1");
+    ASKED_MEMBER(BarValue2, DDouble, "BarValue2");
     static EnumEntry kIndicatorChoices[3];
-    using IndicatorField = AskedChoice<DEnumerated, DGrAnaSMeter, AskIndicator, "Indicator", kIndicatorChoices, Needle>;
-    ASKED_FIELD(ShowBar, DBoolean, "ShowBar");
+    ASKED_CHOICE(Indicator, DEnumerated, "Indicator", kIndicatorChoices, Needle);
+    ASKED_MEMBER(ShowBar, DBoolean, "ShowBar");
     // The band's three zones; in the field list only while ShowBar is set.
-    ASKED_FIELD(BarColor1, DFColor, "BarColor1");
-    ASKED_FIELD(BarColor2, DFColor, "BarColor2");
-    ASKED_FIELD(BarColor3, DFColor, "BarColor3");
+    ASKED_MEMBER(BarColor1, DFColor, "BarColor1");
+    ASKED_MEMBER(BarColor2, DFColor, "BarColor2");
+    ASKED_MEMBER(BarColor3, DFColor, "BarColor3");
 
     DGrAnaSMeter();
     DGrAnaSMeter(int x, int y);
@@ -104,41 +79,22 @@ class DGrAnaVU : public DGrDynFontFreeSize {
     DECLARE_SERIAL(DGrAnaVU)
     DECLARE_FIELD_LEVEL(DGrAnaVU, DGrDynFontFreeSize)
 public:
-    // The fields that ask the model's encoder: rows of kAsks (DGrAnaMeters.cpp).
-    enum AskRow : int {
-        AskIO,
-        AskMinValue,
-        AskMaxValue,
-        AskScaleDiv,
-        AskScaleTic,
-        AskValueForm,
-        AskOffset,
-        AskGain,
-        AskFrame,
-        AskBgColor,
-        AskScaleColor,
-        AskNeedleColor,
-        AskCount
-    };
-    static const FieldAsk kAsks[AskCount];
-    template <class Base, int Row, TextLiteral Key = "", class Final = void>
-    using Asked = AskedField<Base, DGrAnaVU, Row, Key, Final>;
-
-    using IOField = Asked<DisplayedAddress<DIOValue, true>, AskIO>;
-    ASKED_FIELD(MinValue, DFMinValue);
-    ASKED_FIELD(MaxValue, DFMaxValue);
-    ASKED_FIELD(ScaleDiv, DFScaleDiv);
-    ASKED_FIELD(ScaleTic, DFScaleTic);
-    ASKED_FIELD(ValueForm, DFValueForm);
-    ASKED_FIELD(Offset, DFOffset);
-    ASKED_FIELD(Gain, DFGain);
+    // The fields that ask the model's encoder; their rows are in DGrAnaMeters.cpp.
+    ASKED_TYPE(IO, DisplayedAddress<DIOValue, true>);
+    ASKED_MEMBER(MinValue, DFMinValue);
+    ASKED_MEMBER(MaxValue, DFMaxValue);
+    ASKED_MEMBER(ScaleDiv, DFScaleDiv);
+    ASKED_MEMBER(ScaleTic, DFScaleTic);
+    ASKED_MEMBER(ValueForm, DFValueForm);
+    ASKED_MEMBER(Offset, DFOffset);
+    ASKED_MEMBER(Gain, DFGain);
     // Listed twice in the field list: the file, the binary form and the
     // comparison carry it twice.
-    ASKED_FIELD(Frame, DFFrame);
-    ASKED_FIELD(BgColor, DFBgColor);
+    ASKED_MEMBER(Frame, DFFrame);
+    ASKED_MEMBER(BgColor, DFBgColor);
     // Also the object's foreground colour.
-    ASKED_FIELD(ScaleColor, DFScaleColor);
-    ASKED_FIELD(NeedleColor, DFNeedleColor);
+    ASKED_MEMBER(ScaleColor, DFScaleColor);
+    ASKED_MEMBER(NeedleColor, DFNeedleColor);
 
     DGrAnaVU();
     DGrAnaVU(int x, int y);

@@ -38,21 +38,22 @@ int DGrAnaSlide::EnumFields(DBase* object, int index, FieldRef& ref)
                       &o->m_ButtonColor, &o->m_SecurityLevel});
 }
 
-const FieldAsk DGrAnaSlide::kAsks[AskCount] = {
-    grAnaSlideAsk::Listed<&TOGrAnaSlide::CheckIO>(),                                               // IO
-    grAnaSlideAsk::Listed<&TOGrAnaSlide::CheckMinValue>(),                                         // MinValue
-    grAnaSlideAsk::Listed<&TOGrAnaSlide::CheckMaxValue>(),                                         // MaxValue
-    grAnaSlideAsk::Listed<&TOGrAnaSlide::CheckDirection>(),                                        // Direction
-    grAnaSlideAsk::Listed<>(),                                                                     // Man
-    grAnaSlideAsk::Listed<grAnaSlideAsk::Unchecked>(),                                             // ScaleDiv
-    grAnaSlideAsk::Listed<grAnaSlideAsk::Unchecked>(),                                             // ScaleTic
-    grAnaSlideAsk::Listed<&TOGrAnaSlide::CheckOffset>(),                                           // Offset
-    grAnaSlideAsk::Listed<&TOGrAnaSlide::CheckGain>(),                                             // Gain
-    grAnaSlideAsk::Listed<&TOGrAnaSlide::CheckFrame>(),                                            // Frame
-    grAnaSlideAsk::Row<&TOGrAnaSlide::IsBgColorApplicable, &TOGrAnaSlide::CheckBgColor>(),         // BgColor
-    grAnaSlideAsk::Row<&TOGrAnaSlide::IsScaleColorApplicable, &TOGrAnaSlide::CheckScaleColor>(),   // ScaleColor
-    grAnaSlideAsk::Row<&TOGrAnaSlide::IsButtonColorApplicable, &TOGrAnaSlide::CheckButtonColor>(), // ButtonColor
-};
+const FieldAsk DGrAnaSlide::AskIO = grAnaSlideAsk::Listed<&TOGrAnaSlide::CheckIO>();
+const FieldAsk DGrAnaSlide::AskMinValue = grAnaSlideAsk::Listed<&TOGrAnaSlide::CheckMinValue>();
+const FieldAsk DGrAnaSlide::AskMaxValue = grAnaSlideAsk::Listed<&TOGrAnaSlide::CheckMaxValue>();
+const FieldAsk DGrAnaSlide::AskDirection = grAnaSlideAsk::Listed<&TOGrAnaSlide::CheckDirection>();
+const FieldAsk DGrAnaSlide::AskMan = grAnaSlideAsk::Listed<>();
+const FieldAsk DGrAnaSlide::AskScaleDiv = grAnaSlideAsk::Listed<grAnaSlideAsk::Unchecked>();
+const FieldAsk DGrAnaSlide::AskScaleTic = grAnaSlideAsk::Listed<grAnaSlideAsk::Unchecked>();
+const FieldAsk DGrAnaSlide::AskOffset = grAnaSlideAsk::Listed<&TOGrAnaSlide::CheckOffset>();
+const FieldAsk DGrAnaSlide::AskGain = grAnaSlideAsk::Listed<&TOGrAnaSlide::CheckGain>();
+const FieldAsk DGrAnaSlide::AskFrame = grAnaSlideAsk::Listed<&TOGrAnaSlide::CheckFrame>();
+const FieldAsk DGrAnaSlide::AskBgColor =
+    grAnaSlideAsk::Row<&TOGrAnaSlide::IsBgColorApplicable, &TOGrAnaSlide::CheckBgColor>();
+const FieldAsk DGrAnaSlide::AskScaleColor =
+    grAnaSlideAsk::Row<&TOGrAnaSlide::IsScaleColorApplicable, &TOGrAnaSlide::CheckScaleColor>();
+const FieldAsk DGrAnaSlide::AskButtonColor =
+    grAnaSlideAsk::Row<&TOGrAnaSlide::IsButtonColorApplicable, &TOGrAnaSlide::CheckButtonColor>();
 
 // ----- the slider
 

@@ -22,45 +22,26 @@ class DGrAnaSlide : public DGrDynFontFreeSize {
 public:
     enum : int { Up = 1, Right = 2 };
 
-    // The fields that ask the model's encoder: rows of kAsks (DGrAnaSlide.cpp).
-    enum AskRow : int {
-        AskIO,
-        AskMinValue,
-        AskMaxValue,
-        AskDirection,
-        AskMan,
-        AskScaleDiv,
-        AskScaleTic,
-        AskOffset,
-        AskGain,
-        AskFrame,
-        AskBgColor,
-        AskScaleColor,
-        AskButtonColor,
-        AskCount
-    };
-    static const FieldAsk kAsks[AskCount];
-    template <class Base, int Row, TextLiteral Key = "", class Final = void>
-    using Asked = AskedField<Base, DGrAnaSlide, Row, Key, Final>;
+    // The fields that ask the model's encoder; their rows are in DGrAnaSlide.cpp.
 
     // The analog signal; printed with its datatype.
-    using IOField = Asked<DisplayedAddress<DIOValue, true>, AskIO>;
-    ASKED_FIELD(MinValue, DFMinValue);
-    ASKED_FIELD(MaxValue, DFMaxValue);
+    ASKED_TYPE(IO, DisplayedAddress<DIOValue, true>);
+    ASKED_MEMBER(MinValue, DFMinValue);
+    ASKED_MEMBER(MaxValue, DFMaxValue);
     static EnumEntry kDirectionChoices[2];
-    using DirectionField = AskedChoice<DFDirection, DGrAnaSlide, AskDirection, "", kDirectionChoices, Up>;
-    ASKED_FIELD(Man, DFMan);
+    ASKED_CHOICE(Direction, DFDirection, "", kDirectionChoices, Up);
+    ASKED_MEMBER(Man, DFMan);
     // The scale steps take every value alone; the object's check relates
     // them to the range.
-    ASKED_FIELD(ScaleDiv, DFScaleDiv);
-    ASKED_FIELD(ScaleTic, DFScaleTic);
-    ASKED_FIELD(Offset, DFOffset);
-    ASKED_FIELD(Gain, DFGain);
-    ASKED_FIELD(Frame, DFFrame);
-    ASKED_FIELD(BgColor, DFBgColor);
+    ASKED_MEMBER(ScaleDiv, DFScaleDiv);
+    ASKED_MEMBER(ScaleTic, DFScaleTic);
+    ASKED_MEMBER(Offset, DFOffset);
+    ASKED_MEMBER(Gain, DFGain);
+    ASKED_MEMBER(Frame, DFFrame);
+    ASKED_MEMBER(BgColor, DFBgColor);
     // Also the object's foreground colour.
-    ASKED_FIELD(ScaleColor, DFScaleColor);
-    ASKED_FIELD(ButtonColor, DFColor, "ButtonColor");
+    ASKED_MEMBER(ScaleColor, DFScaleColor);
+    ASKED_MEMBER(ButtonColor, DFColor, "ButtonColor");
 
     DGrAnaSlide();
     DGrAnaSlide(int x, int y);

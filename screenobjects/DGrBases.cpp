@@ -107,10 +107,9 @@ int DGrDynText::EnumFields(DBase* object, int index, FieldRef& ref)
     return PickField(ref, index, {&static_cast<DGrDynText*>(object)->m_Font});
 }
 
-const FieldAsk DGrDynText::kAsks[AskCount] = {
+const FieldAsk DGrDynText::AskFont =
     grDynTextAsk::Row<&textFontSupported, nullptr,
-                      &fontAccepted<DFFont, &GetCurrentDynTextEncoder, &TOGrDynText::CheckFont>>(), // Font
-};
+                      &fontAccepted<DFFont, &GetCurrentDynTextEncoder, &TOGrDynText::CheckFont>>();
 
 DGrDynText::DGrDynText() { takeProjectValue(m_Font, &DProject::m_Font); }
 
@@ -214,11 +213,9 @@ int DGrDynFontFreeSize::EnumFields(DBase* object, int index, FieldRef& ref)
     return PickField(ref, index, {&static_cast<DGrDynFontFreeSize*>(object)->m_Font});
 }
 
-const FieldAsk DGrDynFontFreeSize::kAsks[AskCount] = {
-    grDynFontFreeSizeAsk::Row<
-        &TOGrDynFontFreeSize::IsFontApplicable, nullptr,
-        &fontAccepted<DFFont, &GetCurrentDynFontFreeSizeEncoder, &TOGrDynFontFreeSize::CheckFont, true>>(), // Font
-};
+const FieldAsk DGrDynFontFreeSize::AskFont = grDynFontFreeSizeAsk::Row<
+    &TOGrDynFontFreeSize::IsFontApplicable, nullptr,
+    &fontAccepted<DFFont, &GetCurrentDynFontFreeSizeEncoder, &TOGrDynFontFreeSize::CheckFont, true>>();
 
 void DGrSquareSize::SetWidth(int w)
 {
@@ -274,10 +271,9 @@ int DGrDynTextFixedFont::EnumFields(DBase* object, int index, FieldRef& ref)
     return PickField(ref, index, {&static_cast<DGrDynTextFixedFont*>(object)->m_Font});
 }
 
-const FieldAsk DGrDynTextFixedFont::kAsks[AskCount] = {
+const FieldAsk DGrDynTextFixedFont::AskFont =
     grDynTextAsk::Row<&textFontSupported, nullptr,
-                      &fontAccepted<DFFixedFont, &GetCurrentDynTextEncoder, &TOGrDynText::CheckFixedFont>>(), // Font
-};
+                      &fontAccepted<DFFixedFont, &GetCurrentDynTextEncoder, &TOGrDynText::CheckFixedFont>>();
 
 DGrDynTextFixedFont::DGrDynTextFixedFont() { takeProjectValue(m_Font, &DProject::m_Font); }
 
@@ -343,10 +339,10 @@ int DGrPrimitive::EnumFields(DBase* object, int index, FieldRef& ref)
     return PickField(ref, index, {&o->m_xSize, &o->m_ySize, &o->m_LineWidth, &o->m_Pattern, &o->m_FgColor});
 }
 
-const FieldAsk DGrPrimitive::kAsks[AskCount] = {
-    grPrimitiveAsk::Row<&TOGrPrimitive::IsPatternSupported, nullptr, &TOGrPrimitive::ValidatePattern>(), // Pattern
-    grPrimitiveAsk::Row<&TOGrPrimitive::IsFgColorSupported, nullptr, &TOGrPrimitive::ValidateFgColor>(), // FgColor
-};
+const FieldAsk DGrPrimitive::AskPattern =
+    grPrimitiveAsk::Row<&TOGrPrimitive::IsPatternSupported, nullptr, &TOGrPrimitive::ValidatePattern>();
+const FieldAsk DGrPrimitive::AskFgColor =
+    grPrimitiveAsk::Row<&TOGrPrimitive::IsFgColorSupported, nullptr, &TOGrPrimitive::ValidateFgColor>();
 
 DGrPrimitive::DGrPrimitive()
 {

@@ -27,10 +27,8 @@ class DGrDynText : public DGrDynamic {
     DECLARE_DYNAMIC(DGrDynText)
     DECLARE_FIELD_LEVEL(DGrDynText, DGrDynamic)
 public:
-    // The font asks the model's encoder: the row of kAsks (DGrBases.cpp).
-    enum AskRow : int { AskFont, AskCount };
-    static const FieldAsk kAsks[AskCount];
-    using FontField = AskedField<DFFont, DGrDynText, AskFont>;
+    // The font asks the model's encoder; its row is in DGrBases.cpp.
+    ASKED_TYPE(Font, DFFont);
 
     DGrDynText();
     DGrDynText(int x, int y);
@@ -89,10 +87,8 @@ class DGrDynFontFreeSize : public DGrDynFreeSize {
     DECLARE_DYNAMIC(DGrDynFontFreeSize)
     DECLARE_FIELD_LEVEL(DGrDynFontFreeSize, DGrDynFreeSize)
 public:
-    // The font asks the model's encoder: the row of kAsks (DGrBases.cpp).
-    enum AskRow : int { AskFont, AskCount };
-    static const FieldAsk kAsks[AskCount];
-    using FontField = AskedField<DFFont, DGrDynFontFreeSize, AskFont>;
+    // The font asks the model's encoder; its row is in DGrBases.cpp.
+    ASKED_TYPE(Font, DFFont);
 
     DGrDynFontFreeSize() = default;
     DGrDynFontFreeSize(int x, int y) : DGrDynFreeSize(x, y) {}
@@ -162,10 +158,8 @@ class DGrDynTextFixedFont : public DGrDynamic {
     DECLARE_DYNAMIC(DGrDynTextFixedFont)
     DECLARE_FIELD_LEVEL(DGrDynTextFixedFont, DGrDynamic)
 public:
-    // The font asks the model's encoder: the row of kAsks (DGrBases.cpp).
-    enum AskRow : int { AskFont, AskCount };
-    static const FieldAsk kAsks[AskCount];
-    using FontField = AskedField<DFFixedFont, DGrDynTextFixedFont, AskFont>;
+    // The font asks the model's encoder; its row is in DGrBases.cpp.
+    ASKED_TYPE(Font, DFFixedFont);
 
     DGrDynTextFixedFont();
     DGrDynTextFixedFont(int x, int y);
@@ -191,14 +185,9 @@ class DGrPrimitive : public DGrObject {
     DECLARE_DYNAMIC(DGrPrimitive)
     DECLARE_FIELD_LEVEL(DGrPrimitive, DGrObject)
 public:
-    // The fields that ask the model's encoder: rows of kAsks (DGrBases.cpp).
-    enum AskRow : int { AskPattern, AskFgColor, AskCount };
-    static const FieldAsk kAsks[AskCount];
-    template <class Base, int Row, TextLiteral Key = "", class Final = void>
-    using Asked = AskedField<Base, DGrPrimitive, Row, Key, Final>;
-
-    ASKED_FIELD(Pattern, DFPattern);
-    ASKED_FIELD(FgColor, DFFgColor);
+    // The fields that ask the model's encoder; their rows are in DGrBases.cpp.
+    ASKED_MEMBER(Pattern, DFPattern);
+    ASKED_MEMBER(FgColor, DFFgColor);
 
     DGrPrimitive();
     DGrPrimitive(int x, int y, int xSize, int ySize);
