@@ -1,6 +1,7 @@
 #include "project/DTextBlock.h"
 
 #include "docmodel/CachedCast.h"
+#include "docmodel/CommonServices.h"
 #include "docmodel/CPageData.h"
 #include "docmodel/CPrintFormatter.h"
 #include "docmodel/CVerifyPoint.h"
@@ -754,7 +755,9 @@ struct DTextBlock::Normalizer {
 int DTextBlock::AdjustAllText(int flag)
 {
     // The block leaves its parent's total while its objects come and go,
-    // and comes back with the size it ends with, whatever happens.
+    // and comes back with the size it ends with, whatever happens. While
+    // the size bookkeeping is off (a project load) the whole project is
+    // sized once at the end: the block is not sized here.
     struct Detached {
         DTextBlock* block;
         DBase* parent;
@@ -768,7 +771,8 @@ int DTextBlock::AdjustAllText(int flag)
         ~Detached()
         {
             DTxStaticString::EnableSizeComputation(true);
-            block->ComputeSize();
+            if (IsSizeAccounting())
+                block->ComputeSize();
             block->SetParent(parent);
             if (parent)
                 parent->AddSize(block->GetSize());
