@@ -5,6 +5,7 @@
 
 #include "docmodel/CachedCast.h"
 #include "docmodel/DFColor.h"
+#include "docmodel/FieldsOfKind.h"
 #include "drivers/DDriverConfig.h"
 #include "drivers/DIONamingContainer.h"
 #include "drivers/IONamingDrvInt.h"
@@ -66,28 +67,20 @@ const uint8_t kColourReduction[256] = {
 
 // Every colour field of the object above the highest colour takes its
 // reduced colour; a group remaps its members instead.
-void remapColours(DBase* object, int maxColour)
+void remapColours(FieldsOfKind& colours, DBase* object, int maxColour)
 {
     if (auto* group = CachedCast<DGrGroup>(object)) {
         POSITION p;
         for (DGrObject* member = group->GetFirstObject(p); member; member = group->GetNextObject(p))
-            remapColours(member, maxColour);
+            remapColours(colours, member, maxColour);
         return;
     }
-    for (short level = 0;; ++level) {
-        FieldEnumerator e = object->GetFieldEnumerator(level);
-        if (!e)
-            break;
-        FieldRef ref;
-        for (int i = 0; e(object, i, ref); ++i) {
-            if (!ref.field->IsKind(FieldKind::Color))
-                continue;
-            auto* colour = static_cast<DFColor*>(ref.field);
-            const unsigned long value = colour->GetValue();
-            if (value > static_cast<unsigned long>(maxColour))
-                colour->SetValue(kColourReduction[std::min(value, 255ul)]);
-        }
-    }
+    colours.ForEach(object, [&](DDataField& field) {
+        auto& colour = static_cast<DFColor&>(field);
+        const unsigned long value = colour.GetValue();
+        if (value > static_cast<unsigned long>(maxColour))
+            colour.SetValue(kColourReduction[std::min(value, 255ul)]);
+    });
 }
 
 } // namespace
@@ -195,21 +188,22 @@ int DProject::ReduceColours()
         m_DefaultObjectFgColor.SetValue(m_pTerminal->GetDefaultColor2());
     }
     const int maxColour = m_pTerminal->GetMaxColorIndex();
+    FieldsOfKind colours(FieldKind::Color);
     if (m_pBlockContainer) {
         POSITION p;
         for (DBase* b = m_pBlockContainer->GetFirst(p); b; b = m_pBlockContainer->GetNext(p)) {
             auto* block = CachedCast<DBlock>(b);
             if (!block || block->IsSystemBlock())
                 continue;
-            remapColours(block, maxColour);
+            remapColours(colours, block, maxColour);
             POSITION q;
             for (DBase* object = block->GetFirst(q); object; object = block->GetNext(q))
-                remapColours(object, maxColour);
+                remapColours(colours, object, maxColour);
         }
     }
     if (m_pAlarmGroupContainer)
         if (DAlarmGroup* group = m_pAlarmGroupContainer->FindGroup("DEFAULT"))
-            remapColours(group, maxColour);
+            remapColours(colours, group, maxColour);
     return 1;
 }
 

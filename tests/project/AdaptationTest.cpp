@@ -12,6 +12,7 @@
 #include "project/DSetup.h"
 #include "project/DZPPrinterSetup.h"
 #include "project/ShellServices.h"
+#include "screenobjects/DGrAnaMeters.h"
 #include "screenobjects/DGrGroup.h"
 #include "screenobjects/DGrShapes.h"
 #include "screenobjects/DGrTouchKey.h"
@@ -90,6 +91,35 @@ TEST(AdaptationTest, ColoursBeyondThePaletteTakeTheNearestBasicColour)
             EXPECT_EQ(c.basic, v) << c.colours;
         for (unsigned long v : Colours(member))
             EXPECT_EQ(c.member, v) << c.colours << " (inside a group)";
+    }
+}
+
+TEST(AdaptationTest, ColoursAreReducedWhereAKindListsThemForThisObject)
+{
+    // A speedometer lists its band's colours only while the band shows: the
+    // walk must not take the first speedometer's list for the other's.
+    for (const bool bandFirst : {false, true}) {
+        GraphicProject project;
+        DProject* p = project.Get();
+        ASSERT_TRUE(p->CreateContents(0));
+        DGraphicBlock* block = dynamic_cast<DGraphicBlock*>(p->GetBlockContainer()->GetOrCreateBlock(1, 1));
+        ASSERT_NE(nullptr, block);
+        auto* plain = new DGrAnaSMeter(0, 0);
+        auto* band = new DGrAnaSMeter(0, 100);
+        band->m_ShowBar.SetValue(1);
+        block->AddTail(bandFirst ? band : plain);
+        block->AddTail(bandFirst ? plain : band);
+        for (DGrAnaSMeter* meter : {plain, band})
+            for (DFColor* c : {static_cast<DFColor*>(&meter->m_BgColor), static_cast<DFColor*>(&meter->m_BarColor1),
+                               static_cast<DFColor*>(&meter->m_BarColor3)})
+                c->SetValue(200);
+        project.GetTerminal()->SetDisplay(new TDisplay(TDisplay::TYPE_GRAPHIC, 40, 16, 0, 320, 240, 16, 0, 0));
+        EXPECT_TRUE(p->ReduceColours());
+        EXPECT_EQ(8u, plain->m_BgColor.GetValue()) << bandFirst;
+        EXPECT_EQ(200u, plain->m_BarColor1.GetValue()) << bandFirst << ": not listed, kept as it is";
+        EXPECT_EQ(8u, band->m_BgColor.GetValue()) << bandFirst;
+        EXPECT_EQ(8u, band->m_BarColor1.GetValue()) << bandFirst;
+        EXPECT_EQ(8u, band->m_BarColor3.GetValue()) << bandFirst;
     }
 }
 
