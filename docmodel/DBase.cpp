@@ -174,13 +174,16 @@ int PickField(FieldRef& ref, int index, std::initializer_list<DDataField*> field
 
 // ----- life
 
-DBase::DBase()
+DBase::DBase() : DBase(DFTimeStamp::Today()) {}
+
+DBase::DBase(const CString& today) : m_CreateTime(today), m_ModTime(today)
 {
     DBase::Reset();
     liveObjects().Insert(this);
 }
 
-DBase::DBase(const DBase& other) : CObject(other)
+DBase::DBase(const DBase& other)
+    : CObject(other), m_CreateTime(DFTimeStamp::Today()), m_ModTime(m_CreateTime.GetString())
 {
     DBase::Reset();
     liveObjects().Insert(this);

@@ -130,9 +130,11 @@ public:
 
     // The fields of this class level.
     struct CreateTimeField : DFTimeStamp {
+        using DFTimeStamp::DFTimeStamp;
         const char* GetKeyword() const override { return "CreateTime"; }
     };
     struct ModTimeField : DFTimeStamp {
+        using DFTimeStamp::DFTimeStamp;
         const char* GetKeyword() const override { return "ModTime"; }
     };
     struct DocField : DFMultiString {
@@ -284,6 +286,12 @@ public:
 
     static int EnumFields(DBase* object, int index, FieldRef& ref);
 
+private:
+    // Both date stamps take the one day's text: a new object asks the
+    // clock once.
+    explicit DBase(const CString& today);
+
+public:
     CreateTimeField m_CreateTime;
     ModTimeField m_ModTime;
     DocField m_Doc;

@@ -310,6 +310,7 @@ class DString : public DDataField {
 public:
     DString() = default;
     explicit DString(const char* text) : m_text(text) {}
+    explicit DString(const CString& text) : m_text(text) {}
 
     // The text converted from the Windows to the OEM code page, and back.
     virtual CString GetOemText() const;
@@ -478,7 +479,9 @@ public:
 // A date text "%04d%02d%02d" (UTC), stamped when constructed.
 class DFTimeStamp : public DString {
 public:
-    DFTimeStamp() { Touch(); }
+    DFTimeStamp() : DString(Today()) {}
+    // Stamped with a day's text the caller took from Today().
+    explicit DFTimeStamp(const CString& today) : DString(today) {}
     void Touch();
     // Today's UTC date in the stamp form.
     static const CString& Today();
