@@ -358,10 +358,8 @@ int TextArchive::NextLine()
     return 1;
 }
 
-void TextArchive::parse()
+void TextArchive::parseLine()
 {
-    if (parsed_)
-        return;
     parsed_ = true;
     isSection_ = false;
     hasKey_ = false;
@@ -456,36 +454,12 @@ std::string_view TextArchive::GetRawLine() const
     return std::string_view(in_).substr(rawBegin_, rawEnd_ - rawBegin_);
 }
 
-int TextArchive::IsSection()
-{
-    parse();
-    return isSection_ ? 1 : 0;
-}
-
 CString TextArchive::GetSectionName()
 {
     parse();
     if (!isSection_)
         return CString();
     return CString(line_.substr(nameBegin_, nameEnd_ - nameBegin_));
-}
-
-int TextArchive::GetSectionDepth()
-{
-    parse();
-    return isSection_ ? depth_ : 0;
-}
-
-int TextArchive::IsSubSection()
-{
-    parse();
-    return isSection_ && depth_ > level_ ? 1 : 0;
-}
-
-int TextArchive::IsEmptyLine()
-{
-    parse();
-    return !isSection_ && !hasKey_ && line_.empty() ? 1 : 0;
 }
 
 void TextArchive::SkipSection()

@@ -85,11 +85,27 @@ public:
     // ----- reading the current line
     int NextLine();
     int IsEof() const { return eof_ ? 1 : 0; }
-    int IsSection();
+    int IsSection()
+    {
+        parse();
+        return isSection_ ? 1 : 0;
+    }
     CString GetSectionName();
-    int GetSectionDepth();
-    int IsSubSection();
-    int IsEmptyLine();
+    int GetSectionDepth()
+    {
+        parse();
+        return isSection_ ? depth_ : 0;
+    }
+    int IsSubSection()
+    {
+        parse();
+        return isSection_ && depth_ > level_ ? 1 : 0;
+    }
+    int IsEmptyLine()
+    {
+        parse();
+        return !isSection_ && !hasKey_ && line_.empty() ? 1 : 0;
+    }
     void SkipSection();
     // Copies the key; 0 when the line has no key or it does not fit with
     // its terminating zero.
@@ -142,7 +158,14 @@ public:
 
 private:
     enum class Mode { closed, reading, writing };
-    void parse();
+    // Splits the current line once; every question about the line asks
+    // first (several times a line), so the check stays inline.
+    void parse()
+    {
+        if (!parsed_)
+            parseLine();
+    }
+    void parseLine();
     static bool isIndexSuffix(std::string_view text, int index);
     bool hasValue()
     {
