@@ -4,6 +4,7 @@
 
 #include "docmodel/DDataField.h"
 #include "docmodel/DFColor.h"
+#include "docmodel/DIOValue.h"
 #include "encoders/TOGrObject.h"
 #include "terminals/Terminal.h"
 #include "transfer/TransferMessage.h"
@@ -70,17 +71,25 @@ inline double ReadRealNumber(TransferMessage* m)
     return d;
 }
 
-// The address with its type and the six scale reals as the first models
-// send them. number reads one whole number as the record's encoder does.
-template <class Encoder, class Object, class ReadNumber>
-void ReadAnalogValues(TransferMessage* m, const Encoder* e, Object* o, ReadNumber number)
+// An address and its type code as the first models send them, stored as
+// they came. number reads one whole number as the record's encoder does.
+template <class Encoder, class ReadNumber>
+void ReadAddressAsSent(TransferMessage* m, const Encoder* e, DIOValue& io, ReadNumber number)
 {
     CString text, assigned;
     m->ReadString(text);
-    o->m_IO.AssignText(assigned, TextToIOAddress(text));
+    io.AssignText(assigned, TextToIOAddress(text));
     const int type = number();
     if (Terminal* t = e->GetTerminal())
-        t->SetIOType(o->m_IO, type);
+        t->SetIOType(io, type);
+}
+
+// The address with its type and the six scale reals as the first models
+// send them.
+template <class Encoder, class Object, class ReadNumber>
+void ReadAnalogValues(TransferMessage* m, const Encoder* e, Object* o, ReadNumber number)
+{
+    ReadAddressAsSent(m, e, o->m_IO, number);
     for (DDouble* real : {static_cast<DDouble*>(&o->m_MinValue), static_cast<DDouble*>(&o->m_MaxValue),
                           static_cast<DDouble*>(&o->m_ScaleDiv), static_cast<DDouble*>(&o->m_ScaleTic),
                           static_cast<DDouble*>(&o->m_Offset), static_cast<DDouble*>(&o->m_Gain)}) {
@@ -104,32 +113,42 @@ void ReadAnalogHead(TransferMessage* m, const Encoder* e, Object* o, ReadNumber 
     ReadAnalogValues(m, e, o, number);
 }
 
-// The address with its type and the six scale reals as the K-series
-// forms send them. An empty field keeps the object's value.
-template <class Encoder, class Object>
-void ReadAnalogKValues(KeepingReader& r, const Encoder* e, Object* o)
+// Real fields of a K-series record read into one after the other; one
+// that arrived empty keeps its value.
+template <class... Fields>
+void ReadRealsInto(KeepingReader& r, Fields&... fields)
 {
-    int v = 0;
+    auto one = [&r](auto& field) {
+        double v = 0.0;
+        if (r.Real(v))
+            field.SetValue(v);
+    };
+    (one(fields), ...);
+}
+
+// The address text of a K-series record; an empty field keeps the
+// object's address.
+inline void ReadAddressInto(KeepingReader& r, DIOValue& io)
+{
     CString text;
     if (r.Text(text)) {
         CString assigned;
-        o->m_IO.AssignText(assigned, TextToIOAddress(text));
+        io.AssignText(assigned, TextToIOAddress(text));
     }
-    if (r.Number(v))
-        if (Terminal* t = e->GetTerminal())
-            t->SetIOType(o->m_IO, v);
-    for (DDouble* real : {static_cast<DDouble*>(&o->m_MinValue), static_cast<DDouble*>(&o->m_MaxValue),
-                          static_cast<DDouble*>(&o->m_ScaleDiv), static_cast<DDouble*>(&o->m_ScaleTic),
-                          static_cast<DDouble*>(&o->m_Offset), static_cast<DDouble*>(&o->m_Gain)}) {
-        double value = real->GetValue();
-        if (r.Real(value))
-            real->SetValue(value);
-    }
+}
+
+// The address with its type and the six scale reals as the K-series
+// forms send them. An empty field keeps the object's value.
+template <class Encoder, class Object>
+void ReadAnalogKValues(KeepingReader& r, Encoder* e, Object* o)
+{
+    e->ReadAddress(r, o->m_IO);
+    ReadRealsInto(r, o->m_MinValue, o->m_MaxValue, o->m_ScaleDiv, o->m_ScaleTic, o->m_Offset, o->m_Gain);
 }
 
 // The K-series head: rectangle, font, then the values.
 template <class Encoder, class Object>
-void ReadAnalogKHead(KeepingReader& r, const Encoder* e, Object* o)
+void ReadAnalogKHead(KeepingReader& r, Encoder* e, Object* o)
 {
     TOGrObject::ReadCorners(r, *o);
     int v = 0;

@@ -83,13 +83,7 @@ int TOGrAnaNumeric::ReadRecord(TransferMessage* m, DGrAnaNumeric* o)
 {
     // Every field is stored as it came; an empty one as 0 or no address.
     ReadPositionAsSent(m, *o);
-    CString text;
-    m->ReadString(text);
-    CString assigned;
-    o->m_IO.AssignText(assigned, TextToIOAddress(text));
-    const int type = ReadUnsignedNumber(m);
-    if (Terminal* t = GetTerminal())
-        t->SetIOType(o->m_IO, type);
+    ReadAddressAsSent(m, this, o->m_IO, [m] { return ReadUnsignedNumber(m); });
     o->m_MinValue.SetValue(ReadRealNumber(m));
     o->m_MaxValue.SetValue(ReadRealNumber(m));
     o->m_Offset.SetValue(ReadRealNumber(m));
@@ -174,21 +168,9 @@ int TOGrAnaNumeric_K700::ReadK(TransferMessage* m, DGrAnaNumeric* o, bool colors
     SetDefaults(o);
     KeepingReader r(m);
     ReadPosition(r, *o);
+    ReadAddress(r, o->m_IO);
+    ReadRealsInto(r, o->m_MinValue, o->m_MaxValue, o->m_Offset, o->m_Gain);
     int v = 0;
-    CString text;
-    if (r.Text(text)) {
-        CString assigned;
-        o->m_IO.AssignText(assigned, TextToIOAddress(text));
-    }
-    if (r.Number(v))
-        if (Terminal* t = GetTerminal())
-            t->SetIOType(o->m_IO, v);
-    for (DDouble* real : {static_cast<DDouble*>(&o->m_MinValue), static_cast<DDouble*>(&o->m_MaxValue),
-                          static_cast<DDouble*>(&o->m_Offset), static_cast<DDouble*>(&o->m_Gain)}) {
-        double d = real->GetValue();
-        if (r.Real(d))
-            real->SetValue(d);
-    }
     ReadNumbersInto(r, o->m_Positions, o->m_Decimals);
     if (r.Number(v))
         o->m_Man.SetValue(v != 0);

@@ -506,11 +506,7 @@ int TOGrAnaSMeter_K700::Decode(TransferMessage* m, DGrAnaSMeter* o)
     ReadDialValues(read, m, o, centre, radius);
     if (IsBarColor1Supported(&o->m_BarColor1)) {
         ReadKColors(read, {&o->m_BarColor1, &o->m_BarColor2, &o->m_BarColor3});
-        for (DDouble* value : {static_cast<DDouble*>(&o->m_BarValue1), static_cast<DDouble*>(&o->m_BarValue2)}) {
-            double real = value->GetValue();
-            if (read.Real(real))
-                value->SetValue(real);
-        }
+        ReadRealsInto(read, o->m_BarValue1, o->m_BarValue2);
         ReadNumberInto(read, o->m_Indicator);
         const int bg = o->m_BgColor.GetValue();
         o->m_ShowBar.SetValue(o->m_Indicator.GetValue() != DGrAnaSMeter::Needle || o->m_BarColor1.GetValue() != bg ||

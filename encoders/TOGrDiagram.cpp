@@ -13,7 +13,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <initializer_list>
 #include <limits>
 
 TOGrDiagram* GetCurrentDiagramEncoder() { return CurrentEncoder<TOGrDiagram>(&Terminal::GetGrDiagramEncoder); }
@@ -33,20 +32,6 @@ int diagramWholePart(double v)
     return int(t);
 }
 
-void readAddress(KeepingReader& read, DIOValue& io)
-{
-    CString text, ignored;
-    if (read.Text(text))
-        io.AssignText(ignored, TextToIOAddress(text));
-}
-
-void diagramReadReal(KeepingReader& read, DDouble& field)
-{
-    double v = 0;
-    if (read.Real(v))
-        field.SetValue(v);
-}
-
 } // namespace
 
 int TOGrDiagram::FormToCode(int form) { return form == 2 ? 1 : 0; }
@@ -61,14 +46,10 @@ void diagramReadFirstCurve(KeepingReader& r, DGrDiagram* o)
 {
     int v = 0;
     ReadNumberInto(r, o->m_RegCount[0]);
-    readAddress(r, o->m_YIO[0]);
-    for (DDouble* real :
-         std::initializer_list<DDouble*>{&o->m_YMinValue, &o->m_YMaxValue, &o->m_YScaleDiv, &o->m_YScaleTic})
-        diagramReadReal(r, *real);
-    readAddress(r, o->m_XIO[0]);
-    for (DDouble* real :
-         std::initializer_list<DDouble*>{&o->m_XMinValue, &o->m_XMaxValue, &o->m_XScaleDiv, &o->m_XScaleTic})
-        diagramReadReal(r, *real);
+    ReadAddressInto(r, o->m_YIO[0]);
+    ReadRealsInto(r, o->m_YMinValue, o->m_YMaxValue, o->m_YScaleDiv, o->m_YScaleTic);
+    ReadAddressInto(r, o->m_XIO[0]);
+    ReadRealsInto(r, o->m_XMinValue, o->m_XMaxValue, o->m_XScaleDiv, o->m_XScaleTic);
     if (r.Number(v))
         o->m_ValueForm[0].SetValue(TOGrDiagram::FormFromCode(v));
 }
@@ -555,16 +536,16 @@ int TOGrDiagram_K900::ReadOperatorFields(TransferMessage* m, DGrDiagram* o)
     KeepingReader r(m);
     int v = 0;
     ReadNumberInto(r, o->m_RegCount[1]);
-    readAddress(r, o->m_YIO[1]);
-    readAddress(r, o->m_XIO[1]);
+    ReadAddressInto(r, o->m_YIO[1]);
+    ReadAddressInto(r, o->m_XIO[1]);
     if (r.Number(v))
         o->m_ValueForm[1].SetValue(FormFromCode(v));
     ReadNumberInto(r, o->m_CurveColor[1]);
     if (r.Number(v))
         o->m_CurveThickness.SetValue(FormFromCode(v));
     ReadNumbersInto(r, o->m_YEditStep, o->m_XEditStep);
-    readAddress(r, o->m_CurrentCursorIO);
-    readAddress(r, o->m_CurrentCurveIO);
+    ReadAddressInto(r, o->m_CurrentCursorIO);
+    ReadAddressInto(r, o->m_CurrentCurveIO);
     if (r.Number(v))
         o->m_Man[0].SetValue(v != 0);
     if (r.Number(v))

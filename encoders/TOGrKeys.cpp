@@ -472,15 +472,7 @@ int TOGrTouchKey::ReadFields(TransferMessage* m, DGrTouchKey* o)
         read.Number(v); // the longest text: the texts tell it
     }
     if (SupportsMinValue()) {
-        double real = 0.0;
-        if (read.Real(real))
-            o->m_MinValue.SetValue(real);
-        if (read.Real(real))
-            o->m_MaxValue.SetValue(real);
-        if (read.Real(real))
-            o->m_Offset.SetValue(real);
-        if (read.Real(real))
-            o->m_Gain.SetValue(real);
+        ReadRealsInto(read, o->m_MinValue, o->m_MaxValue, o->m_Offset, o->m_Gain);
     }
     return 1;
 }

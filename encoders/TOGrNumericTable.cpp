@@ -90,20 +90,12 @@ int TOGrNumericTable::Decode(TransferMessage* m, DGrNumericTable* o)
     Terminal* t = GetTerminal();
     KeepingReader r(m);
     int v = 0;
-    double x = 0;
     ReadNumbersInto(r, o->m_Columns, o->m_Rows);
     if (r.Number(v))
         o->m_Direction.SetValue(DirectionFromCode(v));
     ReadPosition(r, *o);
     ReadAddress(r, o->m_StartIO);
-    if (r.Real(x))
-        o->m_MinValue.SetValue(x);
-    if (r.Real(x))
-        o->m_MaxValue.SetValue(x);
-    if (r.Real(x))
-        o->m_Offset.SetValue(x);
-    if (r.Real(x))
-        o->m_Gain.SetValue(x);
+    ReadRealsInto(r, o->m_MinValue, o->m_MaxValue, o->m_Offset, o->m_Gain);
     ReadNumbersInto(r, o->m_Positions, o->m_Decimals);
     ReadValue(r, o->m_Man);
     if (r.Number(v))

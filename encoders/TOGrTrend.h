@@ -18,6 +18,7 @@ class DIOValue;
 class DString;
 class DUnsigned;
 class KeepingReader;
+class TerminalDrawing;
 struct DRect;
 
 class TOGrTrend : public TOGrObject {
@@ -214,6 +215,9 @@ protected:
     void DecodeCommon(KeepingReader& read, DGrTrend* object, bool sampleCount);
     // The curve area of a rectangle as the preview lays it out.
     virtual bool LayOutCurveArea(DGrTrend* object, const DRect& r, DRect& area, int& font);
+    // The preview's rectangle and curve area, the layout's label font kept
+    // in the object; null without a drawing.
+    TerminalDrawing* LayOutPreview(DGrTrend* object, DRect& r, DRect& area, int& font);
     int IsTouchModel();
 };
 

@@ -40,22 +40,6 @@ int trendKBlockNumber(const DBase* object)
 
 bool trendKWriteAddress(TransferMessage* m, const DIOValue& io) { return m->WriteString(IOAddressToText(io)) != 0; }
 
-void trendKReadAddress(KeepingReader& read, DIOValue& io)
-{
-    CString text;
-    if (read.Text(text)) {
-        CString assigned;
-        io.AssignText(assigned, TextToIOAddress(text));
-    }
-}
-
-void trendKReadReal(KeepingReader& read, DDouble& field)
-{
-    double v = field.GetValue();
-    if (read.Real(v))
-        field.SetValue(v);
-}
-
 void trendKReadSeconds(KeepingReader& read, DFTimeHMS& field)
 {
     int v = 0;
@@ -331,24 +315,19 @@ void TOGrTrend_K700::DecodeCommon(KeepingReader& read, DGrTrend* o, bool sampleC
     ReadCorners(read, *o);
     if (read.Number(v))
         SetFontNumber(o->m_Font, v);
-    trendKReadReal(read, o->m_MinValue);
-    trendKReadReal(read, o->m_MaxValue);
+    ReadRealsInto(read, o->m_MinValue, o->m_MaxValue);
     trendKReadSeconds(read, o->m_XSampleInt);
     if (sampleCount)
         ReadNumberInto(read, o->m_XSampleCount);
     trendKReadSeconds(read, o->m_XTimeRange);
     if (read.Number(v))
         o->m_YScale.SetValue(YScaleFromCode(v));
-    trendKReadReal(read, o->m_ScaleDiv);
-    trendKReadReal(read, o->m_ScaleTic);
+    ReadRealsInto(read, o->m_ScaleDiv, o->m_ScaleTic);
     trendKReadSeconds(read, o->m_TimeScaleDiv);
     trendKReadSeconds(read, o->m_TimeScaleTic);
-    trendKReadAddress(read, o->m_IO[0]);
-    trendKReadAddress(read, o->m_IO[1]);
-    trendKReadReal(read, o->m_Offset[0]);
-    trendKReadReal(read, o->m_Offset[1]);
-    trendKReadReal(read, o->m_Gain[0]);
-    trendKReadReal(read, o->m_Gain[1]);
+    ReadAddressInto(read, o->m_IO[0]);
+    ReadAddressInto(read, o->m_IO[1]);
+    ReadRealsInto(read, o->m_Offset[0], o->m_Offset[1], o->m_Gain[0], o->m_Gain[1]);
     read.Number(v); // always 0
     ReadNumberInto(read, o->m_Frame);
 }
@@ -371,11 +350,32 @@ void trendKDecodeK700Tail(KeepingReader& read, DGrTrend* o)
     int v = 0;
     if (read.Number(v))
         o->m_Grid.SetValue(v != 0);
-    trendKReadAddress(read, o->m_EnableIO);
+    ReadAddressInto(read, o->m_EnableIO);
     CString name;
     if (read.Text(name))
         o->m_Name.SetText(name);
     ReadNumbersInto(read, o->m_BgColor, o->m_ScaleColor, o->m_GridColor, o->m_PlotColor[0], o->m_PlotColor[1]);
+}
+
+// The end of the records that take the Y range from registers: the
+// sample-full limit and signal, the Y range's registers, the erase signal
+// where the model has it, and the object number.
+bool trendKEncodeRangeTail(TransferMessage* m, DGrTrend* o, bool erase)
+{
+    return m->WriteUInt(uint32_t(o->m_SampleFullLimit.GetValue())) && trendKWriteAddress(m, o->m_SampleFullIO) &&
+           trendKWriteAddress(m, o->m_YMinValueIO) && trendKWriteAddress(m, o->m_YMaxValueIO) &&
+           (!erase || trendKWriteAddress(m, o->m_EraseTrendDataIO)) && m->WriteUInt(uint32_t(o->m_ObjectId.GetValue()));
+}
+
+void trendKDecodeRangeTail(KeepingReader& read, DGrTrend* o, bool erase)
+{
+    ReadNumberInto(read, o->m_SampleFullLimit);
+    ReadAddressInto(read, o->m_SampleFullIO);
+    ReadAddressInto(read, o->m_YMinValueIO);
+    ReadAddressInto(read, o->m_YMaxValueIO);
+    if (erase)
+        ReadAddressInto(read, o->m_EraseTrendDataIO);
+    ReadNumberInto(read, o->m_ObjectId);
 }
 
 } // namespace
@@ -407,10 +407,7 @@ int TOGrTrend_K600::Encode(TransferMessage* m, DGrTrend* o)
 {
     return EncodeCommon(m, o, false) && m->WriteString(o->m_Name.GetString()) &&
                    m->WriteInt(o->m_XSampleCount.GetValue()) && trendKWriteAddress(m, o->m_EnableIO) &&
-                   m->WriteUInt(uint32_t(o->m_SampleFullLimit.GetValue())) &&
-                   trendKWriteAddress(m, o->m_SampleFullIO) && trendKWriteAddress(m, o->m_YMinValueIO) &&
-                   trendKWriteAddress(m, o->m_YMaxValueIO) && trendKWriteAddress(m, o->m_EraseTrendDataIO) &&
-                   m->WriteUInt(uint32_t(o->m_ObjectId.GetValue()))
+                   trendKEncodeRangeTail(m, o, true)
                ? 1
                : 0;
 }
@@ -424,13 +421,8 @@ int TOGrTrend_K600::Decode(TransferMessage* m, DGrTrend* o)
     if (read.Text(name))
         o->m_Name.SetText(name);
     ReadNumberInto(read, o->m_XSampleCount);
-    trendKReadAddress(read, o->m_EnableIO);
-    ReadNumberInto(read, o->m_SampleFullLimit);
-    trendKReadAddress(read, o->m_SampleFullIO);
-    trendKReadAddress(read, o->m_YMinValueIO);
-    trendKReadAddress(read, o->m_YMaxValueIO);
-    trendKReadAddress(read, o->m_EraseTrendDataIO);
-    ReadNumberInto(read, o->m_ObjectId);
+    ReadAddressInto(read, o->m_EnableIO);
+    trendKDecodeRangeTail(read, o, true);
     return 1;
 }
 
@@ -451,12 +443,7 @@ int TOGrTrend_K700_200::Encode(TransferMessage* m, DGrTrend* o)
     for (int i = 2; i < curves; ++i)
         if (!m->WriteUInt(uint32_t(o->m_PlotColor[i].GetValue())))
             return 0;
-    return m->WriteUInt(uint32_t(o->m_SampleFullLimit.GetValue())) && trendKWriteAddress(m, o->m_SampleFullIO) &&
-                   trendKWriteAddress(m, o->m_YMinValueIO) && trendKWriteAddress(m, o->m_YMaxValueIO) &&
-                   (!IsEraseTrendDataIOSupported() || trendKWriteAddress(m, o->m_EraseTrendDataIO)) &&
-                   m->WriteUInt(uint32_t(o->m_ObjectId.GetValue()))
-               ? 1
-               : 0;
+    return trendKEncodeRangeTail(m, o, IsEraseTrendDataIOSupported() != 0) ? 1 : 0;
 }
 
 int TOGrTrend_K700_200::Decode(TransferMessage* m, DGrTrend* o)
@@ -467,20 +454,14 @@ int TOGrTrend_K700_200::Decode(TransferMessage* m, DGrTrend* o)
     trendKDecodeK700Tail(read, o);
     const int curves = std::min(GetChannelCount(), DGrTrend::kCurves);
     for (int i = 2; i < curves; ++i)
-        trendKReadAddress(read, o->m_IO[i]);
+        ReadAddressInto(read, o->m_IO[i]);
     for (int i = 2; i < curves; ++i)
-        trendKReadReal(read, o->m_Offset[i]);
+        ReadRealsInto(read, o->m_Offset[i]);
     for (int i = 2; i < curves; ++i)
-        trendKReadReal(read, o->m_Gain[i]);
+        ReadRealsInto(read, o->m_Gain[i]);
     for (int i = 2; i < curves; ++i)
         ReadNumberInto(read, o->m_PlotColor[i]);
-    ReadNumberInto(read, o->m_SampleFullLimit);
-    trendKReadAddress(read, o->m_SampleFullIO);
-    trendKReadAddress(read, o->m_YMinValueIO);
-    trendKReadAddress(read, o->m_YMaxValueIO);
-    if (IsEraseTrendDataIOSupported())
-        trendKReadAddress(read, o->m_EraseTrendDataIO);
-    ReadNumberInto(read, o->m_ObjectId);
+    trendKDecodeRangeTail(read, o, IsEraseTrendDataIOSupported() != 0);
     return 1;
 }
 
@@ -531,16 +512,24 @@ void TOGrTrend_K700::FitRect(DGrTrend* o, const DRect& requested)
     o->DGrObject::SetRect(r);
 }
 
-void TOGrTrend_K700::Draw(DGrTrend* o)
+TerminalDrawing* TOGrTrend_K700::LayOutPreview(DGrTrend* o, DRect& r, DRect& area, int& font)
 {
     TerminalDrawing* d = GetTerminalDrawing();
     if (!d)
-        return;
-    const DRect r(o->GetX(), o->GetY(), o->GetRight(), o->GetBottom());
-    DRect area;
-    int font = 0;
+        return nullptr;
+    o->GetRect(r);
     LayOutCurveArea(o, r, area, font);
     SetFontNumber(o->m_Font, font);
+    return d;
+}
+
+void TOGrTrend_K700::Draw(DGrTrend* o)
+{
+    DRect r, area;
+    int font = 0;
+    TerminalDrawing* d = LayOutPreview(o, r, area, font);
+    if (!d)
+        return;
     DrawTrendC(*d, r.left, r.top, r.right, r.bottom, area.left, area.top, area.right, area.bottom,
                float(o->m_MinValue.GetValue()), float(o->m_MaxValue.GetValue()), float(o->m_ScaleTic.GetValue()),
                float(o->m_ScaleDiv.GetValue()), YScaleToCode(o->m_YScale.GetValue()),
@@ -552,14 +541,11 @@ void TOGrTrend_K700::Draw(DGrTrend* o)
 
 void TOGrTrend_K700_200::Draw(DGrTrend* o)
 {
-    TerminalDrawing* d = GetTerminalDrawing();
+    DRect r, area;
+    int font = 0;
+    TerminalDrawing* d = LayOutPreview(o, r, area, font);
     if (!d)
         return;
-    const DRect r(o->GetX(), o->GetY(), o->GetRight(), o->GetBottom());
-    DRect area;
-    int font = 0;
-    LayOutCurveArea(o, r, area, font);
-    SetFontNumber(o->m_Font, font);
     unsigned char plot[DGrTrend::kCurves];
     for (int i = 0; i < DGrTrend::kCurves; ++i)
         plot[i] = static_cast<unsigned char>(PreviewColor(o->m_PlotColor[i]));
