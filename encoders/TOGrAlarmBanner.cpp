@@ -118,10 +118,9 @@ int TOGrAlarmBanner::IndexFromCode(int code, int& index)
     return 1;
 }
 
-int TOGrAlarmBanner::Encode(TransferMessage* m, DGrAlarmBanner* o)
+int TOGrAlarmBanner::WriteHead(TransferMessage* m, DGrAlarmBanner* o)
 {
-    return WritePosition(m, *o) && m->WriteUInt(unsigned(o->m_Positions.GetValue())) &&
-                   m->WriteUInt(unsigned(o->m_ListLineNo.GetValue())) &&
+    return WritePosition(m, *o) && WriteUnsignedFields(m, o->m_Positions, o->m_ListLineNo) &&
                    m->WriteInt(IndexToCode(o->m_Index.GetValue())) && WriteValue(m, o->m_ShowSymbol) &&
                    WriteValue(m, o->m_ShowDayOfWeek) && WriteValue(m, o->m_ShowDate) && WriteValue(m, o->m_ShowTime) &&
                    WriteValue(m, o->m_Ack) && WriteFont(m, o->m_Font)
@@ -129,23 +128,30 @@ int TOGrAlarmBanner::Encode(TransferMessage* m, DGrAlarmBanner* o)
                : 0;
 }
 
-int TOGrAlarmBanner::Decode(TransferMessage* m, DGrAlarmBanner* o)
+void TOGrAlarmBanner::ReadHead(KeepingReader& r, DGrAlarmBanner* o, bool indexZero)
 {
-    KeepingReader r(m);
     ReadPosition(r, *o);
-    int v = 0;
     ReadNumbersInto(r, o->m_Positions, o->m_ListLineNo);
-    if (r.Number(v)) {
-        int index = 0;
+    int v = 0, index = 0;
+    const bool sent = r.Number(v);
+    if (sent)
         IndexFromCode(v, index);
+    if (sent || indexZero)
         o->m_Index.SetValue(index);
-    }
     ReadValue(r, o->m_ShowSymbol);
     ReadValue(r, o->m_ShowDayOfWeek);
     ReadValue(r, o->m_ShowDate);
     ReadValue(r, o->m_ShowTime);
     ReadValue(r, o->m_Ack);
     ReadFont(r, o->m_Font);
+}
+
+int TOGrAlarmBanner::Encode(TransferMessage* m, DGrAlarmBanner* o) { return WriteHead(m, o); }
+
+int TOGrAlarmBanner::Decode(TransferMessage* m, DGrAlarmBanner* o)
+{
+    KeepingReader r(m);
+    ReadHead(r, o, false);
     return 1;
 }
 
@@ -212,10 +218,7 @@ int TOGrAlarmBanner_K700::GroupNumber(const DGrAlarmBanner& o)
 int TOGrAlarmBanner_K700::WriteK(TransferMessage* m, DGrAlarmBanner* o, bool mono)
 {
     Terminal* t = GetTerminal();
-    if (!(WritePosition(m, *o) && WriteUnsignedFields(m, o->m_Positions, o->m_ListLineNo) &&
-          m->WriteInt(IndexToCode(o->m_Index.GetValue())) && WriteValue(m, o->m_ShowSymbol) &&
-          WriteValue(m, o->m_ShowDayOfWeek) && WriteValue(m, o->m_ShowDate) && WriteValue(m, o->m_ShowTime) &&
-          WriteValue(m, o->m_Ack) && m->WriteInt(GetFontNumber(o->m_Font)) && m->WriteInt(o->m_Frame.GetValue())))
+    if (!(WriteHead(m, o) && WriteValue(m, o->m_Frame)))
         return 0;
     if (!mono && !m->WriteUInt(uint32_t(o->m_BgColor.GetValue())))
         return 0;
@@ -240,21 +243,9 @@ int TOGrAlarmBanner_K700::ReadK(TransferMessage* m, DGrAlarmBanner* o, bool mono
 {
     SetDefaults(o);
     KeepingReader r(m);
-    ReadPosition(r, *o);
-    int v = 0;
-    ReadNumbersInto(r, o->m_Positions, o->m_ListLineNo);
-    int index = 0;
-    if (r.Number(v))
-        IndexFromCode(v, index);
-    o->m_Index.SetValue(index);
-    ReadValue(r, o->m_ShowSymbol);
-    ReadValue(r, o->m_ShowDayOfWeek);
-    ReadValue(r, o->m_ShowDate);
-    ReadValue(r, o->m_ShowTime);
-    ReadValue(r, o->m_Ack);
-    if (r.Number(v))
-        SetFontNumber(o->m_Font, v);
+    ReadHead(r, o, true);
     ReadValue(r, o->m_Frame);
+    int v = 0;
     if (!mono && r.Number(v))
         o->m_BgColor.SetValue(v);
     int group = 0;

@@ -80,6 +80,15 @@ public:
     // Unicode project) that of a group of the project (else 1065) and hold
     // no blank or control character (else 1043).
     static int CheckGroupReference(const DMultiLangString& name);
+
+protected:
+    // The fields every form starts with: X, Y, Positions, ListLineNo, the
+    // index code, the four flags shown, Ack and the font number.
+    int WriteHead(TransferMessage* message, DGrAlarmBanner* object);
+    // The same read back, each field missing or arriving empty keeping the
+    // object's value; a missing index code reads as index 0 where
+    // indexZero is set.
+    void ReadHead(KeepingReader& read, DGrAlarmBanner* object, bool indexZero);
 };
 
 // The current terminal's alarm banner encoder; null without one.

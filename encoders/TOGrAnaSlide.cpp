@@ -139,13 +139,20 @@ int TOGrAnaSlide::HasRealScale(const DGrAnaSlide* o) const
     return o->m_Offset.GetValue() != 0.0 || o->m_Gain.GetValue() != 1.0 || !o->m_IO.HasWordDatatype() ? 1 : 0;
 }
 
-void TOGrAnaSlide::Draw(DGrAnaSlide* o)
+TerminalDrawing* TOGrAnaSlide::PreviewGroove(const DGrAnaSlide* o, int& l, int& t, int& r, int& b)
 {
     TerminalDrawing* d = GetTerminalDrawing();
+    if (d)
+        GetSliderRect(o, l, t, r, b);
+    return d;
+}
+
+void TOGrAnaSlide::Draw(DGrAnaSlide* o)
+{
+    int l = 0, t = 0, r = 0, b = 0;
+    TerminalDrawing* d = PreviewGroove(o, l, t, r, b);
     if (!d)
         return;
-    int l = 0, t = 0, r = 0, b = 0;
-    GetSliderRect(o, l, t, r, b);
     const bool right = o->m_Direction.GetValue() == DGrAnaSlide::Right;
     const bool framed = o->m_Frame.GetValue() != DFFrame::NoFrame;
     const float min = float(o->m_MinValue.GetValue()), max = float(o->m_MaxValue.GetValue());
@@ -196,11 +203,10 @@ void TOGrAnaSlide_110::GetSliderRect(const DGrAnaSlide* o, int& left, int& top, 
 
 void TOGrAnaSlide_110::Draw(DGrAnaSlide* o)
 {
-    TerminalDrawing* d = GetTerminalDrawing();
+    int l = 0, t = 0, r = 0, b = 0;
+    TerminalDrawing* d = PreviewGroove(o, l, t, r, b);
     if (!d)
         return;
-    int l = 0, t = 0, r = 0, b = 0;
-    GetSliderRect(o, l, t, r, b);
     d->DrawSliderB(o->GetX(), o->GetY(), o->GetRight(), o->GetBottom(), l, t, r, b, float(o->m_MinValue.GetValue()),
                    float(o->m_MaxValue.GetValue()), float(o->m_ScaleTic.GetValue()), float(o->m_ScaleDiv.GetValue()),
                    DirectionToCode(o->m_Direction.GetValue()), o->m_Frame.GetValue(), 1, HasRealScale(o));

@@ -14,6 +14,7 @@ class DFColor;
 class DGrAnaSlide;
 class DIOValue;
 struct DRect;
+class TerminalDrawing;
 
 class TOGrAnaSlide : public TOGrInstrument {
 public:
@@ -65,6 +66,9 @@ public:
 
 protected:
     int HasRealScale(const DGrAnaSlide* object) const;
+    // The drawing and the groove a preview draws in; null without a
+    // drawing.
+    TerminalDrawing* PreviewGroove(const DGrAnaSlide* object, int& l, int& t, int& r, int& b);
 };
 
 // The VOX90_110: groove area and preview from the drawing library.

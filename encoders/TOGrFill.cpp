@@ -4,6 +4,7 @@
 #include "docmodel/DFuncContainer.h"
 #include "encoders/AnalogKRecord.h"
 #include "encoders/CurrentEncoder.h"
+#include "encoders/DifferenceSize.h"
 #include "project/Globals.h"
 #include "render/TerminalDrawing.h"
 #include "screenobjects/DGrAnaBar.h"
@@ -38,20 +39,6 @@ DRect markerRect(const DGrObject* o) { return DRect(o->GetX() - 2, o->GetY() - 2
 int writeAddress(TransferMessage* m, Terminal* t, DIOValue& io)
 {
     return m->WriteString(IOAddressToText(io)) && m->WriteInt(t ? t->GetIOType(io) : 0) ? 1 : 0;
-}
-
-// The address and type code of a K record; an empty field keeps what the
-// object holds.
-void readKAddress(KeepingReader& r, Terminal* t, DIOValue& io)
-{
-    CString text;
-    if (r.Text(text)) {
-        CString assigned;
-        io.AssignText(assigned, TextToIOAddress(text));
-    }
-    int v = 0;
-    if (r.Number(v) && t)
-        t->SetIOType(io, v);
 }
 
 } // namespace
@@ -116,12 +103,7 @@ int TOGrDigFill::WriteRecord(TransferMessage* m, DGrDigFill* o)
 int TOGrDigFill::ReadRecord(TransferMessage* m, DGrDigFill* o)
 {
     ReadPositionAsSent(m, *o);
-    CString text, assigned;
-    m->ReadString(text);
-    o->m_IO.AssignText(assigned, TextToIOAddress(text));
-    const int code = ReadWholeNumber(m);
-    if (Terminal* t = GetTerminal())
-        t->SetIOType(o->m_IO, code);
+    ReadAddressAsSent(m, this, o->m_IO, [m] { return ReadWholeNumber(m); });
     CodeToPattern(ReadUnsignedNumber(m), o->m_Pattern);
     o->m_Man.SetValue(ReadUnsignedNumber(m) != 0);
     return 1;
@@ -141,35 +123,17 @@ void TOGrDigFill::GetDrawRect(const DGrDigFill* o, DRect& out) { out = markerRec
 
 int TOGrDigFill_K700::GetSize(const DBase* object)
 {
-    Terminal* t = GetTerminal();
-    if (!t)
-        return 0;
-    const int tail = t->GetObjectOverheadA() + t->GetObjectOverheadB() + 1;
-    auto* o = dynamic_cast<const DGrDigFill*>(object);
-    if (!o)
-        return 1 + tail;
-    const DGrDigFill fresh;
-    int size = 1;
-    const int coordinate = t->GetCoordinateSize() + 1, color = t->GetColorValueSize() + 1;
-    if (o->GetX() != fresh.GetX())
-        size += coordinate;
-    if (o->GetY() != fresh.GetY())
-        size += coordinate;
-    if (o->m_IO != fresh.m_IO)
-        size += t->GetIORefSize() + 1;
-    if (o->m_Man.GetValue() != fresh.m_Man.GetValue())
-        size += 2;
-    if (IsPatternSupported(&o->m_Pattern) && o->m_Pattern.GetValue() != fresh.m_Pattern.GetValue())
-        size += 2;
-    if (IsOffColorSupported(&o->m_OffColor) && o->m_OffColor.GetValue() != fresh.m_OffColor.GetValue())
-        size += color;
-    if (IsOnColorSupported(&o->m_OnColor) && o->m_OnColor.GetValue() != fresh.m_OnColor.GetValue())
-        size += color;
-    if (t->GetSecurityLevelField() && o->m_SecurityLevel.GetValue() != fresh.m_SecurityLevel.GetValue())
-        size += 2;
-    if (t->GetDigitalPropertyEncoder() && o->GetDynamics() && o->GetDynamics()->GetCount() > 0)
-        size += 3;
-    return size + tail;
+    return SizeByDifference<DGrDigFill>(
+        GetTerminal(), object, [this](DifferenceSize& size, const DGrDigFill& o, const DGrDigFill& fresh) {
+            size.Position(o, fresh)
+                .Address(o.m_IO, fresh.m_IO)
+                .Differs(o.m_Man, fresh.m_Man)
+                .Differs(o.m_Pattern, fresh.m_Pattern, 2, IsPatternSupported(&o.m_Pattern) != 0)
+                .Color(IsOffColorSupported(&o.m_OffColor), o.m_OffColor, fresh.m_OffColor)
+                .Color(IsOnColorSupported(&o.m_OnColor), o.m_OnColor, fresh.m_OnColor)
+                .SecurityLevel(o.m_SecurityLevel, fresh.m_SecurityLevel, 2)
+                .Dynamics(o);
+        });
 }
 
 void TOGrDigFill_K700::InitDefaults(DGrDigFill* o)
@@ -188,11 +152,17 @@ void TOGrDigFill_K700::InitDefaults(DGrDigFill* o)
     o->m_SecurityLevel.SetValue(0);
 }
 
+// The K records: the monochrome models send the pattern code before the
+// maneuverable flag where the colour models send the on and off colours
+// after it.
 int TOGrDigFill_K700::WriteRecord(TransferMessage* m, DGrDigFill* o)
 {
+    const bool pattern = SendsPattern();
     return m->WriteInt(o->GetX()) && m->WriteInt(o->GetY()) && writeAddress(m, GetTerminal(), o->m_IO) &&
+                   (!pattern || m->WriteInt(PatternToCode(o->m_Pattern.GetValue()))) &&
                    m->WriteInt(o->m_Man.GetValue() ? 1 : 0) &&
-                   WriteUnsignedFields(m, o->m_OnColor, o->m_OffColor, o->m_SecurityLevel, o->m_ObjectId)
+                   (pattern || WriteUnsignedFields(m, o->m_OnColor, o->m_OffColor)) &&
+                   WriteUnsignedFields(m, o->m_SecurityLevel, o->m_ObjectId)
                ? 1
                : 0;
 }
@@ -202,45 +172,24 @@ int TOGrDigFill_K700::ReadRecord(TransferMessage* m, DGrDigFill* o)
     InitDefaults(o);
     KeepingReader r(m);
     ReadPosition(r, *o);
-    readKAddress(r, GetTerminal(), o->m_IO);
+    ReadAddress(r, o->m_IO);
+    const bool pattern = SendsPattern();
     int v = 0;
-    if (r.Number(v))
-        o->m_Man.SetValue(v != 0);
-    ReadNumbersInto(r, o->m_OnColor, o->m_OffColor, o->m_SecurityLevel, o->m_ObjectId);
-    return 1;
-}
-
-void TOGrDigFill_K700::Draw(const DGrDigFill* o) { drawColorMarker(o); }
-
-int TOGrDigFill_K300::WriteRecord(TransferMessage* m, DGrDigFill* o)
-{
-    return m->WriteInt(o->GetX()) && m->WriteInt(o->GetY()) && writeAddress(m, GetTerminal(), o->m_IO) &&
-                   m->WriteInt(PatternToCode(o->m_Pattern.GetValue())) && m->WriteInt(o->m_Man.GetValue() ? 1 : 0) &&
-                   WriteUnsignedFields(m, o->m_SecurityLevel, o->m_ObjectId)
-               ? 1
-               : 0;
-}
-
-int TOGrDigFill_K300::ReadRecord(TransferMessage* m, DGrDigFill* o)
-{
-    InitDefaults(o);
-    KeepingReader r(m);
-    ReadPosition(r, *o);
-    readKAddress(r, GetTerminal(), o->m_IO);
-    int v = 0;
-    if (r.Number(v))
+    if (pattern && r.Number(v))
         CodeToPattern(v, o->m_Pattern);
     if (r.Number(v))
         o->m_Man.SetValue(v != 0);
+    if (!pattern)
+        ReadNumbersInto(r, o->m_OnColor, o->m_OffColor);
     ReadNumbersInto(r, o->m_SecurityLevel, o->m_ObjectId);
     return 1;
 }
 
-void TOGrDigFill_K300::Draw(const DGrDigFill* o)
+void TOGrDigFill_K700::Draw(const DGrDigFill* o)
 {
     TerminalDrawing* d = GetTerminalDrawing();
-    if (!d)
-        return;
+    if (!d || !SendsPattern())
+        return drawColorMarker(o);
     drawMarker(o->GetX(), o->GetY(), [d](int x1, int y1, int x2, int y2) { d->DrawLineA(x1, y1, x2, y2, 0); });
 }
 
@@ -302,7 +251,7 @@ int TOGrAnaFill::ReadRecord(TransferMessage* message, DGrAnaFill* object)
     InitDefaults(object);
     KeepingReader r(message);
     ReadPosition(r, *object);
-    readKAddress(r, GetTerminal(), object->m_IO);
+    ReadAddress(r, object->m_IO);
     return 1;
 }
 

@@ -64,7 +64,10 @@ public:
     void InitDefaults(DGrDigFill* object) override;
     int WriteRecord(TransferMessage* message, DGrDigFill* object) override;
     int ReadRecord(TransferMessage* message, DGrDigFill* object) override;
+    // The colour marker, or library A's where the record sends the pattern.
     void Draw(const DGrDigFill* object) override;
+    // The monochrome models send the pattern code instead of the colours.
+    virtual bool SendsPattern() const { return false; }
 };
 
 class TOGrDigFill_K300 : public TOGrDigFill_K700 {
@@ -73,9 +76,7 @@ public:
 
     int IsPatternSupported(const DDataField*) override { return 1; }
     int ValidatePattern(const DEnumerated&) override { return 0; }
-    int WriteRecord(TransferMessage* message, DGrDigFill* object) override;
-    int ReadRecord(TransferMessage* message, DGrDigFill* object) override;
-    void Draw(const DGrDigFill* object) override;
+    bool SendsPattern() const override { return true; }
 };
 
 class TOGrAnaFill : public TOGrObject {

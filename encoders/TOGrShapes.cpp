@@ -261,7 +261,7 @@ void readArcHead(KeepingReader& r, DGrArc* o)
 // A K record read: the encoder's defaults, the shape's geometry as head
 // reads it, then the tail.
 template <class Encoder, class Shape, class Head>
-int readKRecord(Encoder& encoder, TransferMessage* m, Shape* o, Head head, const KTail& tail)
+int shapesReadKRecord(Encoder& encoder, TransferMessage* m, Shape* o, Head head, const KTail& tail)
 {
     encoder.InitDefaults(o);
     KeepingReader r(m);
@@ -270,10 +270,10 @@ int readKRecord(Encoder& encoder, TransferMessage* m, Shape* o, Head head, const
     return 1;
 }
 
-void readKCorners(KeepingReader& r, DGrRectangle* o) { TOGrObject::ReadCorners(r, *o); }
+void shapesReadKCorners(KeepingReader& r, DGrRectangle* o) { TOGrObject::ReadCorners(r, *o); }
 
 // A K rectangle sends its fill, and its frame where the model has one.
-KTail tailOf(TOGrRectangle_K700& e, DGrRectangle* o)
+KTail shapesRectangleTail(TOGrRectangle_K700& e, DGrRectangle* o)
 {
     return {e.SendsPattern(), &o->m_Filled, e.IsFrameSupported(&o->m_Frame) ? &o->m_Frame : nullptr};
 }
@@ -628,14 +628,14 @@ void TOGrRectangle_K700::InitDefaults(DGrRectangle* o)
 int TOGrRectangle_K700::WriteRecord(TransferMessage* m, DGrRectangle* o)
 {
     return m->WriteInt(o->GetX()) && m->WriteInt(o->GetY()) && m->WriteInt(o->GetRight()) &&
-                   m->WriteInt(o->GetBottom()) && writeKTail(m, o, tailOf(*this, o))
+                   m->WriteInt(o->GetBottom()) && writeKTail(m, o, shapesRectangleTail(*this, o))
                ? 1
                : 0;
 }
 
 int TOGrRectangle_K700::ReadRecord(TransferMessage* m, DGrRectangle* o)
 {
-    return readKRecord(*this, m, o, readKCorners, tailOf(*this, o));
+    return shapesReadKRecord(*this, m, o, shapesReadKCorners, shapesRectangleTail(*this, o));
 }
 
 void TOGrRectangle_K700::Draw(const DGrRectangle* o)
@@ -686,7 +686,7 @@ int TOGrLine_K700::WriteRecord(TransferMessage* m, DGrLine* o)
 
 int TOGrLine_K700::ReadRecord(TransferMessage* m, DGrLine* o)
 {
-    return readKRecord(*this, m, o, readKEnds, {SendsPattern(), nullptr, nullptr});
+    return shapesReadKRecord(*this, m, o, readKEnds, {SendsPattern(), nullptr, nullptr});
 }
 
 void TOGrLine_K300::InitDefaults(DGrLine* o) { o->m_LineWidth.SetValue(1); }
@@ -717,7 +717,7 @@ int TOGrEllipse_K700::WriteRecord(TransferMessage* m, DGrEllipse* o)
 
 int TOGrEllipse_K700::ReadRecord(TransferMessage* m, DGrEllipse* o)
 {
-    return readKRecord(*this, m, o, readKEllipseHead, {SendsPattern(), &o->m_Filled, nullptr});
+    return shapesReadKRecord(*this, m, o, readKEllipseHead, {SendsPattern(), &o->m_Filled, nullptr});
 }
 
 void TOGrEllipse_K700::GetDrawRect(const DGrEllipse* o, DRect& out)
@@ -749,5 +749,5 @@ int TOGrArc_K700::WriteRecord(TransferMessage* m, DGrArc* o)
 
 int TOGrArc_K700::ReadRecord(TransferMessage* m, DGrArc* o)
 {
-    return readKRecord(*this, m, o, readArcHead, {SendsPattern(), nullptr, nullptr});
+    return shapesReadKRecord(*this, m, o, readArcHead, {SendsPattern(), nullptr, nullptr});
 }

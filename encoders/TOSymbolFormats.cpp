@@ -76,6 +76,28 @@ bool MakeBitmap(DSymbol* symbol, uint32_t width, uint32_t height, bool fits)
     return false;
 }
 
+// The head of a K record: the name, the byte count (a long one where
+// longCount), the size and the mask colour; a field arriving empty keeps
+// the symbol's value. The symbol takes the name and the mask colour; the
+// size is answered.
+void symbolReadKHead(TransferMessage* message, DSymbol* symbol, bool longCount, uint32_t& width, uint32_t& height)
+{
+    const CString name = ReadKeptText(message, symbol->m_Name.GetString());
+    uint32_t count = 0;
+    if (longCount)
+        message->ReadULong(count);
+    else
+        message->ReadUInt(count);
+    width = uint32_t(symbol->m_XSize.GetValue());
+    height = uint32_t(symbol->m_YSize.GetValue());
+    uint32_t mask = MaskToWire(symbol->m_MaskColor.GetValue());
+    ReadKept(message, width);
+    ReadKept(message, height);
+    ReadKept(message, mask);
+    symbol->m_Name.SetText(name);
+    symbol->m_MaskColor.SetValue(MaskFromWire(mask));
+}
+
 // ----- progress states
 
 struct BitStreamState {
@@ -235,17 +257,8 @@ int TOSymbol_K700::Decode(TransferMessage* message, DSymbol* symbol)
     if (message->GetFrameNumber() == 0) {
         st = PlaneState();
         SetDefaults(symbol);
-        const CString name = ReadKeptText(message, symbol->m_Name.GetString());
-        uint32_t count = 0;
-        message->ReadUInt(count);
-        uint32_t width = uint32_t(symbol->m_XSize.GetValue());
-        uint32_t height = uint32_t(symbol->m_YSize.GetValue());
-        uint32_t mask = MaskToWire(symbol->m_MaskColor.GetValue());
-        ReadKept(message, width);
-        ReadKept(message, height);
-        ReadKept(message, mask);
-        symbol->m_Name.SetText(name);
-        symbol->m_MaskColor.SetValue(MaskFromWire(mask));
+        uint32_t width = 0, height = 0;
+        symbolReadKHead(message, symbol, false, width, height);
         message->SkipToStartMark();
         if (!MakeBitmap(symbol, width, height, FitsDisplay(width, height)))
             return width == 0 || height == 0 ? 1 : 0;
@@ -336,24 +349,15 @@ int TOSymbol_K700_200::Decode(TransferMessage* message, DSymbol* symbol)
     if (message->GetFrameNumber() == 0) {
         st.Reset();
         SetDefaults(symbol);
-        const CString name = ReadKeptText(message, symbol->m_Name.GetString());
-        uint32_t raw = 0;
-        message->ReadULong(raw);
-        uint32_t width = uint32_t(symbol->m_XSize.GetValue());
-        uint32_t height = uint32_t(symbol->m_YSize.GetValue());
-        uint32_t mask = MaskToWire(symbol->m_MaskColor.GetValue());
+        uint32_t width = 0, height = 0;
+        symbolReadKHead(message, symbol, true, width, height);
         uint32_t compressed = 0;
         uint32_t colors = 16;
-        ReadKept(message, width);
-        ReadKept(message, height);
-        ReadKept(message, mask);
         ReadKept(message, compressed);
         ReadKept(message, colors);
         CString longName = symbol->m_LongName.GetString();
         if (HasLongName())
             longName = ReadKeptText(message, longName);
-        symbol->m_Name.SetText(name);
-        symbol->m_MaskColor.SetValue(MaskFromWire(mask));
         symbol->m_LongName.SetText(longName);
         message->SkipToStartMark();
         symbol->SetColorCount(int(colors));
