@@ -6,6 +6,7 @@
 // preview. The K-series classes override the record, the size, the
 // defaults, the positions check and the preview.
 
+#include "encoders/KTextColors.h"
 #include "encoders/TOGrObject.h"
 
 class DDataField;
@@ -71,15 +72,11 @@ public:
 // The K700 form: colours, security level and, where fonts are resizable,
 // the edges; no text width. The size counts what differs from a new ASCII
 // object.
-class TOGrAscii_K700 : public TOGrAscii {
+class TOGrAscii_K700 : public WithKTextColors<TOGrAscii> {
 public:
-    using TOGrAscii::TOGrAscii;
+    using WithKTextColors::WithKTextColors;
 
     int GetSize(const DBase* object) override;
-    int IsTextColorSupported() override { return ModelHasColor(); }
-    int IsBgColorSupported() override { return ModelHasColor(); }
-    int CheckTextColor(const DFColor& color) override { return ModelCheckColor(color); }
-    int CheckBgColor(const DFColor& color) override { return ModelCheckColor(color); }
     // 1003 below 1; up to 62, and up to 80 on a display 640 pixels wide or
     // wider; 1004 above.
     int CheckPositions(const DUnsigned& positions) override;

@@ -6,6 +6,7 @@
 // preview. The K-series classes override the record, the size, the
 // defaults and the preview.
 
+#include "encoders/KTextColors.h"
 #include "encoders/TOGrObject.h"
 
 class DDataField;
@@ -66,15 +67,11 @@ public:
 // The K700 form: colours, security level, the text width and, where fonts
 // are resizable, the edges; a record read starts from a new object's
 // values. The size counts what differs from a new digital text.
-class TOGrDigText_K700 : public TOGrDigText {
+class TOGrDigText_K700 : public WithKTextColors<TOGrDigText> {
 public:
-    using TOGrDigText::TOGrDigText;
+    using WithKTextColors::WithKTextColors;
 
     int GetSize(const DBase* object) override;
-    int IsBgColorSupported() override { return ModelHasColor(); }
-    int IsTextColorSupported() override { return ModelHasColor(); }
-    int CheckBgColor(const DFColor& color) override { return ModelCheckColor(color); }
-    int CheckTextColor(const DFColor& color) override { return ModelCheckColor(color); }
     // The base values, then the model's colours, level 0, framed, font 1
     // at (0, 0).
     void SetDefaults(DGrDigText* object) override;

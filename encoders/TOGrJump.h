@@ -5,6 +5,7 @@
 // its fields and of the whole object, and its preview. The K-series
 // classes override the record, the size, the defaults and the preview.
 
+#include "encoders/KTextColors.h"
 #include "encoders/TOGrObject.h"
 
 class DDataField;
@@ -62,15 +63,11 @@ public:
 
 // The K700 form: colours, the text width and, where fonts are resizable,
 // the edges. The size counts what differs from a new jump.
-class TOGrJump_K700 : public TOGrJump {
+class TOGrJump_K700 : public WithKTextColors<TOGrJump> {
 public:
-    using TOGrJump::TOGrJump;
+    using WithKTextColors::WithKTextColors;
 
     int GetSize(const DBase* object) override;
-    int IsTextColorSupported() override { return ModelHasColor(); }
-    int IsBgColorSupported() override { return ModelHasColor(); }
-    int CheckTextColor(const DFColor& color) override { return ModelCheckColor(color); }
-    int CheckBgColor(const DFColor& color) override { return ModelCheckColor(color); }
     // The base values, then the model's colours and font 1.
     void SetDefaults(DGrJump* object) override;
     int Encode(TransferMessage* message, DGrJump* object) override;

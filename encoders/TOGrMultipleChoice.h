@@ -6,6 +6,7 @@
 // preview. The K-series classes send "GM" records of their own and
 // override the size, the defaults and the preview.
 
+#include "encoders/KTextColors.h"
 #include "encoders/TOGrObject.h"
 
 class DBoolean;
@@ -77,16 +78,12 @@ protected:
 // The K700 form, record "GM": colours, security level, the text width and,
 // where fonts are resizable, the edges. The size counts what differs from
 // a new multiple choice.
-class TOGrMultipleChoice_K700 : public TOGrMultipleChoice {
+class TOGrMultipleChoice_K700 : public WithKTextColors<TOGrMultipleChoice> {
 public:
-    using TOGrMultipleChoice::TOGrMultipleChoice;
+    using WithKTextColors::WithKTextColors;
 
     int GetSize(const DBase* object) override;
     const char* GetRecordCode() override { return "GM"; }
-    int IsTextColorSupported() override { return ModelHasColor(); }
-    int IsBgColorSupported() override { return ModelHasColor(); }
-    int CheckTextColor(const DFColor& color) override { return ModelCheckColor(color); }
-    int CheckBgColor(const DFColor& color) override { return ModelCheckColor(color); }
     // The base values, then (0, 0), font 1, centred, framed, the model's
     // colours and level 0.
     void SetDefaults(DGrMultipleChoice* object) override;
