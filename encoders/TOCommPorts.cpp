@@ -5,6 +5,7 @@
 #include "docmodel/ObjectKinds.h"
 #include "drivers/PLCDriver.h"
 #include "encoders/EncoderOfClass.h"
+#include "encoders/SerialLineRecord.h"
 #include "project/DCommPort.h"
 #include "project/DMain.h"
 #include "terminals/Terminal.h"
@@ -12,23 +13,7 @@
 
 #include <cstdint>
 
-template class TOSetupOf<DPLCPort, TOPortObject>;
-template class TOSetupOf<DPTNPort, TOPortObject>;
-template class TOSetupOf<DNetPort, TOPortObject>;
-
 namespace {
-
-template <class Field>
-const Field* as(const DDataField* field, const char* key)
-{
-    return IsFieldKeyword(field, key) ? dynamic_cast<const Field*>(field) : nullptr;
-}
-
-// RS232 or RS422 (1005 otherwise).
-int checkSerialPort(const DEnumerated& port)
-{
-    return port.GetValue() == DCommPort::PortRS232 || port.GetValue() == DCommPort::PortRS422 ? 0 : 1005;
-}
 
 // The checks of a port's fields in order: the first error, with its field.
 struct Step {
@@ -47,14 +32,34 @@ int firstError(std::initializer_list<Step> steps, DDataField*& offending)
 
 } // namespace
 
-// ----- controller port
+// ----- what the families share
 
-int TOPLCPort::CheckBaudrate(const DUnsignedLong& baudrate)
+template <class Object, class Station>
+int TOSerialPortOf<Object, Station>::CheckPort(const DEnumerated& port)
 {
-    return CheckBaudrateIn(BaudList::A, baudrate.GetValue());
+    return port.GetValue() == DCommPort::PortRS232 || port.GetValue() == DCommPort::PortRS422 ? 0 : 1005;
 }
 
-int TOPLCPort::CheckPort(const DEnumerated& port) { return checkSerialPort(port); }
+template <class Object, class Station>
+int TOSerialPortOf<Object, Station>::CheckField(const DDataField* candidate)
+{
+    if (auto* port = FieldOfKeyword<DEnumerated>(candidate, "Port"))
+        return CheckPort(*port);
+    if (auto* rate = FieldOfKeyword<DUnsignedLong>(candidate, "Baudrate"))
+        return CheckBaudrate(*rate);
+    if (auto* station = FieldOfKeyword<Station>(candidate, "Station"))
+        return CheckStation(*station);
+    return 0;
+}
+
+template class TOSetupOf<DPLCPort, TOPortObject>;
+template class TOSetupOf<DPTNPort, TOPortObject>;
+template class TOSetupOf<DNetPort, TOPortObject>;
+template class TOSerialPortOf<DPLCPort, DUnsigned>;
+template class TOSerialPortOf<DPTNPort, DUnsigned>;
+template class TOSerialPortOf<DNetPort, DEnumerated>;
+
+// ----- controller port
 
 int TOPLCPort::IsFieldApplicable(const DDataField* field)
 {
@@ -65,15 +70,9 @@ int TOPLCPort::IsFieldApplicable(const DDataField* field)
 
 int TOPLCPort::CheckField(const DDataField* candidate)
 {
-    if (auto* port = as<DEnumerated>(candidate, "Port"))
-        return CheckPort(*port);
-    if (auto* rate = as<DUnsignedLong>(candidate, "Baudrate"))
-        return CheckBaudrate(*rate);
-    if (auto* station = as<DUnsigned>(candidate, "Station"))
-        return CheckStation(*station);
-    if (auto* node = as<DUnsigned>(candidate, "ThisNode"))
+    if (auto* node = FieldOfKeyword<DUnsigned>(candidate, "ThisNode"))
         return CheckThisNode(*node);
-    return 0;
+    return TOSerialPortOf::CheckField(candidate);
 }
 
 int TOPLCPort::VerifyObject(DPLCPort& port, DDataField*& offending)
@@ -117,22 +116,7 @@ void TOPLCPort::SetDefaults(DBase* object)
     }
 }
 
-int TOPLCPort_90::CheckBaudrate(const DUnsignedLong& baudrate)
-{
-    return CheckBaudrateIn(BaudList::B, baudrate.GetValue());
-}
-
 int TOPLCPort_10::CheckPort(const DEnumerated& port) { return port.GetValue() == DCommPort::PortRS422 ? 0 : 1005; }
-
-int TOPLCPort_K700::CheckBaudrate(const DUnsignedLong& baudrate)
-{
-    return CheckBaudrateIn(BaudList::C, baudrate.GetValue());
-}
-
-int TOPLCPort_K700_110::CheckBaudrate(const DUnsignedLong& baudrate)
-{
-    return CheckBaudrateIn(BaudList::D, baudrate.GetValue());
-}
 
 void TOPLCPort_K700_121p::SetDefaults(DBase* object)
 {
@@ -142,27 +126,9 @@ void TOPLCPort_K700_121p::SetDefaults(DBase* object)
 
 // ----- printer port
 
-int TOPTNPort::CheckBaudrate(const DUnsignedLong& baudrate)
-{
-    return CheckBaudrateIn(BaudList::A, baudrate.GetValue());
-}
-
-int TOPTNPort::CheckPort(const DEnumerated& port) { return checkSerialPort(port); }
-
 int TOPTNPort::IsFieldApplicable(const DDataField* field)
 {
     return IsFieldKeyword(field, "Station") ? IsStationApplicable() : 1;
-}
-
-int TOPTNPort::CheckField(const DDataField* candidate)
-{
-    if (auto* station = as<DUnsigned>(candidate, "Station"))
-        return CheckStation(*station);
-    if (auto* rate = as<DUnsignedLong>(candidate, "Baudrate"))
-        return CheckBaudrate(*rate);
-    if (auto* port = as<DEnumerated>(candidate, "Port"))
-        return CheckPort(*port);
-    return 0;
 }
 
 int TOPTNPort::VerifyObject(DPTNPort& port, DDataField*& offending)
@@ -205,16 +171,6 @@ void TOPTNPort::SetObjectDefaults(DPTNPort& port)
     port.m_Station.SetValue(0);
 }
 
-int TOPTNPort_90::CheckBaudrate(const DUnsignedLong& baudrate)
-{
-    return CheckBaudrateIn(BaudList::B, baudrate.GetValue());
-}
-
-int TOPTNPort_K700::CheckBaudrate(const DUnsignedLong& baudrate)
-{
-    return CheckBaudrateIn(BaudList::C, baudrate.GetValue());
-}
-
 void TOPTNPort_K700_121p::SetDefaults(DBase* object)
 {
     auto* port = dynamic_cast<DCommPort*>(object);
@@ -226,28 +182,10 @@ void TOPTNPort_K700_121p::SetDefaults(DBase* object)
 
 // ----- network port
 
-int TONetPort::CheckBaudrate(const DUnsignedLong& baudrate)
-{
-    return CheckBaudrateIn(BaudList::A, baudrate.GetValue());
-}
-
-int TONetPort::CheckPort(const DEnumerated& port) { return checkSerialPort(port); }
-
 int TONetPort::IsFieldApplicable(const DDataField* field)
 {
     return AnswerForField(field, {{"Station", [this] { return IsStationApplicable(); }},
                                   {"Port", [this] { return IsPortApplicable(); }}});
-}
-
-int TONetPort::CheckField(const DDataField* candidate)
-{
-    if (auto* station = as<DEnumerated>(candidate, "Station"))
-        return CheckStation(*station);
-    if (auto* rate = as<DUnsignedLong>(candidate, "Baudrate"))
-        return CheckBaudrate(*rate);
-    if (auto* port = as<DEnumerated>(candidate, "Port"))
-        return CheckPort(*port);
-    return 0;
 }
 
 int TONetPort::VerifyObject(DNetPort& port, DDataField*& offending)
@@ -279,11 +217,7 @@ int TONetPort::WriteRecord(TransferMessage* message, DBase* object)
     auto* port = dynamic_cast<DNetPort*>(object);
     if (!message || !port)
         return 0;
-    return message->WriteString(BaudRateText(port->m_Baudrate.GetValue()).c_str()) &&
-                   message->WriteInt(ParityCode(port->m_Parity.GetValue())) &&
-                   message->WriteInt(port->m_StopBits.GetValue()) && message->WriteInt(port->m_DataBits.GetValue())
-               ? 1
-               : 0;
+    return WriteSerialLine(message, *port) ? 1 : 0;
 }
 
 int TONetPort::ReadRecord(TransferMessage* message, DBase* object)
@@ -291,15 +225,7 @@ int TONetPort::ReadRecord(TransferMessage* message, DBase* object)
     auto* port = dynamic_cast<DNetPort*>(object);
     if (!message || !port)
         return 1;
-    uint32_t value = 0;
-    if (message->ReadULong(value) && !message->LastFieldEmpty())
-        port->m_Baudrate.SetValue(BaudRateFromNumber(value));
-    if (message->ReadUInt(value) && !message->LastFieldEmpty())
-        ParityFromCode(int(value), port->m_Parity);
-    if (message->ReadUInt(value) && !message->LastFieldEmpty())
-        port->m_StopBits.SetValue(int(value));
-    if (message->ReadUInt(value) && !message->LastFieldEmpty())
-        port->m_DataBits.SetValue(int(value));
+    ReadSerialLine(message, *port);
     return 1;
 }
 
@@ -309,14 +235,4 @@ int TONetPort::StationFromCode(int code, DEnumerated& station)
 {
     station.SetValue(::StationFromCode(code));
     return station.GetValue();
-}
-
-int TONetPort_90::CheckBaudrate(const DUnsignedLong& baudrate)
-{
-    return CheckBaudrateIn(BaudList::B, baudrate.GetValue());
-}
-
-int TONetPort_K700_110::CheckBaudrate(const DUnsignedLong& baudrate)
-{
-    return CheckBaudrateIn(BaudList::D, baudrate.GetValue());
 }

@@ -18,22 +18,38 @@ class DPLCPort;
 class DPTNPort;
 class DUnsigned;
 
-// The VOX50 family's controller port.
-class TOPLCPort : public TOSetupOf<DPLCPort, TOPortObject> {
+// What the three port families share: rates 600 to 38400, RS232 or
+// RS422, the checks of "Port", "Baudrate" and "Station" by field (Station:
+// the class of the port's station field), and no record of the port's own
+// unless the family writes one.
+template <class Object, class Station>
+class TOSerialPortOf : public TOSetupOf<Object, TOPortObject> {
 public:
-    using TOSetupOf::TOSetupOf;
+    using TOSetupOf<Object, TOPortObject>::TOSetupOf;
 
     int Write(TransferMessage* message, DBase* object) override { return WriteRecord(message, object); }
     int Read(TransferMessage* message, DBase* object) override { return ReadRecord(message, object); }
     // Rates 600 to 38400.
-    int CheckBaudrate(const DUnsignedLong& baudrate) override;
+    int CheckBaudrate(const DUnsignedLong& baudrate) override { return CheckBaudrateIn(BaudList::A, baudrate); }
     // RS232 or RS422.
     int CheckPort(const DEnumerated& port) override;
+    // "Port", "Baudrate" and "Station" by their checks; the parity and the
+    // data bits are accepted.
+    int CheckField(const DDataField* candidate) override;
+    virtual int CheckStation(const Station& station) = 0;
+    virtual int WriteRecord(TransferMessage*, DBase*) { return 1; }
+    virtual int ReadRecord(TransferMessage*, DBase*) { return 1; }
+};
+
+// The VOX50 family's controller port.
+class TOPLCPort : public TOSerialPortOf<DPLCPort, DUnsigned> {
+public:
+    using TOSerialPortOf::TOSerialPortOf;
+
     // "UseAJ71", "Station" and "ThisNode" by their queries; the line
     // fields always.
     int IsFieldApplicable(const DDataField* field) override;
-    // "Port", "Baudrate", "Station" and "ThisNode" by their checks; the
-    // parity and the data bits are accepted.
+    // "ThisNode" by its check too.
     int CheckField(const DDataField* candidate) override;
 
     virtual int IsUseAJ71Applicable() { return 0; }
@@ -46,12 +62,9 @@ public:
     // Not checked (1001).
     virtual int CheckThisNode(const DUnsigned& node);
     // Below 32 (1004 otherwise).
-    virtual int CheckStation(const DUnsigned& station);
+    int CheckStation(const DUnsigned& station) override;
     // The driver's line defaults, no AJ71 link, station 0.
     void SetDefaults(DBase* object) override;
-    // The port has no record of its own.
-    virtual int WriteRecord(TransferMessage*, DBase*) { return 1; }
-    virtual int ReadRecord(TransferMessage*, DBase*) { return 1; }
 
 protected:
     // Parity, stop bits and data bits from the default serial parameters
@@ -61,10 +74,9 @@ protected:
 };
 
 // VOX90: rates up to 19200 and 57600.
-class TOPLCPort_90 : public TOPLCPort {
+class TOPLCPort_90 : public WithBaudList<TOPLCPort, BaudList::B> {
 public:
-    using TOPLCPort::TOPLCPort;
-    int CheckBaudrate(const DUnsignedLong& baudrate) override;
+    using WithBaudList::WithBaudList;
 };
 
 // VOX10: RS422 only, no station.
@@ -76,17 +88,15 @@ public:
 };
 
 // K700: rates 600 to 57600.
-class TOPLCPort_K700 : public TOPLCPort_90 {
+class TOPLCPort_K700 : public WithBaudList<TOPLCPort_90, BaudList::C> {
 public:
-    using TOPLCPort_90::TOPLCPort_90;
-    int CheckBaudrate(const DUnsignedLong& baudrate) override;
+    using WithBaudList::WithBaudList;
 };
 
 // K700 from 110 on: 115200 too.
-class TOPLCPort_K700_110 : public TOPLCPort_K700 {
+class TOPLCPort_K700_110 : public WithBaudList<TOPLCPort_K700, BaudList::D> {
 public:
-    using TOPLCPort_K700::TOPLCPort_K700;
-    int CheckBaudrate(const DUnsignedLong& baudrate) override;
+    using WithBaudList::WithBaudList;
 };
 
 // K700_121p: no station; the defaults touch only the line.
@@ -107,32 +117,22 @@ public:
 };
 
 // The VOX50 family's printer port.
-class TOPTNPort : public TOSetupOf<DPTNPort, TOPortObject> {
+class TOPTNPort : public TOSerialPortOf<DPTNPort, DUnsigned> {
 public:
-    using TOSetupOf::TOSetupOf;
+    using TOSerialPortOf::TOSerialPortOf;
 
-    int Write(TransferMessage* message, DBase* object) override { return WriteRecord(message, object); }
-    int Read(TransferMessage* message, DBase* object) override { return ReadRecord(message, object); }
-    // Rates 600 to 38400.
-    int CheckBaudrate(const DUnsignedLong& baudrate) override;
-    // RS232 or RS422.
-    int CheckPort(const DEnumerated& port) override;
     // "Station" by its query.
     int IsFieldApplicable(const DDataField* field) override;
-    // "Station", "Baudrate" and "Port" by their checks.
-    int CheckField(const DDataField* candidate) override;
 
     virtual int IsStationApplicable() { return 1; }
     // "Station", "Baudrate", "Port"; the first error with its field.
     int VerifyObject(DPTNPort& port, DDataField*& offending) override;
     // Up to 32 (1004 otherwise).
-    virtual int CheckStation(const DUnsigned& station);
+    int CheckStation(const DUnsigned& station) override;
     // The connector the controller port leaves free and the controller
     // port's line defaults (9600, no parity, 1 stop bit, 8 data bits on
     // RS232 without a controller-port encoder); station 0.
     void SetObjectDefaults(DPTNPort& port) override;
-    virtual int WriteRecord(TransferMessage*, DBase*) { return 1; }
-    virtual int ReadRecord(TransferMessage*, DBase*) { return 1; }
 
 protected:
     // Copies the line of a new controller port, with the model's
@@ -141,17 +141,15 @@ protected:
 };
 
 // VOX90: rates up to 19200 and 57600.
-class TOPTNPort_90 : public TOPTNPort {
+class TOPTNPort_90 : public WithBaudList<TOPTNPort, BaudList::B> {
 public:
-    using TOPTNPort::TOPTNPort;
-    int CheckBaudrate(const DUnsignedLong& baudrate) override;
+    using WithBaudList::WithBaudList;
 };
 
 // K700: rates 600 to 57600.
-class TOPTNPort_K700 : public TOPTNPort_90 {
+class TOPTNPort_K700 : public WithBaudList<TOPTNPort_90, BaudList::C> {
 public:
-    using TOPTNPort_90::TOPTNPort_90;
-    int CheckBaudrate(const DUnsignedLong& baudrate) override;
+    using WithBaudList::WithBaudList;
 };
 
 // K700_121p: always RS422 with the controller port's line; the station is
@@ -163,36 +161,28 @@ public:
 };
 
 // The VOX50_300 network port.
-class TONetPort : public TOSetupOf<DNetPort, TOPortObject> {
+class TONetPort : public TOSerialPortOf<DNetPort, DEnumerated> {
 public:
-    using TOSetupOf::TOSetupOf;
+    using TOSerialPortOf::TOSerialPortOf;
 
-    int Write(TransferMessage* message, DBase* object) override { return WriteRecord(message, object); }
-    int Read(TransferMessage* message, DBase* object) override { return ReadRecord(message, object); }
-    // Rates 600 to 38400.
-    int CheckBaudrate(const DUnsignedLong& baudrate) override;
-    // RS232 or RS422.
-    int CheckPort(const DEnumerated& port) override;
     // "Port" and "Station" by their queries.
     int IsFieldApplicable(const DDataField* field) override;
-    // "Station", "Baudrate" and "Port" by their checks.
-    int CheckField(const DDataField* candidate) override;
 
     virtual int IsPortApplicable() { return 1; }
     virtual int IsStationApplicable() { return 1; }
     // "Station", "Baudrate", then "Port" where the model has it.
     int VerifyObject(DNetPort& port, DDataField*& offending) override;
     // None, Master or a slave (1005 otherwise).
-    virtual int CheckStation(const DEnumerated& station);
+    int CheckStation(const DEnumerated& station) override;
     // RS232, the default rate, no parity, 1 stop bit, 8 data bits, no
     // station.
     void SetObjectDefaults(DNetPort& port) override;
     // The rate as text ("115" above 115199), the parity code, the stop
     // bits and the data bits: 1 when every field was appended, 0 when one
     // did not fit (the fields after it are not written).
-    virtual int WriteRecord(TransferMessage* message, DBase* object);
+    int WriteRecord(TransferMessage* message, DBase* object) override;
     // The same fields; an empty field keeps its value. Answers 1.
-    virtual int ReadRecord(TransferMessage* message, DBase* object);
+    int ReadRecord(TransferMessage* message, DBase* object) override;
     // Master 1, slaves 1 to 7 2 to 8, else 0; and back (None for a code
     // without a station), answering the value stored.
     virtual int StationCode(int station);
@@ -203,19 +193,17 @@ protected:
 };
 
 // VOX90: rates up to 19200 and 57600; 57600 by default.
-class TONetPort_90 : public TONetPort {
+class TONetPort_90 : public WithBaudList<TONetPort, BaudList::B> {
 public:
-    using TONetPort::TONetPort;
-    int CheckBaudrate(const DUnsignedLong& baudrate) override;
+    using WithBaudList::WithBaudList;
 
 protected:
     unsigned long DefaultBaudrate() override { return 57600ul; }
 };
 
 // K700 from 110 on: rates 600 to 115200; the connector is not a setting.
-class TONetPort_K700_110 : public TONetPort_90 {
+class TONetPort_K700_110 : public WithBaudList<TONetPort_90, BaudList::D> {
 public:
-    using TONetPort_90::TONetPort_90;
-    int CheckBaudrate(const DUnsignedLong& baudrate) override;
+    using WithBaudList::WithBaudList;
     int IsPortApplicable() override { return 0; }
 };

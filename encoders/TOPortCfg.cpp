@@ -3,6 +3,7 @@
 #include "docmodel/DFEnumTypes.h"
 #include "drivers/PLCDriver.h"
 #include "encoders/EncoderOfClass.h"
+#include "encoders/SerialLineRecord.h"
 #include "project/DCommPort.h"
 #include "project/DMain.h"
 #include "terminals/Terminal.h"
@@ -123,18 +124,12 @@ void TOPortCfg::SetDefaults(DBase* object, int controller)
         config->m_Connection.SetValue(DPortConfig::RS422);
 }
 
-int TOPortCfg_90::CheckBaudrate(unsigned long rate) { return CheckBaudrateIn(BaudList::B, rate); }
-
-int TOPortCfg_K700::CheckBaudrate(unsigned long rate) { return CheckBaudrateIn(BaudList::C, rate); }
-
 int TOPortCfg_K700::WriteRecord(TransferMessage* message, DBase* object)
 {
     auto* config = dynamic_cast<DPortConfig*>(object);
     if (!message || !config)
         return 0;
-    if (!message->WriteString(BaudRateText(config->m_Baudrate.GetValue()).c_str()) ||
-        !message->WriteInt(ParityCode(config->m_Parity.GetValue())) ||
-        !message->WriteInt(config->m_StopBits.GetValue()) || !message->WriteInt(config->m_DataBits.GetValue()))
+    if (!WriteSerialLine(message, *config))
         return 0;
     if (IsConnectionApplicable() && !message->WriteInt(ConnectionCode(config->m_Connection.GetValue())))
         return 0;
@@ -146,28 +141,17 @@ int TOPortCfg_K700::ReadRecord(TransferMessage* message, DBase* object)
     auto* config = dynamic_cast<DPortConfig*>(object);
     if (!message || !config)
         return 1;
-    uint32_t value = 0;
-    if (message->ReadULong(value) && !message->LastFieldEmpty())
-        config->m_Baudrate.SetValue(BaudRateFromNumber(value));
-    if (message->ReadUInt(value) && !message->LastFieldEmpty())
-        config->m_Parity.SetValue(ParityFromCode(int(value)));
-    if (message->ReadUInt(value) && !message->LastFieldEmpty())
-        config->m_StopBits.SetValue(int(value));
-    if (message->ReadUInt(value) && !message->LastFieldEmpty())
-        config->m_DataBits.SetValue(int(value));
-    if (IsConnectionApplicable() && message->ReadUInt(value) && !message->LastFieldEmpty())
-        config->m_Connection.SetValue(ConnectionFromCode(int(value)));
+    ReadSerialLine(message, *config);
+    int value = 0;
+    if (IsConnectionApplicable() && KeepingReader(message).Number(value))
+        config->m_Connection.SetValue(ConnectionFromCode(value));
     return 1;
 }
-
-int TOPortCfg_K700_110::CheckBaudrate(unsigned long rate) { return CheckBaudrateIn(BaudList::D, rate); }
 
 int TOPortCfg_K50::CheckBaudrate(unsigned long rate)
 {
     return rate == 9600 || rate == 19200 || rate == 38400 ? 0 : 1005;
 }
-
-int TOPortCfg_K100::CheckBaudrate(unsigned long rate) { return CheckBaudrateIn(BaudList::A, rate); }
 
 int TOPortCfg_TALVEN12::CheckConnection(int connection, int connectorKind)
 {

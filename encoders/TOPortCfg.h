@@ -68,17 +68,15 @@ public:
 };
 
 // VOX90: list B.
-class TOPortCfg_90 : public TOPortCfg {
+class TOPortCfg_90 : public WithBaudList<TOPortCfg, BaudList::B, unsigned long> {
 public:
-    using TOPortCfg::TOPortCfg;
-    int CheckBaudrate(unsigned long rate) override;
+    using WithBaudList::WithBaudList;
 };
 
 // The K700: list C; the settings travel in the setup record.
-class TOPortCfg_K700 : public TOPortCfg_90 {
+class TOPortCfg_K700 : public WithBaudList<TOPortCfg_90, BaudList::C, unsigned long> {
 public:
-    using TOPortCfg_90::TOPortCfg_90;
-    int CheckBaudrate(unsigned long rate) override;
+    using WithBaudList::WithBaudList;
     // Rate text, parity code, stop bits, data bits and, where the model
     // has it, the connection code: 0 when a field does not fit.
     int WriteRecord(TransferMessage* message, DBase* object) override;
@@ -87,10 +85,9 @@ public:
 };
 
 // List D.
-class TOPortCfg_K700_110 : public TOPortCfg_K700 {
+class TOPortCfg_K700_110 : public WithBaudList<TOPortCfg_K700, BaudList::D, unsigned long> {
 public:
-    using TOPortCfg_K700::TOPortCfg_K700;
-    int CheckBaudrate(unsigned long rate) override;
+    using WithBaudList::WithBaudList;
 };
 
 // The K50: 9600, 19200 and 38400 only.
@@ -101,10 +98,9 @@ public:
 };
 
 // The K100: list A.
-class TOPortCfg_K100 : public TOPortCfg_K700_110 {
+class TOPortCfg_K100 : public WithBaudList<TOPortCfg_K700_110, BaudList::A, unsigned long> {
 public:
-    using TOPortCfg_K700_110::TOPortCfg_K700_110;
-    int CheckBaudrate(unsigned long rate) override;
+    using WithBaudList::WithBaudList;
 };
 
 // The K610: the connection is set and sent.

@@ -85,6 +85,8 @@ int CheckBaudrateIn(BaudList list, unsigned long rate)
     }
 }
 
+int CheckBaudrateIn(BaudList list, const DUnsignedLong& rate) { return CheckBaudrateIn(list, rate.GetValue()); }
+
 CString BaudRateText(unsigned long rate) { return rate > 115199ul ? CString("115") : CString(CFormat("%lu", rate)); }
 
 unsigned long BaudRateFromNumber(unsigned long number) { return number == 115 ? 115200ul : number; }
@@ -151,23 +153,15 @@ int TOPortObject::PortFromCode(int code, DEnumerated& port)
 
 int TOPortObject::CheckField(const DDataField* candidate)
 {
-    if (!candidate)
-        return 0;
-    const char* key = candidate->GetKeyword();
-    if (std::strcmp(key, "DataBits") == 0)
-        if (auto* f = dynamic_cast<const DUnsigned*>(candidate))
-            return CheckDataBits(*f);
-    if (std::strcmp(key, "StopBits") == 0)
-        if (auto* f = dynamic_cast<const DUnsigned*>(candidate))
-            return CheckStopBits(*f);
-    if (std::strcmp(key, "Parity") == 0)
-        if (auto* f = dynamic_cast<const DEnumerated*>(candidate))
-            return CheckParity(*f);
-    if (std::strcmp(key, "Baudrate") == 0)
-        if (auto* f = dynamic_cast<const DUnsignedLong*>(candidate))
-            return CheckBaudrate(*f);
-    if (std::strcmp(key, "Port") == 0)
-        if (auto* f = dynamic_cast<const DEnumerated*>(candidate))
-            return CheckPort(*f);
+    if (auto* f = FieldOfKeyword<DUnsigned>(candidate, "DataBits"))
+        return CheckDataBits(*f);
+    if (auto* f = FieldOfKeyword<DUnsigned>(candidate, "StopBits"))
+        return CheckStopBits(*f);
+    if (auto* f = FieldOfKeyword<DEnumerated>(candidate, "Parity"))
+        return CheckParity(*f);
+    if (auto* f = FieldOfKeyword<DUnsignedLong>(candidate, "Baudrate"))
+        return CheckBaudrate(*f);
+    if (auto* f = FieldOfKeyword<DEnumerated>(candidate, "Port"))
+        return CheckPort(*f);
     return 0;
 }

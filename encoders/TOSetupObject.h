@@ -76,10 +76,20 @@ int StationFromCode(int code);
 enum class BaudList { A, B, C, D };
 // 0 for a rate in the list, else 1005.
 int CheckBaudrateIn(BaudList list, unsigned long rate);
+int CheckBaudrateIn(BaudList list, const DUnsignedLong& rate);
 // A rate as the setup records carry it: its decimal text, "115" for every
 // rate above 115199; and back (115 stands for 115200).
 CString BaudRateText(unsigned long rate);
 unsigned long BaudRateFromNumber(unsigned long number);
+
+// A model's list of rates on top of its port family's; Rate is what the
+// family's rate check takes (the rate field, or the rate).
+template <class Base, BaudList list, class Rate = const DUnsignedLong&>
+class WithBaudList : public Base {
+public:
+    using Base::Base;
+    int CheckBaudrate(Rate rate) override { return CheckBaudrateIn(list, rate); }
+};
 
 // A serial port object is a setup object whose first fields are "Port"
 // (1 None, 2 RS232, 3 RS422), "Baudrate", "Parity" (1 None, 2 Odd,

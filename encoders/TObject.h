@@ -253,6 +253,12 @@ int CheckNameLength(const CString& text, int maxLength);
 
 // Whether a field is the one of a keyword; false for no field.
 bool IsFieldKeyword(const DDataField* field, const char* keyword);
+// The field as a Field when it is the one of a keyword; null otherwise.
+template <class Field>
+const Field* FieldOfKeyword(const DDataField* field, const char* keyword)
+{
+    return IsFieldKeyword(field, keyword) ? dynamic_cast<const Field*>(field) : nullptr;
+}
 
 // Whether the model has a field that some models lack: the answer of the
 // query listed for the field's keyword, 1 for a field the list does not
