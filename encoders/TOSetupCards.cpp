@@ -308,20 +308,30 @@ int TOSetupExpansionPorts::CheckField(const DDataField* candidate)
 
 // ===== the slot variants
 
-int TOSetupExpansionPorts_K300_110::CheckCardType(const DEnumerated& type)
+template <class Base, int... added>
+int WithCardTypes<Base, added...>::CheckCardType(const DEnumerated& type)
 {
-    if (type.GetValue() == DFCardType::Memory && IsCardTypeAllowed(&type))
+    if (((type.GetValue() == added) || ...) && IsCardTypeAllowed(&type))
         return 0;
-    return TOSetupExpansionPorts_K300::CheckCardType(type);
+    return Base::CheckCardType(type);
 }
 
-int TOSetupExpansionPorts_K300_400::CheckCardType(const DEnumerated& type)
+template <class Base>
+int WithCardsOf400<Base>::CheckCardType(const DEnumerated& type)
 {
     if (!IsCardTypeAllowed(&type))
         return 1005;
-    const int code = checkOf400(GetTerminal(), type.GetValue());
-    return code >= 0 ? code : TOSetupExpansionPorts_K300_110::CheckCardType(type);
+    const int code = checkOf400(this->GetTerminal(), type.GetValue());
+    return code >= 0 ? code : Base::CheckCardType(type);
 }
+
+template class WithCardTypes<TOSetupExpansionPorts_K300, DFCardType::Memory>;
+template class WithCardsOf400<TOSetupExpansionPorts_K300_110>;
+template class WithCardTypes<TOSetupExpansionPorts, DFCardType::Memory>;
+template class WithCardsOf400<TOSetupExpansionPorts_K700_200>;
+template class WithCardTypes<TOSetupExpansionPorts_K700_200, DFCardType::GA, DFCardType::PI>;
+template class WithCardsOf400<TOSetupExpansionPorts_K900>;
+template class WithCardTypes<TOSetupExpansionPorts_K900_400, DFCardType::XPC64E>;
 
 int TOSetupExpansionPorts_K150ET_410::CheckCardType(const DEnumerated& type)
 {
@@ -333,21 +343,6 @@ void TOSetupExpansionPorts_K150ET_410::SetObjectDefaults(DSetupExpansionPorts& p
     ports.m_Card1Type.SetValue(DFCardType::EthernetTP);
 }
 
-int TOSetupExpansionPorts_K700_200::CheckCardType(const DEnumerated& type)
-{
-    if (type.GetValue() == DFCardType::Memory && IsCardTypeAllowed(&type))
-        return 0;
-    return TOSetupExpansionPorts::CheckCardType(type);
-}
-
-int TOSetupExpansionPorts_K700_400::CheckCardType(const DEnumerated& type)
-{
-    if (!IsCardTypeAllowed(&type))
-        return 1005;
-    const int code = checkOf400(GetTerminal(), type.GetValue());
-    return code >= 0 ? code : TOSetupExpansionPorts_K700_200::CheckCardType(type);
-}
-
 int TOSetupExpansionPorts_TALVEN41::CheckCardType(const DEnumerated& type)
 {
     return type.GetValue() == DFCardType::CFET ? 0 : 1005;
@@ -356,29 +351,6 @@ int TOSetupExpansionPorts_TALVEN41::CheckCardType(const DEnumerated& type)
 void TOSetupExpansionPorts_TALVEN41::SetObjectDefaults(DSetupExpansionPorts& ports)
 {
     ports.m_Card1Type.SetValue(DFCardType::CFET);
-}
-
-int TOSetupExpansionPorts_K900::CheckCardType(const DEnumerated& type)
-{
-    const int value = type.GetValue();
-    if ((value == DFCardType::GA || value == DFCardType::PI) && IsCardTypeAllowed(&type))
-        return 0;
-    return TOSetupExpansionPorts_K700_200::CheckCardType(type);
-}
-
-int TOSetupExpansionPorts_K900_400::CheckCardType(const DEnumerated& type)
-{
-    if (!IsCardTypeAllowed(&type))
-        return 1005;
-    const int code = checkOf400(GetTerminal(), type.GetValue());
-    return code >= 0 ? code : TOSetupExpansionPorts_K900::CheckCardType(type);
-}
-
-int TOSetupExpansionPorts_K900_VT::CheckCardType(const DEnumerated& type)
-{
-    if (type.GetValue() == DFCardType::XPC64E && IsCardTypeAllowed(&type))
-        return 0;
-    return TOSetupExpansionPorts_K900_400::CheckCardType(type);
 }
 
 void TOSetupExpansionPorts_K900_VT::SetObjectDefaults(DSetupExpansionPorts& ports)

@@ -8,6 +8,7 @@
 // memory card's fields too).
 
 #include "encoders/TOSetupObject.h"
+#include "project/DSetupExpansionPorts.h"
 
 class DIOValue;
 class DSetupCardMemory;
@@ -78,6 +79,26 @@ protected:
     void ReadCard(TransferMessage* message, DSetupExpansionPorts& ports, int slot, int type);
 };
 
+// A branch that takes more card types than its base: each of added passes
+// where the edition offers it; the base answers for the others.
+template <class Base, int... added>
+class WithCardTypes : public Base {
+public:
+    using Base::Base;
+    int CheckCardType(const DEnumerated& type) override;
+};
+
+// The 400 firmware on a branch: the printer card and the twisted-pair
+// Ethernet card, the coaxial and compact-flash Ethernet cards where the
+// terminal has their ports, no serial card; a type the edition does not
+// offer is refused (1005); the branch answers for the others.
+template <class Base>
+class WithCardsOf400 : public Base {
+public:
+    using Base::Base;
+    int CheckCardType(const DEnumerated& type) override;
+};
+
 // One slot; the PROFIBUS-DP card and the 128-key card.
 class TOSetupExpansionPorts_K300 : public TOSetupExpansionPorts {
 public:
@@ -86,18 +107,15 @@ public:
 };
 
 // The memory card too.
-class TOSetupExpansionPorts_K300_110 : public TOSetupExpansionPorts_K300 {
+class TOSetupExpansionPorts_K300_110 : public WithCardTypes<TOSetupExpansionPorts_K300, DFCardType::Memory> {
 public:
-    using TOSetupExpansionPorts_K300::TOSetupExpansionPorts_K300;
-    int CheckCardType(const DEnumerated& type) override;
+    using WithCardTypes::WithCardTypes;
 };
 
-// The printer card and the Ethernet cards whose port the terminal has; no
-// serial card.
-class TOSetupExpansionPorts_K300_400 : public TOSetupExpansionPorts_K300_110 {
+// The cards of the 400 firmware.
+class TOSetupExpansionPorts_K300_400 : public WithCardsOf400<TOSetupExpansionPorts_K300_110> {
 public:
-    using TOSetupExpansionPorts_K300_110::TOSetupExpansionPorts_K300_110;
-    int CheckCardType(const DEnumerated& type) override;
+    using WithCardsOf400::WithCardsOf400;
 };
 
 // The twisted-pair Ethernet card only, fitted by default.
@@ -109,17 +127,15 @@ public:
 };
 
 // Two slots; the memory card too.
-class TOSetupExpansionPorts_K700_200 : public TOSetupExpansionPorts {
+class TOSetupExpansionPorts_K700_200 : public WithCardTypes<TOSetupExpansionPorts, DFCardType::Memory> {
 public:
-    using TOSetupExpansionPorts::TOSetupExpansionPorts;
-    int CheckCardType(const DEnumerated& type) override;
+    using WithCardTypes::WithCardTypes;
 };
 
 // As the K300 line of the same firmware, with two slots.
-class TOSetupExpansionPorts_K700_400 : public TOSetupExpansionPorts_K700_200 {
+class TOSetupExpansionPorts_K700_400 : public WithCardsOf400<TOSetupExpansionPorts_K700_200> {
 public:
-    using TOSetupExpansionPorts_K700_200::TOSetupExpansionPorts_K700_200;
-    int CheckCardType(const DEnumerated& type) override;
+    using WithCardsOf400::WithCardsOf400;
 };
 
 // One slot with the built-in compact-flash Ethernet card, whatever the
@@ -133,24 +149,22 @@ public:
 };
 
 // The graphics card and the printer card too.
-class TOSetupExpansionPorts_K900 : public TOSetupExpansionPorts_K700_200 {
+class TOSetupExpansionPorts_K900
+    : public WithCardTypes<TOSetupExpansionPorts_K700_200, DFCardType::GA, DFCardType::PI> {
 public:
-    using TOSetupExpansionPorts_K700_200::TOSetupExpansionPorts_K700_200;
-    int CheckCardType(const DEnumerated& type) override;
+    using WithCardTypes::WithCardTypes;
 };
 
-// The Ethernet cards whose port the terminal has; no serial card.
-class TOSetupExpansionPorts_K900_400 : public TOSetupExpansionPorts_K900 {
+// The cards of the 400 firmware.
+class TOSetupExpansionPorts_K900_400 : public WithCardsOf400<TOSetupExpansionPorts_K900> {
 public:
-    using TOSetupExpansionPorts_K900::TOSetupExpansionPorts_K900;
-    int CheckCardType(const DEnumerated& type) override;
+    using WithCardsOf400::WithCardsOf400;
 };
 
 // The 64-key card too, fitted in slot 1 by default.
-class TOSetupExpansionPorts_K900_VT : public TOSetupExpansionPorts_K900_400 {
+class TOSetupExpansionPorts_K900_VT : public WithCardTypes<TOSetupExpansionPorts_K900_400, DFCardType::XPC64E> {
 public:
-    using TOSetupExpansionPorts_K900_400::TOSetupExpansionPorts_K900_400;
-    int CheckCardType(const DEnumerated& type) override;
+    using WithCardTypes::WithCardTypes;
     void SetObjectDefaults(DSetupExpansionPorts& ports) override;
 };
 
