@@ -1,6 +1,7 @@
 #include "encoders/TOBlock.h"
 
 #include "docmodel/CachedCast.h"
+#include "encoders/CurrentEncoder.h"
 #include "project/DSetupNetServices.h"
 
 #include "docmodel/DFScreenSize.h"
@@ -29,12 +30,6 @@
 
 namespace {
 
-template <class T>
-T* encoderOf(TObject* encoder)
-{
-    return dynamic_cast<T*>(encoder);
-}
-
 bool failed(int code) { return code != 0 && code != 1001; }
 
 int unsignedOf(const DDataField& field) { return static_cast<const DUnsigned&>(field).GetValue(); }
@@ -58,29 +53,13 @@ TOBlock* kindEncoderOf(const DBase* block)
 
 } // namespace
 
-TOBlock* GetCurrentBlockEncoder()
-{
-    Terminal* t = GetTerminal();
-    return t ? encoderOf<TOBlock>(t->GetBlockEncoder()) : nullptr;
-}
+TOBlock* GetCurrentBlockEncoder() { return CurrentEncoder<TOBlock>(&Terminal::GetBlockEncoder); }
 
-TOBlock* GetCurrentGraphicBlockEncoder()
-{
-    Terminal* t = GetTerminal();
-    return t ? encoderOf<TOBlock>(t->GetGraphicBlockEncoder()) : nullptr;
-}
+TOBlock* GetCurrentGraphicBlockEncoder() { return CurrentEncoder<TOBlock>(&Terminal::GetGraphicBlockEncoder); }
 
-TOBlock* GetCurrentTextBlockEncoder()
-{
-    Terminal* t = GetTerminal();
-    return t ? encoderOf<TOBlock>(t->GetTextBlockEncoder()) : nullptr;
-}
+TOBlock* GetCurrentTextBlockEncoder() { return CurrentEncoder<TOBlock>(&Terminal::GetTextBlockEncoder); }
 
-TOBlock* GetCurrentSystemBlockEncoder()
-{
-    Terminal* t = GetTerminal();
-    return t ? encoderOf<TOBlock>(t->GetSystemBlockEncoder()) : nullptr;
-}
+TOBlock* GetCurrentSystemBlockEncoder() { return CurrentEncoder<TOBlock>(&Terminal::GetSystemBlockEncoder); }
 
 // ----- TOBlock
 

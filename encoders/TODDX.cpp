@@ -5,14 +5,14 @@
 
 int TODDX::Write(TransferMessage* message, DBase* object)
 {
-    auto* exchange = dynamic_cast<DDriverDataExchange*>(object);
-    return message && exchange ? WriteFields(message, *exchange) : 0;
+    return PassRecordObject<DDriverDataExchange>(message, object,
+                                                 [&](DDriverDataExchange& e) { return WriteFields(message, e); });
 }
 
 int TODDX::Read(TransferMessage* message, DBase* object)
 {
-    auto* exchange = dynamic_cast<DDriverDataExchange*>(object);
-    return message && exchange ? ReadFields(message, *exchange) : 0;
+    return PassRecordObject<DDriverDataExchange>(message, object,
+                                                 [&](DDriverDataExchange& e) { return ReadFields(message, e); });
 }
 
 void TODDX::SetDefaults(DDriverDataExchange* exchange)

@@ -2,6 +2,7 @@
 
 #include "docmodel/CachedCast.h"
 #include "docmodel/DocumentContext.h"
+#include "encoders/CurrentEncoder.h"
 #include "encoders/TOTxObject.h"
 #include "project/Globals.h"
 #include "render/TerminalDrawing.h"
@@ -13,11 +14,7 @@
 #include <algorithm>
 #include <cstdint>
 
-TOKeyField* GetCurrentKeyFieldEncoder()
-{
-    Terminal* t = GetTerminal();
-    return t ? CachedCast<TOKeyField>(t->GetKeyFieldEncoder()) : nullptr;
-}
+TOKeyField* GetCurrentKeyFieldEncoder() { return CurrentEncoder<TOKeyField>(&Terminal::GetKeyFieldEncoder); }
 
 int TOKeyField::GetLabelledKeyCount() const
 {

@@ -137,12 +137,10 @@ int TOKkey::ReadFields(TransferMessage* message, DKkey& panel)
 
 int TOKkey::Write(TransferMessage* message, DBase* object)
 {
-    auto* panel = dynamic_cast<DKkey*>(object);
-    return message && panel ? WriteFields(message, *panel) : 0;
+    return PassRecordObject<DKkey>(message, object, [&](DKkey& panel) { return WriteFields(message, panel); });
 }
 
 int TOKkey::Read(TransferMessage* message, DBase* object)
 {
-    auto* panel = dynamic_cast<DKkey*>(object);
-    return message && panel ? ReadFields(message, *panel) : 0;
+    return PassRecordObject<DKkey>(message, object, [&](DKkey& panel) { return ReadFields(message, panel); });
 }

@@ -154,12 +154,10 @@ int TOSetupClock::CheckField(const DDataField* candidate)
     if (IsFieldKeyword(candidate, "Interval") || IsFieldKeyword(candidate, "Interval2"))
         if (auto* interval = dynamic_cast<const DInteger*>(candidate))
             return CheckInterval(*interval);
-    if (IsFieldKeyword(candidate, "DateFormat"))
-        if (auto* format = dynamic_cast<const DString*>(candidate))
-            return CheckDateFormat(*format);
-    if (IsFieldKeyword(candidate, "TimeFormat"))
-        if (auto* format = dynamic_cast<const DString*>(candidate))
-            return CheckTimeFormat(*format);
+    if (auto* format = FieldOfKeyword<DString>(candidate, "DateFormat"))
+        return CheckDateFormat(*format);
+    if (auto* format = FieldOfKeyword<DString>(candidate, "TimeFormat"))
+        return CheckTimeFormat(*format);
     return 0;
 }
 

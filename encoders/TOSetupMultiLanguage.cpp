@@ -8,8 +8,6 @@
 #include "terminals/Terminal.h"
 #include "transfer/TransferMessage.h"
 
-#include <cstring>
-
 template class TOSetupOf<DSetupMultiLanguage>;
 
 namespace {
@@ -28,15 +26,11 @@ int TOSetupMultiLanguage::CheckFont(const DDataField& font)
 
 int TOSetupMultiLanguage::CheckField(const DDataField* candidate)
 {
-    if (!candidate)
-        return 0;
-    const char* key = candidate->GetKeyword();
-    if (std::strcmp(key, "IO") == 0)
-        if (auto* io = dynamic_cast<const DIOValue*>(candidate))
-            return CheckIO(*io);
-    if (std::strcmp(key, "SystenLangFont") == 0)
+    if (auto* io = FieldOfKeyword<DIOValue>(candidate, "IO"))
+        return CheckIO(*io);
+    if (IsFieldKeyword(candidate, "SystenLangFont"))
         return CheckFont(*candidate);
-    if (std::strcmp(key, "CharSet") == 0)
+    if (IsFieldKeyword(candidate, "CharSet"))
         if (TOSetupCountry* country = countryEncoderOf(GetTerminal()))
             return country->CheckField(candidate);
     return 0;

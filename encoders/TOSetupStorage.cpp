@@ -165,9 +165,8 @@ int TOSetupRecipeSignals::CheckDirectoryName(const DString& name)
 
 int TOSetupRecipeSignals::CheckField(const DDataField* candidate)
 {
-    if (IsFieldKeyword(candidate, "Directory"))
-        if (auto* name = dynamic_cast<const DString*>(candidate))
-            return CheckDirectoryName(*name);
+    if (auto* name = FieldOfKeyword<DString>(candidate, "Directory"))
+        return CheckDirectoryName(*name);
     return IsFieldKeyword(candidate, "EnableDirectories") ? CheckEnableDirectories() : 0;
 }
 

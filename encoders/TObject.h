@@ -121,6 +121,16 @@ private:
     int Pass(TransferMessage* message, DBase* object, int (RecordOf::*step)(TransferMessage*, Object&));
 };
 
+// What RecordOf does, for an encoder whose writer and reader go by other
+// names: step gets the object as its class; 0 without a message or for
+// another class.
+template <class Object, class Step>
+int PassRecordObject(TransferMessage* message, DBase* object, Step step)
+{
+    auto* o = dynamic_cast<Object*>(object);
+    return message && o ? step(*o) : 0;
+}
+
 // The answer of a check: 0 passes, and so does 1001 ("does not apply on
 // this model"), so a chain of checks goes on past it; any other code is
 // the error of the checked field.
