@@ -25,8 +25,10 @@
 #include "platform/base/ScopeGuard.h"
 #include "strings/docmodel.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 #include <vector>
 
 IMPLEMENT_DYNAMIC(DBase, CObject)
@@ -116,16 +118,17 @@ LiveObjectSet& liveObjects()
     return s;
 }
 
-// The field-lookup cache of the text reader: three {enumerator, next
-// index}, each with its level's key table once asked for (a table, once
-// made, stays for the program's run).
+// The field-lookup cache of the text reader: {enumerator, next index} of
+// the eight levels read last (a line of an object's root level passes every
+// level of its class), each with its level's key table once asked for (a
+// table, once made, stays for the program's run).
 struct ReadCacheEntry {
     FieldEnumerator enumerator = nullptr;
     int next = 0;
     bool tableKnown = false;
     const FieldKeyTable* table = nullptr;
 };
-ReadCacheEntry g_readCache[3];
+ReadCacheEntry g_readCache[8];
 
 ProgressReporter* g_progress = nullptr;
 
@@ -324,46 +327,59 @@ void DBase::ResetReadCache()
 
 int DBase::ReadFieldWith(TextArchive& ar, DBase* object, FieldEnumerator enumerator)
 {
-    FieldRef ref;
-    // 1. The entry of this enumerator tries its next field first.
+    // The entry of this enumerator; a new enumerator becomes entry 0.
     ReadCacheEntry* entry = nullptr;
-    for (ReadCacheEntry& e : g_readCache) {
-        if (e.enumerator != enumerator)
-            continue;
-        if (enumerator(object, e.next, ref) && ref.inText && ref.field->ReadText(ar, ref.arrayIndex)) {
-            ++e.next;
-            return 1;
+    for (ReadCacheEntry& e : g_readCache)
+        if (e.enumerator == enumerator) {
+            entry = &e;
+            break;
         }
-        entry = &e;
-        break;
-    }
-    // 2. A new enumerator becomes entry 0.
-    if (!entry) {
-        g_readCache[2] = g_readCache[1];
-        g_readCache[1] = g_readCache[0];
+    const bool known = entry != nullptr;
+    if (!known) {
+        std::copy_backward(std::begin(g_readCache), std::end(g_readCache) - 1, std::end(g_readCache));
         g_readCache[0] = ReadCacheEntry();
         g_readCache[0].enumerator = enumerator;
         entry = &g_readCache[0];
     }
-    // 3. The fields that read the line's key, from the level's key table.
-    // A level whose list varies, and every level while a difference report
-    // runs (some lists are shorter then), is scanned.
-    const FieldKeyTable* table = nullptr;
-    if (!IsVerifyDiffReport()) {
-        if (!entry->tableKnown) {
-            entry->table = FieldKeyTable::Of(enumerator, object);
-            entry->tableKnown = true;
-        }
-        table = entry->table;
+    FieldRef ref;
+    // The level's key table: which fields read the line's key. A level
+    // whose list varies has none and is scanned; so is every level while a
+    // difference report runs (some lists are shorter then, so no table is
+    // made then either).
+    const FieldKeyTable* table = entry->table;
+    if (!entry->tableKnown && !IsVerifyDiffReport()) {
+        table = entry->table = FieldKeyTable::Of(enumerator, object);
+        entry->tableKnown = true;
+    }
+    const TextArchive::KeyParts* key = nullptr;
+    if (table) {
+        // A line passes every level above its own: those answer from the
+        // table's key bits alone (a shorter list reads no other keys).
+        key = ar.GetKeyParts();
+        if (!key || !table->MayHold(*key))
+            return 0;
+        if (IsVerifyDiffReport())
+            table = nullptr;
     }
     if (table) {
-        const TextArchive::KeyParts* key = ar.GetKeyParts();
-        return key && table->ForEachCandidate(*key, [&](int i) {
+        // 1. The field after the one this level read last (most lines of
+        // a level follow one another), unless it reads another key.
+        if (known && table->MayRead(entry->next, *key) && enumerator(object, entry->next, ref) && ref.inText &&
+            ref.field->ReadText(ar, ref.arrayIndex)) {
+            ++entry->next;
+            return 1;
+        }
+        // 2. The fields that read the line's key.
+        return table->ForEachCandidate(*key, [&](int i) {
             if (!enumerator(object, i, ref) || !ref.inText || !ref.field->ReadText(ar, ref.arrayIndex))
                 return false;
             entry->next = i + 1;
             return true;
         });
+    }
+    if (known && enumerator(object, entry->next, ref) && ref.inText && ref.field->ReadText(ar, ref.arrayIndex)) {
+        ++entry->next;
+        return 1;
     }
     for (int i = 0; enumerator(object, i, ref); ++i) {
         if (ref.inText && ref.field->ReadText(ar, ref.arrayIndex)) {

@@ -26,20 +26,11 @@ std::unordered_map<FieldEnumerator, FieldKeyTableEntry>& fieldKeyTables()
 
 bool ListingEveryField() { return t_listingEveryField; }
 
-const FieldKeyTable* FieldKeyTable::Of(FieldEnumerator enumerator, DBase* object)
+const FieldKeyTable* FieldKeyTable::ofTable(FieldEnumerator enumerator, DBase* object)
 {
     if (!enumerator || !object)
         return nullptr;
-    // Every line asks each level of its object: a small cache by the
-    // enumerator's address answers most of them.
-    struct Recent {
-        FieldEnumerator enumerator = nullptr;
-        const FieldKeyTable* table = nullptr;
-    };
-    static Recent recent[64];
-    Recent& slot = recent[(reinterpret_cast<uintptr_t>(enumerator) >> 4) % std::size(recent)];
-    if (slot.enumerator == enumerator)
-        return slot.table;
+    Recent& slot = s_recent[(reinterpret_cast<uintptr_t>(enumerator) >> 4) % kRecent];
     auto [it, made] = fieldKeyTables().try_emplace(enumerator);
     FieldKeyTableEntry& entry = it->second;
     if (made) {
@@ -57,6 +48,10 @@ const FieldKeyTable* FieldKeyTable::Of(FieldEnumerator enumerator, DBase* object
             ref.field->ListReadKeys(keys);
             for (const std::string& key : keys)
                 table->add(key, i);
+            OnlyKey only;
+            if (keys.size() == 1 && !keys[0].empty())
+                only = OnlyKey{TextArchive::HashKey(keys[0]), true};
+            table->m_onlyKey.push_back(only);
         }
         if (!entry.varies)
             entry.table = std::move(table);
@@ -97,6 +92,7 @@ void FieldKeyTable::add(const std::string& key, int index)
     }
     m_slots[i].key = key;
     m_slots[i].hash = hash;
+    m_keyBits[(hash >> 24) & 3] |= uint64_t(1) << ((hash >> 26) & 63);
     m_slots[i].indexes.push_back(index);
     ++m_used;
 }

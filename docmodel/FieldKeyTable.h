@@ -32,7 +32,35 @@ class FieldKeyTable {
 public:
     // The table of the enumerator, made from the object's fields on the
     // first call; null where the enumerator's list varies.
-    static const FieldKeyTable* Of(FieldEnumerator enumerator, DBase* object);
+    static const FieldKeyTable* Of(FieldEnumerator enumerator, DBase* object)
+    {
+        // Every line asks each level of its object: a small cache by the
+        // enumerator's address answers most of them.
+        const Recent& slot = s_recent[(reinterpret_cast<uintptr_t>(enumerator) >> 4) % kRecent];
+        if (slot.enumerator == enumerator && enumerator && object)
+            return slot.table;
+        return ofTable(enumerator, object);
+    }
+
+    // Whether some field of the level may read the line's key (the key or
+    // its stem): false is certain, true may be wrong. A line is offered to
+    // every level above its own on its way, and each of those answers
+    // here instead of looking the key up.
+    bool MayHold(const TextArchive::KeyParts& key) const
+    {
+        return hasBit(key.keyHash) || (!key.stem.empty() && hasBit(key.stemHash));
+    }
+    // Whether the field at the index may read the line: false only where
+    // the field reads one key and the line's key (or its stem) has another
+    // hash. The reader asks this before it offers the line to the field it
+    // expects next, a cheaper miss than the field's own key compare.
+    bool MayRead(int index, const TextArchive::KeyParts& key) const
+    {
+        if (index < 0 || size_t(index) >= m_onlyKey.size())
+            return false;
+        const OnlyKey& only = m_onlyKey[size_t(index)];
+        return !only.single || key.keyHash == only.hash || (!key.stem.empty() && key.stemHash == only.hash);
+    }
 
     // Calls take(index) for every field that reads the line's key (the key
     // itself, or the key without its index suffix), in the enumerator's
@@ -41,7 +69,14 @@ public:
     bool ForEachCandidate(const TextArchive::KeyParts& key, Take&& take) const
     {
         const std::vector<int>* whole = find(key.key, key.keyHash);
-        const std::vector<int>* stem = key.stem.empty() ? nullptr : find(key.stem, key.stemHash);
+        if (key.stem.empty()) {
+            if (whole)
+                for (int index : *whole)
+                    if (take(index))
+                        return true;
+            return false;
+        }
+        const std::vector<int>* stem = find(key.stem, key.stemHash);
         static const std::vector<int> none;
         const std::vector<int>& a = whole ? *whole : none;
         const std::vector<int>& b = stem ? *stem : none;
@@ -61,6 +96,21 @@ public:
     }
 
 private:
+    // Zero at the start, as every static.
+    struct Recent {
+        FieldEnumerator enumerator;
+        const FieldKeyTable* table;
+    };
+    static constexpr size_t kRecent = 64;
+    static inline Recent s_recent[kRecent];
+    static const FieldKeyTable* ofTable(FieldEnumerator enumerator, DBase* object);
+
+    // The one key a field reads, where it reads exactly one.
+    struct OnlyKey {
+        uint32_t hash = 0;
+        bool single = false;
+    };
+    bool hasBit(uint32_t hash) const { return (m_keyBits[(hash >> 24) & 3] >> ((hash >> 26) & 63)) & 1; }
     struct Slot {
         std::string key;
         uint32_t hash = 0;
@@ -69,6 +119,8 @@ private:
     void add(const std::string& key, int index);
     const std::vector<int>* find(std::string_view key, uint32_t hash) const;
 
-    std::vector<Slot> m_slots; // open addressing; a slot with no indexes is free
+    std::vector<Slot> m_slots;      // open addressing; a slot with no indexes is free
+    std::vector<OnlyKey> m_onlyKey; // by the enumerator's index
+    uint64_t m_keyBits[4] = {};     // a bit for each key's hash (hasBit)
     size_t m_used = 0;
 };
