@@ -122,7 +122,11 @@ int DAlarm::GroupNameField::ReadText(TextArchive& ar, int arrayIndex)
 {
     if (IsMyLine(ar, arrayIndex) && ar.GetValueText().IsEmpty())
         return 1;
-    return DFGroupName::ReadText(ar, arrayIndex);
+    if (!DFGroupName::ReadText(ar, arrayIndex))
+        return 0;
+    // Group names are kept in upper case.
+    MakeUpper();
+    return 1;
 }
 int DAlarm::BlockNoField::IsSupportedByTerminal() const { return EncoderApplies(&TOAlarm::HasBlockNo); }
 int DAlarm::AlarmOnFallingField::IsSupportedByTerminal() const { return EncoderApplies(&TOAlarm::HasAlarmOnFalling); }
@@ -241,13 +245,7 @@ int DAlarm::WriteFields(TextArchive& ar)
     return DBase::WriteFields(ar) && WriteFieldsWith(ar, this, &DAlarm::EnumFields);
 }
 
-int DAlarm::ReadField(TextArchive& ar)
-{
-    const int taken = ReadFieldWith(ar, this, &DAlarm::EnumFields) || DBase::ReadField(ar);
-    if (taken)
-        m_GroupName.MakeUpper();
-    return taken;
-}
+int DAlarm::ReadField(TextArchive& ar) { return ReadFieldWith(ar, this, &DAlarm::EnumFields) || DBase::ReadField(ar); }
 
 int DAlarm::ReadText(TextArchive& ar)
 {
