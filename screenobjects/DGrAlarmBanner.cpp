@@ -32,18 +32,19 @@ int DGrAlarmBanner::EnumFields(DBase* object, int index, FieldRef& ref)
                       &o->m_GroupName, &o->m_ShowActiveOnly, &o->m_ShowRepeatCount, &o->m_SortDescending});
 }
 
-const FieldAsk DGrAlarmBanner::kAsks[AskCount] = {
-    grAlarmBannerAsk::Listed<&TOGrAlarmBanner::CheckListLineNo>(),                                 // ListLineNo
-    grAlarmBannerAsk::Listed<&TOGrAlarmBanner::CheckIndex>(),                                      // Index
-    grAlarmBannerAsk::Listed<&TOGrAlarmBanner::CheckPositions>(),                                  // Positions
-    grAlarmBannerAsk::Listed<>(),                                                                  // Flag
-    grAlarmBannerAsk::Row<&TOGrAlarmBanner::IsBgColorSupported, &TOGrAlarmBanner::CheckBgColor>(), // BgColor
-    grAlarmBannerAsk::Row<&TOGrAlarmBanner::IsFrameSupported, &TOGrAlarmBanner::CheckFrame>(),     // Frame
-    grAlarmBannerAsk::Row<&TOGrAlarmBanner::IsGroupNameSupported>(),                               // GroupName
-    grAlarmBannerAsk::Row<&TOGrAlarmBanner::IsShowActiveOnlySupported>(),                          // ShowActiveOnly
-    grAlarmBannerAsk::Row<&TOGrAlarmBanner::IsShowRepeatCountSupported>(),                         // ShowRepeatCount
-    grAlarmBannerAsk::Row<&TOGrAlarmBanner::IsSortDescendingSupported>(),                          // SortDescending
-};
+const FieldAsk DGrAlarmBanner::AskListLineNo = grAlarmBannerAsk::Listed<&TOGrAlarmBanner::CheckListLineNo>();
+const FieldAsk DGrAlarmBanner::AskIndex = grAlarmBannerAsk::Listed<&TOGrAlarmBanner::CheckIndex>();
+const FieldAsk DGrAlarmBanner::AskPositions = grAlarmBannerAsk::Listed<&TOGrAlarmBanner::CheckPositions>();
+const FieldAsk DGrAlarmBanner::AskFlag = grAlarmBannerAsk::Listed<>();
+const FieldAsk DGrAlarmBanner::AskBgColor =
+    grAlarmBannerAsk::Row<&TOGrAlarmBanner::IsBgColorSupported, &TOGrAlarmBanner::CheckBgColor>();
+const FieldAsk DGrAlarmBanner::AskFrame =
+    grAlarmBannerAsk::Row<&TOGrAlarmBanner::IsFrameSupported, &TOGrAlarmBanner::CheckFrame>();
+const FieldAsk DGrAlarmBanner::AskGroupName = grAlarmBannerAsk::Row<&TOGrAlarmBanner::IsGroupNameSupported>();
+const FieldAsk DGrAlarmBanner::AskShowActiveOnly = grAlarmBannerAsk::Row<&TOGrAlarmBanner::IsShowActiveOnlySupported>();
+const FieldAsk DGrAlarmBanner::AskShowRepeatCount =
+    grAlarmBannerAsk::Row<&TOGrAlarmBanner::IsShowRepeatCountSupported>();
+const FieldAsk DGrAlarmBanner::AskSortDescending = grAlarmBannerAsk::Row<&TOGrAlarmBanner::IsSortDescendingSupported>();
 
 // ----- the field level; a line read upper-cases the group name
 

@@ -22,45 +22,29 @@ class DGrAlarmBanner : public DGrDynText {
     DECLARE_SERIAL(DGrAlarmBanner)
     DECLARE_FIELD_LEVEL(DGrAlarmBanner, DGrDynText)
 public:
-    // The fields that ask the model's encoder: rows of kAsks (DGrAlarmBanner.cpp).
-    enum AskRow : int {
-        AskListLineNo,
-        AskIndex,
-        AskPositions,
-        AskFlag,
-        AskBgColor,
-        AskFrame,
-        AskGroupName,
-        AskShowActiveOnly,
-        AskShowRepeatCount,
-        AskSortDescending,
-        AskCount
-    };
-    static const FieldAsk kAsks[AskCount];
-    template <class Base, int Row, TextLiteral Key = "", class Final = void>
-    using Asked = AskedField<Base, DGrAlarmBanner, Row, Key, Final>;
+    // The fields that ask the model's encoder; their rows are in DGrAlarmBanner.cpp.
 
     // The line of the alarm list shown.
-    ASKED_FIELD(ListLineNo, DUnsigned, "ListLineNo");
+    ASKED_MEMBER(ListLineNo, DUnsigned, "ListLineNo");
     // The index register: 0 none, n the terminal's register n.
-    ASKED_FIELD(Index, DUnsigned, "Index");
+    ASKED_MEMBER(Index, DUnsigned, "Index");
     // The number of characters shown.
-    ASKED_FIELD(Positions, DFPosition);
+    ASKED_MEMBER(Positions, DFPosition);
     // A flag every model with the encoder has.
-    using FlagField = Asked<DBoolean, AskFlag>;
+    ASKED_TYPE(Flag, DBoolean);
     using ShowSymbolField = KeywordField<FlagField, "ShowSymbol">;
     using ShowDayOfWeekField = KeywordField<FlagField, "ShowDayOfWeek">;
     using ShowDateField = KeywordField<FlagField, "ShowDate">;
     using ShowTimeField = KeywordField<FlagField, "ShowTime">;
     using AckField = KeywordField<FlagField, "Ack">;
     // Also the object's background colour.
-    ASKED_FIELD(BgColor, DFBgColor);
-    ASKED_FIELD(Frame, DFFrame);
+    ASKED_MEMBER(BgColor, DFBgColor);
+    ASKED_MEMBER(Frame, DFFrame);
     // Empty: all groups.
-    ASKED_FIELD(GroupName, DFGroupName);
-    ASKED_FIELD(ShowActiveOnly, DBoolean, "ShowActiveOnly");
-    ASKED_FIELD(ShowRepeatCount, DBoolean, "ShowRepeatCount");
-    ASKED_FIELD(SortDescending, DBoolean, "SortDescending");
+    ASKED_MEMBER(GroupName, DFGroupName);
+    ASKED_MEMBER(ShowActiveOnly, DBoolean, "ShowActiveOnly");
+    ASKED_MEMBER(ShowRepeatCount, DBoolean, "ShowRepeatCount");
+    ASKED_MEMBER(SortDescending, DBoolean, "SortDescending");
 
     DGrAlarmBanner();
     DGrAlarmBanner(int x, int y);

@@ -53,24 +53,24 @@ int DGrAnaBar::EnumFields(DBase* object, int index, FieldRef& ref)
                       &o->m_Frame, &o->m_BgColor, &o->m_ScaleColor, &o->m_FillColor});
 }
 
-const FieldAsk DGrAnaBar::kAsks[AskCount] = {
-    grAnaBarAsk::Listed<&TOGrAnaBar::CheckIO>(),                                           // IO
-    grAnaBarAsk::Listed<&TOGrAnaBar::CheckMinValue>(),                                     // MinValue
-    grAnaBarAsk::Listed<&TOGrAnaBar::CheckMaxValue>(),                                     // MaxValue
-    grAnaBarAsk::Listed<&TOGrAnaBar::CheckDirection>(),                                    // Direction
-    grAnaBarAsk::Listed<>(),                                                               // Scale
-    grAnaBarAsk::Listed<>(),                                                               // Box
-    grAnaBarAsk::Listed<&TOGrAnaBar::CheckIndicator>(),                                    // Indicator
-    grAnaBarAsk::Listed<grAnaBarAsk::Unchecked>(),                                         // ScaleDiv
-    grAnaBarAsk::Listed<grAnaBarAsk::Unchecked>(),                                         // ScaleTic
-    grAnaBarAsk::Row<&TOGrAnaBar::IsPatternApplicable, &TOGrAnaBar::CheckPattern>(),       // Pattern
-    grAnaBarAsk::Listed<&TOGrAnaBar::CheckOffset>(),                                       // Offset
-    grAnaBarAsk::Listed<&TOGrAnaBar::CheckGain>(),                                         // Gain
-    grAnaBarAsk::Listed<&TOGrAnaBar::CheckFrame>(),                                        // Frame
-    grAnaBarAsk::Row<&TOGrAnaBar::IsBgColorApplicable, &TOGrAnaBar::CheckBgColor>(),       // BgColor
-    grAnaBarAsk::Row<&TOGrAnaBar::IsScaleColorApplicable, &TOGrAnaBar::CheckScaleColor>(), // ScaleColor
-    grAnaBarAsk::Row<&TOGrAnaBar::IsFillColorApplicable, &TOGrAnaBar::CheckFillColor>(),   // FillColor
-};
+const FieldAsk DGrAnaBar::AskIO = grAnaBarAsk::Listed<&TOGrAnaBar::CheckIO>();
+const FieldAsk DGrAnaBar::AskMinValue = grAnaBarAsk::Listed<&TOGrAnaBar::CheckMinValue>();
+const FieldAsk DGrAnaBar::AskMaxValue = grAnaBarAsk::Listed<&TOGrAnaBar::CheckMaxValue>();
+const FieldAsk DGrAnaBar::AskDirection = grAnaBarAsk::Listed<&TOGrAnaBar::CheckDirection>();
+const FieldAsk DGrAnaBar::AskScale = grAnaBarAsk::Listed<>();
+const FieldAsk DGrAnaBar::AskBox = grAnaBarAsk::Listed<>();
+const FieldAsk DGrAnaBar::AskIndicator = grAnaBarAsk::Listed<&TOGrAnaBar::CheckIndicator>();
+const FieldAsk DGrAnaBar::AskScaleDiv = grAnaBarAsk::Listed<grAnaBarAsk::Unchecked>();
+const FieldAsk DGrAnaBar::AskScaleTic = grAnaBarAsk::Listed<grAnaBarAsk::Unchecked>();
+const FieldAsk DGrAnaBar::AskPattern = grAnaBarAsk::Row<&TOGrAnaBar::IsPatternApplicable, &TOGrAnaBar::CheckPattern>();
+const FieldAsk DGrAnaBar::AskOffset = grAnaBarAsk::Listed<&TOGrAnaBar::CheckOffset>();
+const FieldAsk DGrAnaBar::AskGain = grAnaBarAsk::Listed<&TOGrAnaBar::CheckGain>();
+const FieldAsk DGrAnaBar::AskFrame = grAnaBarAsk::Listed<&TOGrAnaBar::CheckFrame>();
+const FieldAsk DGrAnaBar::AskBgColor = grAnaBarAsk::Row<&TOGrAnaBar::IsBgColorApplicable, &TOGrAnaBar::CheckBgColor>();
+const FieldAsk DGrAnaBar::AskScaleColor =
+    grAnaBarAsk::Row<&TOGrAnaBar::IsScaleColorApplicable, &TOGrAnaBar::CheckScaleColor>();
+const FieldAsk DGrAnaBar::AskFillColor =
+    grAnaBarAsk::Row<&TOGrAnaBar::IsFillColorApplicable, &TOGrAnaBar::CheckFillColor>();
 
 // The scale fields accept every value alone; the object's check relates
 // them to the range.
@@ -158,9 +158,7 @@ int DGrAnaFill::EnumFields(DBase* object, int index, FieldRef& ref)
     return PickField(ref, index, {&static_cast<DGrAnaFill*>(object)->m_IO});
 }
 
-const FieldAsk DGrAnaFill::kAsks[AskCount] = {
-    grAnaFillAsk::Listed<&TOGrAnaFill::ValidateIO>(), // IO
-};
+const FieldAsk DGrAnaFill::AskIO = grAnaFillAsk::Listed<&TOGrAnaFill::ValidateIO>();
 
 DGrAnaFill::DGrAnaFill() { ApplyDefaults(); }
 

@@ -21,50 +21,28 @@ public:
     enum : int { Up = 1, Down = 2, Right = 3, Left = 4 };
     enum : int { None = 1, MinMax = 2, Max = 3, Min = 4 };
 
-    // The fields that ask the model's encoder: rows of kAsks (DGrAnaBar.cpp).
-    enum AskRow : int {
-        AskIO,
-        AskMinValue,
-        AskMaxValue,
-        AskDirection,
-        AskScale,
-        AskBox,
-        AskIndicator,
-        AskScaleDiv,
-        AskScaleTic,
-        AskPattern,
-        AskOffset,
-        AskGain,
-        AskFrame,
-        AskBgColor,
-        AskScaleColor,
-        AskFillColor,
-        AskCount
-    };
-    static const FieldAsk kAsks[AskCount];
-    template <class Base, int Row, TextLiteral Key = "", class Final = void>
-    using Asked = AskedField<Base, DGrAnaBar, Row, Key, Final>;
+    // The fields that ask the model's encoder; their rows are in DGrAnaBar.cpp.
 
     // The analog signal shown; printed with its datatype.
-    using IOField = Asked<DisplayedAddress<DIOValue, true>, AskIO>;
-    ASKED_FIELD(MinValue, DFMinValue);
-    ASKED_FIELD(MaxValue, DFMaxValue);
+    ASKED_TYPE(IO, DisplayedAddress<DIOValue, true>);
+    ASKED_MEMBER(MinValue, DFMinValue);
+    ASKED_MEMBER(MaxValue, DFMaxValue);
     static EnumEntry kDirectionChoices[4];
-    using DirectionField = AskedChoice<DFDirection, DGrAnaBar, AskDirection, "", kDirectionChoices, Up>;
-    ASKED_FIELD(Scale, DBoolean, "Scale");
-    ASKED_FIELD(Box, DBoolean, "Box");
+    ASKED_CHOICE(Direction, DFDirection, "", kDirectionChoices, Up);
+    ASKED_MEMBER(Scale, DBoolean, "Scale");
+    ASKED_MEMBER(Box, DBoolean, "Box");
     static EnumEntry kIndicatorChoices[4];
-    using IndicatorField = AskedChoice<DEnumerated, DGrAnaBar, AskIndicator, "Indicator", kIndicatorChoices, MinMax>;
-    ASKED_FIELD(ScaleDiv, DFScaleDiv);
-    ASKED_FIELD(ScaleTic, DFScaleTic);
-    ASKED_FIELD(Pattern, DFPattern);
-    ASKED_FIELD(Offset, DFOffset);
-    ASKED_FIELD(Gain, DFGain);
-    ASKED_FIELD(Frame, DFFrame);
-    ASKED_FIELD(BgColor, DFBgColor);
+    ASKED_CHOICE(Indicator, DEnumerated, "Indicator", kIndicatorChoices, MinMax);
+    ASKED_MEMBER(ScaleDiv, DFScaleDiv);
+    ASKED_MEMBER(ScaleTic, DFScaleTic);
+    ASKED_MEMBER(Pattern, DFPattern);
+    ASKED_MEMBER(Offset, DFOffset);
+    ASKED_MEMBER(Gain, DFGain);
+    ASKED_MEMBER(Frame, DFFrame);
+    ASKED_MEMBER(BgColor, DFBgColor);
     // Also the object's foreground colour.
-    ASKED_FIELD(ScaleColor, DFScaleColor);
-    ASKED_FIELD(FillColor, DFColor, "FillColor");
+    ASKED_MEMBER(ScaleColor, DFScaleColor);
+    ASKED_MEMBER(FillColor, DFColor, "FillColor");
 
     DGrAnaBar();
     DGrAnaBar(int x, int y);
@@ -96,13 +74,8 @@ class DGrAnaFill : public DGrDynFixSize {
     DECLARE_SERIAL(DGrAnaFill)
     DECLARE_FIELD_LEVEL(DGrAnaFill, DGrDynFixSize)
 public:
-    // The fields that ask the model's encoder: rows of kAsks (DGrAnaBar.cpp).
-    enum AskRow : int { AskIO, AskCount };
-    static const FieldAsk kAsks[AskCount];
-    template <class Base, int Row, TextLiteral Key = "", class Final = void>
-    using Asked = AskedField<Base, DGrAnaFill, Row, Key, Final>;
-
-    using IOField = Asked<DisplayedAddress<DIOValue, true>, AskIO>;
+    // The analog signal asks the model's encoder; its row is in DGrAnaBar.cpp.
+    ASKED_TYPE(IO, DisplayedAddress<DIOValue, true>);
 
     DGrAnaFill();
     DGrAnaFill(int x, int y);

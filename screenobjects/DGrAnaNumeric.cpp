@@ -34,21 +34,21 @@ int DGrAnaNumeric::EnumFields(DBase* object, int index, FieldRef& ref)
                       &o->m_BgColor, &o->m_SecurityLevel, &o->m_Frame});
 }
 
-const FieldAsk DGrAnaNumeric::kAsks[AskCount] = {
-    grAnaNumericAsk::Listed<&TOGrAnaNumeric::CheckIO>(),                                             // IO
-    grAnaNumericAsk::Listed<&TOGrAnaNumeric::CheckPositions>(),                                      // Position
-    grAnaNumericAsk::Listed<&TOGrAnaNumeric::CheckMinValue>(),                                       // MinValue
-    grAnaNumericAsk::Listed<&TOGrAnaNumeric::CheckMaxValue>(),                                       // MaxValue
-    grAnaNumericAsk::Listed<&TOGrAnaNumeric::CheckOffset>(),                                         // Offset
-    grAnaNumericAsk::Listed<&TOGrAnaNumeric::CheckGain>(),                                           // Gain
-    grAnaNumericAsk::Listed<&TOGrAnaNumeric::CheckDecimals>(),                                       // Decimal
-    grAnaNumericAsk::Listed<>(),                                                                     // Man
-    grAnaNumericAsk::Listed<&TOGrAnaNumeric::CheckAdjust>(),                                         // Adjust
-    grAnaNumericAsk::Listed<&TOGrAnaNumeric::CheckFrame>(),                                          // Frame
-    grAnaNumericAsk::Listed<>(),                                                                     // ZeroFill
-    grAnaNumericAsk::Row<&TOGrAnaNumeric::IsTextColorApplicable, &TOGrAnaNumeric::CheckTextColor>(), // TextColor
-    grAnaNumericAsk::Row<&TOGrAnaNumeric::IsBgColorApplicable, &TOGrAnaNumeric::CheckBgColor>(),     // BgColor
-};
+const FieldAsk DGrAnaNumeric::AskIO = grAnaNumericAsk::Listed<&TOGrAnaNumeric::CheckIO>();
+const FieldAsk DGrAnaNumeric::AskPosition = grAnaNumericAsk::Listed<&TOGrAnaNumeric::CheckPositions>();
+const FieldAsk DGrAnaNumeric::AskMinValue = grAnaNumericAsk::Listed<&TOGrAnaNumeric::CheckMinValue>();
+const FieldAsk DGrAnaNumeric::AskMaxValue = grAnaNumericAsk::Listed<&TOGrAnaNumeric::CheckMaxValue>();
+const FieldAsk DGrAnaNumeric::AskOffset = grAnaNumericAsk::Listed<&TOGrAnaNumeric::CheckOffset>();
+const FieldAsk DGrAnaNumeric::AskGain = grAnaNumericAsk::Listed<&TOGrAnaNumeric::CheckGain>();
+const FieldAsk DGrAnaNumeric::AskDecimal = grAnaNumericAsk::Listed<&TOGrAnaNumeric::CheckDecimals>();
+const FieldAsk DGrAnaNumeric::AskMan = grAnaNumericAsk::Listed<>();
+const FieldAsk DGrAnaNumeric::AskAdjust = grAnaNumericAsk::Listed<&TOGrAnaNumeric::CheckAdjust>();
+const FieldAsk DGrAnaNumeric::AskFrame = grAnaNumericAsk::Listed<&TOGrAnaNumeric::CheckFrame>();
+const FieldAsk DGrAnaNumeric::AskZeroFill = grAnaNumericAsk::Listed<>();
+const FieldAsk DGrAnaNumeric::AskTextColor =
+    grAnaNumericAsk::Row<&TOGrAnaNumeric::IsTextColorApplicable, &TOGrAnaNumeric::CheckTextColor>();
+const FieldAsk DGrAnaNumeric::AskBgColor =
+    grAnaNumericAsk::Row<&TOGrAnaNumeric::IsBgColorApplicable, &TOGrAnaNumeric::CheckBgColor>();
 
 // ----- the analog numeric
 

@@ -20,44 +20,25 @@ class DGrAnaNumeric : public DGrDynText {
     DECLARE_SERIAL(DGrAnaNumeric)
     DECLARE_FIELD_LEVEL(DGrAnaNumeric, DGrDynText)
 public:
-    // The fields that ask the model's encoder: rows of kAsks (DGrAnaNumeric.cpp).
-    enum AskRow : int {
-        AskIO,
-        AskPosition,
-        AskMinValue,
-        AskMaxValue,
-        AskOffset,
-        AskGain,
-        AskDecimal,
-        AskMan,
-        AskAdjust,
-        AskFrame,
-        AskZeroFill,
-        AskTextColor,
-        AskBgColor,
-        AskCount
-    };
-    static const FieldAsk kAsks[AskCount];
-    template <class Base, int Row, TextLiteral Key = "", class Final = void>
-    using Asked = AskedField<Base, DGrAnaNumeric, Row, Key, Final>;
+    // The fields that ask the model's encoder; their rows are in DGrAnaNumeric.cpp.
 
     // The analog signal shown; printed with its datatype.
-    using IOField = Asked<DisplayedAddress<DIOValue, true>, AskIO>;
-    using PositionField = Asked<DFPosition, AskPosition>;
-    ASKED_FIELD(MinValue, DFMinValue);
-    ASKED_FIELD(MaxValue, DFMaxValue);
-    ASKED_FIELD(Offset, DFOffset);
-    ASKED_FIELD(Gain, DFGain);
-    using DecimalField = Asked<DFDecimal, AskDecimal>;
-    ASKED_FIELD(Man, DFMan);
-    ASKED_FIELD(Adjust, DFTextAdjust);
+    ASKED_TYPE(IO, DisplayedAddress<DIOValue, true>);
+    ASKED_TYPE(Position, DFPosition);
+    ASKED_MEMBER(MinValue, DFMinValue);
+    ASKED_MEMBER(MaxValue, DFMaxValue);
+    ASKED_MEMBER(Offset, DFOffset);
+    ASKED_MEMBER(Gain, DFGain);
+    ASKED_TYPE(Decimal, DFDecimal);
+    ASKED_MEMBER(Man, DFMan);
+    ASKED_MEMBER(Adjust, DFTextAdjust);
     // Listed twice in the field list: the file, the binary form and the
     // comparison carry it twice.
-    ASKED_FIELD(Frame, DFFrame);
-    ASKED_FIELD(ZeroFill, DBoolean, "ZeroFill");
+    ASKED_MEMBER(Frame, DFFrame);
+    ASKED_MEMBER(ZeroFill, DBoolean, "ZeroFill");
     // Also the object's foreground colour.
-    ASKED_FIELD(TextColor, DFTextColor);
-    ASKED_FIELD(BgColor, DFBgColor);
+    ASKED_MEMBER(TextColor, DFTextColor);
+    ASKED_MEMBER(BgColor, DFBgColor);
 
     DGrAnaNumeric();
     DGrAnaNumeric(int x, int y);

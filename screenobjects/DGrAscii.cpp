@@ -57,15 +57,13 @@ int DGrAscii::EnumFields(DBase* object, int index, FieldRef& ref)
                       &o->m_SecurityLevel});
 }
 
-const FieldAsk DGrAscii::kAsks[AskCount] = {
-    grAsciiAsk::Listed<&TOGrAscii::CheckIO>(),                                       // IO
-    grAsciiAsk::Listed<&TOGrAscii::CheckPositions>(),                                // Position
-    grAsciiAsk::Listed<>(),                                                          // Man
-    grAsciiAsk::Listed<&TOGrAscii::CheckFrame>(),                                    // Frame
-    grAsciiAsk::Listed<&TOGrAscii::CheckAdjust>(),                                   // Adjust
-    grAsciiAsk::Row<&TOGrAscii::IsTextColorSupported, &TOGrAscii::CheckTextColor>(), // TextColor
-    grAsciiAsk::Row<&TOGrAscii::IsBgColorSupported, &TOGrAscii::CheckBgColor>(),     // BgColor
-};
+const FieldAsk DGrAscii::AskIO = grAsciiAsk::Listed<&TOGrAscii::CheckIO>();
+const FieldAsk DGrAscii::AskPosition = grAsciiAsk::Listed<&TOGrAscii::CheckPositions>();
+const FieldAsk DGrAscii::AskMan = grAsciiAsk::Listed<>();
+const FieldAsk DGrAscii::AskFrame = grAsciiAsk::Listed<&TOGrAscii::CheckFrame>();
+const FieldAsk DGrAscii::AskAdjust = grAsciiAsk::Listed<&TOGrAscii::CheckAdjust>();
+const FieldAsk DGrAscii::AskTextColor = grAsciiAsk::Row<&TOGrAscii::IsTextColorSupported, &TOGrAscii::CheckTextColor>();
+const FieldAsk DGrAscii::AskBgColor = grAsciiAsk::Row<&TOGrAscii::IsBgColorSupported, &TOGrAscii::CheckBgColor>();
 
 DGrAscii::DGrAscii() { ApplyDefaults(); }
 
@@ -135,18 +133,21 @@ int DGrLibText::EnumFields(DBase* object, int index, FieldRef& ref)
                       &o->m_SecurityLevel, &o->m_StartIndex, &o->m_EndIndex});
 }
 
-const FieldAsk DGrLibText::kAsks[AskCount] = {
-    grLibTextAsk::Listed<&TOGrLibText::CheckIO>(),                                           // IO
-    grLibTextAsk::Listed<&TOGrLibText::CheckAdjust>(),                                       // Adjust
-    grLibTextAsk::Row<&TOGrLibText::IsFrameSupported, &TOGrLibText::CheckFrame>(),           // Frame
-    grLibTextAsk::Row<&TOGrLibText::IsTextColorSupported, &TOGrLibText::CheckTextColor>(),   // TextColor
-    grLibTextAsk::Row<&TOGrLibText::IsBgColorSupported, &TOGrLibText::CheckBgColor>(),       // BgColor
-    grLibTextAsk::Listed<&TOGrLibText::CheckLibraryTable>(),                                 // No
-    grLibTextAsk::Row<&TOGrLibText::IsPositionsSupported, &TOGrLibText::CheckPositions>(),   // Position
-    grLibTextAsk::Row<&TOGrLibText::IsSecurityLevelSupported>(),                             // SecurityLevel
-    grLibTextAsk::Row<&TOGrLibText::IsStartIndexSupported, &TOGrLibText::CheckStartIndex>(), // StartIndex
-    grLibTextAsk::Row<&TOGrLibText::IsEndIndexSupported, &TOGrLibText::CheckEndIndex>(),     // EndIndex
-};
+const FieldAsk DGrLibText::AskIO = grLibTextAsk::Listed<&TOGrLibText::CheckIO>();
+const FieldAsk DGrLibText::AskAdjust = grLibTextAsk::Listed<&TOGrLibText::CheckAdjust>();
+const FieldAsk DGrLibText::AskFrame = grLibTextAsk::Row<&TOGrLibText::IsFrameSupported, &TOGrLibText::CheckFrame>();
+const FieldAsk DGrLibText::AskTextColor =
+    grLibTextAsk::Row<&TOGrLibText::IsTextColorSupported, &TOGrLibText::CheckTextColor>();
+const FieldAsk DGrLibText::AskBgColor =
+    grLibTextAsk::Row<&TOGrLibText::IsBgColorSupported, &TOGrLibText::CheckBgColor>();
+const FieldAsk DGrLibText::AskNo = grLibTextAsk::Listed<&TOGrLibText::CheckLibraryTable>();
+const FieldAsk DGrLibText::AskPosition =
+    grLibTextAsk::Row<&TOGrLibText::IsPositionsSupported, &TOGrLibText::CheckPositions>();
+const FieldAsk DGrLibText::AskSecurityLevel = grLibTextAsk::Row<&TOGrLibText::IsSecurityLevelSupported>();
+const FieldAsk DGrLibText::AskStartIndex =
+    grLibTextAsk::Row<&TOGrLibText::IsStartIndexSupported, &TOGrLibText::CheckStartIndex>();
+const FieldAsk DGrLibText::AskEndIndex =
+    grLibTextAsk::Row<&TOGrLibText::IsEndIndexSupported, &TOGrLibText::CheckEndIndex>();
 
 DGrLibText::DGrLibText() { ApplyDefaults(); }
 

@@ -21,21 +21,17 @@ class DGrAscii : public DGrDynText {
     DECLARE_SERIAL(DGrAscii)
     DECLARE_FIELD_LEVEL(DGrAscii, DGrDynText)
 public:
-    // The fields that ask the model's encoder: rows of kAsks (DGrAscii.cpp).
-    enum AskRow : int { AskIO, AskPosition, AskMan, AskFrame, AskAdjust, AskTextColor, AskBgColor, AskCount };
-    static const FieldAsk kAsks[AskCount];
-    template <class Base, int Row, TextLiteral Key = "", class Final = void>
-    using Asked = AskedField<Base, DGrAscii, Row, Key, Final>;
+    // The fields that ask the model's encoder; their rows are in DGrAscii.cpp.
 
     // The first register of the string.
-    ASKED_FIELD(IO, DisplayedAddress<DIOValue>);
-    using PositionField = Asked<DFPosition, AskPosition>;
-    ASKED_FIELD(Man, DFMan);
-    ASKED_FIELD(Frame, DFFrame);
-    ASKED_FIELD(Adjust, DFTextAdjust);
+    ASKED_MEMBER(IO, DisplayedAddress<DIOValue>);
+    ASKED_TYPE(Position, DFPosition);
+    ASKED_MEMBER(Man, DFMan);
+    ASKED_MEMBER(Frame, DFFrame);
+    ASKED_MEMBER(Adjust, DFTextAdjust);
     // Also the object's foreground colour.
-    ASKED_FIELD(TextColor, DFTextColor);
-    ASKED_FIELD(BgColor, DFBgColor);
+    ASKED_MEMBER(TextColor, DFTextColor);
+    ASKED_MEMBER(BgColor, DFBgColor);
 
     DGrAscii();
     DGrAscii(int x, int y);
@@ -71,39 +67,23 @@ class DGrLibText : public DGrDynText {
     DECLARE_SERIAL(DGrLibText)
     DECLARE_FIELD_LEVEL(DGrLibText, DGrDynText)
 public:
-    // The fields that ask the model's encoder: rows of kAsks (DGrAscii.cpp).
-    enum AskRow : int {
-        AskIO,
-        AskAdjust,
-        AskFrame,
-        AskTextColor,
-        AskBgColor,
-        AskNo,
-        AskPosition,
-        AskSecurityLevel,
-        AskStartIndex,
-        AskEndIndex,
-        AskCount
-    };
-    static const FieldAsk kAsks[AskCount];
-    template <class Base, int Row, TextLiteral Key = "", class Final = void>
-    using Asked = AskedField<Base, DGrLibText, Row, Key, Final>;
+    // The fields that ask the model's encoder; their rows are in DGrAscii.cpp.
 
     // The register whose value picks the text.
-    ASKED_FIELD(IO, DisplayedAddress<DIOValueSystem>);
-    ASKED_FIELD(Adjust, DFTextAdjust);
-    ASKED_FIELD(Frame, DFFrame);
+    ASKED_MEMBER(IO, DisplayedAddress<DIOValueSystem>);
+    ASKED_MEMBER(Adjust, DFTextAdjust);
+    ASKED_MEMBER(Frame, DFFrame);
     // Also the object's foreground colour.
-    ASKED_FIELD(TextColor, DFTextColor);
-    ASKED_FIELD(BgColor, DFBgColor);
+    ASKED_MEMBER(TextColor, DFTextColor);
+    ASKED_MEMBER(BgColor, DFBgColor);
     // The number of the library table.
-    ASKED_FIELD(No, DFNo);
+    ASKED_MEMBER(No, DFNo);
     // 0: as long as the table's longest text.
-    using PositionField = Asked<DFPosition, AskPosition>;
-    ASKED_FIELD(SecurityLevel, DFSecurityLevel);
+    ASKED_TYPE(Position, DFPosition);
+    ASKED_MEMBER(SecurityLevel, DFSecurityLevel);
     // The range of text numbers the operator may choose from.
-    ASKED_FIELD(StartIndex, DUnsigned, "StartIndex");
-    ASKED_FIELD(EndIndex, DUnsigned, "EndIndex");
+    ASKED_MEMBER(StartIndex, DUnsigned, "StartIndex");
+    ASKED_MEMBER(EndIndex, DUnsigned, "EndIndex");
 
     DGrLibText();
     DGrLibText(int x, int y);

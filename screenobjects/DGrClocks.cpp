@@ -34,14 +34,14 @@ int DGrClockAnalog::EnumFields(DBase* object, int index, FieldRef& ref)
     return PickField(ref, index, {&o->m_Seconds, &o->m_Frame, &o->m_BgColor, &o->m_ScaleColor, &o->m_HandColor});
 }
 
-const FieldAsk DGrClockAnalog::kAsks[AskCount] = {
-    grClockAnalogAsk::Listed<>(),                                                                     // Seconds
-    grClockAnalogAsk::Listed<&TOGrClockAnalog::ValidateFrame>(),                                      // Frame
-    grClockAnalogAsk::Row<&TOGrClockAnalog::IsBgColorSupported, &TOGrClockAnalog::ValidateBgColor>(), // BgColor
-    grClockAnalogAsk::Row<&TOGrClockAnalog::IsScaleColorSupported,
-                          &TOGrClockAnalog::ValidateScaleColor>(),                                        // ScaleColor
-    grClockAnalogAsk::Row<&TOGrClockAnalog::IsHandColorSupported, &TOGrClockAnalog::ValidateHandColor>(), // HandColor
-};
+const FieldAsk DGrClockAnalog::AskSeconds = grClockAnalogAsk::Listed<>();
+const FieldAsk DGrClockAnalog::AskFrame = grClockAnalogAsk::Listed<&TOGrClockAnalog::ValidateFrame>();
+const FieldAsk DGrClockAnalog::AskBgColor =
+    grClockAnalogAsk::Row<&TOGrClockAnalog::IsBgColorSupported, &TOGrClockAnalog::ValidateBgColor>();
+const FieldAsk DGrClockAnalog::AskScaleColor =
+    grClockAnalogAsk::Row<&TOGrClockAnalog::IsScaleColorSupported, &TOGrClockAnalog::ValidateScaleColor>();
+const FieldAsk DGrClockAnalog::AskHandColor =
+    grClockAnalogAsk::Row<&TOGrClockAnalog::IsHandColorSupported, &TOGrClockAnalog::ValidateHandColor>();
 
 // ----- the analog clock
 
@@ -89,17 +89,16 @@ int DGrClockDigital::EnumFields(DBase* object, int index, FieldRef& ref)
                       &o->m_SecurityLevel, &o->m_AMPM});
 }
 
-const FieldAsk DGrClockDigital::kAsks[AskCount] = {
-    grClockDigitalAsk::Listed<>(),                                 // Weekday
-    grClockDigitalAsk::Listed<>(),                                 // Time
-    grClockDigitalAsk::Listed<>(),                                 // Date
-    grClockDigitalAsk::Listed<>(),                                 // Man
-    grClockDigitalAsk::Listed<&TOGrClockDigital::ValidateFrame>(), // Frame
-    grClockDigitalAsk::Row<&TOGrClockDigital::IsTextColorSupported,
-                           &TOGrClockDigital::ValidateTextColor>(),                                      // TextColor
-    grClockDigitalAsk::Row<&TOGrClockDigital::IsBgColorSupported, &TOGrClockDigital::ValidateBgColor>(), // BgColor
-    grClockDigitalAsk::Row<&TOGrClockDigital::IsAMPMSupported>(),                                        // AMPM
-};
+const FieldAsk DGrClockDigital::AskWeekday = grClockDigitalAsk::Listed<>();
+const FieldAsk DGrClockDigital::AskTime = grClockDigitalAsk::Listed<>();
+const FieldAsk DGrClockDigital::AskDate = grClockDigitalAsk::Listed<>();
+const FieldAsk DGrClockDigital::AskMan = grClockDigitalAsk::Listed<>();
+const FieldAsk DGrClockDigital::AskFrame = grClockDigitalAsk::Listed<&TOGrClockDigital::ValidateFrame>();
+const FieldAsk DGrClockDigital::AskTextColor =
+    grClockDigitalAsk::Row<&TOGrClockDigital::IsTextColorSupported, &TOGrClockDigital::ValidateTextColor>();
+const FieldAsk DGrClockDigital::AskBgColor =
+    grClockDigitalAsk::Row<&TOGrClockDigital::IsBgColorSupported, &TOGrClockDigital::ValidateBgColor>();
+const FieldAsk DGrClockDigital::AskAMPM = grClockDigitalAsk::Row<&TOGrClockDigital::IsAMPMSupported>();
 
 // ----- the digital clock: the display length follows every change
 

@@ -20,18 +20,13 @@ class DGrClockAnalog : public DGrSquareSize {
     DECLARE_SERIAL(DGrClockAnalog)
     DECLARE_FIELD_LEVEL(DGrClockAnalog, DGrSquareSize)
 public:
-    // The fields that ask the model's encoder: rows of kAsks (DGrClocks.cpp).
-    enum AskRow : int { AskSeconds, AskFrame, AskBgColor, AskScaleColor, AskHandColor, AskCount };
-    static const FieldAsk kAsks[AskCount];
-    template <class Base, int Row, TextLiteral Key = "", class Final = void>
-    using Asked = AskedField<Base, DGrClockAnalog, Row, Key, Final>;
-
-    ASKED_FIELD(Seconds, DBoolean, "Seconds");
-    ASKED_FIELD(Frame, DFFrame);
-    ASKED_FIELD(BgColor, DFBgColor);
+    // The fields that ask the model's encoder; their rows are in DGrClocks.cpp.
+    ASKED_MEMBER(Seconds, DBoolean, "Seconds");
+    ASKED_MEMBER(Frame, DFFrame);
+    ASKED_MEMBER(BgColor, DFBgColor);
     // The face; also the object's foreground colour.
-    ASKED_FIELD(ScaleColor, DFScaleColor);
-    ASKED_FIELD(HandColor, DFColor, "HandColor");
+    ASKED_MEMBER(ScaleColor, DFScaleColor);
+    ASKED_MEMBER(HandColor, DFColor, "HandColor");
 
     DGrClockAnalog();
     DGrClockAnalog(int x, int y);
@@ -56,22 +51,17 @@ class DGrClockDigital : public DGrDynText {
     DECLARE_SERIAL(DGrClockDigital)
     DECLARE_FIELD_LEVEL(DGrClockDigital, DGrDynText)
 public:
-    // The fields that ask the model's encoder: rows of kAsks (DGrClocks.cpp).
-    enum AskRow : int { AskWeekday, AskTime, AskDate, AskMan, AskFrame, AskTextColor, AskBgColor, AskAMPM, AskCount };
-    static const FieldAsk kAsks[AskCount];
-    template <class Base, int Row, TextLiteral Key = "", class Final = void>
-    using Asked = AskedField<Base, DGrClockDigital, Row, Key, Final>;
-
-    ASKED_FIELD(Weekday, DFWeekday);
-    ASKED_FIELD(Time, DFTime);
-    ASKED_FIELD(Date, DFDate);
-    ASKED_FIELD(Man, DFMan);
-    ASKED_FIELD(Frame, DFFrame);
+    // The fields that ask the model's encoder; their rows are in DGrClocks.cpp.
+    ASKED_MEMBER(Weekday, DFWeekday);
+    ASKED_MEMBER(Time, DFTime);
+    ASKED_MEMBER(Date, DFDate);
+    ASKED_MEMBER(Man, DFMan);
+    ASKED_MEMBER(Frame, DFFrame);
     // Also the object's foreground colour.
-    ASKED_FIELD(TextColor, DFTextColor);
-    ASKED_FIELD(BgColor, DFBgColor);
+    ASKED_MEMBER(TextColor, DFTextColor);
+    ASKED_MEMBER(BgColor, DFBgColor);
     // A 12-hour clock.
-    ASKED_FIELD(AMPM, DBoolean, "AMPM");
+    ASKED_MEMBER(AMPM, DBoolean, "AMPM");
 
     DGrClockDigital();
     DGrClockDigital(int x, int y);

@@ -79,35 +79,42 @@ int DGrDiagram::EnumFields(DBase* object, int index, FieldRef& ref)
     return GrowingListField(ref, 1);
 }
 
-const FieldAsk DGrDiagram::kAsks[AskCount] = {
-    grDiagramAsk::Listed<&TOGrDiagram::CheckRegCount>(),                                     // RegCount
-    grDiagramAsk::Listed<&TOGrDiagram::CheckYIO>(),                                          // YIO
-    grDiagramAsk::Listed<&TOGrDiagram::CheckXIO>(),                                          // XIO
-    grDiagramAsk::Listed<&TOGrDiagram::CheckValueForm>(),                                    // ValueForm
-    grDiagramAsk::Row<&TOGrDiagram::IsCurveColorSupported, &TOGrDiagram::CheckCurveColor>(), // CurveColor
-    grDiagramAsk::Row<&TOGrDiagram::IsManSupported>(),                                       // Man
+const FieldAsk DGrDiagram::AskRegCount = grDiagramAsk::Listed<&TOGrDiagram::CheckRegCount>();
+const FieldAsk DGrDiagram::AskYIO = grDiagramAsk::Listed<&TOGrDiagram::CheckYIO>();
+const FieldAsk DGrDiagram::AskXIO = grDiagramAsk::Listed<&TOGrDiagram::CheckXIO>();
+const FieldAsk DGrDiagram::AskValueForm = grDiagramAsk::Listed<&TOGrDiagram::CheckValueForm>();
+const FieldAsk DGrDiagram::AskCurveColor =
+    grDiagramAsk::Row<&TOGrDiagram::IsCurveColorSupported, &TOGrDiagram::CheckCurveColor>();
+const FieldAsk DGrDiagram::AskMan = grDiagramAsk::Row<&TOGrDiagram::IsManSupported>();
+const FieldAsk DGrDiagram::AskGraphName =
     grDiagramAsk::Row<&TOGrDiagram::IsGraphNameSupported, &TOGrDiagram::CheckGraphName>().AndOwn().Longest(
-        &grDiagramAsk::Number<&TOGrDiagram::GetGraphNameLength>),                                    // GraphName
-    grDiagramAsk::Listed<&TOGrDiagram::CheckYMinValue>(),                                            // YMinValue
-    grDiagramAsk::Listed<&TOGrDiagram::CheckYMaxValue>(),                                            // YMaxValue
-    grDiagramAsk::Listed<&TOGrDiagram::CheckYScaleDiv>(),                                            // YScaleDiv
-    grDiagramAsk::Listed<&TOGrDiagram::CheckYScaleTic>(),                                            // YScaleTic
-    grDiagramAsk::Listed<&TOGrDiagram::CheckXMinValue>(),                                            // XMinValue
-    grDiagramAsk::Listed<&TOGrDiagram::CheckXMaxValue>(),                                            // XMaxValue
-    grDiagramAsk::Listed<&TOGrDiagram::CheckXScaleDiv>(),                                            // XScaleDiv
-    grDiagramAsk::Listed<&TOGrDiagram::CheckXScaleTic>(),                                            // XScaleTic
-    grDiagramAsk::Row<&TOGrDiagram::IsBgColorSupported, &TOGrDiagram::CheckBgColor>(),               // BgColor
-    grDiagramAsk::Row<&TOGrDiagram::IsScaleColorSupported, &TOGrDiagram::CheckScaleColor>(),         // ScaleColor
-    grDiagramAsk::Row<&TOGrDiagram::IsFrameSupported, &TOGrDiagram::CheckFrame>(),                   // Frame
-    grDiagramAsk::Row<&TOGrDiagram::IsGridSupported>(),                                              // Grid
-    grDiagramAsk::Row<&TOGrDiagram::IsGridColorSupported, &TOGrDiagram::CheckGridColor>(),           // GridColor
-    grDiagramAsk::Row<&TOGrDiagram::IsCurveThicknessSupported, &TOGrDiagram::CheckCurveThickness>(), // CurveThickness
-    grDiagramAsk::Row<&TOGrDiagram::IsCurrentCursorIOSupported,
-                      &TOGrDiagram::CheckCurrentCursorIO>(),                                         // CurrentCursorIO
-    grDiagramAsk::Row<&TOGrDiagram::IsCurrentCurveIOSupported, &TOGrDiagram::CheckCurrentCurveIO>(), // CurrentCurveIO
-    grDiagramAsk::Row<&TOGrDiagram::IsXEditStepSupported, &TOGrDiagram::CheckXEditStep>(),           // XEditStep
-    grDiagramAsk::Row<&TOGrDiagram::IsYEditStepSupported, &TOGrDiagram::CheckXEditStep>(),           // YEditStep
-};
+        &grDiagramAsk::Number<&TOGrDiagram::GetGraphNameLength>);
+const FieldAsk DGrDiagram::AskYMinValue = grDiagramAsk::Listed<&TOGrDiagram::CheckYMinValue>();
+const FieldAsk DGrDiagram::AskYMaxValue = grDiagramAsk::Listed<&TOGrDiagram::CheckYMaxValue>();
+const FieldAsk DGrDiagram::AskYScaleDiv = grDiagramAsk::Listed<&TOGrDiagram::CheckYScaleDiv>();
+const FieldAsk DGrDiagram::AskYScaleTic = grDiagramAsk::Listed<&TOGrDiagram::CheckYScaleTic>();
+const FieldAsk DGrDiagram::AskXMinValue = grDiagramAsk::Listed<&TOGrDiagram::CheckXMinValue>();
+const FieldAsk DGrDiagram::AskXMaxValue = grDiagramAsk::Listed<&TOGrDiagram::CheckXMaxValue>();
+const FieldAsk DGrDiagram::AskXScaleDiv = grDiagramAsk::Listed<&TOGrDiagram::CheckXScaleDiv>();
+const FieldAsk DGrDiagram::AskXScaleTic = grDiagramAsk::Listed<&TOGrDiagram::CheckXScaleTic>();
+const FieldAsk DGrDiagram::AskBgColor =
+    grDiagramAsk::Row<&TOGrDiagram::IsBgColorSupported, &TOGrDiagram::CheckBgColor>();
+const FieldAsk DGrDiagram::AskScaleColor =
+    grDiagramAsk::Row<&TOGrDiagram::IsScaleColorSupported, &TOGrDiagram::CheckScaleColor>();
+const FieldAsk DGrDiagram::AskFrame = grDiagramAsk::Row<&TOGrDiagram::IsFrameSupported, &TOGrDiagram::CheckFrame>();
+const FieldAsk DGrDiagram::AskGrid = grDiagramAsk::Row<&TOGrDiagram::IsGridSupported>();
+const FieldAsk DGrDiagram::AskGridColor =
+    grDiagramAsk::Row<&TOGrDiagram::IsGridColorSupported, &TOGrDiagram::CheckGridColor>();
+const FieldAsk DGrDiagram::AskCurveThickness =
+    grDiagramAsk::Row<&TOGrDiagram::IsCurveThicknessSupported, &TOGrDiagram::CheckCurveThickness>();
+const FieldAsk DGrDiagram::AskCurrentCursorIO =
+    grDiagramAsk::Row<&TOGrDiagram::IsCurrentCursorIOSupported, &TOGrDiagram::CheckCurrentCursorIO>();
+const FieldAsk DGrDiagram::AskCurrentCurveIO =
+    grDiagramAsk::Row<&TOGrDiagram::IsCurrentCurveIOSupported, &TOGrDiagram::CheckCurrentCurveIO>();
+const FieldAsk DGrDiagram::AskXEditStep =
+    grDiagramAsk::Row<&TOGrDiagram::IsXEditStepSupported, &TOGrDiagram::CheckXEditStep>();
+const FieldAsk DGrDiagram::AskYEditStep =
+    grDiagramAsk::Row<&TOGrDiagram::IsYEditStepSupported, &TOGrDiagram::CheckXEditStep>();
 
 const EnumArray& DGrDiagram::ValueFormField::GetTable() const
 {

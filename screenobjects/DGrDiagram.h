@@ -27,82 +27,51 @@ public:
     enum : int { Line = 1, Bar = 2 };
     enum : int { Thin = 1, Thick = 2 };
 
-    // The fields that ask the model's encoder: rows of kAsks (DGrDiagram.cpp).
-    enum AskRow : int {
-        AskRegCount,
-        AskYIO,
-        AskXIO,
-        AskValueForm,
-        AskCurveColor,
-        AskMan,
-        AskGraphName,
-        AskYMinValue,
-        AskYMaxValue,
-        AskYScaleDiv,
-        AskYScaleTic,
-        AskXMinValue,
-        AskXMaxValue,
-        AskXScaleDiv,
-        AskXScaleTic,
-        AskBgColor,
-        AskScaleColor,
-        AskFrame,
-        AskGrid,
-        AskGridColor,
-        AskCurveThickness,
-        AskCurrentCursorIO,
-        AskCurrentCurveIO,
-        AskXEditStep,
-        AskYEditStep,
-        AskCount
-    };
-    static const FieldAsk kAsks[AskCount];
-    template <class Base, int Row, TextLiteral Key = "", class Final = void>
-    using Asked = AskedField<Base, DGrDiagram, Row, Key, Final>;
+    // The fields that ask the model's encoder; their rows are in DGrDiagram.cpp.
 
     // ----- one element per curve ("Key_n" in the file, a plain key is
     // curve 1)
     // The number of register pairs.
-    using RegCountField = Asked<DUnsigned, AskRegCount, "RegCount">;
+    ASKED_TYPE(RegCount, DUnsigned, "RegCount");
     // The first register of the Y values.
-    using YIOField = Asked<DIOValue, AskYIO, "YIO">;
+    ASKED_TYPE(YIO, DIOValue, "YIO");
     // The first register of the X values.
-    using XIOField = Asked<DIOValue, AskXIO, "XIO">;
+    ASKED_TYPE(XIO, DIOValue, "XIO");
     // Line or bar, the diagram's own choices.
-    struct ValueFormField : Asked<DFValueForm, AskValueForm, "", ValueFormField> {
+    static const FieldAsk AskValueForm;
+    struct ValueFormField : Asked<AskValueForm, DFValueForm, "", ValueFormField> {
         const EnumArray& GetTable() const override;
     };
-    using CurveColorField = Asked<DFColor, AskCurveColor, "CurveColor">;
+    ASKED_TYPE(CurveColor, DFColor, "CurveColor");
     // The operator may edit the curve.
-    using ManField = Asked<DFMan, AskMan>;
-    using GraphNameField = Asked<DString, AskGraphName, "GraphName">;
+    ASKED_TYPE(Man, DFMan);
+    ASKED_TYPE(GraphName, DString, "GraphName");
 
     // ----- the axes; older files wrote them without the axis letter
-    using YMinValueField = Asked<OldKeyword<DFMinValue, "MinValue">, AskYMinValue, "YMinValue">;
-    using YMaxValueField = Asked<OldKeyword<DFMaxValue, "MaxValue">, AskYMaxValue, "YMaxValue">;
-    using YScaleDivField = Asked<OldKeyword<DFScaleDiv, "ScaleDiv">, AskYScaleDiv, "YScaleDiv">;
-    using YScaleTicField = Asked<OldKeyword<DFScaleTic, "ScaleTic">, AskYScaleTic, "YScaleTic">;
-    using XMinValueField = Asked<OldKeyword<DFMinValue, "MinValue">, AskXMinValue, "XMinValue">;
-    using XMaxValueField = Asked<OldKeyword<DFMaxValue, "MaxValue">, AskXMaxValue, "XMaxValue">;
-    using XScaleDivField = Asked<OldKeyword<DFScaleDiv, "ScaleDiv">, AskXScaleDiv, "XScaleDiv">;
-    using XScaleTicField = Asked<OldKeyword<DFScaleTic, "ScaleTic">, AskXScaleTic, "XScaleTic">;
+    ASKED_TYPE(YMinValue, OldKeyword<DFMinValue, "MinValue">, "YMinValue");
+    ASKED_TYPE(YMaxValue, OldKeyword<DFMaxValue, "MaxValue">, "YMaxValue");
+    ASKED_TYPE(YScaleDiv, OldKeyword<DFScaleDiv, "ScaleDiv">, "YScaleDiv");
+    ASKED_TYPE(YScaleTic, OldKeyword<DFScaleTic, "ScaleTic">, "YScaleTic");
+    ASKED_TYPE(XMinValue, OldKeyword<DFMinValue, "MinValue">, "XMinValue");
+    ASKED_TYPE(XMaxValue, OldKeyword<DFMaxValue, "MaxValue">, "XMaxValue");
+    ASKED_TYPE(XScaleDiv, OldKeyword<DFScaleDiv, "ScaleDiv">, "XScaleDiv");
+    ASKED_TYPE(XScaleTic, OldKeyword<DFScaleTic, "ScaleTic">, "XScaleTic");
 
     // ----- the look and the operator side
-    ASKED_FIELD(BgColor, DFBgColor);
+    ASKED_MEMBER(BgColor, DFBgColor);
     // Also the object's foreground colour.
-    ASKED_FIELD(ScaleColor, DFScaleColor);
-    ASKED_FIELD(Frame, DFFrame);
-    ASKED_FIELD(Grid, DFGrid);
-    ASKED_FIELD(GridColor, DFGridColor);
+    ASKED_MEMBER(ScaleColor, DFScaleColor);
+    ASKED_MEMBER(Frame, DFFrame);
+    ASKED_MEMBER(Grid, DFGrid);
+    ASKED_MEMBER(GridColor, DFGridColor);
     static EnumEntry kCurveThicknessChoices[2];
-    using CurveThicknessField =
-        AskedChoice<DEnumerated, DGrDiagram, AskCurveThickness, "CurveThickness", kCurveThicknessChoices, Thin>;
+    ASKED_CHOICE(CurveThickness, DEnumerated, "CurveThickness", kCurveThicknessChoices, Thin);
     // The register of the cursor position.
-    ASKED_FIELD(CurrentCursorIO, DIOValue, "CurrentCursorIO");
+    ASKED_MEMBER(CurrentCursorIO, DIOValue, "CurrentCursorIO");
     // The register of the current curve.
-    ASKED_FIELD(CurrentCurveIO, DIOValue, "CurrentCurveIO");
-    ASKED_FIELD(XEditStep, DUnsigned, "XEditStep");
-    ASKED_FIELD(YEditStep, DUnsigned, "YEditStep");
+    ASKED_MEMBER(CurrentCurveIO, DIOValue, "CurrentCurveIO");
+    ASKED_MEMBER(XEditStep, DUnsigned, "XEditStep");
+    ASKED_MEMBER(YEditStep, DUnsigned, "YEditStep");
 
     DGrDiagram();
 

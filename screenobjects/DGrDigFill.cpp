@@ -31,13 +31,14 @@ int DGrDigFill::EnumFields(DBase* object, int index, FieldRef& ref)
                      {&o->m_IO, &o->m_Pattern, &o->m_Man, &o->m_OffColor, &o->m_OnColor, &o->m_SecurityLevel});
 }
 
-const FieldAsk DGrDigFill::kAsks[AskCount] = {
-    grDigFillAsk::Listed<&TOGrDigFill::ValidateIO>(),                                       // IO
-    grDigFillAsk::Row<&TOGrDigFill::IsPatternSupported, &TOGrDigFill::ValidatePattern>(),   // Pattern
-    grDigFillAsk::Listed<>(),                                                               // Man
-    grDigFillAsk::Row<&TOGrDigFill::IsOffColorSupported, &TOGrDigFill::ValidateOffColor>(), // OffColor
-    grDigFillAsk::Row<&TOGrDigFill::IsOnColorSupported, &TOGrDigFill::ValidateOnColor>(),   // OnColor
-};
+const FieldAsk DGrDigFill::AskIO = grDigFillAsk::Listed<&TOGrDigFill::ValidateIO>();
+const FieldAsk DGrDigFill::AskPattern =
+    grDigFillAsk::Row<&TOGrDigFill::IsPatternSupported, &TOGrDigFill::ValidatePattern>();
+const FieldAsk DGrDigFill::AskMan = grDigFillAsk::Listed<>();
+const FieldAsk DGrDigFill::AskOffColor =
+    grDigFillAsk::Row<&TOGrDigFill::IsOffColorSupported, &TOGrDigFill::ValidateOffColor>();
+const FieldAsk DGrDigFill::AskOnColor =
+    grDigFillAsk::Row<&TOGrDigFill::IsOnColorSupported, &TOGrDigFill::ValidateOnColor>();
 
 // ----- the digital fill
 

@@ -18,17 +18,12 @@ class DGrDigFill : public DGrDynFixSize {
     DECLARE_SERIAL(DGrDigFill)
     DECLARE_FIELD_LEVEL(DGrDigFill, DGrDynFixSize)
 public:
-    // The fields that ask the model's encoder: rows of kAsks (DGrDigFill.cpp).
-    enum AskRow : int { AskIO, AskPattern, AskMan, AskOffColor, AskOnColor, AskCount };
-    static const FieldAsk kAsks[AskCount];
-    template <class Base, int Row, TextLiteral Key = "", class Final = void>
-    using Asked = AskedField<Base, DGrDigFill, Row, Key, Final>;
-
-    ASKED_FIELD(IO, DisplayedAddress<DIOValue>);
-    ASKED_FIELD(Pattern, DFPattern);
-    ASKED_FIELD(Man, DFMan);
-    ASKED_FIELD(OffColor, DFColor, "OffColor");
-    ASKED_FIELD(OnColor, DFColor, "OnColor");
+    // The fields that ask the model's encoder; their rows are in DGrDigFill.cpp.
+    ASKED_MEMBER(IO, DisplayedAddress<DIOValue>);
+    ASKED_MEMBER(Pattern, DFPattern);
+    ASKED_MEMBER(Man, DFMan);
+    ASKED_MEMBER(OffColor, DFColor, "OffColor");
+    ASKED_MEMBER(OnColor, DFColor, "OnColor");
 
     DGrDigFill();
     DGrDigFill(int x, int y);

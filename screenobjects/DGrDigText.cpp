@@ -35,18 +35,18 @@ int DGrDigText::EnumFields(DBase* object, int index, FieldRef& ref)
                       &o->m_BgColor, &o->m_SecurityLevel, &o->m_Frame});
 }
 
-const FieldAsk DGrDigText::kAsks[AskCount] = {
-    grDigTextAsk::Listed<&TOGrDigText::CheckIO>(),                                         // IO
-    grDigTextAsk::Listed<>(),                                                              // Man
-    grDigTextAsk::Listed<&TOGrDigText::CheckFrame>(),                                      // Frame
-    grDigTextAsk::Listed<&TOGrDigText::CheckAdjust>(),                                     // Adjust
-    grDigTextAsk::Row<&TOGrDigText::IsTextColorSupported, &TOGrDigText::CheckTextColor>(), // TextColor
-    grDigTextAsk::Row<&TOGrDigText::IsBgColorSupported, &TOGrDigText::CheckBgColor>(),     // BgColor
-    grDigTextAsk::Listed<&TOGrDigText::CheckTextOff, &ValidAsText>().Longest(
-        &grDigTextAsk::Number<&TOGrDigText::GetMaxTextLength>), // TextOff
-    grDigTextAsk::Listed<&TOGrDigText::CheckTextOn, &ValidAsText>().Longest(
-        &grDigTextAsk::Number<&TOGrDigText::GetMaxTextLength>), // TextOn
-};
+const FieldAsk DGrDigText::AskIO = grDigTextAsk::Listed<&TOGrDigText::CheckIO>();
+const FieldAsk DGrDigText::AskMan = grDigTextAsk::Listed<>();
+const FieldAsk DGrDigText::AskFrame = grDigTextAsk::Listed<&TOGrDigText::CheckFrame>();
+const FieldAsk DGrDigText::AskAdjust = grDigTextAsk::Listed<&TOGrDigText::CheckAdjust>();
+const FieldAsk DGrDigText::AskTextColor =
+    grDigTextAsk::Row<&TOGrDigText::IsTextColorSupported, &TOGrDigText::CheckTextColor>();
+const FieldAsk DGrDigText::AskBgColor =
+    grDigTextAsk::Row<&TOGrDigText::IsBgColorSupported, &TOGrDigText::CheckBgColor>();
+const FieldAsk DGrDigText::AskTextOff = grDigTextAsk::Listed<&TOGrDigText::CheckTextOff, &ValidAsText>().Longest(
+    &grDigTextAsk::Number<&TOGrDigText::GetMaxTextLength>);
+const FieldAsk DGrDigText::AskTextOn = grDigTextAsk::Listed<&TOGrDigText::CheckTextOn, &ValidAsText>().Longest(
+    &grDigTextAsk::Number<&TOGrDigText::GetMaxTextLength>);
 
 // ----- the digital text
 

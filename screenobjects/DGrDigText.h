@@ -20,23 +20,18 @@ class DGrDigText : public DGrDynText {
     DECLARE_SERIAL(DGrDigText)
     DECLARE_FIELD_LEVEL(DGrDigText, DGrDynText)
 public:
-    // The fields that ask the model's encoder: rows of kAsks (DGrDigText.cpp).
-    enum AskRow : int { AskIO, AskMan, AskFrame, AskAdjust, AskTextColor, AskBgColor, AskTextOff, AskTextOn, AskCount };
-    static const FieldAsk kAsks[AskCount];
-    template <class Base, int Row, TextLiteral Key = "", class Final = void>
-    using Asked = AskedField<Base, DGrDigText, Row, Key, Final>;
-
-    ASKED_FIELD(IO, DisplayedAddress<DIOValue>);
-    ASKED_FIELD(TextOff, DFMultiTextOff);
-    ASKED_FIELD(TextOn, DFMultiTextOn);
-    ASKED_FIELD(Man, DFMan);
+    // The fields that ask the model's encoder; their rows are in DGrDigText.cpp.
+    ASKED_MEMBER(IO, DisplayedAddress<DIOValue>);
+    ASKED_MEMBER(TextOff, DFMultiTextOff);
+    ASKED_MEMBER(TextOn, DFMultiTextOn);
+    ASKED_MEMBER(Man, DFMan);
     // Listed twice in the field list: the file, the binary form and the
     // comparison carry it twice.
-    ASKED_FIELD(Frame, DFFrame);
-    ASKED_FIELD(Adjust, DFTextAdjust);
+    ASKED_MEMBER(Frame, DFFrame);
+    ASKED_MEMBER(Adjust, DFTextAdjust);
     // Also the object's foreground colour.
-    ASKED_FIELD(TextColor, DFTextColor);
-    ASKED_FIELD(BgColor, DFBgColor);
+    ASKED_MEMBER(TextColor, DFTextColor);
+    ASKED_MEMBER(BgColor, DFBgColor);
 
     DGrDigText();
     DGrDigText(int x, int y);

@@ -35,15 +35,13 @@ int DGrJump::EnumFields(DBase* object, int index, FieldRef& ref)
         {&o->m_BlockNo, &o->m_Positions, &o->m_Adjust, &o->m_Frame, &o->m_Text, &o->m_TextColor, &o->m_BgColor});
 }
 
-const FieldAsk DGrJump::kAsks[AskCount] = {
-    grJumpAsk::Listed<grJumpAsk::Unchecked>(),                                     // BlockNo
-    grJumpAsk::Listed<&TOGrJump::CheckPositions>(),                                // Position
-    grJumpAsk::Listed<&TOGrJump::CheckAdjust>(),                                   // Adjust
-    grJumpAsk::Listed<&TOGrJump::CheckFrame>(),                                    // Frame
-    grJumpAsk::Row<&TOGrJump::IsTextColorSupported, &TOGrJump::CheckTextColor>(),  // TextColor
-    grJumpAsk::Row<&TOGrJump::IsBgColorSupported, &TOGrJump::CheckBgColor>(),      // BgColor
-    grJumpAsk::Listed<>().Longest(&grJumpAsk::Number<&TOGrJump::GetMaxPositions>), // Text
-};
+const FieldAsk DGrJump::AskBlockNo = grJumpAsk::Listed<grJumpAsk::Unchecked>();
+const FieldAsk DGrJump::AskPosition = grJumpAsk::Listed<&TOGrJump::CheckPositions>();
+const FieldAsk DGrJump::AskAdjust = grJumpAsk::Listed<&TOGrJump::CheckAdjust>();
+const FieldAsk DGrJump::AskFrame = grJumpAsk::Listed<&TOGrJump::CheckFrame>();
+const FieldAsk DGrJump::AskTextColor = grJumpAsk::Row<&TOGrJump::IsTextColorSupported, &TOGrJump::CheckTextColor>();
+const FieldAsk DGrJump::AskBgColor = grJumpAsk::Row<&TOGrJump::IsBgColorSupported, &TOGrJump::CheckBgColor>();
+const FieldAsk DGrJump::AskText = grJumpAsk::Listed<>().Longest(&grJumpAsk::Number<&TOGrJump::GetMaxPositions>);
 
 // ----- the jump
 

@@ -18,23 +18,19 @@ class DGrJump : public DGrDynText {
     DECLARE_SERIAL(DGrJump)
     DECLARE_FIELD_LEVEL(DGrJump, DGrDynText)
 public:
-    // The fields that ask the model's encoder: rows of kAsks (DGrJump.cpp).
-    enum AskRow : int { AskBlockNo, AskPosition, AskAdjust, AskFrame, AskTextColor, AskBgColor, AskText, AskCount };
-    static const FieldAsk kAsks[AskCount];
-    template <class Base, int Row, TextLiteral Key = "", class Final = void>
-    using Asked = AskedField<Base, DGrJump, Row, Key, Final>;
+    // The fields that ask the model's encoder; their rows are in DGrJump.cpp.
 
     // The target block; every number is accepted, an absent block too.
-    ASKED_FIELD(BlockNo, DFBlockNo);
+    ASKED_MEMBER(BlockNo, DFBlockNo);
     // The fewest character positions of the button.
-    using PositionField = Asked<DFPosition, AskPosition>;
-    ASKED_FIELD(Adjust, DFTextAdjust);
-    ASKED_FIELD(Frame, DFFrame);
+    ASKED_TYPE(Position, DFPosition);
+    ASKED_MEMBER(Adjust, DFTextAdjust);
+    ASKED_MEMBER(Frame, DFFrame);
     // Its length is checked by the object's verification.
-    ASKED_FIELD(Text, DFMultiLangText);
+    ASKED_MEMBER(Text, DFMultiLangText);
     // Also the object's foreground colour.
-    ASKED_FIELD(TextColor, DFTextColor);
-    ASKED_FIELD(BgColor, DFBgColor);
+    ASKED_MEMBER(TextColor, DFTextColor);
+    ASKED_MEMBER(BgColor, DFBgColor);
 
     DGrJump();
     DGrJump(int x, int y);

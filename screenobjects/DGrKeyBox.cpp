@@ -34,10 +34,8 @@ int keyBoxColorSupported(const DDataField*)
 
 } // namespace
 
-const FieldAsk DGrKeyBox::kAsks[AskCount] = {
-    grKeyBoxAsk::Row<&keyBoxColorSupported, &TOGrKeyBox::ValidateBgColor>(), // BgColor
-    grKeyBoxAsk::Listed<&TOGrKeyBox::ValidatePositions>().AndOwn(),          // Positions
-};
+const FieldAsk DGrKeyBox::AskBgColor = grKeyBoxAsk::Row<&keyBoxColorSupported, &TOGrKeyBox::ValidateBgColor>();
+const FieldAsk DGrKeyBox::AskPositions = grKeyBoxAsk::Listed<&TOGrKeyBox::ValidatePositions>().AndOwn();
 
 DGrKeyBox::DGrKeyBox() { ByEncoder<&GetCurrentGrKeyBoxEncoder, &TOGrKeyBox::ResetDefaults>(this); }
 

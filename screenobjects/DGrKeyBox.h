@@ -17,16 +17,12 @@ class DGrKeyBox : public DGrDynFreeSize {
     DECLARE_SERIAL(DGrKeyBox)
     DECLARE_FIELD_LEVEL(DGrKeyBox, DGrDynFreeSize)
 public:
-    // The fields that ask the model's encoder: rows of kAsks (DGrKeyBox.cpp).
-    enum AskRow : int { AskBgColor, AskPositions, AskCount };
-    static const FieldAsk kAsks[AskCount];
-    template <class Base, int Row, TextLiteral Key = "", class Final = void>
-    using Asked = AskedField<Base, DGrKeyBox, Row, Key, Final>;
+    // The fields that ask the model's encoder; their rows are in DGrKeyBox.cpp.
 
     // Where the model has key boxes and a colour display.
-    ASKED_FIELD(BgColor, DFBgColor);
+    ASKED_MEMBER(BgColor, DFBgColor);
     // The number of key positions.
-    ASKED_FIELD(Positions, DFPosition);
+    ASKED_MEMBER(Positions, DFPosition);
 
     DGrKeyBox();
 

@@ -45,17 +45,18 @@ int DGrMultipleChoice::EnumFields(DBase* object, int index, FieldRef& ref)
     return 1;
 }
 
-const FieldAsk DGrMultipleChoice::kAsks[AskCount] = {
-    grMultipleChoiceAsk::Listed<&TOGrMultipleChoice::CheckIO>(),                                        // IO
-    grMultipleChoiceAsk::Listed<&TOGrMultipleChoice::CheckAdjust>(),                                    // Adjust
-    grMultipleChoiceAsk::Row<&TOGrMultipleChoice::IsFrameSupported, &TOGrMultipleChoice::CheckFrame>(), // Frame
-    grMultipleChoiceAsk::Row<&TOGrMultipleChoice::IsTextColorSupported,
-                             &TOGrMultipleChoice::CheckTextColor>(),                                        // TextColor
-    grMultipleChoiceAsk::Row<&TOGrMultipleChoice::IsBgColorSupported, &TOGrMultipleChoice::CheckBgColor>(), // BgColor
-    grMultipleChoiceAsk::Listed<>(),                                                                        // Man
+const FieldAsk DGrMultipleChoice::AskIO = grMultipleChoiceAsk::Listed<&TOGrMultipleChoice::CheckIO>();
+const FieldAsk DGrMultipleChoice::AskAdjust = grMultipleChoiceAsk::Listed<&TOGrMultipleChoice::CheckAdjust>();
+const FieldAsk DGrMultipleChoice::AskFrame =
+    grMultipleChoiceAsk::Row<&TOGrMultipleChoice::IsFrameSupported, &TOGrMultipleChoice::CheckFrame>();
+const FieldAsk DGrMultipleChoice::AskTextColor =
+    grMultipleChoiceAsk::Row<&TOGrMultipleChoice::IsTextColorSupported, &TOGrMultipleChoice::CheckTextColor>();
+const FieldAsk DGrMultipleChoice::AskBgColor =
+    grMultipleChoiceAsk::Row<&TOGrMultipleChoice::IsBgColorSupported, &TOGrMultipleChoice::CheckBgColor>();
+const FieldAsk DGrMultipleChoice::AskMan = grMultipleChoiceAsk::Listed<>();
+const FieldAsk DGrMultipleChoice::AskText =
     grMultipleChoiceAsk::Listed<&TOGrMultipleChoice::CheckChoiceText, &ValidAsText>().Longest(
-        &grMultipleChoiceAsk::Number<&TOGrMultipleChoice::GetMaxTextLength>), // Text
-};
+        &grMultipleChoiceAsk::Number<&TOGrMultipleChoice::GetMaxTextLength>);
 
 // ----- the multiple choice
 

@@ -22,21 +22,17 @@ class DGrMultipleChoice : public DGrDynText {
 public:
     static constexpr int kChoices = 8;
 
-    // The fields that ask the model's encoder: rows of kAsks (DGrMultipleChoice.cpp).
-    enum AskRow : int { AskIO, AskAdjust, AskFrame, AskTextColor, AskBgColor, AskMan, AskText, AskCount };
-    static const FieldAsk kAsks[AskCount];
-    template <class Base, int Row, TextLiteral Key = "", class Final = void>
-    using Asked = AskedField<Base, DGrMultipleChoice, Row, Key, Final>;
+    // The fields that ask the model's encoder; their rows are in DGrMultipleChoice.cpp.
 
     // The register whose value selects the text.
-    ASKED_FIELD(IO, DisplayedAddress<DIOValueSystem>);
-    ASKED_FIELD(Adjust, DFTextAdjust);
-    ASKED_FIELD(Frame, DFFrame);
+    ASKED_MEMBER(IO, DisplayedAddress<DIOValueSystem>);
+    ASKED_MEMBER(Adjust, DFTextAdjust);
+    ASKED_MEMBER(Frame, DFFrame);
     // Also the object's foreground colour.
-    ASKED_FIELD(TextColor, DFTextColor);
-    ASKED_FIELD(BgColor, DFBgColor);
-    using TextField = Asked<DFMultiLangText, AskText>;
-    using ManField = Asked<DFMan, AskMan>;
+    ASKED_MEMBER(TextColor, DFTextColor);
+    ASKED_MEMBER(BgColor, DFBgColor);
+    ASKED_TYPE(Text, DFMultiLangText);
+    ASKED_TYPE(Man, DFMan);
 
     DGrMultipleChoice();
     DGrMultipleChoice(int x, int y);

@@ -39,26 +39,26 @@ int DGrNumericTable::EnumFields(DBase* object, int index, FieldRef& ref)
                       &o->m_TextColor, &o->m_BgColor, &o->m_SecurityLevel, &o->m_Columns, &o->m_Rows, &o->m_Direction});
 }
 
-const FieldAsk DGrNumericTable::kAsks[AskCount] = {
-    grNumericTableAsk::Listed<&TOGrNumericTable::CheckStartIO>(),                                         // StartIO
-    grNumericTableAsk::Listed<&TOGrNumericTable::CheckPositions>(),                                       // Position
-    grNumericTableAsk::Listed<&TOGrNumericTable::CheckMinValue>(),                                        // MinValue
-    grNumericTableAsk::Listed<&TOGrNumericTable::CheckMaxValue>(),                                        // MaxValue
-    grNumericTableAsk::Listed<&TOGrNumericTable::CheckOffset>(),                                          // Offset
-    grNumericTableAsk::Listed<&TOGrNumericTable::CheckGain>(),                                            // Gain
-    grNumericTableAsk::Listed<&TOGrNumericTable::CheckDecimals>(),                                        // Decimal
-    grNumericTableAsk::Listed<>(),                                                                        // Man
-    grNumericTableAsk::Listed<&grNumericTableAsk::AnyValue>(),                                            // Adjust
-    grNumericTableAsk::Listed<&TOGrNumericTable::CheckTableFrame>(),                                      // TableFrame
-    grNumericTableAsk::Listed<&TOGrNumericTable::CheckItemFrame>(),                                       // ItemFrame
-    grNumericTableAsk::Listed<>(),                                                                        // ZeroFill
-    grNumericTableAsk::Row<&TOGrNumericTable::IsTextColorSupported, &TOGrNumericTable::CheckTextColor>(), // TextColor
-    grNumericTableAsk::Row<&TOGrNumericTable::IsBgColorSupported, &TOGrNumericTable::CheckBgColor>(),     // BgColor
-    grNumericTableAsk::Row<&grNumericTableAsk::HasEncoder>().AndOwn(), // SecurityLevel
-    grNumericTableAsk::Listed<&TOGrNumericTable::CheckColumns>(),      // Columns
-    grNumericTableAsk::Listed<&TOGrNumericTable::CheckRows>(),         // Rows
-    grNumericTableAsk::Listed<&TOGrNumericTable::CheckDirection>(),    // Direction
-};
+const FieldAsk DGrNumericTable::AskStartIO = grNumericTableAsk::Listed<&TOGrNumericTable::CheckStartIO>();
+const FieldAsk DGrNumericTable::AskPosition = grNumericTableAsk::Listed<&TOGrNumericTable::CheckPositions>();
+const FieldAsk DGrNumericTable::AskMinValue = grNumericTableAsk::Listed<&TOGrNumericTable::CheckMinValue>();
+const FieldAsk DGrNumericTable::AskMaxValue = grNumericTableAsk::Listed<&TOGrNumericTable::CheckMaxValue>();
+const FieldAsk DGrNumericTable::AskOffset = grNumericTableAsk::Listed<&TOGrNumericTable::CheckOffset>();
+const FieldAsk DGrNumericTable::AskGain = grNumericTableAsk::Listed<&TOGrNumericTable::CheckGain>();
+const FieldAsk DGrNumericTable::AskDecimal = grNumericTableAsk::Listed<&TOGrNumericTable::CheckDecimals>();
+const FieldAsk DGrNumericTable::AskMan = grNumericTableAsk::Listed<>();
+const FieldAsk DGrNumericTable::AskAdjust = grNumericTableAsk::Listed<&grNumericTableAsk::AnyValue>();
+const FieldAsk DGrNumericTable::AskTableFrame = grNumericTableAsk::Listed<&TOGrNumericTable::CheckTableFrame>();
+const FieldAsk DGrNumericTable::AskItemFrame = grNumericTableAsk::Listed<&TOGrNumericTable::CheckItemFrame>();
+const FieldAsk DGrNumericTable::AskZeroFill = grNumericTableAsk::Listed<>();
+const FieldAsk DGrNumericTable::AskTextColor =
+    grNumericTableAsk::Row<&TOGrNumericTable::IsTextColorSupported, &TOGrNumericTable::CheckTextColor>();
+const FieldAsk DGrNumericTable::AskBgColor =
+    grNumericTableAsk::Row<&TOGrNumericTable::IsBgColorSupported, &TOGrNumericTable::CheckBgColor>();
+const FieldAsk DGrNumericTable::AskSecurityLevel = grNumericTableAsk::Row<&grNumericTableAsk::HasEncoder>().AndOwn();
+const FieldAsk DGrNumericTable::AskColumns = grNumericTableAsk::Listed<&TOGrNumericTable::CheckColumns>();
+const FieldAsk DGrNumericTable::AskRows = grNumericTableAsk::Listed<&TOGrNumericTable::CheckRows>();
+const FieldAsk DGrNumericTable::AskDirection = grNumericTableAsk::Listed<&TOGrNumericTable::CheckDirection>();
 
 // ----- the numeric table
 

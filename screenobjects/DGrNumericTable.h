@@ -25,59 +25,35 @@ class DGrNumericTable : public DGrDynText {
 public:
     enum : int { Vertical = 1, Horizontal = 2 };
 
-    // The fields that ask the model's encoder: rows of kAsks (DGrNumericTable.cpp).
-    enum AskRow : int {
-        AskStartIO,
-        AskPosition,
-        AskMinValue,
-        AskMaxValue,
-        AskOffset,
-        AskGain,
-        AskDecimal,
-        AskMan,
-        AskAdjust,
-        AskTableFrame,
-        AskItemFrame,
-        AskZeroFill,
-        AskTextColor,
-        AskBgColor,
-        AskSecurityLevel,
-        AskColumns,
-        AskRows,
-        AskDirection,
-        AskCount
-    };
-    static const FieldAsk kAsks[AskCount];
-    template <class Base, int Row, TextLiteral Key = "", class Final = void>
-    using Asked = AskedField<Base, DGrNumericTable, Row, Key, Final>;
+    // The fields that ask the model's encoder; their rows are in DGrNumericTable.cpp.
 
     // The first register; printed with its datatype.
-    using StartIOField = Asked<DisplayedAddress<DIOValueNumTable, true>, AskStartIO, "StartIO">;
-    using PositionField = Asked<DFPosition, AskPosition>;
-    ASKED_FIELD(MinValue, DFMinValue);
-    ASKED_FIELD(MaxValue, DFMaxValue);
-    ASKED_FIELD(Offset, DFOffset);
-    ASKED_FIELD(Gain, DFGain);
-    using DecimalField = Asked<DFDecimal, AskDecimal>;
-    ASKED_FIELD(Man, DFMan);
+    ASKED_TYPE(StartIO, DisplayedAddress<DIOValueNumTable, true>, "StartIO");
+    ASKED_TYPE(Position, DFPosition);
+    ASKED_MEMBER(MinValue, DFMinValue);
+    ASKED_MEMBER(MaxValue, DFMaxValue);
+    ASKED_MEMBER(Offset, DFOffset);
+    ASKED_MEMBER(Gain, DFGain);
+    ASKED_TYPE(Decimal, DFDecimal);
+    ASKED_MEMBER(Man, DFMan);
     // Every alignment is valid.
-    ASKED_FIELD(Adjust, DFTextAdjust);
+    ASKED_MEMBER(Adjust, DFTextAdjust);
     // The frame round the table: the object's frame.
-    ASKED_FIELD(TableFrame, DFFrame, "TableFrame");
+    ASKED_MEMBER(TableFrame, DFFrame, "TableFrame");
     // The frame of every cell.
-    ASKED_FIELD(ItemFrame, DFFrame, "ItemFrame");
-    ASKED_FIELD(ZeroFill, DBoolean, "ZeroFill");
+    ASKED_MEMBER(ItemFrame, DFFrame, "ItemFrame");
+    ASKED_MEMBER(ZeroFill, DBoolean, "ZeroFill");
     // Also the object's foreground colour.
-    ASKED_FIELD(TextColor, DFTextColor);
-    ASKED_FIELD(BgColor, DFBgColor);
+    ASKED_MEMBER(TextColor, DFTextColor);
+    ASKED_MEMBER(BgColor, DFBgColor);
     // Where the model has the table and security levels.
-    ASKED_FIELD(SecurityLevel, DFSecurityLevel);
-    ASKED_FIELD(Columns, DUnsigned, "Columns");
-    ASKED_FIELD(Rows, DUnsigned, "Rows");
+    ASKED_MEMBER(SecurityLevel, DFSecurityLevel);
+    ASKED_MEMBER(Columns, DUnsigned, "Columns");
+    ASKED_MEMBER(Rows, DUnsigned, "Rows");
     // The order in which the registers fill the cells; every order is
     // valid.
     static EnumEntry kDirectionChoices[2];
-    using DirectionField = AskedChoice<DFDirection, DGrNumericTable, AskDirection, "", kDirectionChoices, Vertical>;
+    ASKED_CHOICE(Direction, DFDirection, "", kDirectionChoices, Vertical);
 
     DGrNumericTable();
 

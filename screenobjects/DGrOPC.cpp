@@ -43,12 +43,10 @@ int DGrOPC::EnumFields(DBase* object, int index, FieldRef& ref)
                       &o->m_CommandIO, &o->m_CodeOff, &o->m_CodeOn});
 }
 
-const FieldAsk DGrOPC::kAsks[AskCount] = {
-    grOPCAsk::Listed<&TOGrOPC::ValidateStatusIO>(),            // IO
-    grOPCAsk::Row<nullptr, &TOGrOPC::ValidateMask>().AndOwn(), // Mask
-    grOPCAsk::Listed<&TOGrOPC::ValidateSymbolOff>().AndOwn(),  // SymbolOff
-    grOPCAsk::Listed<&TOGrOPC::ValidateSymbolOn>().AndOwn(),   // SymbolOn
-};
+const FieldAsk DGrOPC::AskIO = grOPCAsk::Listed<&TOGrOPC::ValidateStatusIO>();
+const FieldAsk DGrOPC::AskMask = grOPCAsk::Row<nullptr, &TOGrOPC::ValidateMask>().AndOwn();
+const FieldAsk DGrOPC::AskSymbolOff = grOPCAsk::Listed<&TOGrOPC::ValidateSymbolOff>().AndOwn();
+const FieldAsk DGrOPC::AskSymbolOn = grOPCAsk::Listed<&TOGrOPC::ValidateSymbolOn>().AndOwn();
 
 unsigned DGrOPC::MaskField::GetNumber() const
 {

@@ -20,23 +20,20 @@ class DGrOPC : public DGrDynResize {
     DECLARE_SERIAL(DGrOPC)
     DECLARE_FIELD_LEVEL(DGrOPC, DGrDynResize)
 public:
-    // The fields that ask the model's encoder: rows of kAsks (DGrOPC.cpp).
-    enum AskRow : int { AskIO, AskMask, AskSymbolOff, AskSymbolOn, AskCount };
-    static const FieldAsk kAsks[AskCount];
-    template <class Base, int Row, TextLiteral Key = "", class Final = void>
-    using Asked = AskedField<Base, DGrOPC, Row, Key, Final>;
+    // The fields that ask the model's encoder; their rows are in DGrOPC.cpp.
 
     // The signal: a word address.
-    ASKED_FIELD(IO, DIOValue);
+    ASKED_MEMBER(IO, DIOValue);
     // Four hexadecimal digits, in either case.
-    struct MaskField : Asked<DString, AskMask, "Mask", MaskField> {
+    static const FieldAsk AskMask;
+    struct MaskField : Asked<AskMask, DString, "Mask", MaskField> {
         // The first four characters read as hexadecimal digits.
         unsigned GetNumber() const;
         // Four upper-case hexadecimal digits ("0000" for 0).
         void SetNumber(unsigned value);
     };
-    ASKED_FIELD(SymbolOff, CasedSymbolName<DFSymbolOff>);
-    ASKED_FIELD(SymbolOn, CasedSymbolName<DFSymbolOn>);
+    ASKED_MEMBER(SymbolOff, CasedSymbolName<DFSymbolOff>);
+    ASKED_MEMBER(SymbolOn, CasedSymbolName<DFSymbolOn>);
     using CommandIOField = KeywordField<IOField, "CommandIO">;
     using CodeOffField = KeywordField<DUnsigned, "CodeOff">;
     using CodeOnField = KeywordField<DUnsigned, "CodeOn">;

@@ -331,10 +331,8 @@ int DGrArc::EnumFields(DBase* object, int index, FieldRef& ref)
     return PickField(ref, index, {&a->m_StartAngle, &a->m_EndAngle});
 }
 
-const FieldAsk DGrArc::kAsks[AskCount] = {
-    grArcAsk::Row<&TOGrArc::IsStartAngleSupported, nullptr, grArcAsk::Unchecked>(), // StartAngle
-    grArcAsk::Row<&TOGrArc::IsEndAngleSupported, nullptr, grArcAsk::Unchecked>(),   // EndAngle
-};
+const FieldAsk DGrArc::AskStartAngle = grArcAsk::Row<&TOGrArc::IsStartAngleSupported, nullptr, grArcAsk::Unchecked>();
+const FieldAsk DGrArc::AskEndAngle = grArcAsk::Row<&TOGrArc::IsEndAngleSupported, nullptr, grArcAsk::Unchecked>();
 
 DGrArc::DGrArc()
 {
@@ -376,9 +374,8 @@ int DGrRectangle::EnumFields(DBase* object, int index, FieldRef& ref)
     return PickField(ref, index, {&static_cast<DGrRectangle*>(object)->m_Frame});
 }
 
-const FieldAsk DGrRectangle::kAsks[AskCount] = {
-    grRectangleAsk::Row<&TOGrRectangle::IsFrameSupported, &TOGrRectangle::ValidateFrame>(), // Frame
-};
+const FieldAsk DGrRectangle::AskFrame =
+    grRectangleAsk::Row<&TOGrRectangle::IsFrameSupported, &TOGrRectangle::ValidateFrame>();
 
 DGrRectangle::DGrRectangle() { ByEncoder<&GetCurrentRectangleEncoder, &TOGrRectangle::InitDefaults>(this); }
 

@@ -66,15 +66,11 @@ class DGrArc : public DGrPrimitive {
     DECLARE_SERIAL(DGrArc)
     DECLARE_FIELD_LEVEL(DGrArc, DGrPrimitive)
 public:
-    // The fields that ask the model's encoder: rows of kAsks (DGrShapes.cpp).
-    enum AskRow : int { AskStartAngle, AskEndAngle, AskCount };
-    static const FieldAsk kAsks[AskCount];
-    template <class Base, int Row, TextLiteral Key = "", class Final = void>
-    using Asked = AskedField<Base, DGrArc, Row, Key, Final>;
+    // The fields that ask the model's encoder; their rows are in DGrShapes.cpp.
 
     // Degrees; 0 points to the right.
-    ASKED_FIELD(StartAngle, DUnsigned, "StartAngle");
-    ASKED_FIELD(EndAngle, DUnsigned, "EndAngle");
+    ASKED_MEMBER(StartAngle, DUnsigned, "StartAngle");
+    ASKED_MEMBER(EndAngle, DUnsigned, "EndAngle");
 
     DGrArc();
     DGrArc(int x, int y, int width, int height);
@@ -97,13 +93,8 @@ class DGrRectangle : public DGrShape {
     DECLARE_SERIAL(DGrRectangle)
     DECLARE_FIELD_LEVEL(DGrRectangle, DGrShape)
 public:
-    // The fields that ask the model's encoder: rows of kAsks (DGrShapes.cpp).
-    enum AskRow : int { AskFrame, AskCount };
-    static const FieldAsk kAsks[AskCount];
-    template <class Base, int Row, TextLiteral Key = "", class Final = void>
-    using Asked = AskedField<Base, DGrRectangle, Row, Key, Final>;
-
-    ASKED_FIELD(Frame, DFFrame);
+    // The frame asks the model's encoder; its row is in DGrShapes.cpp.
+    ASKED_MEMBER(Frame, DFFrame);
 
     DGrRectangle();
     DGrRectangle(int x, int y, int width, int height);

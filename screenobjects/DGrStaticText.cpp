@@ -81,14 +81,16 @@ int DGrStaticText::EnumFields(DBase* object, int index, FieldRef& ref)
     return PickField(ref, index, {&o->m_Text, &o->m_TextColor, &o->m_Adjust, &o->m_Frame, &o->m_BgColor});
 }
 
-const FieldAsk DGrStaticText::kAsks[AskCount] = {
-    grStaticTextAsk::Row<&TOGrStaticText::IsTextColorSupported, &TOGrStaticText::CheckTextColor>(), // TextColor
-    grStaticTextAsk::Row<&TOGrStaticText::IsAdjustSupported, grStaticTextAsk::Unchecked>(),         // Adjust
-    grStaticTextAsk::Row<&TOGrStaticText::IsFrameSupported, &TOGrStaticText::CheckFrame>(),         // Frame
-    grStaticTextAsk::Row<&TOGrStaticText::IsBgColorSupported, &TOGrStaticText::CheckBgColor>(),     // BgColor
-    grStaticTextAsk::Listed<&TOGrStaticText::CheckText, &ValidAsText>().Longest(
-        &grStaticTextAsk::Number<&TOGrStaticText::GetMaxTextLength>), // Text
-};
+const FieldAsk DGrStaticText::AskTextColor =
+    grStaticTextAsk::Row<&TOGrStaticText::IsTextColorSupported, &TOGrStaticText::CheckTextColor>();
+const FieldAsk DGrStaticText::AskAdjust =
+    grStaticTextAsk::Row<&TOGrStaticText::IsAdjustSupported, grStaticTextAsk::Unchecked>();
+const FieldAsk DGrStaticText::AskFrame =
+    grStaticTextAsk::Row<&TOGrStaticText::IsFrameSupported, &TOGrStaticText::CheckFrame>();
+const FieldAsk DGrStaticText::AskBgColor =
+    grStaticTextAsk::Row<&TOGrStaticText::IsBgColorSupported, &TOGrStaticText::CheckBgColor>();
+const FieldAsk DGrStaticText::AskText = grStaticTextAsk::Listed<&TOGrStaticText::CheckText, &ValidAsText>().Longest(
+    &grStaticTextAsk::Number<&TOGrStaticText::GetMaxTextLength>);
 
 // Every alignment is accepted where the model has the encoder.
 

@@ -18,17 +18,12 @@ class DGrStaticText : public DGrDynText {
     DECLARE_SERIAL(DGrStaticText)
     DECLARE_FIELD_LEVEL(DGrStaticText, DGrDynText)
 public:
-    // The fields that ask the model's encoder: rows of kAsks (DGrStaticText.cpp).
-    enum AskRow : int { AskTextColor, AskAdjust, AskFrame, AskBgColor, AskText, AskCount };
-    static const FieldAsk kAsks[AskCount];
-    template <class Base, int Row, TextLiteral Key = "", class Final = void>
-    using Asked = AskedField<Base, DGrStaticText, Row, Key, Final>;
-
-    ASKED_FIELD(TextColor, DFTextColor);
-    ASKED_FIELD(Adjust, DFTextAdjust);
-    ASKED_FIELD(Frame, DFFrame);
-    ASKED_FIELD(BgColor, DFBgColor);
-    ASKED_FIELD(Text, DFMultiLangText);
+    // The fields that ask the model's encoder; their rows are in DGrStaticText.cpp.
+    ASKED_MEMBER(TextColor, DFTextColor);
+    ASKED_MEMBER(Adjust, DFTextAdjust);
+    ASKED_MEMBER(Frame, DFFrame);
+    ASKED_MEMBER(BgColor, DFBgColor);
+    ASKED_MEMBER(Text, DFMultiLangText);
 
     DGrStaticText();
 

@@ -147,9 +147,7 @@ int DGrStaticSymbol::EnumFields(DBase* object, int index, FieldRef& ref)
     return PickField(ref, index, {&static_cast<DGrStaticSymbol*>(object)->m_Symbol});
 }
 
-const FieldAsk DGrStaticSymbol::kAsks[AskCount] = {
-    grStaticSymbolAsk::Listed<&TOGrStaticSymbol::CheckSymbol>().AndOwn(), // Symbol
-};
+const FieldAsk DGrStaticSymbol::AskSymbol = grStaticSymbolAsk::Listed<&TOGrStaticSymbol::CheckSymbol>().AndOwn();
 
 DGrStaticSymbol::DGrStaticSymbol()
 {
@@ -246,12 +244,10 @@ int DGrDigSymbol::EnumFields(DBase* object, int index, FieldRef& ref)
     return PickField(ref, index, {&o->m_IO, &o->m_SymbolOff, &o->m_SymbolOn, &o->m_Man, &o->m_SecurityLevel});
 }
 
-const FieldAsk DGrDigSymbol::kAsks[AskCount] = {
-    grDigSymbolAsk::Listed<&TOGrDigSymbol::CheckIO>(),                 // IO
-    grDigSymbolAsk::Listed<>(),                                        // Man
-    grDigSymbolAsk::Listed<&TOGrDigSymbol::CheckSymbolOff>().AndOwn(), // SymbolOff
-    grDigSymbolAsk::Listed<&TOGrDigSymbol::CheckSymbolOn>().AndOwn(),  // SymbolOn
-};
+const FieldAsk DGrDigSymbol::AskIO = grDigSymbolAsk::Listed<&TOGrDigSymbol::CheckIO>();
+const FieldAsk DGrDigSymbol::AskMan = grDigSymbolAsk::Listed<>();
+const FieldAsk DGrDigSymbol::AskSymbolOff = grDigSymbolAsk::Listed<&TOGrDigSymbol::CheckSymbolOff>().AndOwn();
+const FieldAsk DGrDigSymbol::AskSymbolOn = grDigSymbolAsk::Listed<&TOGrDigSymbol::CheckSymbolOn>().AndOwn();
 
 DGrDigSymbol::DGrDigSymbol() { ByEncoder<&GetCurrentGrDigSymbolEncoder, &TOGrDigSymbol::SetDefaults>(this); }
 
@@ -331,12 +327,11 @@ int DGrMultiSymbol::EnumFields(DBase* object, int index, FieldRef& ref)
     return 1;
 }
 
-const FieldAsk DGrMultiSymbol::kAsks[AskCount] = {
-    grMultiSymbolAsk::Listed<&TOGrMultiSymbol::CheckIO>(),                                 // IO
-    grMultiSymbolAsk::Listed<&TOGrMultiSymbol::CheckIOMove>(),                             // IOMove
-    grMultiSymbolAsk::Row<&TOGrMultiSymbol::HasIOMoveY, &TOGrMultiSymbol::CheckIOMoveY>(), // IOMoveY
-    grMultiSymbolAsk::Listed<&TOGrMultiSymbol::CheckSymbol>().AndOwn(),                    // Symbol
-};
+const FieldAsk DGrMultiSymbol::AskIO = grMultiSymbolAsk::Listed<&TOGrMultiSymbol::CheckIO>();
+const FieldAsk DGrMultiSymbol::AskIOMove = grMultiSymbolAsk::Listed<&TOGrMultiSymbol::CheckIOMove>();
+const FieldAsk DGrMultiSymbol::AskIOMoveY =
+    grMultiSymbolAsk::Row<&TOGrMultiSymbol::HasIOMoveY, &TOGrMultiSymbol::CheckIOMoveY>();
+const FieldAsk DGrMultiSymbol::AskSymbol = grMultiSymbolAsk::Listed<&TOGrMultiSymbol::CheckSymbol>().AndOwn();
 
 DGrMultiSymbol::DGrMultiSymbol() { ByEncoder<&GetCurrentGrMultiSymbolEncoder, &TOGrMultiSymbol::SetDefaults>(this); }
 

@@ -73,13 +73,8 @@ class DGrStaticSymbol : public DGrSymbolObject {
     DECLARE_SERIAL(DGrStaticSymbol)
     DECLARE_FIELD_LEVEL(DGrStaticSymbol, DGrSymbolObject)
 public:
-    // The fields that ask the model's encoder: rows of kAsks (DGrSymbols.cpp).
-    enum AskRow : int { AskSymbol, AskCount };
-    static const FieldAsk kAsks[AskCount];
-    template <class Base, int Row, TextLiteral Key = "", class Final = void>
-    using Asked = AskedField<Base, DGrStaticSymbol, Row, Key, Final>;
-
-    ASKED_FIELD(Symbol, CasedSymbolName<DFSymbol>);
+    // The symbol asks the model's encoder; its row is in DGrSymbols.cpp.
+    ASKED_MEMBER(Symbol, CasedSymbolName<DFSymbol>);
 
     DGrStaticSymbol();
     DGrStaticSymbol(int x, int y);
@@ -106,17 +101,13 @@ class DGrDigSymbol : public DGrSymbolObject {
     DECLARE_SERIAL(DGrDigSymbol)
     DECLARE_FIELD_LEVEL(DGrDigSymbol, DGrSymbolObject)
 public:
-    // The fields that ask the model's encoder: rows of kAsks (DGrSymbols.cpp).
-    enum AskRow : int { AskIO, AskMan, AskSymbolOff, AskSymbolOn, AskCount };
-    static const FieldAsk kAsks[AskCount];
-    template <class Base, int Row, TextLiteral Key = "", class Final = void>
-    using Asked = AskedField<Base, DGrDigSymbol, Row, Key, Final>;
+    // The fields that ask the model's encoder; their rows are in DGrSymbols.cpp.
 
     // The bit that chooses the symbol.
-    ASKED_FIELD(IO, DisplayedAddress<DIOValue>);
-    ASKED_FIELD(SymbolOff, CasedSymbolName<DFSymbolOff>);
-    ASKED_FIELD(SymbolOn, CasedSymbolName<DFSymbolOn>);
-    ASKED_FIELD(Man, DFMan);
+    ASKED_MEMBER(IO, DisplayedAddress<DIOValue>);
+    ASKED_MEMBER(SymbolOff, CasedSymbolName<DFSymbolOff>);
+    ASKED_MEMBER(SymbolOn, CasedSymbolName<DFSymbolOn>);
+    ASKED_MEMBER(Man, DFMan);
 
     DGrDigSymbol();
     DGrDigSymbol(int x, int y);
@@ -143,19 +134,15 @@ class DGrMultiSymbol : public DGrSymbolObject {
 public:
     static constexpr int kSymbols = 16;
 
-    // The fields that ask the model's encoder: rows of kAsks (DGrSymbols.cpp).
-    enum AskRow : int { AskIO, AskIOMove, AskIOMoveY, AskSymbol, AskCount };
-    static const FieldAsk kAsks[AskCount];
-    template <class Base, int Row, TextLiteral Key = "", class Final = void>
-    using Asked = AskedField<Base, DGrMultiSymbol, Row, Key, Final>;
+    // The fields that ask the model's encoder; their rows are in DGrSymbols.cpp.
 
     // The register that chooses the symbol.
-    ASKED_FIELD(IO, DisplayedAddress<DIOValueSystem>);
+    ASKED_MEMBER(IO, DisplayedAddress<DIOValueSystem>);
     // The registers that move the object (the older form of a move
     // function).
-    ASKED_FIELD(IOMove, DIOValueSystem, "IOMove");
-    ASKED_FIELD(IOMoveY, DIOValueSystem, "IOMoveY");
-    using SymbolField = Asked<CasedSymbolName<DFSymbol>, AskSymbol>;
+    ASKED_MEMBER(IOMove, DIOValueSystem, "IOMove");
+    ASKED_MEMBER(IOMoveY, DIOValueSystem, "IOMoveY");
+    ASKED_TYPE(Symbol, CasedSymbolName<DFSymbol>);
 
     DGrMultiSymbol();
     DGrMultiSymbol(int x, int y);

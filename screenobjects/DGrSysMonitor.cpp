@@ -23,10 +23,8 @@ int DGrSysMonitor::EnumFields(DBase* object, int index, FieldRef& ref)
     return PickField(ref, index, {&o->m_BgColor, &o->m_TextColor});
 }
 
-const FieldAsk DGrSysMonitor::kAsks[AskCount] = {
-    grSysMonitorAsk::Listed<&TOGrSysMonitor::CheckBgColor>(),   // BgColor
-    grSysMonitorAsk::Listed<&TOGrSysMonitor::CheckTextColor>(), // TextColor
-};
+const FieldAsk DGrSysMonitor::AskBgColor = grSysMonitorAsk::Listed<&TOGrSysMonitor::CheckBgColor>();
+const FieldAsk DGrSysMonitor::AskTextColor = grSysMonitorAsk::Listed<&TOGrSysMonitor::CheckTextColor>();
 
 DGrSysMonitor::DGrSysMonitor() { ByEncoder<&GetCurrentSysMonitorEncoder, &TOGrSysMonitor::SetDefaults>(this); }
 

@@ -16,15 +16,10 @@ class DGrSysMonitor : public DGrDynFixSize {
     DECLARE_SERIAL(DGrSysMonitor)
     DECLARE_FIELD_LEVEL(DGrSysMonitor, DGrDynFixSize)
 public:
-    // The fields that ask the model's encoder: rows of kAsks (DGrSysMonitor.cpp).
-    enum AskRow : int { AskBgColor, AskTextColor, AskCount };
-    static const FieldAsk kAsks[AskCount];
-    template <class Base, int Row, TextLiteral Key = "", class Final = void>
-    using Asked = AskedField<Base, DGrSysMonitor, Row, Key, Final>;
-
-    ASKED_FIELD(BgColor, DFBgColor);
+    // The fields that ask the model's encoder; their rows are in DGrSysMonitor.cpp.
+    ASKED_MEMBER(BgColor, DFBgColor);
     // Also the object's foreground colour.
-    ASKED_FIELD(TextColor, DFTextColor);
+    ASKED_MEMBER(TextColor, DFTextColor);
 
     DGrSysMonitor();
 

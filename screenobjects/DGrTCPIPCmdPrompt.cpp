@@ -38,16 +38,16 @@ int DGrTCPIPCmdPrompt::EnumFields(DBase* object, int index, FieldRef& ref)
     return 1;
 }
 
-const FieldAsk DGrTCPIPCmdPrompt::kAsks[AskCount] = {
-    grTCPIPCmdPromptAsk::Row<&TOGrTCPIPCmdPrompt::IsTextColorSupported,
-                             &TOGrTCPIPCmdPrompt::CheckTextColor>(),                                        // TextColor
-    grTCPIPCmdPromptAsk::Row<&TOGrTCPIPCmdPrompt::IsBgColorSupported, &TOGrTCPIPCmdPrompt::CheckBgColor>(), // BgColor
-    grTCPIPCmdPromptAsk::Listed<&TOGrTCPIPCmdPrompt::CheckRows>(),                                          // Rows
-    grTCPIPCmdPromptAsk::Listed<&TOGrTCPIPCmdPrompt::CheckColumns>(),                                       // Columns
-    grTCPIPCmdPromptAsk::Listed<&TOGrTCPIPCmdPrompt::CheckFrame>(),                                         // Frame
-    grTCPIPCmdPromptAsk::Listed<>(),                                           // EnableAccKeys
-    grTCPIPCmdPromptAsk::Listed<&TOGrTCPIPCmdPrompt::CheckAccText>().AndOwn(), // AccText
-};
+const FieldAsk DGrTCPIPCmdPrompt::AskTextColor =
+    grTCPIPCmdPromptAsk::Row<&TOGrTCPIPCmdPrompt::IsTextColorSupported, &TOGrTCPIPCmdPrompt::CheckTextColor>();
+const FieldAsk DGrTCPIPCmdPrompt::AskBgColor =
+    grTCPIPCmdPromptAsk::Row<&TOGrTCPIPCmdPrompt::IsBgColorSupported, &TOGrTCPIPCmdPrompt::CheckBgColor>();
+const FieldAsk DGrTCPIPCmdPrompt::AskRows = grTCPIPCmdPromptAsk::Listed<&TOGrTCPIPCmdPrompt::CheckRows>();
+const FieldAsk DGrTCPIPCmdPrompt::AskColumns = grTCPIPCmdPromptAsk::Listed<&TOGrTCPIPCmdPrompt::CheckColumns>();
+const FieldAsk DGrTCPIPCmdPrompt::AskFrame = grTCPIPCmdPromptAsk::Listed<&TOGrTCPIPCmdPrompt::CheckFrame>();
+const FieldAsk DGrTCPIPCmdPrompt::AskEnableAccKeys = grTCPIPCmdPromptAsk::Listed<>();
+const FieldAsk DGrTCPIPCmdPrompt::AskAccText =
+    grTCPIPCmdPromptAsk::Listed<&TOGrTCPIPCmdPrompt::CheckAccText>().AndOwn();
 
 // ----- the prompt
 

@@ -22,30 +22,17 @@ class DGrTCPIPCmdPrompt : public DGrDynTextFixedFont {
 public:
     static constexpr int kAccKeys = 4;
 
-    // The fields that ask the model's encoder: rows of kAsks (DGrTCPIPCmdPrompt.cpp).
-    enum AskRow : int {
-        AskTextColor,
-        AskBgColor,
-        AskRows,
-        AskColumns,
-        AskFrame,
-        AskEnableAccKeys,
-        AskAccText,
-        AskCount
-    };
-    static const FieldAsk kAsks[AskCount];
-    template <class Base, int Row, TextLiteral Key = "", class Final = void>
-    using Asked = AskedField<Base, DGrTCPIPCmdPrompt, Row, Key, Final>;
+    // The fields that ask the model's encoder; their rows are in DGrTCPIPCmdPrompt.cpp.
 
     // Also the object's foreground colour.
-    ASKED_FIELD(TextColor, DFTextColor);
-    ASKED_FIELD(BgColor, DFBgColor);
-    ASKED_FIELD(Rows, DUnsigned, "Rows");
-    ASKED_FIELD(Columns, DUnsigned, "Columns");
-    ASKED_FIELD(Frame, DFFrame);
-    ASKED_FIELD(EnableAccKeys, DBoolean, "EnableAccKeys");
+    ASKED_MEMBER(TextColor, DFTextColor);
+    ASKED_MEMBER(BgColor, DFBgColor);
+    ASKED_MEMBER(Rows, DUnsigned, "Rows");
+    ASKED_MEMBER(Columns, DUnsigned, "Columns");
+    ASKED_MEMBER(Frame, DFFrame);
+    ASKED_MEMBER(EnableAccKeys, DBoolean, "EnableAccKeys");
     // The text of one accelerator key; "AccTextField_n" in the file.
-    using AccTextField = Asked<DString, AskAccText, "AccTextField">;
+    ASKED_TYPE(AccText, DString, "AccTextField");
 
     DGrTCPIPCmdPrompt();
 

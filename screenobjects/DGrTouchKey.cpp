@@ -151,27 +151,31 @@ int DGrTouchKey::EnumFields(DBase* object, int index, FieldRef& ref)
     return VaryingField(ref, touchKeyFields(static_cast<DGrTouchKey*>(object), index, ref));
 }
 
-const FieldAsk DGrTouchKey::kAsks[AskCount] = {
-    grTouchKeyAsk::Listed<&TOGrTouchKey::ValidateBgColor>(),                                         // BgColor
-    grTouchKeyAsk::Row<&TOGrTouchKey::SupportsSymbolPosition>(),                                     // SymbolPosition
-    grTouchKeyAsk::Row<&TOGrTouchKey::SupportsTextPosition>(),                                       // TextPosition
-    grTouchKeyAsk::Row<&TOGrTouchKey::SupportsTextColor>(),                                          // TextColor
-    grTouchKeyAsk::Row<&TOGrTouchKey::SupportsAdjust>(),                                             // Adjust
-    grTouchKeyAsk::Listed<&TOGrTouchKey::ValidateIO>(),                                              // IO
-    grTouchKeyAsk::Row<&TOGrTouchKey::SupportsEventValue>(),                                         // EventValue
-    grTouchKeyAsk::Row<&TOGrTouchKey::SupportsMinValue, nullptr, &TOGrTouchKey::ValidateMinValue>(), // MinValue
-    grTouchKeyAsk::Row<&TOGrTouchKey::SupportsMaxValue, nullptr, &TOGrTouchKey::ValidateMaxValue>(), // MaxValue
-    grTouchKeyAsk::Row<&TOGrTouchKey::SupportsOffset, nullptr, &TOGrTouchKey::ValidateOffset>(),     // Offset
-    grTouchKeyAsk::Row<&TOGrTouchKey::SupportsGain, nullptr, &TOGrTouchKey::ValidateGain>(),         // Gain
-    grTouchKeyAsk::Row<&TOGrTouchKey::SupportsText>().Longest(&touchKeyLabelLength),                 // Text
-    grTouchKeyAsk::Listed<&TOGrTouchKey::ValidateType>().AndOwn(),                                   // Type
-    grTouchKeyAsk::Listed<&TOGrTouchKey::ValidateButtonType>(),                                      // ButtonType
-    grTouchKeyAsk::Listed<&TOGrTouchKey::ValidateIOEvent>().AndOwn(),                                // IOEventType
-    grTouchKeyAsk::Row<&TOGrTouchKey::SupportsSymbol, &TOGrTouchKey::ValidateSymbol>().AndOwn(),     // Symbol
-    grTouchKeyAsk::Listed<nullptr, &touchKeyFontValid>(),                                            // Font
-    grTouchKeyAsk::Listed<&TOGrTouchKey::ValidateBlockNo>().AndOwn(),                                // BlockNo
-    grTouchKeyAsk::Row<&TOGrTouchKey::SupportsValue, &TOGrTouchKey::ValidateValue>().AndOwn(),       // Value
-};
+const FieldAsk DGrTouchKey::AskBgColor = grTouchKeyAsk::Listed<&TOGrTouchKey::ValidateBgColor>();
+const FieldAsk DGrTouchKey::AskSymbolPosition = grTouchKeyAsk::Row<&TOGrTouchKey::SupportsSymbolPosition>();
+const FieldAsk DGrTouchKey::AskTextPosition = grTouchKeyAsk::Row<&TOGrTouchKey::SupportsTextPosition>();
+const FieldAsk DGrTouchKey::AskTextColor = grTouchKeyAsk::Row<&TOGrTouchKey::SupportsTextColor>();
+const FieldAsk DGrTouchKey::AskAdjust = grTouchKeyAsk::Row<&TOGrTouchKey::SupportsAdjust>();
+const FieldAsk DGrTouchKey::AskIO = grTouchKeyAsk::Listed<&TOGrTouchKey::ValidateIO>();
+const FieldAsk DGrTouchKey::AskEventValue = grTouchKeyAsk::Row<&TOGrTouchKey::SupportsEventValue>();
+const FieldAsk DGrTouchKey::AskMinValue =
+    grTouchKeyAsk::Row<&TOGrTouchKey::SupportsMinValue, nullptr, &TOGrTouchKey::ValidateMinValue>();
+const FieldAsk DGrTouchKey::AskMaxValue =
+    grTouchKeyAsk::Row<&TOGrTouchKey::SupportsMaxValue, nullptr, &TOGrTouchKey::ValidateMaxValue>();
+const FieldAsk DGrTouchKey::AskOffset =
+    grTouchKeyAsk::Row<&TOGrTouchKey::SupportsOffset, nullptr, &TOGrTouchKey::ValidateOffset>();
+const FieldAsk DGrTouchKey::AskGain =
+    grTouchKeyAsk::Row<&TOGrTouchKey::SupportsGain, nullptr, &TOGrTouchKey::ValidateGain>();
+const FieldAsk DGrTouchKey::AskText = grTouchKeyAsk::Row<&TOGrTouchKey::SupportsText>().Longest(&touchKeyLabelLength);
+const FieldAsk DGrTouchKey::AskType = grTouchKeyAsk::Listed<&TOGrTouchKey::ValidateType>().AndOwn();
+const FieldAsk DGrTouchKey::AskButtonType = grTouchKeyAsk::Listed<&TOGrTouchKey::ValidateButtonType>();
+const FieldAsk DGrTouchKey::AskIOEventType = grTouchKeyAsk::Listed<&TOGrTouchKey::ValidateIOEvent>().AndOwn();
+const FieldAsk DGrTouchKey::AskSymbol =
+    grTouchKeyAsk::Row<&TOGrTouchKey::SupportsSymbol, &TOGrTouchKey::ValidateSymbol>().AndOwn();
+const FieldAsk DGrTouchKey::AskFont = grTouchKeyAsk::Listed<nullptr, &touchKeyFontValid>();
+const FieldAsk DGrTouchKey::AskBlockNo = grTouchKeyAsk::Listed<&TOGrTouchKey::ValidateBlockNo>().AndOwn();
+const FieldAsk DGrTouchKey::AskValue =
+    grTouchKeyAsk::Row<&TOGrTouchKey::SupportsValue, &TOGrTouchKey::ValidateValue>().AndOwn();
 
 const EnumArray& DGrTouchKey::ButtonTypes() { return PrepareEnumArray(g_buttonArray); }
 

@@ -81,61 +81,34 @@ public:
     static constexpr int kTextLines = 5;
     enum ButtonType : int { Circular = 1, Rectangular = 2, Invisible = 3 };
 
-    // The fields that ask the model's encoder: rows of kAsks (DGrTouchKey.cpp).
-    enum AskRow : int {
-        AskBgColor,
-        AskSymbolPosition,
-        AskTextPosition,
-        AskTextColor,
-        AskAdjust,
-        AskIO,
-        AskEventValue,
-        AskMinValue,
-        AskMaxValue,
-        AskOffset,
-        AskGain,
-        AskText,
-        AskType,
-        AskButtonType,
-        AskIOEventType,
-        AskSymbol,
-        AskFont,
-        AskBlockNo,
-        AskValue,
-        AskCount
-    };
-    static const FieldAsk kAsks[AskCount];
-    template <class Base, int Row, TextLiteral Key = "", class Final = void>
-    using Asked = AskedField<Base, DGrTouchKey, Row, Key, Final>;
+    // The fields that ask the model's encoder; their rows are in DGrTouchKey.cpp.
 
     // A line of the label.
-    using TextField = Asked<DFMultiLangText, AskText>;
+    ASKED_TYPE(Text, DFMultiLangText);
     // The action, of the key's own choices.
-    using TypeField = AskedChoice<DFType, DGrTouchKey, AskType, "", TouchKeyAction::GetArray, TouchKeyAction::IO>;
-    using BgColorField = Asked<DFBgColor, AskBgColor>;
+    ASKED_CHOICE(Type, DFType, "", TouchKeyAction::GetArray, TouchKeyAction::IO);
+    ASKED_TYPE(BgColor, DFBgColor);
     // The key's shapes, ready for display.
     static const EnumArray& ButtonTypes();
-    using ButtonTypeField =
-        AskedChoice<DEnumerated, DGrTouchKey, AskButtonType, "ButtonType", ButtonTypes, Rectangular>;
-    using IOEventTypeField = AskedChoice<DEnumerated, DGrTouchKey, AskIOEventType, "IOEvent", TouchKeyType::GetArray,
-                                         TouchKeyType::Momentary>;
-    ASKED_FIELD(Symbol, DFSymbol);
-    ASKED_FIELD(SymbolPosition, DFPlacement, "SymbolPosition");
-    ASKED_FIELD(TextPosition, DFPlacement, "TextPosition");
-    ASKED_FIELD(TextColor, DFTextColor);
-    ASKED_FIELD(Adjust, DFTextAdjust);
-    ASKED_FIELD(Font, DFFont);
+    ASKED_CHOICE(ButtonType, DEnumerated, "ButtonType", ButtonTypes, Rectangular);
+    ASKED_CHOICE(IOEventType, DEnumerated, "IOEvent", TouchKeyType::GetArray, TouchKeyType::Momentary);
+    ASKED_MEMBER(Symbol, DFSymbol);
+    ASKED_MEMBER(SymbolPosition, DFPlacement, "SymbolPosition");
+    ASKED_MEMBER(TextPosition, DFPlacement, "TextPosition");
+    ASKED_MEMBER(TextColor, DFTextColor);
+    ASKED_MEMBER(Adjust, DFTextAdjust);
+    ASKED_MEMBER(Font, DFFont);
     // Only one of the three by Type: IO for I/O, BlockNo for a block jump,
     // Value for a macro.
-    ASKED_FIELD(IO, DIOValue);
-    ASKED_FIELD(BlockNo, DFBlockNo);
+    ASKED_MEMBER(IO, DIOValue);
+    ASKED_MEMBER(BlockNo, DFBlockNo);
     // The macro number of the Macro action.
-    ASKED_FIELD(Value, DUnsigned, "Value");
-    ASKED_FIELD(EventValue, DString, "EventValue");
-    ASKED_FIELD(MinValue, DFMinValue);
-    ASKED_FIELD(MaxValue, DFMaxValue);
-    ASKED_FIELD(Offset, DFOffset);
-    ASKED_FIELD(Gain, DFGain);
+    ASKED_MEMBER(Value, DUnsigned, "Value");
+    ASKED_MEMBER(EventValue, DString, "EventValue");
+    ASKED_MEMBER(MinValue, DFMinValue);
+    ASKED_MEMBER(MaxValue, DFMaxValue);
+    ASKED_MEMBER(Offset, DFOffset);
+    ASKED_MEMBER(Gain, DFGain);
 
     DGrTouchKey();
 

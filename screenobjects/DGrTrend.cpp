@@ -126,42 +126,49 @@ int DGrTrend::EnumFields(DBase* object, int index, FieldRef& ref)
     return places.Pick(o, index, ref);
 }
 
-const FieldAsk DGrTrend::kAsks[AskCount] = {
+const FieldAsk DGrTrend::AskCurveIO =
     grTrendAsk::Row<&TOGrTrend::IsChannelIOSupported, &TOGrTrend::CheckChannelIO>().Datatypes(
-        &grTrendAsk::Takes<&TOGrTrend::IsDatatypeAllowed>), // CurveIO
-    grTrendAsk::Row<&TOGrTrend::IsYMinValueIOSupported, &TOGrTrend::CheckYMinValueIO>().Datatypes(
-        &yRangeDatatype), // YMinValueIO
-    grTrendAsk::Row<&TOGrTrend::IsYMaxValueIOSupported, &TOGrTrend::CheckYMaxValueIO>().Datatypes(
-        &yRangeDatatype),                                                                          // YMaxValueIO
-    grTrendAsk::Row<&TOGrTrend::IsEnableIOSupported, &TOGrTrend::CheckEnableIO>(),                 // EnableIO
-    grTrendAsk::Row<&TOGrTrend::IsSampleFullIOSupported, &TOGrTrend::CheckSampleFullIO>(),         // SampleFullIO
-    grTrendAsk::Row<&TOGrTrend::IsEraseTrendDataIOSupported, &TOGrTrend::CheckEraseTrendDataIO>(), // EraseTrendDataIO
-    grTrendAsk::Listed<grTrendAsk::Unchecked>(),                                                   // MinValue
-    grTrendAsk::Listed<grTrendAsk::Unchecked>(),                                                   // MaxValue
-    grTrendAsk::Listed<grTrendAsk::Unchecked>(),                                                   // ScaleDiv
-    grTrendAsk::Listed<grTrendAsk::Unchecked>(),                                                   // ScaleTic
-    grTrendAsk::Row<&TOGrTrend::IsValueFormSupported, &TOGrTrend::CheckValueForm>(),               // ValueForm
-    grTrendAsk::Row<&TOGrTrend::IsYScaleSupported, &TOGrTrend::CheckYScale>(),                     // YScale
-    grTrendAsk::Row<&TOGrTrend::IsFrameSupported, &TOGrTrend::CheckFrame>(),                       // Frame
-    grTrendAsk::Row<&TOGrTrend::IsBgColorSupported, &TOGrTrend::CheckBgColor>(),                   // BgColor
-    grTrendAsk::Row<&TOGrTrend::IsScaleColorSupported, &TOGrTrend::CheckScaleColor>(),             // ScaleColor
-    grTrendAsk::Row<&TOGrTrend::IsPlotColorSupported, &TOGrTrend::CheckPlotColor>(),               // PlotColor
-    grTrendAsk::Row<&TOGrTrend::IsGainSupported, &TOGrTrend::CheckGain>(),                         // Gain
-    grTrendAsk::Row<&TOGrTrend::IsOffsetSupported, &TOGrTrend::CheckOffset>(),                     // Offset
-    grTrendAsk::Row<&TOGrTrend::IsGridSupported>(),                                                // Grid
-    grTrendAsk::Row<&TOGrTrend::IsGridColorSupported, &TOGrTrend::CheckGridColor>(),               // GridColor
-    grTrendAsk::Row<&TOGrTrend::IsSampleIntervalSupported, &TOGrTrend::CheckSampleInterval>(),     // SampleInt
-    grTrendAsk::Row<&TOGrTrend::IsTimeRangeSupported, &TOGrTrend::CheckTimeRange>(),               // TimeRange
+        &grTrendAsk::Takes<&TOGrTrend::IsDatatypeAllowed>);
+const FieldAsk DGrTrend::AskYMinValueIO =
+    grTrendAsk::Row<&TOGrTrend::IsYMinValueIOSupported, &TOGrTrend::CheckYMinValueIO>().Datatypes(&yRangeDatatype);
+const FieldAsk DGrTrend::AskYMaxValueIO =
+    grTrendAsk::Row<&TOGrTrend::IsYMaxValueIOSupported, &TOGrTrend::CheckYMaxValueIO>().Datatypes(&yRangeDatatype);
+const FieldAsk DGrTrend::AskEnableIO = grTrendAsk::Row<&TOGrTrend::IsEnableIOSupported, &TOGrTrend::CheckEnableIO>();
+const FieldAsk DGrTrend::AskSampleFullIO =
+    grTrendAsk::Row<&TOGrTrend::IsSampleFullIOSupported, &TOGrTrend::CheckSampleFullIO>();
+const FieldAsk DGrTrend::AskEraseTrendDataIO =
+    grTrendAsk::Row<&TOGrTrend::IsEraseTrendDataIOSupported, &TOGrTrend::CheckEraseTrendDataIO>();
+const FieldAsk DGrTrend::AskMinValue = grTrendAsk::Listed<grTrendAsk::Unchecked>();
+const FieldAsk DGrTrend::AskMaxValue = grTrendAsk::Listed<grTrendAsk::Unchecked>();
+const FieldAsk DGrTrend::AskScaleDiv = grTrendAsk::Listed<grTrendAsk::Unchecked>();
+const FieldAsk DGrTrend::AskScaleTic = grTrendAsk::Listed<grTrendAsk::Unchecked>();
+const FieldAsk DGrTrend::AskValueForm = grTrendAsk::Row<&TOGrTrend::IsValueFormSupported, &TOGrTrend::CheckValueForm>();
+const FieldAsk DGrTrend::AskYScale = grTrendAsk::Row<&TOGrTrend::IsYScaleSupported, &TOGrTrend::CheckYScale>();
+const FieldAsk DGrTrend::AskFrame = grTrendAsk::Row<&TOGrTrend::IsFrameSupported, &TOGrTrend::CheckFrame>();
+const FieldAsk DGrTrend::AskBgColor = grTrendAsk::Row<&TOGrTrend::IsBgColorSupported, &TOGrTrend::CheckBgColor>();
+const FieldAsk DGrTrend::AskScaleColor =
+    grTrendAsk::Row<&TOGrTrend::IsScaleColorSupported, &TOGrTrend::CheckScaleColor>();
+const FieldAsk DGrTrend::AskPlotColor = grTrendAsk::Row<&TOGrTrend::IsPlotColorSupported, &TOGrTrend::CheckPlotColor>();
+const FieldAsk DGrTrend::AskGain = grTrendAsk::Row<&TOGrTrend::IsGainSupported, &TOGrTrend::CheckGain>();
+const FieldAsk DGrTrend::AskOffset = grTrendAsk::Row<&TOGrTrend::IsOffsetSupported, &TOGrTrend::CheckOffset>();
+const FieldAsk DGrTrend::AskGrid = grTrendAsk::Row<&TOGrTrend::IsGridSupported>();
+const FieldAsk DGrTrend::AskGridColor = grTrendAsk::Row<&TOGrTrend::IsGridColorSupported, &TOGrTrend::CheckGridColor>();
+const FieldAsk DGrTrend::AskSampleInt =
+    grTrendAsk::Row<&TOGrTrend::IsSampleIntervalSupported, &TOGrTrend::CheckSampleInterval>();
+const FieldAsk DGrTrend::AskTimeRange = grTrendAsk::Row<&TOGrTrend::IsTimeRangeSupported, &TOGrTrend::CheckTimeRange>();
+const FieldAsk DGrTrend::AskTimeScaleDiv =
     grTrendAsk::Row<&TOGrTrend::IsTimeScaleDivSupported, &TOGrTrend::CheckTimeScaleDiv>().Longest(
-        &grTrendAsk::Number<&TOGrTrend::GetMaxNameLength>), // TimeScaleDiv
+        &grTrendAsk::Number<&TOGrTrend::GetMaxNameLength>);
+const FieldAsk DGrTrend::AskTimeScaleTic =
     grTrendAsk::Row<&TOGrTrend::IsTimeScaleTicSupported, &TOGrTrend::CheckTimeScaleTic>().Longest(
-        &grTrendAsk::Number<&TOGrTrend::GetMaxNameLength>),                                           // TimeScaleTic
-    grTrendAsk::Row<&TOGrTrend::IsSampleCountSupported, &TOGrTrend::CheckSampleCount>().AndOwn(1004), // SampleCount
-    grTrendAsk::Row<&TOGrTrend::IsSampleFullLimitSupported, &TOGrTrend::CheckSampleFullLimit>().AndOwn(
-        1004), // SampleFullLimit
+        &grTrendAsk::Number<&TOGrTrend::GetMaxNameLength>);
+const FieldAsk DGrTrend::AskSampleCount =
+    grTrendAsk::Row<&TOGrTrend::IsSampleCountSupported, &TOGrTrend::CheckSampleCount>().AndOwn(1004);
+const FieldAsk DGrTrend::AskSampleFullLimit =
+    grTrendAsk::Row<&TOGrTrend::IsSampleFullLimitSupported, &TOGrTrend::CheckSampleFullLimit>().AndOwn(1004);
+const FieldAsk DGrTrend::AskName =
     grTrendAsk::Row<&TOGrTrend::IsNameSupported, &TOGrTrend::CheckName>().AndOwn().Longest(
-        &grTrendAsk::Number<&TOGrTrend::GetMaxNameLength>), // Name
-};
+        &grTrendAsk::Number<&TOGrTrend::GetMaxNameLength>);
 
 // The Y range and scale accept every value alone; the trend's check
 // relates them.

@@ -26,82 +26,50 @@ public:
     static constexpr int kCurves = 6;
     enum : int { ScaleOff = 1, ScaleLeft = 2, ScaleRight = 3, ScaleBoth = 4 };
 
-    // The fields that ask the model's encoder: rows of kAsks (DGrTrend.cpp).
-    enum AskRow : int {
-        AskCurveIO,
-        AskYMinValueIO,
-        AskYMaxValueIO,
-        AskEnableIO,
-        AskSampleFullIO,
-        AskEraseTrendDataIO,
-        AskMinValue,
-        AskMaxValue,
-        AskScaleDiv,
-        AskScaleTic,
-        AskValueForm,
-        AskYScale,
-        AskFrame,
-        AskBgColor,
-        AskScaleColor,
-        AskPlotColor,
-        AskGain,
-        AskOffset,
-        AskGrid,
-        AskGridColor,
-        AskSampleInt,
-        AskTimeRange,
-        AskTimeScaleDiv,
-        AskTimeScaleTic,
-        AskSampleCount,
-        AskSampleFullLimit,
-        AskName,
-        AskCount
-    };
-    static const FieldAsk kAsks[AskCount];
-    template <class Base, int Row, TextLiteral Key = "", class Final = void>
-    using Asked = AskedField<Base, DGrTrend, Row, Key, Final>;
+    // The fields that ask the model's encoder; their rows are in DGrTrend.cpp.
 
     // The signal of one curve; "IO_n" in the file, a plain "IO" is curve 1.
-    using CurveIOField = Asked<DisplayedAddress<DIOValue, true>, AskCurveIO>;
+    ASKED_TYPE(CurveIO, DisplayedAddress<DIOValue, true>);
     // The registers of the Y range: signed or BCD 16-bit only.
-    ASKED_FIELD(YMinValueIO, DIOValue, "YMinValueIO");
-    ASKED_FIELD(YMaxValueIO, DIOValue, "YMaxValueIO");
-    ASKED_FIELD(EnableIO, DIOValue, "EnableIO");
-    ASKED_FIELD(SampleFullIO, DIOValue, "SampleFullIO");
-    ASKED_FIELD(EraseTrendDataIO, DIOValue, "EraseTrendDataIO");
+    ASKED_MEMBER(YMinValueIO, DIOValue, "YMinValueIO");
+    ASKED_MEMBER(YMaxValueIO, DIOValue, "YMaxValueIO");
+    ASKED_MEMBER(EnableIO, DIOValue, "EnableIO");
+    ASKED_MEMBER(SampleFullIO, DIOValue, "SampleFullIO");
+    ASKED_MEMBER(EraseTrendDataIO, DIOValue, "EraseTrendDataIO");
     // The Y range and scale; older files wrote them with a "Y" in front.
-    using MinValueField = Asked<OldKeyword<DFMinValue, "YMinValue">, AskMinValue>;
-    using MaxValueField = Asked<OldKeyword<DFMaxValue, "YMaxValue">, AskMaxValue>;
-    using ScaleDivField = Asked<OldKeyword<DFScaleDiv, "YScaleDiv">, AskScaleDiv>;
-    using ScaleTicField = Asked<OldKeyword<DFScaleTic, "YScaleTic">, AskScaleTic>;
-    ASKED_FIELD(ValueForm, DFValueForm);
+    ASKED_TYPE(MinValue, OldKeyword<DFMinValue, "YMinValue">);
+    ASKED_TYPE(MaxValue, OldKeyword<DFMaxValue, "YMaxValue">);
+    ASKED_TYPE(ScaleDiv, OldKeyword<DFScaleDiv, "YScaleDiv">);
+    ASKED_TYPE(ScaleTic, OldKeyword<DFScaleTic, "YScaleTic">);
+    ASKED_MEMBER(ValueForm, DFValueForm);
     static EnumEntry kYScaleChoices[4];
-    using YScaleField = AskedChoice<DEnumerated, DGrTrend, AskYScale, "YScale", kYScaleChoices, ScaleRight>;
+    ASKED_CHOICE(YScale, DEnumerated, "YScale", kYScaleChoices, ScaleRight);
     // The four times of the trend, "hh:mm:ss".
-    using SampleIntField = Asked<DFTimeHMS, AskSampleInt, "XSampleInt">;
-    using TimeRangeField = Asked<DFTimeHMS, AskTimeRange, "XTimeRange">;
+    ASKED_TYPE(SampleInt, DFTimeHMS, "XSampleInt");
+    ASKED_TYPE(TimeRange, DFTimeHMS, "XTimeRange");
     // A time of the scale, first held to the length of the model's names.
-    template <int Row, TextLiteral Key>
-    struct ScaleTimeField : Asked<DFTimeHMS, Row, Key, ScaleTimeField<Row, Key>> {
+    template <const FieldAsk& Row, TextLiteral Key>
+    struct ScaleTimeField : Asked<Row, DFTimeHMS, Key, ScaleTimeField<Row, Key>> {
         int IsValidText(const char* text) const override
         {
-            return this->IsShortEnough(text) ? Asked<DFTimeHMS, Row, Key, ScaleTimeField>::IsValidText(text) : 0;
+            return this->IsShortEnough(text) ? Asked<Row, DFTimeHMS, Key, ScaleTimeField>::IsValidText(text) : 0;
         }
     };
+    static const FieldAsk AskTimeScaleDiv, AskTimeScaleTic;
     using TimeScaleDivField = ScaleTimeField<AskTimeScaleDiv, "TimeScaleDiv">;
     using TimeScaleTicField = ScaleTimeField<AskTimeScaleTic, "TimeScaleTic">;
-    using SampleCountField = Asked<DUnsigned, AskSampleCount, "XSampleCount">;
-    ASKED_FIELD(SampleFullLimit, DUnsigned, "SampleFullLimit");
-    ASKED_FIELD(Name, DFName);
-    ASKED_FIELD(Frame, DFFrame);
-    ASKED_FIELD(BgColor, DFBgColor);
+    ASKED_TYPE(SampleCount, DUnsigned, "XSampleCount");
+    ASKED_MEMBER(SampleFullLimit, DUnsigned, "SampleFullLimit");
+    ASKED_MEMBER(Name, DFName);
+    ASKED_MEMBER(Frame, DFFrame);
+    ASKED_MEMBER(BgColor, DFBgColor);
     // Also the object's foreground colour.
-    ASKED_FIELD(ScaleColor, DFScaleColor);
-    using PlotColorField = Asked<DFColor, AskPlotColor, "PlotColor">;
-    using GainField = Asked<DFGain, AskGain>;
-    using OffsetField = Asked<DFOffset, AskOffset>;
-    ASKED_FIELD(Grid, DFGrid);
-    ASKED_FIELD(GridColor, DFGridColor);
+    ASKED_MEMBER(ScaleColor, DFScaleColor);
+    ASKED_TYPE(PlotColor, DFColor, "PlotColor");
+    ASKED_TYPE(Gain, DFGain);
+    ASKED_TYPE(Offset, DFOffset);
+    ASKED_MEMBER(Grid, DFGrid);
+    ASKED_MEMBER(GridColor, DFGridColor);
 
     DGrTrend();
     DGrTrend(int x, int y);
