@@ -473,10 +473,3 @@ private:
 #define ASKED_MEMBER(Name, ...)                                                                                        \
     ASKED_TYPE(Name, __VA_ARGS__);                                                                                     \
     Name##Field m_##Name
-
-// The field type <Name>Field asking through row Ask<Name> of the kind's
-// table (through the kind's own alias Asked<Base, Row, Key, Final>), and
-// the member m_<Name> of that type.
-#define ASKED_FIELD(Name, Base, ...)                                                                                   \
-    using Name##Field = Asked<Base, Ask##Name __VA_OPT__(, ) __VA_ARGS__>;                                             \
-    Name##Field m_##Name

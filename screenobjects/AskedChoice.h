@@ -53,11 +53,6 @@ public:
     mutable int m_value = Initial;
 };
 
-// A field of choices asking through row Row of Owner's table.
-template <class Base, class Owner, int Row, TextLiteral Key, auto& Choices, int Initial,
-          int Excluded = kAskedChoiceOwnExclusion>
-using AskedChoice = ChoiceField<Base, TableAsk<Owner, Row>, Key, Choices, Initial, Excluded>;
-
 // The row Ask<Name> of the kind and the field type <Name>Field of
 // choices asking through it; the arguments after the name are the base,
 // the keyword, the choices, the initial value and the excluded one.

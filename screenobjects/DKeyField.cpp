@@ -58,16 +58,17 @@ int DKeyField::EnumFields(DBase* object, int index, FieldRef& ref)
 
 // ----- fields
 
-const FieldAsk DKeyField::kAsks[AskCount] = {
-    keyFieldAsk::Row<&TOKeyField::SupportsSize, nullptr, &keyFieldAccepts<&TOKeyField::ValidateSize>>(), // Size
-    keyFieldAsk::Row<&TOKeyField::SupportsShowEmpty>(),                                                  // ShowEmpty
+const FieldAsk DKeyField::AskSize =
+    keyFieldAsk::Row<&TOKeyField::SupportsSize, nullptr, &keyFieldAccepts<&TOKeyField::ValidateSize>>();
+const FieldAsk DKeyField::AskShowEmpty = keyFieldAsk::Row<&TOKeyField::SupportsShowEmpty>();
+const FieldAsk DKeyField::AskUpper =
     keyFieldAsk::Row<&TOKeyField::SupportsUpper, nullptr, &keyFieldAccepts<&TOKeyField::ValidateUpper>>()
         .AndOwn()
-        .Longest(&keyFieldAsk::Number<&TOKeyField::GetTextCost>), // Upper
+        .Longest(&keyFieldAsk::Number<&TOKeyField::GetTextCost>);
+const FieldAsk DKeyField::AskLower =
     keyFieldAsk::Row<&TOKeyField::SupportsLower, nullptr, &keyFieldAccepts<&TOKeyField::ValidateLower>>()
         .AndOwn()
-        .Longest(&keyFieldAsk::Number<&TOKeyField::GetTextCost>), // Lower
-};
+        .Longest(&keyFieldAsk::Number<&TOKeyField::GetTextCost>);
 
 // ----- object
 

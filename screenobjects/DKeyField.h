@@ -17,20 +17,16 @@ class DKeyField : public DBase {
 public:
     static constexpr int kLabels = 10;
 
-    // The fields that ask the terminal's encoder: rows of kAsks (DKeyField.cpp).
-    enum AskRow : int { AskSize, AskShowEmpty, AskUpper, AskLower, AskCount };
-    static const FieldAsk kAsks[AskCount];
-    template <class Base, int Row, TextLiteral Key = "", class Final = void>
-    using Asked = AskedField<Base, DKeyField, Row, Key, Final>;
-
-    ASKED_FIELD(Size, DUnsigned, "Size");
-    ASKED_FIELD(ShowEmpty, DBoolean, "ShowEmpty");
+    // The fields that ask the terminal's encoder; their rows are in DKeyField.cpp.
+    ASKED_MEMBER(Size, DUnsigned, "Size");
+    ASKED_MEMBER(ShowEmpty, DBoolean, "ShowEmpty");
     // One label, a multi-language text; the encoder limits its length. It
     // takes a text as it is assigned.
-    template <int Row, TextLiteral Key>
-    struct LabelField : Asked<DFMultiLangText, Row, Key, LabelField<Row, Key>> {
+    template <const FieldAsk& Row, TextLiteral Key>
+    struct LabelField : Asked<Row, DFMultiLangText, Key, LabelField<Row, Key>> {
         CString operator=(const char* text) { return this->Assign(text); }
     };
+    static const FieldAsk AskUpper, AskLower;
     using UpperField = LabelField<AskUpper, "Upper">;
     using LowerField = LabelField<AskLower, "Lower">;
 

@@ -120,18 +120,23 @@ int DTxAnaNumeric::EnumFields(DBase* object, int index, FieldRef& ref)
                       &o->m_Decimals, &o->m_Man, &o->m_SecurityLevel, &o->m_ZeroFill});
 }
 
-const FieldAsk DTxAnaNumeric::kAsks[AskCount] = {
-    txAnaNumericAsk::Row<&TOTxAnaNumeric::SupportsIO, &TOTxAnaNumeric::ValidateWordIO>(),           // IO
-    txAnaNumericAsk::Row<&TOTxAnaNumeric::SupportsPositions, &TOTxAnaNumeric::ValidatePositions>(), // Position
-    txAnaNumericAsk::Row<&TOTxAnaNumeric::SupportsMinValue, &TOTxAnaNumeric::ValidateMinValue>(),   // MinValue
-    txAnaNumericAsk::Row<&TOTxAnaNumeric::SupportsMaxValue, &TOTxAnaNumeric::ValidateMaxValue>(),   // MaxValue
-    txAnaNumericAsk::Row<&TOTxAnaNumeric::SupportsOffset, &TOTxAnaNumeric::ValidateOffset>(),       // Offset
-    txAnaNumericAsk::Row<&TOTxAnaNumeric::SupportsGain, &TOTxAnaNumeric::ValidateGain>(),           // Gain
-    txAnaNumericAsk::Row<&TOTxAnaNumeric::SupportsDecimals, &TOTxAnaNumeric::ValidateDecimals>(),   // Decimal
-    txAnaNumericAsk::Row<&TOTxAnaNumeric::SupportsMan>(),                                           // Man
-    txAnaNumericAsk::Row<&TOTxAnaNumeric::SupportsSecurityLevel>(),                                 // SecurityLevel
-    txAnaNumericAsk::Row<&TOTxAnaNumeric::SupportsZeroFill>(),                                      // ZeroFill
-};
+const FieldAsk DTxAnaNumeric::AskIO =
+    txAnaNumericAsk::Row<&TOTxAnaNumeric::SupportsIO, &TOTxAnaNumeric::ValidateWordIO>();
+const FieldAsk DTxAnaNumeric::AskPosition =
+    txAnaNumericAsk::Row<&TOTxAnaNumeric::SupportsPositions, &TOTxAnaNumeric::ValidatePositions>();
+const FieldAsk DTxAnaNumeric::AskMinValue =
+    txAnaNumericAsk::Row<&TOTxAnaNumeric::SupportsMinValue, &TOTxAnaNumeric::ValidateMinValue>();
+const FieldAsk DTxAnaNumeric::AskMaxValue =
+    txAnaNumericAsk::Row<&TOTxAnaNumeric::SupportsMaxValue, &TOTxAnaNumeric::ValidateMaxValue>();
+const FieldAsk DTxAnaNumeric::AskOffset =
+    txAnaNumericAsk::Row<&TOTxAnaNumeric::SupportsOffset, &TOTxAnaNumeric::ValidateOffset>();
+const FieldAsk DTxAnaNumeric::AskGain =
+    txAnaNumericAsk::Row<&TOTxAnaNumeric::SupportsGain, &TOTxAnaNumeric::ValidateGain>();
+const FieldAsk DTxAnaNumeric::AskDecimal =
+    txAnaNumericAsk::Row<&TOTxAnaNumeric::SupportsDecimals, &TOTxAnaNumeric::ValidateDecimals>();
+const FieldAsk DTxAnaNumeric::AskMan = txAnaNumericAsk::Row<&TOTxAnaNumeric::SupportsMan>();
+const FieldAsk DTxAnaNumeric::AskSecurityLevel = txAnaNumericAsk::Row<&TOTxAnaNumeric::SupportsSecurityLevel>();
+const FieldAsk DTxAnaNumeric::AskZeroFill = txAnaNumericAsk::Row<&TOTxAnaNumeric::SupportsZeroFill>();
 
 DTxAnaNumeric::DTxAnaNumeric() { ApplyDefaults(); }
 
@@ -222,15 +227,17 @@ int DTxAnaBar::EnumFields(DBase* object, int index, FieldRef& ref)
         {&o->m_IO, &o->m_Positions, &o->m_MinValue, &o->m_MaxValue, &o->m_Offset, &o->m_Gain, &o->m_Direction});
 }
 
-const FieldAsk DTxAnaBar::kAsks[AskCount] = {
-    txAnaBarAsk::Row<&TOTxAnaBar::IsIOApplicable, &TOTxAnaBar::CheckIO>(),               // IO
-    txAnaBarAsk::Row<&TOTxAnaBar::IsPositionsApplicable, &TOTxAnaBar::CheckPositions>(), // Position
-    txAnaBarAsk::Row<&TOTxAnaBar::IsMinValueApplicable, &TOTxAnaBar::CheckMinValue>(),   // MinValue
-    txAnaBarAsk::Row<&TOTxAnaBar::IsMaxValueApplicable, &TOTxAnaBar::CheckMaxValue>(),   // MaxValue
-    txAnaBarAsk::Row<&TOTxAnaBar::IsOffsetApplicable, &TOTxAnaBar::CheckOffset>(),       // Offset
-    txAnaBarAsk::Row<&TOTxAnaBar::IsGainApplicable, &TOTxAnaBar::CheckGain>(),           // Gain
-    txAnaBarAsk::Row<&TOTxAnaBar::IsDirectionApplicable, &TOTxAnaBar::CheckDirection>(), // Direction
-};
+const FieldAsk DTxAnaBar::AskIO = txAnaBarAsk::Row<&TOTxAnaBar::IsIOApplicable, &TOTxAnaBar::CheckIO>();
+const FieldAsk DTxAnaBar::AskPosition =
+    txAnaBarAsk::Row<&TOTxAnaBar::IsPositionsApplicable, &TOTxAnaBar::CheckPositions>();
+const FieldAsk DTxAnaBar::AskMinValue =
+    txAnaBarAsk::Row<&TOTxAnaBar::IsMinValueApplicable, &TOTxAnaBar::CheckMinValue>();
+const FieldAsk DTxAnaBar::AskMaxValue =
+    txAnaBarAsk::Row<&TOTxAnaBar::IsMaxValueApplicable, &TOTxAnaBar::CheckMaxValue>();
+const FieldAsk DTxAnaBar::AskOffset = txAnaBarAsk::Row<&TOTxAnaBar::IsOffsetApplicable, &TOTxAnaBar::CheckOffset>();
+const FieldAsk DTxAnaBar::AskGain = txAnaBarAsk::Row<&TOTxAnaBar::IsGainApplicable, &TOTxAnaBar::CheckGain>();
+const FieldAsk DTxAnaBar::AskDirection =
+    txAnaBarAsk::Row<&TOTxAnaBar::IsDirectionApplicable, &TOTxAnaBar::CheckDirection>();
 
 EnumEntry DTxAnaBar::kDirectionChoices[2] = {{Left, "Left", 11850}, {Right, "Right", 11851}};
 

@@ -20,34 +20,17 @@ class DTxAnaNumeric : public DTxDynamic {
     DECLARE_SERIAL(DTxAnaNumeric)
     DECLARE_FIELD_LEVEL(DTxAnaNumeric, DTxDynamic)
 public:
-    // The fields that ask the model's encoder: rows of kAsks (DTxAnalog.cpp).
-    enum AskRow : int {
-        AskIO,
-        AskPosition,
-        AskMinValue,
-        AskMaxValue,
-        AskOffset,
-        AskGain,
-        AskDecimal,
-        AskMan,
-        AskSecurityLevel,
-        AskZeroFill,
-        AskCount
-    };
-    static const FieldAsk kAsks[AskCount];
-    template <class Base, int Row, TextLiteral Key = "", class Final = void>
-    using Asked = AskedField<Base, DTxAnaNumeric, Row, Key, Final>;
-
-    using IOField = Asked<DisplayedAddress<DIOValue, true>, AskIO>;
-    using PositionField = Asked<DFPosition, AskPosition>;
-    ASKED_FIELD(MinValue, DFMinValue);
-    ASKED_FIELD(MaxValue, DFMaxValue);
-    ASKED_FIELD(Offset, DFOffset);
-    ASKED_FIELD(Gain, DFGain);
-    using DecimalField = Asked<DFDecimal, AskDecimal>;
-    ASKED_FIELD(Man, DFMan);
-    ASKED_FIELD(SecurityLevel, DFSecurityLevel);
-    ASKED_FIELD(ZeroFill, DBoolean, "ZeroFill");
+    // The fields that ask the model's encoder; their rows are in DTxAnalog.cpp.
+    ASKED_TYPE(IO, DisplayedAddress<DIOValue, true>);
+    ASKED_TYPE(Position, DFPosition);
+    ASKED_MEMBER(MinValue, DFMinValue);
+    ASKED_MEMBER(MaxValue, DFMaxValue);
+    ASKED_MEMBER(Offset, DFOffset);
+    ASKED_MEMBER(Gain, DFGain);
+    ASKED_TYPE(Decimal, DFDecimal);
+    ASKED_MEMBER(Man, DFMan);
+    ASKED_MEMBER(SecurityLevel, DFSecurityLevel);
+    ASKED_MEMBER(ZeroFill, DBoolean, "ZeroFill");
 
     DTxAnaNumeric();
 
@@ -83,20 +66,15 @@ class DTxAnaBar : public DTxDynamic {
 public:
     enum Direction : int { Left = 1, Right = 2 };
 
-    // The fields that ask the model's encoder: rows of kAsks (DTxAnalog.cpp).
-    enum AskRow : int { AskIO, AskPosition, AskMinValue, AskMaxValue, AskOffset, AskGain, AskDirection, AskCount };
-    static const FieldAsk kAsks[AskCount];
-    template <class Base, int Row, TextLiteral Key = "", class Final = void>
-    using Asked = AskedField<Base, DTxAnaBar, Row, Key, Final>;
-
-    using IOField = Asked<DisplayedAddress<DIOValue, true>, AskIO>;
-    using PositionField = Asked<DFPosition, AskPosition>;
-    ASKED_FIELD(MinValue, DFMinValue);
-    ASKED_FIELD(MaxValue, DFMaxValue);
-    ASKED_FIELD(Offset, DFOffset);
-    ASKED_FIELD(Gain, DFGain);
+    // The fields that ask the model's encoder; their rows are in DTxAnalog.cpp.
+    ASKED_TYPE(IO, DisplayedAddress<DIOValue, true>);
+    ASKED_TYPE(Position, DFPosition);
+    ASKED_MEMBER(MinValue, DFMinValue);
+    ASKED_MEMBER(MaxValue, DFMaxValue);
+    ASKED_MEMBER(Offset, DFOffset);
+    ASKED_MEMBER(Gain, DFGain);
     static EnumEntry kDirectionChoices[2];
-    using DirectionField = AskedChoice<DFDirection, DTxAnaBar, AskDirection, "", kDirectionChoices, Left, -1>;
+    ASKED_CHOICE(Direction, DFDirection, "", kDirectionChoices, Left, -1);
 
     DTxAnaBar();
 

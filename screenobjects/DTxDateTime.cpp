@@ -37,13 +37,11 @@ int DTxDateTime::EnumFields(DBase* object, int index, FieldRef& ref)
     return PickField(ref, index, {&o->m_Weekday, &o->m_Time, &o->m_Date, &o->m_Man, &o->m_SecurityLevel});
 }
 
-const FieldAsk DTxDateTime::kAsks[AskCount] = {
-    txDateTimeAsk::Listed<>(),                                      // Weekday
-    txDateTimeAsk::Listed<>(),                                      // Time
-    txDateTimeAsk::Listed<>(),                                      // Date
-    txDateTimeAsk::Row<&TOTxDateTime::IsManApplicable>(),           // Man
-    txDateTimeAsk::Row<&TOTxDateTime::IsSecurityLevelApplicable>(), // SecurityLevel
-};
+const FieldAsk DTxDateTime::AskWeekday = txDateTimeAsk::Listed<>();
+const FieldAsk DTxDateTime::AskTime = txDateTimeAsk::Listed<>();
+const FieldAsk DTxDateTime::AskDate = txDateTimeAsk::Listed<>();
+const FieldAsk DTxDateTime::AskMan = txDateTimeAsk::Row<&TOTxDateTime::IsManApplicable>();
+const FieldAsk DTxDateTime::AskSecurityLevel = txDateTimeAsk::Row<&TOTxDateTime::IsSecurityLevelApplicable>();
 
 DTxDateTime::DTxDateTime()
 {
@@ -198,12 +196,10 @@ int DTxText::EnumFields(DBase* object, int index, FieldRef& ref)
     return PickField(ref, index, {&o->m_IO, &o->m_Positions, &o->m_Man, &o->m_SecurityLevel});
 }
 
-const FieldAsk DTxText::kAsks[AskCount] = {
-    txTextAsk::Row<&TOTxText::IsIOApplicable, &TOTxText::CheckIO>(),               // IO
-    txTextAsk::Row<&TOTxText::IsPositionsApplicable, &TOTxText::CheckPositions>(), // Position
-    txTextAsk::Row<&TOTxText::IsManApplicable>(),                                  // Man
-    txTextAsk::Row<&TOTxText::IsSecurityLevelApplicable>(),                        // SecurityLevel
-};
+const FieldAsk DTxText::AskIO = txTextAsk::Row<&TOTxText::IsIOApplicable, &TOTxText::CheckIO>();
+const FieldAsk DTxText::AskPosition = txTextAsk::Row<&TOTxText::IsPositionsApplicable, &TOTxText::CheckPositions>();
+const FieldAsk DTxText::AskMan = txTextAsk::Row<&TOTxText::IsManApplicable>();
+const FieldAsk DTxText::AskSecurityLevel = txTextAsk::Row<&TOTxText::IsSecurityLevelApplicable>();
 
 DTxText::DTxText() { ApplyDefaults(); }
 

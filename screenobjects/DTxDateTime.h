@@ -17,17 +17,12 @@ class DTxDateTime : public DTxDynamic {
     DECLARE_SERIAL(DTxDateTime)
     DECLARE_FIELD_LEVEL(DTxDateTime, DTxDynamic)
 public:
-    // The fields that ask the model's encoder: rows of kAsks (DTxDateTime.cpp).
-    enum AskRow : int { AskWeekday, AskTime, AskDate, AskMan, AskSecurityLevel, AskCount };
-    static const FieldAsk kAsks[AskCount];
-    template <class Base, int Row, TextLiteral Key = "", class Final = void>
-    using Asked = AskedField<Base, DTxDateTime, Row, Key, Final>;
-
-    ASKED_FIELD(Weekday, DFWeekday);
-    ASKED_FIELD(Time, DFTime);
-    ASKED_FIELD(Date, DFDate);
-    ASKED_FIELD(Man, DFMan);
-    ASKED_FIELD(SecurityLevel, DFSecurityLevel);
+    // The fields that ask the model's encoder; their rows are in DTxDateTime.cpp.
+    ASKED_MEMBER(Weekday, DFWeekday);
+    ASKED_MEMBER(Time, DFTime);
+    ASKED_MEMBER(Date, DFDate);
+    ASKED_MEMBER(Man, DFMan);
+    ASKED_MEMBER(SecurityLevel, DFSecurityLevel);
 
     DTxDateTime();
 
@@ -60,16 +55,11 @@ class DTxText : public DTxDynamic {
     DECLARE_SERIAL(DTxText)
     DECLARE_FIELD_LEVEL(DTxText, DTxDynamic)
 public:
-    // The fields that ask the model's encoder: rows of kAsks (DTxDateTime.cpp).
-    enum AskRow : int { AskIO, AskPosition, AskMan, AskSecurityLevel, AskCount };
-    static const FieldAsk kAsks[AskCount];
-    template <class Base, int Row, TextLiteral Key = "", class Final = void>
-    using Asked = AskedField<Base, DTxText, Row, Key, Final>;
-
-    ASKED_FIELD(IO, DisplayedAddress<DIOValue>);
-    using PositionField = Asked<DFPosition, AskPosition>;
-    ASKED_FIELD(Man, DFMan);
-    ASKED_FIELD(SecurityLevel, DFSecurityLevel);
+    // The fields that ask the model's encoder; their rows are in DTxDateTime.cpp.
+    ASKED_MEMBER(IO, DisplayedAddress<DIOValue>);
+    ASKED_TYPE(Position, DFPosition);
+    ASKED_MEMBER(Man, DFMan);
+    ASKED_MEMBER(SecurityLevel, DFSecurityLevel);
 
     DTxText();
 

@@ -58,15 +58,15 @@ int DTxDigText::EnumFields(DBase* object, int index, FieldRef& ref)
     return PickField(ref, index, {&o->m_IO, &o->m_TextOn, &o->m_TextOff, &o->m_Man, &o->m_SecurityLevel});
 }
 
-const FieldAsk DTxDigText::kAsks[AskCount] = {
-    txDigTextAsk::Row<&TOTxDigText::IsIOApplicable, &TOTxDigText::CheckIO>(), // IO
-    txDigTextAsk::Row<&TOTxDigText::IsManApplicable>(),                       // Man
-    txDigTextAsk::Row<&TOTxDigText::IsSecurityLevelApplicable>(),             // SecurityLevel
+const FieldAsk DTxDigText::AskIO = txDigTextAsk::Row<&TOTxDigText::IsIOApplicable, &TOTxDigText::CheckIO>();
+const FieldAsk DTxDigText::AskMan = txDigTextAsk::Row<&TOTxDigText::IsManApplicable>();
+const FieldAsk DTxDigText::AskSecurityLevel = txDigTextAsk::Row<&TOTxDigText::IsSecurityLevelApplicable>();
+const FieldAsk DTxDigText::AskTextOn =
     txDigTextAsk::Row<&TOTxDigText::IsTextOnApplicable, nullptr, &TOTxDigText::CheckTextOn>().Longest(
-        &txDigTextAsk::Number<&TOTxDigText::GetMaxTextLength>), // TextOn
+        &txDigTextAsk::Number<&TOTxDigText::GetMaxTextLength>);
+const FieldAsk DTxDigText::AskTextOff =
     txDigTextAsk::Row<&TOTxDigText::IsTextOffApplicable, nullptr, &TOTxDigText::CheckTextOff>().Longest(
-        &txDigTextAsk::Number<&TOTxDigText::GetMaxTextLength>), // TextOff
-};
+        &txDigTextAsk::Number<&TOTxDigText::GetMaxTextLength>);
 
 DTxDigText::DTxDigText() { ApplyDefaults(); }
 
@@ -178,13 +178,14 @@ int DTxMultipleChoice::EnumFields(DBase* object, int index, FieldRef& ref)
     return 1;
 }
 
-const FieldAsk DTxMultipleChoice::kAsks[AskCount] = {
-    txMultipleChoiceAsk::Row<&TOTxMultipleChoice::IsSecurityLevelApplicable>(),                    // SecurityLevel
-    txMultipleChoiceAsk::Row<&TOTxMultipleChoice::IsIOApplicable, &TOTxMultipleChoice::CheckIO>(), // IO
-    txMultipleChoiceAsk::Row<&TOTxMultipleChoice::IsManApplicable>(),                              // Man
+const FieldAsk DTxMultipleChoice::AskSecurityLevel =
+    txMultipleChoiceAsk::Row<&TOTxMultipleChoice::IsSecurityLevelApplicable>();
+const FieldAsk DTxMultipleChoice::AskIO =
+    txMultipleChoiceAsk::Row<&TOTxMultipleChoice::IsIOApplicable, &TOTxMultipleChoice::CheckIO>();
+const FieldAsk DTxMultipleChoice::AskMan = txMultipleChoiceAsk::Row<&TOTxMultipleChoice::IsManApplicable>();
+const FieldAsk DTxMultipleChoice::AskText =
     txMultipleChoiceAsk::Row<&TOTxMultipleChoice::IsTextApplicable, nullptr, &TOTxMultipleChoice::CheckText>().Longest(
-        &txMultipleChoiceAsk::Number<&TOTxMultipleChoice::GetMaxTextLength>), // Text
-};
+        &txMultipleChoiceAsk::Number<&TOTxMultipleChoice::GetMaxTextLength>);
 
 DTxMultipleChoice::DTxMultipleChoice() { ApplyDefaults(); }
 

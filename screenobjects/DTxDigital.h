@@ -19,17 +19,12 @@ class DTxDigText : public DTxDynamic {
     DECLARE_SERIAL(DTxDigText)
     DECLARE_FIELD_LEVEL(DTxDigText, DTxDynamic)
 public:
-    // The fields that ask the model's encoder: rows of kAsks (DTxDigital.cpp).
-    enum AskRow : int { AskIO, AskMan, AskSecurityLevel, AskTextOn, AskTextOff, AskCount };
-    static const FieldAsk kAsks[AskCount];
-    template <class Base, int Row, TextLiteral Key = "", class Final = void>
-    using Asked = AskedField<Base, DTxDigText, Row, Key, Final>;
-
-    ASKED_FIELD(IO, DisplayedAddress<DIOValue>);
-    ASKED_FIELD(TextOn, DFMultiTextOn);
-    ASKED_FIELD(TextOff, DFMultiTextOff);
-    ASKED_FIELD(Man, DFMan);
-    ASKED_FIELD(SecurityLevel, DFSecurityLevel);
+    // The fields that ask the model's encoder; their rows are in DTxDigital.cpp.
+    ASKED_MEMBER(IO, DisplayedAddress<DIOValue>);
+    ASKED_MEMBER(TextOn, DFMultiTextOn);
+    ASKED_MEMBER(TextOff, DFMultiTextOff);
+    ASKED_MEMBER(Man, DFMan);
+    ASKED_MEMBER(SecurityLevel, DFSecurityLevel);
 
     DTxDigText();
 
@@ -60,16 +55,11 @@ public:
     static constexpr int kSignals = 3;
     static constexpr int kChoices = 8;
 
-    // The fields that ask the model's encoder: rows of kAsks (DTxDigital.cpp).
-    enum AskRow : int { AskSecurityLevel, AskIO, AskMan, AskText, AskCount };
-    static const FieldAsk kAsks[AskCount];
-    template <class Base, int Row, TextLiteral Key = "", class Final = void>
-    using Asked = AskedField<Base, DTxMultipleChoice, Row, Key, Final>;
-
-    ASKED_FIELD(SecurityLevel, DFSecurityLevel);
-    using IOField = Asked<DisplayedAddress<DIOValueSystem>, AskIO>;
-    using TextField = Asked<DFMultiLangText, AskText>;
-    using ManField = Asked<DFMan, AskMan>;
+    // The fields that ask the model's encoder; their rows are in DTxDigital.cpp.
+    ASKED_MEMBER(SecurityLevel, DFSecurityLevel);
+    ASKED_TYPE(IO, DisplayedAddress<DIOValueSystem>);
+    ASKED_TYPE(Text, DFMultiLangText);
+    ASKED_TYPE(Man, DFMan);
 
     DTxMultipleChoice();
 

@@ -46,9 +46,7 @@ int DTxJump::EnumFields(DBase* object, int index, FieldRef& ref)
     return PickField(ref, index, {&static_cast<DTxJump*>(object)->m_BlockNo});
 }
 
-const FieldAsk DTxJump::kAsks[AskCount] = {
-    txJumpAsk::Row<&TOTxJump::IsBlockNoApplicable, &TOTxJump::CheckBlockNo>(), // BlockNo
-};
+const FieldAsk DTxJump::AskBlockNo = txJumpAsk::Row<&TOTxJump::IsBlockNoApplicable, &TOTxJump::CheckBlockNo>();
 
 DTxJump::DTxJump() { ApplyDefaults(); }
 
@@ -119,14 +117,15 @@ int DTxLibText::EnumFields(DBase* object, int index, FieldRef& ref)
                      {&o->m_IO, &o->m_No, &o->m_Positions, &o->m_SecurityLevel, &o->m_StartIndex, &o->m_EndIndex});
 }
 
-const FieldAsk DTxLibText::kAsks[AskCount] = {
-    txLibTextAsk::Row<&TOTxLibText::SupportsIO, &TOTxLibText::ValidateWordIO>(),             // IO
-    txLibTextAsk::Row<&TOTxLibText::SupportsNo, &TOTxLibText::ValidateNo>(),                 // No
-    txLibTextAsk::Row<&TOTxLibText::SupportsPositions, &TOTxLibText::ValidatePositions>(),   // Position
-    txLibTextAsk::Row<&TOTxLibText::SupportsSecurityLevel>(),                                // SecurityLevel
-    txLibTextAsk::Row<&TOTxLibText::SupportsStartIndex, &TOTxLibText::ValidateStartIndex>(), // StartIndex
-    txLibTextAsk::Row<&TOTxLibText::SupportsEndIndex, &TOTxLibText::ValidateEndIndex>(),     // EndIndex
-};
+const FieldAsk DTxLibText::AskIO = txLibTextAsk::Row<&TOTxLibText::SupportsIO, &TOTxLibText::ValidateWordIO>();
+const FieldAsk DTxLibText::AskNo = txLibTextAsk::Row<&TOTxLibText::SupportsNo, &TOTxLibText::ValidateNo>();
+const FieldAsk DTxLibText::AskPosition =
+    txLibTextAsk::Row<&TOTxLibText::SupportsPositions, &TOTxLibText::ValidatePositions>();
+const FieldAsk DTxLibText::AskSecurityLevel = txLibTextAsk::Row<&TOTxLibText::SupportsSecurityLevel>();
+const FieldAsk DTxLibText::AskStartIndex =
+    txLibTextAsk::Row<&TOTxLibText::SupportsStartIndex, &TOTxLibText::ValidateStartIndex>();
+const FieldAsk DTxLibText::AskEndIndex =
+    txLibTextAsk::Row<&TOTxLibText::SupportsEndIndex, &TOTxLibText::ValidateEndIndex>();
 
 DTxLibText::DTxLibText()
 {

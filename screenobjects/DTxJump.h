@@ -17,13 +17,8 @@ class DTxJump : public DTxDynamic {
     DECLARE_SERIAL(DTxJump)
     DECLARE_FIELD_LEVEL(DTxJump, DTxDynamic)
 public:
-    // The fields that ask the model's encoder: rows of kAsks (DTxJump.cpp).
-    enum AskRow : int { AskBlockNo, AskCount };
-    static const FieldAsk kAsks[AskCount];
-    template <class Base, int Row, TextLiteral Key = "", class Final = void>
-    using Asked = AskedField<Base, DTxJump, Row, Key, Final>;
-
-    ASKED_FIELD(BlockNo, DFBlockNo);
+    // The blockno asks the model's encoder; its row is in DTxJump.cpp.
+    ASKED_MEMBER(BlockNo, DFBlockNo);
 
     DTxJump();
 
@@ -55,18 +50,13 @@ class DTxLibText : public DTxDynamic {
     DECLARE_SERIAL(DTxLibText)
     DECLARE_FIELD_LEVEL(DTxLibText, DTxDynamic)
 public:
-    // The fields that ask the model's encoder: rows of kAsks (DTxJump.cpp).
-    enum AskRow : int { AskIO, AskNo, AskPosition, AskSecurityLevel, AskStartIndex, AskEndIndex, AskCount };
-    static const FieldAsk kAsks[AskCount];
-    template <class Base, int Row, TextLiteral Key = "", class Final = void>
-    using Asked = AskedField<Base, DTxLibText, Row, Key, Final>;
-
-    ASKED_FIELD(IO, DisplayedAddress<DIOValueSystem>);
-    ASKED_FIELD(No, DFNo);
-    using PositionField = Asked<DFPosition, AskPosition>;
-    ASKED_FIELD(SecurityLevel, DFSecurityLevel);
-    ASKED_FIELD(StartIndex, DUnsigned, "StartIndex");
-    ASKED_FIELD(EndIndex, DUnsigned, "EndIndex");
+    // The fields that ask the model's encoder; their rows are in DTxJump.cpp.
+    ASKED_MEMBER(IO, DisplayedAddress<DIOValueSystem>);
+    ASKED_MEMBER(No, DFNo);
+    ASKED_TYPE(Position, DFPosition);
+    ASKED_MEMBER(SecurityLevel, DFSecurityLevel);
+    ASKED_MEMBER(StartIndex, DUnsigned, "StartIndex");
+    ASKED_MEMBER(EndIndex, DUnsigned, "EndIndex");
 
     DTxLibText();
 
