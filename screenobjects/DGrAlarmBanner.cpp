@@ -120,12 +120,7 @@ int DGrAlarmBanner::IsSupportedByTerminal() const { return GetCurrentAlarmBanner
 
 int DGrAlarmBanner::Verify(void*)
 {
-    int result = 0;
-    if (TOGrAlarmBanner* e = GetCurrentAlarmBannerEncoder()) {
-        const DDataField* offending = nullptr;
-        result = SetErrorCode(e->Verify(this, offending));
-    }
-    return LogCheckResult(result);
+    return LogCheckResult(CheckedByEncoder<&GetCurrentAlarmBannerEncoder, &TOGrAlarmBanner::Verify>(this));
 }
 
 int DGrAlarmBanner::RemoveUnsupported(int apply)

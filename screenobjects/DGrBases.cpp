@@ -42,8 +42,7 @@ int basesAccepted(int code) { return code == 0 || code == 1001; }
 template <auto Measure, class Object>
 int basesMeasure(const Object* o)
 {
-    TOGrDynText* e = GetCurrentDynTextEncoder();
-    return e ? (e->*Measure)(o) : 0;
+    return AnsweredByEncoder<&GetCurrentDynTextEncoder, Measure>(0, o);
 }
 
 // Whether the model has the font of a text object: the models that lay out

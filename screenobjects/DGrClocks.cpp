@@ -174,8 +174,7 @@ int DGrClockDigital::Verify(void*)
 
 int DGrClockDigital::GetCharCount() const
 {
-    TOGrClockDigital* e = GetCurrentClockDigitalEncoder();
-    return e ? e->GetTextCells(this) : 1;
+    return AnsweredByEncoder<&GetCurrentClockDigitalEncoder, &TOGrClockDigital::GetTextCells>(1, this);
 }
 
 void DGrClockDigital::Draw() { ByEncoder<&GetCurrentClockDigitalEncoder, &TOGrClockDigital::Draw>(this); }

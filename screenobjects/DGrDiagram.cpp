@@ -136,12 +136,7 @@ DEFINE_ENCODED_KIND_CHECKS(DGrDiagram, DGrObject, GetCurrentDiagramEncoder)
 
 int DGrDiagram::Verify(void*)
 {
-    int result = 0;
-    if (TOGrDiagram* e = GetCurrentDiagramEncoder()) {
-        const DDataField* offending = nullptr;
-        result = SetErrorCode(e->Verify(this, offending));
-    }
-    result = LogCheckResult(result);
+    int result = LogCheckResult(CheckedByEncoder<&GetCurrentDiagramEncoder, &TOGrDiagram::Verify>(this));
     const auto isSet = [](const DIOValue& io) { return !io.IsSupportedByTerminal() || !io.IsEmpty(); };
     for (int i = 0; i < GetCurveCount(); ++i)
         if (isSet(m_XIO[i]) && isSet(m_YIO[i]))

@@ -90,8 +90,7 @@ int DGrJump::GetTransferCharCount() const
 
 int DGrJump::GetMaxBlockNoLength() const
 {
-    TOGrJump* e = GetCurrentGrJumpEncoder();
-    return e ? e->GetBlockNoLength() : 0;
+    return AnsweredByEncoder<&GetCurrentGrJumpEncoder, &TOGrJump::GetBlockNoLength>(0);
 }
 
 void DGrJump::Draw() { ByEncoder<&GetCurrentGrJumpEncoder, &TOGrJump::Draw>(this); }

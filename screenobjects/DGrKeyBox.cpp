@@ -103,8 +103,7 @@ void DGrKeyBox::SetRect(const DRect& r)
 
 int DGrKeyBox::GetPositionHeight() const
 {
-    TOGrKeyBox* e = GetCurrentGrKeyBoxEncoder();
-    return e ? e->GetRowHeight() : 0;
+    return AnsweredByEncoder<&GetCurrentGrKeyBoxEncoder, &TOGrKeyBox::GetRowHeight>(0);
 }
 
 int DGrKeyBox::GetPositionCenter(int n, DPoint& out) const

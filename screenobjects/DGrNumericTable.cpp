@@ -89,14 +89,12 @@ int DGrNumericTable::AddIOReferences(IORefRange* range)
 
 int DGrNumericTable::GetWidth() const
 {
-    TOGrNumericTable* e = GetCurrentNumericTableEncoder();
-    return e ? e->GetWidth(this) : 0;
+    return AnsweredByEncoder<&GetCurrentNumericTableEncoder, &TOGrNumericTable::GetWidth>(0, this);
 }
 
 int DGrNumericTable::GetHeight() const
 {
-    TOGrNumericTable* e = GetCurrentNumericTableEncoder();
-    return e ? e->GetHeight(this) : 0;
+    return AnsweredByEncoder<&GetCurrentNumericTableEncoder, &TOGrNumericTable::GetHeight>(0, this);
 }
 
 void DGrNumericTable::SetRect(const DRect& r)

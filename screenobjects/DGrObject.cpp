@@ -5,6 +5,7 @@
 #include "docmodel/DFColor.h"
 #include "docmodel/DFEnumTypes.h"
 #include "docmodel/DIOValue.h"
+#include "docmodel/DReplacement.h"
 #include "docmodel/ObjectKinds.h"
 #include "docmodel/ObjectTypeTable.h"
 #include "drivers/PLCDriver.h"
@@ -22,6 +23,8 @@
 
 #include <cstdlib>
 #include <iterator>
+#include <memory>
+#include <utility>
 
 IMPLEMENT_DYNAMIC(DGrObject, DBlockObject)
 IMPLEMENT_FIELD_LEVEL(DGrObject, DBlockObject)
@@ -144,6 +147,16 @@ void DGrObject::SetRect(const DRect& r)
     if (d.top < 0)
         SetY(GetY() - d.top);
     FollowRect();
+}
+
+void DGrObject::LeaveReplacementBy(std::unique_ptr<DGrObject> other)
+{
+    DRect r;
+    other->GetRect(r);
+    other->SetRect(r);
+    auto replacement = std::make_unique<DReplacement>();
+    replacement->objects.push_back(std::move(other));
+    LeaveReplacement(std::move(replacement));
 }
 
 void DGrObject::SetCorners(DPoint p1, DPoint p2)
@@ -417,6 +430,22 @@ int DGrObject::RemoveUnsupported(int apply)
 
 // ----- series
 
+void DGrObject::PlaceNextInSeries(DGrObject* created, const DGrObject* previous, const DGrObject* current, int spare,
+                                  bool& clamped)
+{
+    const auto held = [&clamped](int v, int last) {
+        if (v < 0 || v > last)
+            clamped = true;
+        return v < 0 ? 0 : v > last ? last : v;
+    };
+    const int w = std::abs(created->GetWidth()), h = std::abs(created->GetHeight());
+    created->SetX(held(2 * current->GetX() - previous->GetX(), GetDisplayWidth() - w - spare));
+    created->SetY(held(2 * current->GetY() - previous->GetY(), GetDisplayHeight() - h - spare));
+    DPoint tl, br;
+    created->GetCorners(tl, br);
+    created->SetCorners(tl, br);
+}
+
 DGrObject* DGrObject::CreateNextInSeries(DGrObject* previous, DGrObject* current, bool& reserved, bool& clamped)
 {
     reserved = false;
@@ -436,29 +465,7 @@ DGrObject* DGrObject::CreateNextInSeries(DGrObject* previous, DGrObject* current
     if (!previous->IsSameType(current))
         return created;
 
-    const int W = GetDisplayWidth(), H = GetDisplayHeight();
-    int x = 2 * current->GetX() - previous->GetX();
-    int y = 2 * current->GetY() - previous->GetY();
-    const int w = std::abs(created->GetWidth()), h = std::abs(created->GetHeight());
-    if (x < 0) {
-        x = 0;
-        clamped = true;
-    } else if (x > W - w) {
-        x = W - w;
-        clamped = true;
-    }
-    if (y < 0) {
-        y = 0;
-        clamped = true;
-    } else if (y > H - h) {
-        y = H - h;
-        clamped = true;
-    }
-    created->SetX(x);
-    created->SetY(y);
-    DPoint tl, br;
-    created->GetCorners(tl, br);
-    created->SetCorners(tl, br);
+    PlaceNextInSeries(created, previous, current, 0, clamped);
 
     // Step every I/O address by the difference of the two given objects.
     for (short level = 0;; ++level) {

@@ -127,6 +127,11 @@ public:
     // repeated once more, I/O addresses stepped by the controller's driver.
     // The caller owns the answer; null when nothing was created.
     virtual DGrObject* CreateNextInSeries(DGrObject* previous, DGrObject* current, bool& reserved, bool& clamped);
+    // Places created the step from previous to current on from current,
+    // held on the display with its far edge at least spare short of the
+    // display's own; clamped is set when it had to be held.
+    static void PlaceNextInSeries(DGrObject* created, const DGrObject* previous, const DGrObject* current, int spare,
+                                  bool& clamped);
     virtual int IsEditable() const { return CanDelete(); }
 
     // ----- non-virtual operations
@@ -168,6 +173,9 @@ protected:
     // A terminal change turns this object into the replacement's objects:
     // the owner puts them in its place after RemoveUnsupported returns.
     void LeaveReplacement(std::unique_ptr<DReplacement> replacement) { m_replacement.Set(std::move(replacement)); }
+    // The same for a single object, its rectangle first refitted by its own
+    // kind's rule.
+    void LeaveReplacementBy(std::unique_ptr<DGrObject> other);
 
 private:
     // The function kind on the current terminal where the kind takes flag.

@@ -19,7 +19,6 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <cstdlib>
 #include <memory>
 
 IMPLEMENT_SERIAL(DGrStaticText, DGrDynText, 0)
@@ -98,17 +97,7 @@ const FieldAsk DGrStaticText::AskText = grStaticTextAsk::Listed<&TOGrStaticText:
 
 DGrStaticText::DGrStaticText() { ByEncoder<&GetCurrentStaticTextEncoder, &TOGrStaticText::SetDefaults>(this); }
 
-DEFINE_ENCODED_KIND_CHECKS(DGrStaticText, DGrObject, GetCurrentStaticTextEncoder)
-
-int DGrStaticText::Verify(void*)
-{
-    int result = 0;
-    if (TOGrStaticText* e = GetCurrentStaticTextEncoder()) {
-        const DDataField* offending = nullptr;
-        result = SetErrorCode(e->Verify(this, offending));
-    }
-    return LogCheckResult(result);
-}
+DEFINE_CHECKED_KIND_CHECKS(DGrStaticText, DGrObject, GetCurrentStaticTextEncoder, TOGrStaticText::Verify)
 
 void DGrStaticText::Draw() { ByEncoder<&GetCurrentStaticTextEncoder, &TOGrStaticText::Draw>(this); }
 
@@ -169,29 +158,7 @@ DGrObject* DGrStaticText::CreateNextInSeries(DGrObject* previous, DGrObject* cur
         return nullptr;
     created->CopyFrom(last);
 
-    const int W = GetDisplayWidth(), H = GetDisplayHeight();
-    int x = 2 * last->GetX() - before->GetX();
-    int y = 2 * last->GetY() - before->GetY();
-    const int w = std::abs(created->GetWidth()), h = std::abs(created->GetHeight());
-    if (x < 0) {
-        x = 0;
-        clamped = true;
-    } else if (x > W - w - 1) {
-        x = W - w - 1;
-        clamped = true;
-    }
-    if (y < 0) {
-        y = 0;
-        clamped = true;
-    } else if (y > H - h - 1) {
-        y = H - h - 1;
-        clamped = true;
-    }
-    created->SetX(x);
-    created->SetY(y);
-    DPoint topLeft, bottomRight;
-    created->GetCorners(topLeft, bottomRight);
-    created->SetCorners(topLeft, bottomRight);
+    PlaceNextInSeries(created, before, last, 1, clamped);
 
     const Numbered p = splitNumber(before->m_Text.GetText());
     const Numbered t = splitNumber(last->m_Text.GetText());

@@ -181,12 +181,7 @@ int DGrStaticSymbol::RemoveUnsupported(int apply)
             box->SetY(GetY());
             if (oneKey)
                 box->m_Positions.SetValue(1);
-            DRect r;
-            box->GetRect(r);
-            box->SetRect(r);
-            auto replacement = std::make_unique<DReplacement>();
-            replacement->objects.push_back(std::move(box));
-            LeaveReplacement(std::move(replacement));
+            LeaveReplacementBy(std::move(box));
             return 1;
         }
         AdaptSymbolNameCase(m_Symbol, 0);

@@ -28,17 +28,7 @@ const FieldAsk DGrSysMonitor::AskTextColor = grSysMonitorAsk::Listed<&TOGrSysMon
 
 DGrSysMonitor::DGrSysMonitor() { ByEncoder<&GetCurrentSysMonitorEncoder, &TOGrSysMonitor::SetDefaults>(this); }
 
-DEFINE_ENCODED_KIND_CHECKS(DGrSysMonitor, DGrObject, GetCurrentSysMonitorEncoder)
-
-int DGrSysMonitor::Verify(void*)
-{
-    int result = 0;
-    if (TOGrSysMonitor* e = GetCurrentSysMonitorEncoder()) {
-        const DDataField* offending = nullptr;
-        result = SetErrorCode(e->Verify(this, offending));
-    }
-    return LogCheckResult(result);
-}
+DEFINE_CHECKED_KIND_CHECKS(DGrSysMonitor, DGrObject, GetCurrentSysMonitorEncoder, TOGrSysMonitor::Verify)
 
 int DGrSysMonitor::PrintContents(CPrintFormatter* formatter, CPageData*, const DocPrintOptions*)
 {

@@ -56,28 +56,16 @@ DGrTCPIPCmdPrompt::DGrTCPIPCmdPrompt()
     ByEncoder<&GetCurrentTCPIPCmdPromptEncoder, &TOGrTCPIPCmdPrompt::SetDefaults>(this);
 }
 
-DEFINE_ENCODED_KIND_CHECKS(DGrTCPIPCmdPrompt, DGrObject, GetCurrentTCPIPCmdPromptEncoder)
-
-int DGrTCPIPCmdPrompt::Verify(void*)
-{
-    int result = 0;
-    if (TOGrTCPIPCmdPrompt* e = GetCurrentTCPIPCmdPromptEncoder()) {
-        const DDataField* offending = nullptr;
-        result = SetErrorCode(e->Verify(this, offending));
-    }
-    return LogCheckResult(result);
-}
+DEFINE_CHECKED_KIND_CHECKS(DGrTCPIPCmdPrompt, DGrObject, GetCurrentTCPIPCmdPromptEncoder, TOGrTCPIPCmdPrompt::Verify)
 
 int DGrTCPIPCmdPrompt::GetWidth() const
 {
-    TOGrTCPIPCmdPrompt* e = GetCurrentTCPIPCmdPromptEncoder();
-    return e ? e->GetWidth(this) : 0;
+    return AnsweredByEncoder<&GetCurrentTCPIPCmdPromptEncoder, &TOGrTCPIPCmdPrompt::GetWidth>(0, this);
 }
 
 int DGrTCPIPCmdPrompt::GetHeight() const
 {
-    TOGrTCPIPCmdPrompt* e = GetCurrentTCPIPCmdPromptEncoder();
-    return e ? e->GetHeight(this) : 0;
+    return AnsweredByEncoder<&GetCurrentTCPIPCmdPromptEncoder, &TOGrTCPIPCmdPrompt::GetHeight>(0, this);
 }
 
 void DGrTCPIPCmdPrompt::SetRect(const DRect& r)

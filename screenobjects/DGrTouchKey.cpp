@@ -219,12 +219,7 @@ int DGrTouchKey::RemoveUnsupported(int apply)
         box->SetWidth(GetWidth());
         box->m_Positions.SetValue(1);
         box->m_BgColor.SetValue(m_BgColor.GetValue());
-        DRect r;
-        box->GetRect(r);
-        box->SetRect(r);
-        auto replacement = std::make_unique<DReplacement>();
-        replacement->objects.push_back(std::move(box));
-        LeaveReplacement(std::move(replacement));
+        LeaveReplacementBy(std::move(box));
         return 1;
     }
     if (apply && !GetGraphicBlock() && !IsSupportedByTerminal())

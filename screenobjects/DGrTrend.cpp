@@ -190,12 +190,7 @@ int DGrTrend::Verify(void*)
         const int curves = modelCurves();
         connected = std::any_of(m_IO, m_IO + curves, [](const CurveIOField& io) { return !io.IsEmpty(); });
     }
-    int result = 0;
-    if (TOGrTrend* e = GetCurrentTrendEncoder()) {
-        const DDataField* offending = nullptr;
-        result = SetErrorCode(e->Verify(this, offending));
-    }
-    result = LogCheckResult(result);
+    int result = LogCheckResult(CheckedByEncoder<&GetCurrentTrendEncoder, &TOGrTrend::Verify>(this));
     // An unconnected trend is a finding of its own, whatever the check said.
     const int linked = connected || VerifyIOSet(m_IO[0]);
     return result && linked ? 1 : 0;
@@ -266,8 +261,7 @@ void DGrTrend::Draw() { ByEncoder<&GetCurrentTrendEncoder, &TOGrTrend::Draw>(thi
 
 int DGrTrend::GetPageVariant() const
 {
-    TOGrTrend* e = GetCurrentTrendEncoder();
-    return e ? e->GetOffsetGainCalcForm() : 0;
+    return AnsweredByEncoder<&GetCurrentTrendEncoder, &TOGrTrend::GetOffsetGainCalcForm>(0);
 }
 
 int DGrTrend::PrintContents(CPrintFormatter* formatter, CPageData*, const DocPrintOptions*)

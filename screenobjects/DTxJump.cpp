@@ -75,8 +75,7 @@ int DTxJump::CollectBlockRefs(BlockDiagram* diagram)
 
 int DTxJump::GetBlockNoDigits() const
 {
-    TOTxJump* e = GetCurrentTxJumpEncoder();
-    return e ? e->GetBlockNoDigits() : 0;
+    return AnsweredByEncoder<&GetCurrentTxJumpEncoder, &TOTxJump::GetBlockNoDigits>(0);
 }
 
 bool DTxJump::ReadBlockImport(TextLineStream& in, int& handle)

@@ -21,6 +21,16 @@ bool ByEncoder(Args&&... args)
     return true;
 }
 
+// The answer of the encoder Current answers (null on a model without one)
+// to its question Query asked with the arguments; fallback without the
+// encoder.
+template <auto Current, auto Query, class Fallback, class... Args>
+auto AnsweredByEncoder(Fallback fallback, Args&&... args)
+{
+    auto* e = Current();
+    return e ? (e->*Query)(std::forward<Args>(args)...) : fallback;
+}
+
 // The check Check of the encoder Current answers (null on a model without
 // one), which takes the object and names the offending field: its code goes
 // to the error record; 0 without the encoder.
@@ -44,6 +54,11 @@ int CheckedByEncoder(Object* object)
         const int changed = Base::RemoveUnsupported(apply);                                                            \
         return ResetUnsupportedFields(apply, this, &Class::EnumFields) || changed ? 1 : 0;                             \
     }
+
+// The same, and the object's check: the encoder's Check and its result.
+#define DEFINE_CHECKED_KIND_CHECKS(Class, Base, Current, Check)                                                        \
+    DEFINE_ENCODED_KIND_CHECKS(Class, Base, Current)                                                                   \
+    int Class::Verify(void*) { return LogCheckResult(CheckedByEncoder<&Current, &Check>(this)); }
 
 // The same, and the object's check: the encoder's Check and its result,
 // then the unconnected address m_IO.
