@@ -35,10 +35,22 @@ void drawColorMarker(const DGrObject* o)
 
 DRect markerRect(const DGrObject* o) { return DRect(o->GetX() - 2, o->GetY() - 2, o->GetX() + 2, o->GetY() + 2); }
 
-// The address and its type code as a record carries them.
-int writeAddress(TransferMessage* m, Terminal* t, DIOValue& io)
+// What every fill record starts with: the point, then the address and its
+// type code.
+bool fillWriteHead(TransferMessage* m, Terminal* t, DGrObject& o, DIOValue& io)
 {
-    return m->WriteString(IOAddressToText(io)) && m->WriteInt(t ? t->GetIOType(io) : 0) ? 1 : 0;
+    return m->WriteInt(o.GetX()) && m->WriteInt(o.GetY()) && m->WriteString(IOAddressToText(io)) &&
+           m->WriteInt(t ? t->GetIOType(io) : 0);
+}
+
+// The same in a K record, read over the encoder's defaults; an empty field
+// keeps the default.
+template <class Encoder, class Fill>
+void fillReadKHead(Encoder& e, KeepingReader& r, Fill* o)
+{
+    e.InitDefaults(o);
+    TOGrObject::ReadPosition(r, *o);
+    e.ReadAddress(r, o->m_IO);
 }
 
 } // namespace
@@ -94,8 +106,8 @@ void TOGrDigFill::InitDefaults(DGrDigFill* o)
 
 int TOGrDigFill::WriteRecord(TransferMessage* m, DGrDigFill* o)
 {
-    return m->WriteInt(o->GetX()) && m->WriteInt(o->GetY()) && writeAddress(m, GetTerminal(), o->m_IO) &&
-                   m->WriteInt(PatternToCode(o->m_Pattern.GetValue())) && m->WriteInt(o->m_Man.GetValue() ? 1 : 0)
+    return fillWriteHead(m, GetTerminal(), *o, o->m_IO) && m->WriteInt(PatternToCode(o->m_Pattern.GetValue())) &&
+                   m->WriteInt(o->m_Man.GetValue() ? 1 : 0)
                ? 1
                : 0;
 }
@@ -158,7 +170,7 @@ void TOGrDigFill_K700::InitDefaults(DGrDigFill* o)
 int TOGrDigFill_K700::WriteRecord(TransferMessage* m, DGrDigFill* o)
 {
     const bool pattern = SendsPattern();
-    return m->WriteInt(o->GetX()) && m->WriteInt(o->GetY()) && writeAddress(m, GetTerminal(), o->m_IO) &&
+    return fillWriteHead(m, GetTerminal(), *o, o->m_IO) &&
                    (!pattern || m->WriteInt(PatternToCode(o->m_Pattern.GetValue()))) &&
                    m->WriteInt(o->m_Man.GetValue() ? 1 : 0) &&
                    (pattern || WriteUnsignedFields(m, o->m_OnColor, o->m_OffColor)) &&
@@ -169,10 +181,8 @@ int TOGrDigFill_K700::WriteRecord(TransferMessage* m, DGrDigFill* o)
 
 int TOGrDigFill_K700::ReadRecord(TransferMessage* m, DGrDigFill* o)
 {
-    InitDefaults(o);
     KeepingReader r(m);
-    ReadPosition(r, *o);
-    ReadAddress(r, o->m_IO);
+    fillReadKHead(*this, r, o);
     const bool pattern = SendsPattern();
     int v = 0;
     if (pattern && r.Number(v))
@@ -240,18 +250,13 @@ void TOGrAnaFill::InitDefaults(DGrAnaFill* object)
 
 int TOGrAnaFill::WriteRecord(TransferMessage* message, DGrAnaFill* object)
 {
-    return message->WriteInt(object->GetX()) && message->WriteInt(object->GetY()) &&
-                   writeAddress(message, GetTerminal(), object->m_IO)
-               ? 1
-               : 0;
+    return fillWriteHead(message, GetTerminal(), *object, object->m_IO) ? 1 : 0;
 }
 
 int TOGrAnaFill::ReadRecord(TransferMessage* message, DGrAnaFill* object)
 {
-    InitDefaults(object);
     KeepingReader r(message);
-    ReadPosition(r, *object);
-    ReadAddress(r, object->m_IO);
+    fillReadKHead(*this, r, object);
     return 1;
 }
 
