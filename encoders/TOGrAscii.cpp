@@ -163,14 +163,14 @@ int TOGrAscii_K700::Encode(TransferMessage* m, DGrAscii* o)
     // The first models' record, then the colours, the level and the end.
     if (!TOGrAscii::Encode(m, o))
         return 0;
-    return WriteTextTail(m, *o, o->m_BgColor, o->m_TextColor, o->m_SecurityLevel, HasColorFields());
+    return WriteKTextTail(m, *o);
 }
 
 int TOGrAscii_K700::Decode(TransferMessage* m, DGrAscii* o)
 {
     TOGrAscii::Decode(m, o);
     KeepingReader r(m);
-    ReadTextTail(r, *o, o->m_BgColor, o->m_TextColor, o->m_SecurityLevel, HasColorFields());
+    ReadKTextTail(r, *o);
     return 1;
 }
 
@@ -180,10 +180,7 @@ int TOGrAscii_K700::GetSize(const DBase* object)
         size.Address(o.m_IO, fresh.m_IO);
         size.Values(o, fresh, &DGrAscii::m_Positions, &DGrAscii::m_Man, &DGrAscii::m_Adjust, &DGrAscii::m_Frame);
         size.Font(o.m_Font, fresh.m_Font);
-        size.Color(IsTextColorSupported(), o.m_TextColor, fresh.m_TextColor);
-        size.Color(IsBgColorSupported(), o.m_BgColor, fresh.m_BgColor);
-        size.SecurityLevel(o.m_SecurityLevel, fresh.m_SecurityLevel, 3);
-        size.Edges(o, fresh, 0);
+        CountTextTail(size, o, fresh, 3, 0);
     });
 }
 

@@ -86,10 +86,6 @@ public:
     int Encode(TransferMessage* message, DGrAscii* object) override;
     int Decode(TransferMessage* message, DGrAscii* object) override;
     void Draw(DGrAscii* object) override;
-
-protected:
-    // Whether the record and the preview carry the two colours.
-    virtual bool HasColorFields() const { return true; }
 };
 
 // The monochrome form: no colours, unframed when new.

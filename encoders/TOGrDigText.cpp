@@ -117,10 +117,7 @@ int TOGrDigText_K700::Encode(TransferMessage* m, DGrDigText* o)
     // the text cells.
     if (!TOGrDigText::Encode(m, o))
         return 0;
-    return WriteTextTail(m, *o, o->m_BgColor, o->m_TextColor, o->m_SecurityLevel, HasColorFields()) &&
-                   m->WriteInt(o->GetTransferCharCount())
-               ? 1
-               : 0;
+    return WriteKTextTail(m, *o) && m->WriteInt(o->GetTransferCharCount()) ? 1 : 0;
 }
 
 int TOGrDigText_K700::Decode(TransferMessage* m, DGrDigText* o)
@@ -129,7 +126,7 @@ int TOGrDigText_K700::Decode(TransferMessage* m, DGrDigText* o)
     TOGrDigText::Decode(m, o);
     KeepingReader r(m);
     int v = 0;
-    ReadTextTail(r, *o, o->m_BgColor, o->m_TextColor, o->m_SecurityLevel, HasColorFields());
+    ReadKTextTail(r, *o);
     r.Number(v); // the text cells follow from the texts
     return 1;
 }
@@ -143,10 +140,7 @@ int TOGrDigText_K700::GetSize(const DBase* object)
             size.Text(o.m_TextOn, fresh.m_TextOn);
             size.Font(o.m_Font, fresh.m_Font);
             size.Values(o, fresh, &DGrDigText::m_Man, &DGrDigText::m_Frame, &DGrDigText::m_Adjust);
-            size.Color(IsTextColorSupported(), o.m_TextColor, fresh.m_TextColor);
-            size.Color(IsBgColorSupported(), o.m_BgColor, fresh.m_BgColor);
-            size.SecurityLevel(o.m_SecurityLevel, fresh.m_SecurityLevel, 2);
-            size.Edges(o, fresh, o.GetTransferCharCount());
+            CountTextTail(size, o, fresh, 2, o.GetTransferCharCount());
         });
 }
 

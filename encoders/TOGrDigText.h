@@ -81,10 +81,6 @@ public:
     // texts).
     void Draw(DGrDigText* object) override;
     int GetMaxTextLength() override { return 30; }
-
-protected:
-    // Whether the record and the preview carry the two colours.
-    virtual bool HasColorFields() const { return true; }
 };
 
 // The monochrome form: no colours, unframed when new.

@@ -75,10 +75,6 @@ public:
     // An empty text shows as "JUMP" (framed only with Unicode texts).
     void Draw(DGrJump* object) override;
     int GetMaxPositions() override { return 30; }
-
-protected:
-    // Whether the record and the preview carry the two colours.
-    virtual bool HasColorFields() const { return true; }
 };
 
 // The monochrome form: no colours, wider texts.

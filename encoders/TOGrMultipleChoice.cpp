@@ -143,10 +143,7 @@ int TOGrMultipleChoice_K700::Encode(TransferMessage* m, DGrMultipleChoice* o)
 {
     if (!EncodeChoices(m, o))
         return 0;
-    return WriteTextTail(m, *o, o->m_BgColor, o->m_TextColor, o->m_SecurityLevel, HasColorFields()) &&
-                   m->WriteInt(o->GetTransferCharCount())
-               ? 1
-               : 0;
+    return WriteKTextTail(m, *o) && m->WriteInt(o->GetTransferCharCount()) ? 1 : 0;
 }
 
 int TOGrMultipleChoice_K700::Decode(TransferMessage* m, DGrMultipleChoice* o)
@@ -154,7 +151,7 @@ int TOGrMultipleChoice_K700::Decode(TransferMessage* m, DGrMultipleChoice* o)
     KeepingReader r(m);
     DecodeChoices(r, o);
     int v = 0;
-    ReadTextTail(r, *o, o->m_BgColor, o->m_TextColor, o->m_SecurityLevel, HasColorFields());
+    ReadKTextTail(r, *o);
     r.Number(v); // the text cells follow from the texts
     return 1;
 }
@@ -170,10 +167,7 @@ int TOGrMultipleChoice_K700::GetSize(const DBase* object)
             }
             size.Values(o, fresh, &DGrMultipleChoice::m_Frame, &DGrMultipleChoice::m_Adjust);
             size.Font(o.m_Font, fresh.m_Font);
-            size.Color(IsTextColorSupported(), o.m_TextColor, fresh.m_TextColor);
-            size.Color(IsBgColorSupported(), o.m_BgColor, fresh.m_BgColor);
-            size.SecurityLevel(o.m_SecurityLevel, fresh.m_SecurityLevel, 3);
-            size.Edges(o, fresh, o.GetTransferCharCount());
+            CountTextTail(size, o, fresh, 3, o.GetTransferCharCount());
         });
 }
 

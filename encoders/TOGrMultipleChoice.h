@@ -93,10 +93,6 @@ public:
     // shows as "MULTX" (framed only with Unicode texts).
     void Draw(DGrMultipleChoice* object) override;
     int GetMaxTextLength() override { return 30; }
-
-protected:
-    // Whether the record and the preview carry the two colours.
-    virtual bool HasColorFields() const { return true; }
 };
 
 // The monochrome form: no colours, unframed when new.
