@@ -17,6 +17,7 @@
 #include "transfer/TransferMessage.h"
 
 #include <algorithm>
+#include <string_view>
 
 TOGrDynText* GetCurrentDynTextEncoder() { return CurrentEncoder<TOGrDynText>(&Terminal::GetGrDynTextEncoder); }
 
@@ -135,6 +136,16 @@ int resizableWidth(const DFFont& font)
     return w == -1 ? 8 : w;
 }
 
+// Whether a copy of the font into another takes its face as it stands: a
+// face of up to 99 characters without a comma (a copy of any other face
+// goes through the font's text, which parts it at its commas).
+bool copiesFaceAsItStands(const DFFont& font)
+{
+    const CString& face = font.GetName();
+    return !face.IsEmpty() && face.GetLength() <= 99 &&
+           face.view().find_first_of(std::string_view(",\0", 2)) == std::string_view::npos;
+}
+
 } // namespace
 
 void TOGrDynText_K700::MeasureBox(int font, int cells, int& width, int& height)
@@ -151,15 +162,20 @@ void TOGrDynText_K300::MeasureBox(int font, int cells, int& width, int& height)
 
 void TOGrDynText_K700::MeasureObject(const DGrDynText* o, int cells, int rows, int& width, int& height)
 {
+    MeasureFont(o->m_Font, o->GetFrame() != 0, cells, rows, width, height);
+}
+
+void TOGrDynText_K700::MeasureFont(const DFFont& font, bool framed, int cells, int rows, int& width, int& height)
+{
     width = height = 0;
-    if (o->m_Font.IsResizable()) {
-        width = resizableWidth(o->m_Font) + kFrameMargin;
-        height = int(o->m_Font.GetCellHeight()) + kFrameMargin;
+    if (font.IsResizable()) {
+        width = resizableWidth(font) + kFrameMargin;
+        height = int(font.GetCellHeight()) + kFrameMargin;
     } else {
-        MeasureBox(GetFontNumber(o->m_Font), cells, width, height);
+        MeasureBox(GetFontNumber(font), cells, width, height);
     }
     height *= rows;
-    if (o->GetFrame() == 0) {
+    if (!framed) {
         width -= kFrameMargin;
         height -= kFrameMargin;
     }
@@ -202,21 +218,40 @@ void TOGrDynText_K700::FitRect(DGrDynText* o, const DRect& r)
         height = std::max(height, 5);
         font.SetResizableSize(unsigned(width), unsigned(height));
     } else {
-        // Each valid size is tried on the object itself, so that it ends on
-        // the smallest valid one when none fits. The text's length and rows
-        // do not change with the size: they are counted once.
+        // Each valid size is tried, the largest first: the object ends on the
+        // first that fits, else on the smallest valid one. The text's length
+        // and rows do not change with the size: they are counted once. A
+        // font whose face a copy takes as it stands (any font a file or a
+        // dialog gives) is the same as its copy of a size: the sizes are
+        // measured on one copy and the object takes the one chosen, once.
+        // Any other font changes in its own way with each copy, so it takes
+        // each size it tries and is measured as it then stands.
         const int W = GetDisplayWidth();
         const int cells = o->GetCharCount(), rows = o->GetRowCount();
+        const bool framed = o->GetFrame() != 0;
+        const bool plainFace = copiesFaceAsItStands(font);
+        DFFont candidate = font;
+        int chosen = -1;
         for (int n = 7; n >= 0; --n) {
-            DFFont candidate = font;
+            if (!plainFace)
+                candidate = font;
             candidate.SetSize(font.GetSizeName(n));
             if (CheckFont(candidate) != 0)
                 continue;
-            font.CopyFrom(candidate);
+            chosen = n;
             int w, h;
-            MeasureObject(o, cells, rows, w, h);
+            if (plainFace) {
+                MeasureFont(candidate, framed, cells, rows, w, h);
+            } else {
+                font.CopyFrom(candidate);
+                MeasureObject(o, cells, rows, w, h);
+            }
             if (r.Width() > 0 && r.Height() > 0 && w <= r.Width() && h <= r.Height() && w <= W)
                 break;
+        }
+        if (plainFace && chosen >= 0) {
+            candidate.SetSize(font.GetSizeName(chosen));
+            font.CopyFrom(candidate);
         }
     }
     KeepOnDisplay(o);

@@ -71,6 +71,8 @@ protected:
     // The object's width and height in its font for cells characters on
     // rows lines (GetWidth: one row).
     void MeasureObject(const DGrDynText* object, int cells, int rows, int& width, int& height);
+    // The same for a text in the font, framed or not.
+    void MeasureFont(const DFFont& font, bool framed, int cells, int rows, int& width, int& height);
 };
 
 // Measured with drawing library A.
