@@ -317,6 +317,14 @@ public:
     int GetUserDefinedSystemLanguageCount();
     // Set while the texts are moved into the first language.
     int IsConvertingTexts() const { return m_converting; }
+    // IsTextLibraryMode, IsIndexDisplayMode and UseUnicodeTexts, which
+    // multi-language values ask for every text they give, taken once and
+    // answered from there until released. A load holds them while it adapts
+    // its blocks and while it sizes the project: neither changes the setup,
+    // the text library, the terminal or the frame's index display that the
+    // answers follow. A hold inside a hold keeps the outer one's answers.
+    void HoldTextAnswers();
+    void ReleaseTextAnswers();
 
     // ----- texts by index (slot -1: the current language of the group)
     // The text of an index: the 8-bit text, or for a Unicode table the
@@ -690,6 +698,13 @@ private:
     DTextLibraryTable* m_currentSystem = nullptr;
     uint32_t m_lastIndex = 0;
     int m_converting = 0;
+    struct HeldTextAnswers {
+        int holds = 0;
+        int library = 0;
+        int index = 0;
+        int unicode = 0;
+    };
+    HeldTextAnswers m_heldTextAnswers;
     // Set while a project file is read: the objects made to read into take
     // the library's texts for their defaults and add none.
     int m_readingFile = 0;

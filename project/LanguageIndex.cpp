@@ -335,6 +335,8 @@ int DProject::IsMultiLanguageEnabled()
 
 int DProject::UseUnicodeTexts()
 {
+    if (m_heldTextAnswers.holds)
+        return m_heldTextAnswers.unicode;
     DSetupMultiLanguage* setup = GetMultiLanguageSetup();
     if (!setup || !setup->IsEnabled())
         return 0;
@@ -958,14 +960,34 @@ void DProject::PurgeUnusedTexts()
 
 // ===== what multi-language values ask of the project
 
+void DProject::HoldTextAnswers()
+{
+    if (m_heldTextAnswers.holds++ > 0)
+        return;
+    // Taken while not held yet: each answer asks the project.
+    m_heldTextAnswers.holds = 0;
+    const int library = IsTextLibraryMode(), index = IsIndexDisplayMode(), unicode = UseUnicodeTexts();
+    m_heldTextAnswers = {1, library, index, unicode};
+}
+
+void DProject::ReleaseTextAnswers()
+{
+    if (m_heldTextAnswers.holds > 0)
+        --m_heldTextAnswers.holds;
+}
+
 int DProject::IsTextLibraryMode()
 {
+    if (m_heldTextAnswers.holds)
+        return m_heldTextAnswers.library;
     return !m_converting && m_pTerminal && m_pTerminal->GetSetupMultiLanguageEncoder() && IsMultiLanguageEnabled() ? 1
                                                                                                                    : 0;
 }
 
 int DProject::IsIndexDisplayMode()
 {
+    if (m_heldTextAnswers.holds)
+        return m_heldTextAnswers.index;
     return m_pTerminal && m_pTerminal->GetSetupMultiLanguageEncoder() && GetShellServices().IsLanguageIndexShown() &&
                    IsMultiLanguageEnabled()
                ? 1

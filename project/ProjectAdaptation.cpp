@@ -11,6 +11,7 @@
 #include "drivers/IONamingDrvInt.h"
 #include "encoders/TObject.h"
 #include "platform/base/ResourceStrings.h"
+#include "platform/base/ScopeGuard.h"
 #include "project/DAlarmContainer.h"
 #include "project/DAlarmGroup.h"
 #include "project/DBlock.h"
@@ -126,7 +127,16 @@ int DProject::AdaptParts(int apply, int change, ShellProgress* progress)
     };
     // Each part in its place.
     adapt(m_pSymbolContainer, 10);
-    adapt(BlockListToAdapt(), 50);
+    {
+        // A load's blocks ask the text answers for every text they fit.
+        if (m_sizingAfterLoad)
+            HoldTextAnswers();
+        ScopeExit released([&] {
+            if (m_sizingAfterLoad)
+                ReleaseTextAnswers();
+        });
+        adapt(BlockListToAdapt(), 50);
+    }
     adapt(ListToAdapt(m_pAlarmContainer, kKindAlarm, change), 75);
     adapt(ListToAdapt(m_pTimeChContainer, DTimeChannel::KIND, change), 77);
     adapt(ListToAdapt(m_pKeyContainer, kKindKey, change), 80);

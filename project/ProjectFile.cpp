@@ -320,7 +320,11 @@ int DProject::LoadFromFile(const char* path)
     SetSymbolSizeSwitch(1);
     LoadColorScheme(OemToAnsi(m_ColorScheme.GetString().c_str()).c_str());
     SetSizeAccounting(1);
-    ComputeSize();
+    {
+        HoldTextAnswers();
+        ScopeExit released([&] { ReleaseTextAnswers(); });
+        ComputeSize();
+    }
     // An older file holds the transfer password: it moves to the user's
     // own settings, and the next save leaves it out.
     MoveTransferPasswordToStore(*this);

@@ -296,6 +296,30 @@ TEST_F(LanguageIndexTest, PurgeKeepsTheTextsOfPartsTheProgramDoesNotRead)
     SetCurrentProject(&P());
 }
 
+TEST_F(LanguageIndexTest, TextAnswersHeldByALoadFollowTheProjectAgainAfterIt)
+{
+    ASSERT_EQ(0, P().AddUserLanguage(nullptr, "English"));
+    const std::string path = ::testing::TempDir() + "held-answers.zpa";
+    ASSERT_EQ(PROJECT_SAVED, P().SaveToFile(path.c_str()));
+    DProject loaded(TestProjectEnvironment::kTerminalId, TestProjectEnvironment::Selection());
+    loaded.CreateContents(1);
+    ASSERT_TRUE(loaded.LoadFromFile(path.c_str()));
+    SetCurrentProject(&loaded);
+    EXPECT_TRUE(loaded.IsTextLibraryMode());
+    loaded.GetMultiLanguageSetup()->SetEnabled(0);
+    EXPECT_FALSE(loaded.IsTextLibraryMode()) << "the load let its answers go";
+
+    // A hold inside a hold keeps the outer answers until the outer ends.
+    loaded.HoldTextAnswers();
+    loaded.HoldTextAnswers();
+    loaded.GetMultiLanguageSetup()->SetEnabled(1);
+    loaded.ReleaseTextAnswers();
+    EXPECT_FALSE(loaded.IsTextLibraryMode()) << "still held";
+    loaded.ReleaseTextAnswers();
+    EXPECT_TRUE(loaded.IsTextLibraryMode());
+    SetCurrentProject(&P());
+}
+
 // The findings of a project check that name the Unicode text-block rule.
 int UnicodeFindings(DProject& project)
 {
