@@ -35,29 +35,17 @@ void alarmSetAddress(DIOValue& io, const CString& text)
     io.AssignText(ignored, TextToIOAddress(text.c_str()));
 }
 
-// Reads the next field as text; false when the message holds no more
-// fields or the field arrived empty (the value is then left alone).
-bool nextText(TransferMessage* message, CString& text)
-{
-    return message->ReadString(text) && !message->LastFieldEmpty();
-}
-
-bool nextNumber(TransferMessage* message, int32_t& value)
-{
-    return message->ReadInt(value) && !message->LastFieldEmpty();
-}
-
 void readFlag(TransferMessage* message, DBoolean& flag)
 {
     int32_t value = 0;
-    if (nextNumber(message, value))
+    if (KeepingReader(message).Signed(value))
         flag.SetValue(value != 0);
 }
 
 void alarmReadAddress(TransferMessage* message, DIOValue& io)
 {
     CString text;
-    if (nextText(message, text))
+    if (KeepingReader(message).Text(text))
         alarmSetAddress(io, text);
 }
 
@@ -436,7 +424,7 @@ int TOAlarm_K700_200::ReadFields(TransferMessage* m, DAlarm* a)
     if (!TOAlarm_K700::ReadFields(m, a))
         return 0;
     int32_t number = 0;
-    if (nextNumber(m, number) && number >= 0)
+    if (KeepingReader(m).Signed(number) && number >= 0)
         a->m_BlockNo.SetValue(number);
     return 1;
 }
@@ -495,20 +483,20 @@ int TOAlarm_K700_400::ReadFields(TransferMessage* m, DAlarm* a)
     if (!readAlarmText(m, *a, text))
         return 0;
     int32_t number = 0;
-    if (nextNumber(m, number) && number >= 0)
+    if (KeepingReader(m).Signed(number) && number >= 0)
         a->m_BlockNo.SetValue(number);
     alarmReadAddress(m, a->m_IORemoteAck);
-    if (HasMailTo() && nextText(m, text))
+    if (HasMailTo() && KeepingReader(m).Text(text))
         a->m_MailTo.SetText(text.c_str());
     if (HasRepeat())
         readFlag(m, a->m_Repeat);
     if (HasCondition()) {
         // The value keeps the text it travels as ("1.5" stays "1.5"); a
         // whole number takes its plain decimal form.
-        if (nextText(m, text))
+        if (KeepingReader(m).Text(text))
             a->m_ConditionValue.SetText(conditionValueText(text).c_str());
         uint32_t condition = 0;
-        if (m->ReadUInt(condition) && !m->LastFieldEmpty() && condition <= 4)
+        if (KeepingReader(m).Unsigned(condition) && condition <= 4)
             a->m_Condition.SetValue(int(condition));
         if (a->m_Condition.GetValue() == 0)
             a->m_ConditionValue.SetText("");

@@ -140,15 +140,16 @@ int TOAlarmGroup::WriteFields(TransferMessage* m, DAlarmGroup* g)
 int TOAlarmGroup::ReadFields(TransferMessage* m, DAlarmGroup* g)
 {
     SetDefaults(g);
+    KeepingReader read(m);
     CString text;
     for (DIOValue* io : {static_cast<DIOValue*>(&g->m_IOActive), static_cast<DIOValue*>(&g->m_IOUnAck),
                          static_cast<DIOValue*>(&g->m_IOGrpAck)})
-        if (m->ReadString(text) && !m->LastFieldEmpty())
+        if (read.Text(text))
             alarmGroupSetAddress(*io, text);
     if (HasColors())
         for (const ColorSlot& slot : kColorOrder) {
             uint32_t value = 0;
-            if (m->ReadUInt(value) && !m->LastFieldEmpty() && value <= 0xFFFF)
+            if (read.Unsigned(value) && value <= 0xFFFF)
                 (g->*slot.field).SetValue(int(value));
         }
     if (!m->ReadString(text))

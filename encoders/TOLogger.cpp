@@ -115,26 +115,27 @@ int TOLogger::ReadFields(TransferMessage* m, DLogger* logger)
     SetDefaults(logger);
     if (named)
         logger->m_Name.SetText(name);
+    KeepingReader read(m);
     int32_t number = 0;
-    if (m->ReadInt(number) && !m->LastFieldEmpty() && number >= 0)
+    if (read.Signed(number) && number >= 0)
         logger->m_SampleCount.SetValue(number);
-    if (m->ReadInt(number) && !m->LastFieldEmpty() && number >= 0)
+    if (read.Signed(number) && number >= 0)
         logger->m_SampleInt.SetSeconds(number);
     CString ignored;
     auto io = [&](DIOValue& value) {
         CString text;
-        if (m->ReadString(text) && !m->LastFieldEmpty())
+        if (read.Text(text))
             value.AssignText(ignored, TextToIOAddress(text.c_str()).c_str());
     };
     io(logger->m_SampleNowIO);
     io(logger->m_EraseIO);
     io(logger->m_EnableIO);
     CString text;
-    if (m->ReadString(text) && !m->LastFieldEmpty())
+    if (read.Text(text))
         logger->m_StoreAll.SetValue(IsYesText(text.c_str()) ? 1 : 0);
-    uint32_t limit = 0;
-    if (m->ReadUInt(limit) && !m->LastFieldEmpty())
-        logger->m_SampleFullLimit.SetValue(int(limit));
+    int limit = 0;
+    if (read.Number(limit))
+        logger->m_SampleFullLimit.SetValue(limit);
     io(logger->m_SampleFullIO);
     for (DIOValue& channel : logger->m_IO)
         io(channel);

@@ -30,9 +30,9 @@ bool isCardPort(int kind)
 // Reads one port code; an empty field keeps the code the field holds.
 void readCode(TransferMessage* message, PortField& field)
 {
-    uint32_t code = 0;
-    if (message->ReadUInt(code) && !message->LastFieldEmpty())
-        field.SetValue(int(code));
+    int code = 0;
+    if (KeepingReader(message).Number(code))
+        field.SetValue(code);
 }
 
 } // namespace
@@ -208,9 +208,9 @@ int TOPortSel::ReadRecord(TransferMessage* message, DBase* object)
     for (PortField* field : {static_cast<PortField*>(&s->m_PrinterPort), static_cast<PortField*>(&s->m_NoProtPort),
                              static_cast<PortField*>(&s->m_HMIToolsPort), static_cast<PortField*>(&s->m_PLCPort)})
         readCode(message, *field);
-    uint32_t code = 0;
-    if (message->ReadUInt(code) && !message->LastFieldEmpty())
-        s->m_TranspModePort.SetValue(code == 3 ? 4 : code == 4 ? 5 : int(code));
+    int code = 0;
+    if (KeepingReader(message).Number(code))
+        s->m_TranspModePort.SetValue(code == 3 ? 4 : code == 4 ? 5 : code);
     if (IsApplicable(DPortSel::TCPIPConn1))
         readCode(message, s->m_TCPIPConn1Port);
     if (IsApplicable(DPortSel::TCPIPConn2))

@@ -276,9 +276,9 @@ void SetupRecordFields::DriverCode(int offset)
         Appended(!m_ok || m_message->WriteInt(DriverKind(selection) + offset));
         return;
     }
-    uint32_t code = 0;
-    if (m_message->ReadUInt(code) && !m_message->LastFieldEmpty())
-        InstallDriverOfCode(int(code) - offset);
+    int code = 0;
+    if (KeepingReader(m_message).Number(code))
+        InstallDriverOfCode(code - offset);
 }
 
 // ----- TOSetup

@@ -60,17 +60,6 @@ int checkOf400(Terminal* terminal, int type)
     }
 }
 
-// A number field that arrived: false when it is missing or empty.
-bool setupCardsReadNumber(TransferMessage* message, uint32_t& value)
-{
-    return message->ReadUInt(value) && !message->LastFieldEmpty();
-}
-
-bool cardsReadSigned(TransferMessage* message, int32_t& value)
-{
-    return message->ReadInt(value) && !message->LastFieldEmpty();
-}
-
 // An address field as sent: an empty text clears the address; a missing
 // field keeps it.
 void setupCardsReadAddress(TransferMessage* message, DIOValue& io)
@@ -271,12 +260,12 @@ int TOSetupExpansionPorts::Decode(TransferMessage* message, DBase* object)
     // Everything that names the record is read before anything changes: a
     // damaged record is refused whole.
     int32_t slot = 0;
-    if (!cardsReadSigned(message, slot) || slot < 0 || slot >= GetCardSlotCount() || slot > 1) {
+    if (!KeepingReader(message).Signed(slot) || slot < 0 || slot >= GetCardSlotCount() || slot > 1) {
         ++message->m_skippedRecords;
         return 0;
     }
     uint32_t code = 0;
-    const bool hasCode = setupCardsReadNumber(message, code);
+    const bool hasCode = KeepingReader(message).Unsigned(code);
     if (!message->SkipToStartMark()) {
         ++message->m_skippedRecords;
         return 0;
@@ -417,9 +406,9 @@ int TOSetupCardPBDP::ReadRecord(TransferMessage* message, DBase* object)
         return 0;
     uint32_t value = 0;
     message->ReadUInt(value); // always 0
-    if (setupCardsReadNumber(message, value))
+    if (KeepingReader(message).Unsigned(value))
         card->m_IOAreaSize.SetValue(value);
-    if (setupCardsReadNumber(message, value))
+    if (KeepingReader(message).Unsigned(value))
         card->m_EightBitDevsPerByte.SetValue(value != 0);
     return 1;
 }
@@ -479,9 +468,9 @@ int TOSetupCardXP128E::ReadObject(TransferMessage* message, DSetupCardXP128E& ca
     setupCardsReadAddress(message, card.m_StartIO);
     int32_t value = 0;
     // A negative count is no count of keys: the field keeps its value.
-    if (cardsReadSigned(message, value) && value >= 0)
+    if (KeepingReader(message).Signed(value) && value >= 0)
         card.m_NumberOfKeys.SetValue(value);
-    if (IsAllKeysOnExpApplicable(&card.m_AllKeysOnExp) && cardsReadSigned(message, value))
+    if (IsAllKeysOnExpApplicable(&card.m_AllKeysOnExp) && KeepingReader(message).Signed(value))
         card.m_AllKeysOnExp.SetValue(value != 0);
     return 1;
 }
@@ -622,14 +611,14 @@ int TOSetupCardMemory::ReadRecord(TransferMessage* message, DBase* object)
     if (!message || !card)
         return 0;
     uint32_t value = 0;
-    if (setupCardsReadNumber(message, value))
+    if (KeepingReader(message).Unsigned(value))
         UseFromCode(int(value), card->m_Use);
-    if (setupCardsReadNumber(message, value))
+    if (KeepingReader(message).Unsigned(value))
         ManufacturerFromCode(int(value), card->m_Manufacturer);
     uint32_t device = 0;
-    const bool hasDevice = setupCardsReadNumber(message, device);
+    const bool hasDevice = KeepingReader(message).Unsigned(device);
     uint32_t bytes = 0;
-    const bool hasSize = message->ReadULong(bytes) && !message->LastFieldEmpty();
+    const bool hasSize = KeepingReader(message).Unsigned(bytes);
     if (hasDevice || hasSize)
         SizeFromRecord(int(device), hasSize ? bytes : 0, card->m_Manufacturer, card->m_Size);
     return 1;

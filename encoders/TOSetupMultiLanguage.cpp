@@ -90,22 +90,21 @@ int TOSetupMultiLanguage::Decode(TransferMessage* message, DBase* object)
     if (!message || !setup)
         return 1;
     TOSetupCountry* country = countryEncoderOf(GetTerminal());
-    uint32_t number = 0;
-    if (message->ReadUInt(number) && !message->LastFieldEmpty())
+    KeepingReader read(message);
+    int number = 0;
+    if (read.Number(number))
         setup->m_Enable.SetValue(number != 0);
     CString text;
-    if (message->ReadString(text) && !message->LastFieldEmpty()) {
+    if (read.Text(text)) {
         CString ignored;
         setup->m_IO.AssignText(ignored, TextToIOAddress(text.c_str()).c_str());
     }
     for (auto& charSet : setup->m_CharSet)
-        if (message->ReadUInt(number) && !message->LastFieldEmpty()) {
-            if (country)
-                country->DecodeCharacterSet(int(number), charSet);
-        }
+        if (read.Number(number) && country)
+            country->DecodeCharacterSet(number, charSet);
     for (auto& sysLang : setup->m_SysLang)
-        if (message->ReadUInt(number) && !message->LastFieldEmpty())
-            sysLang.SetValue(int(number));
+        if (read.Number(number))
+            sysLang.SetValue(number);
     return 1;
 }
 
@@ -114,12 +113,13 @@ int TOSetupMultiLanguage::DecodeExtended(TransferMessage* message, DBase* object
     auto* setup = dynamic_cast<DSetupMultiLanguage*>(object);
     if (!message || !setup)
         return 1;
-    uint32_t number = 0;
+    KeepingReader read(message);
+    int number = 0;
     for (auto& unicode : setup->m_UnicodeLang)
-        if (message->ReadUInt(number) && !message->LastFieldEmpty())
-            unicode.SetValue(int(number));
+        if (read.Number(number))
+            unicode.SetValue(number);
     for (auto& font : setup->m_SystenLangFont)
-        if (message->ReadUInt(number) && !message->LastFieldEmpty())
-            font.SetFromFontCode(int(number));
+        if (read.Number(number))
+            font.SetFromFontCode(number);
     return 1;
 }

@@ -57,12 +57,13 @@ int TOSetupTranspCfg::DecodeFields(TransferMessage* message, DBase* object)
     auto* config = dynamic_cast<DSetupTranspCfg*>(object);
     if (!message || !config)
         return 1;
-    uint32_t code = 0;
-    if (message->ReadUInt(code) && !message->LastFieldEmpty())
-        config->m_Mode.SetValue(DecodeMode(int(code)));
-    if (message->ReadUInt(code) && !message->LastFieldEmpty())
-        config->m_Controller.SetValue(DecodeController(int(code)));
-    if (message->ReadUInt(code) && !message->LastFieldEmpty())
-        config->m_TimeOut.SetValue(int(code));
+    KeepingReader read(message);
+    int code = 0;
+    if (read.Number(code))
+        config->m_Mode.SetValue(DecodeMode(code));
+    if (read.Number(code))
+        config->m_Controller.SetValue(DecodeController(code));
+    if (read.Number(code))
+        config->m_TimeOut.SetValue(code);
     return 1;
 }

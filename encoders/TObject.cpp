@@ -198,10 +198,11 @@ int TObject::ReadResetIOPair(TransferMessage* message, DIOValue& io, DBoolean& f
         message->ReadString(ignored);
         return 1;
     }
-    if (message->ReadString(text) && !message->LastFieldEmpty())
+    KeepingReader read(message);
+    if (read.Text(text))
         io.AssignText(out, text);
-    uint32_t code = 0;
-    if (message->ReadUInt(code) && !message->LastFieldEmpty())
+    int code = 0;
+    if (read.Number(code))
         flag.SetValue(code != 0 ? 1 : 0);
     return 1;
 }
@@ -226,32 +227,32 @@ void TObject::ReadAddress(KeepingReader& read, DIOValue& io)
 
 // ---- KeepingReader ----
 
+template <class T>
+bool KeepingReader::Keep(bool (TransferMessage::*read)(T&), T& value)
+{
+    T v{};
+    if (!(m_message->*read)(v) || m_message->LastFieldEmpty())
+        return false;
+    value = v;
+    return true;
+}
+
 bool KeepingReader::Number(int& value)
 {
     uint32_t v = 0;
-    if (!m_message->ReadUInt(v) || m_message->LastFieldEmpty())
+    if (!Unsigned(v))
         return false;
     value = int(v);
     return true;
 }
 
-bool KeepingReader::Real(double& value)
-{
-    double v = 0.0;
-    if (!m_message->ReadDouble(v) || m_message->LastFieldEmpty())
-        return false;
-    value = v;
-    return true;
-}
+bool KeepingReader::Unsigned(uint32_t& value) { return Keep(&TransferMessage::ReadUInt, value); }
 
-bool KeepingReader::Text(CString& value)
-{
-    CString v;
-    if (!m_message->ReadString(v) || m_message->LastFieldEmpty())
-        return false;
-    value = v;
-    return true;
-}
+bool KeepingReader::Signed(int32_t& value) { return Keep(&TransferMessage::ReadInt, value); }
+
+bool KeepingReader::Real(double& value) { return Keep(&TransferMessage::ReadDouble, value); }
+
+bool KeepingReader::Text(CString& value) { return Keep(&TransferMessage::ReadString, value); }
 
 // ---- TFSecurityLevel ----
 

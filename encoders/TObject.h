@@ -222,10 +222,16 @@ class KeepingReader {
 public:
     explicit KeepingReader(TransferMessage* message) : m_message(message) {}
     bool Number(int& value);
+    bool Unsigned(uint32_t& value);
+    bool Signed(int32_t& value);
     bool Real(double& value);
     bool Text(CString& value);
 
 private:
+    // The field by read, into value only when it arrived with a value.
+    template <class T>
+    bool Keep(bool (TransferMessage::*read)(T&), T& value);
+
     TransferMessage* m_message;
 };
 
