@@ -82,15 +82,7 @@ void TOGrAlarmBanner::SetDefaults(DGrAlarmBanner* o)
 
 int TOGrAlarmBanner::Verify(DGrAlarmBanner* o, const DDataField*& offending)
 {
-    offending = nullptr;
-    int code = 0;
-    auto failed = [&](int c, const DDataField& field) {
-        if (!IsCheckError(c))
-            return false;
-        code = c;
-        offending = &field;
-        return true;
-    };
+    FirstFinding failed(offending);
     Terminal* t = GetTerminal();
     if (failed(CheckListLineNo(unsigned(o->m_ListLineNo.GetValue())), o->m_ListLineNo) ||
         failed(CheckPositions(unsigned(o->m_Positions.GetValue())), o->m_Positions) ||
@@ -102,7 +94,7 @@ int TOGrAlarmBanner::Verify(DGrAlarmBanner* o, const DDataField*& offending)
         (t && t->GetSecurityLevelField() && failed(t->ValidateSecurityLevel(o->m_SecurityLevel), o->m_SecurityLevel)) ||
         (IsFrameSupported() && failed(CheckFrame(o->m_Frame), o->m_Frame)) ||
         (IsGroupNameSupported() && failed(CheckGroupName(o->m_GroupName), o->m_GroupName)))
-        return code;
+        return failed.Code();
     return 0;
 }
 

@@ -18,16 +18,7 @@
 #include <cstring>
 #include <string>
 
-TOKey* GetCurrentKeyEncoder()
-{
-    Terminal* t = ::GetTerminal();
-    if (!t)
-        return nullptr;
-    if (auto* own = CachedCast<TOKey>(t->GetEncoder(TOKey::kKind)))
-        return own;
-    auto* panel = CachedCast<TOKkey>(t->GetEncoder(TOKkey::kKind));
-    return panel ? panel->GetKeyEncoder() : nullptr;
-}
+TOKey* GetCurrentKeyEncoder() { return CurrentOwnOrPanelEncoder(&TOKkey::GetKeyEncoder); }
 
 void TOKey::SetDefaults(DKey* key)
 {

@@ -7,6 +7,7 @@
 // model without encoders of its own.
 
 #include "docmodel/ObjectKinds.h"
+#include "encoders/CurrentEncoder.h"
 #include "encoders/TOSetupObject.h"
 
 class DKkey;
@@ -64,3 +65,17 @@ private:
 };
 
 TOKkey* GetCurrentKkeyEncoder();
+
+// The current model's encoder of Encoder's kind, else the one its key
+// panel encoder keeps (kept); null without either.
+template <class Encoder>
+Encoder* CurrentOwnOrPanelEncoder(Encoder* (TOKkey::*kept)())
+{
+    Terminal* t = ::GetTerminal();
+    if (!t)
+        return nullptr;
+    if (auto* own = CachedCast<Encoder>(t->GetEncoder(Encoder::kKind)))
+        return own;
+    auto* panel = CachedCast<TOKkey>(t->GetEncoder(TOKkey::kKind));
+    return panel ? (panel->*kept)() : nullptr;
+}

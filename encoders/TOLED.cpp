@@ -8,16 +8,7 @@
 #include "terminals/Terminal.h"
 #include "transfer/TransferMessage.h"
 
-TOLED* GetCurrentLEDEncoder()
-{
-    Terminal* t = ::GetTerminal();
-    if (!t)
-        return nullptr;
-    if (auto* own = CachedCast<TOLED>(t->GetEncoder(TOLED::kKind)))
-        return own;
-    auto* panel = CachedCast<TOKkey>(t->GetEncoder(TOKkey::kKind));
-    return panel ? panel->GetLEDEncoder() : nullptr;
-}
+TOLED* GetCurrentLEDEncoder() { return CurrentOwnOrPanelEncoder(&TOKkey::GetLEDEncoder); }
 
 int TOLED::GetLEDCount()
 {

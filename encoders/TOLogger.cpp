@@ -27,30 +27,22 @@ void TOLogger::SetDefaults(DLogger* logger)
 
 int TOLogger::Verify(DLogger* logger, const DDataField*& offending)
 {
-    offending = nullptr;
+    FirstFinding failed(offending);
     if (!logger)
         return 0;
-    int code = 0;
-    auto failed = [&](int answer, const DDataField& field) {
-        if (!IsCheckError(answer))
-            return false;
-        code = answer;
-        offending = &field;
-        return true;
-    };
     if (failed(CheckName(*logger), logger->m_Name) ||
         failed(CheckSampleCount(logger->m_SampleCount), logger->m_SampleCount) ||
         failed(CheckInterval(logger->m_SampleInt), logger->m_SampleInt) ||
         failed(CheckControlIO(logger->m_SampleNowIO), logger->m_SampleNowIO) ||
         failed(CheckControlIO(logger->m_EraseIO), logger->m_EraseIO) ||
         failed(CheckControlIO(logger->m_EnableIO), logger->m_EnableIO))
-        return code;
+        return failed.Code();
     if (failed(CheckSampleFullLimit(logger->m_SampleFullLimit), logger->m_SampleFullLimit) ||
         failed(CheckControlIO(logger->m_SampleFullIO), logger->m_SampleFullIO))
-        return code;
+        return failed.Code();
     for (const DIOValue& channel : logger->m_IO)
         if (failed(CheckChannelIO(channel), channel))
-            return code;
+            return failed.Code();
     return 0;
 }
 

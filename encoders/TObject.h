@@ -138,11 +138,13 @@ inline bool IsCheckError(int code) { return code != 0 && code != 1001; }
 
 // The first finding of a chain of checks: each answer that IsCheckError
 // ends the chain (the call answers true), keeps its code and names its
-// field; the field is null while nothing is found.
+// field; the field is null while nothing is found. Field is const where
+// the caller names the offending field as const.
+template <class Field = DDataField>
 class FirstFinding {
 public:
-    explicit FirstFinding(DDataField*& field) : m_field(field) { m_field = nullptr; }
-    bool operator()(int answer, DDataField& field)
+    explicit FirstFinding(Field*& field) : m_field(field) { m_field = nullptr; }
+    bool operator()(int answer, Field& field)
     {
         if (!IsCheckError(answer))
             return false;
@@ -153,7 +155,7 @@ public:
     int Code() const { return m_code; }
 
 private:
-    DDataField*& m_field;
+    Field*& m_field;
     int m_code = 0;
 };
 
