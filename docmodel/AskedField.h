@@ -19,8 +19,6 @@
 //
 // A field type of its own names its row directly: a row declared as
 // `static const FieldAsk AskMask;` and a field of Asked<AskMask, DString, "Mask">.
-// A kind whose rows form a table (kAsks, indexed by the field) declares its
-// fields as AskedField<Base, Kind, Index, Key>.
 //
 // Listed fields are those the model has when its encoder's field table
 // lists them; Row names the encoder's own question.
@@ -288,19 +286,9 @@ struct NamedAsk {
     static const FieldAsk& Ask() { return Row; }
 };
 
-// Row Index of a kind's table kAsks.
-template <class Owner, int Index>
-struct TableAsk {
-    static const FieldAsk& Ask() { return Owner::kAsks[Index]; }
-};
-
 // A field that asks through the row Row (a static member of its kind).
 template <const FieldAsk& Row, class Base, TextLiteral Key = "", class Final = void>
 using Asked = AskingField<Base, NamedAsk<Row>, Key, Final>;
-
-// A field that asks through row Index of Owner's table.
-template <class Base, class Owner, int Index, TextLiteral Key = "", class Final = void>
-using AskedField = AskingField<Base, TableAsk<Owner, Index>, Key, Final>;
 
 // The questions to the encoder that Current answers (null on a model
 // without one), as rows of a kind's table.

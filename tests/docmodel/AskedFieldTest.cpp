@@ -58,21 +58,18 @@ public:
 };
 
 struct AskedFieldTestKind {
-    enum AskRow : int { AskSmall, AskSmallOwnToo, AskName, AskText, AskIO, AskCount };
-    static const FieldAsk kAsks[AskCount];
-    template <class Base, int Row, TextLiteral Key = "">
-    using Asked = AskedField<Base, AskedFieldTestKind, Row, Key>;
+    static const FieldAsk AskSmall, AskSmallOwnToo, AskName, AskText, AskIO;
+    template <class Base, const FieldAsk& Row, TextLiteral Key = "">
+    using Asked = ::Asked<Row, Base, Key>;
 };
 
 constexpr FieldAsk kAskedFieldTestRow{&askedFieldTestSupported, &askedFieldTestCheck};
 
-const FieldAsk AskedFieldTestKind::kAsks[AskCount] = {
-    kAskedFieldTestRow,
-    kAskedFieldTestRow.AndOwn(1004),
-    kAskedFieldTestRow.AndOwn().Longest(&askedFieldTestLongest),
-    kAskedFieldTestRow.Longest(&askedFieldTestLongest),
-    FieldAsk{}.Datatypes(&askedFieldTestEvenDatatype),
-};
+const FieldAsk AskedFieldTestKind::AskSmall = kAskedFieldTestRow;
+const FieldAsk AskedFieldTestKind::AskSmallOwnToo = kAskedFieldTestRow.AndOwn(1004);
+const FieldAsk AskedFieldTestKind::AskName = kAskedFieldTestRow.AndOwn().Longest(&askedFieldTestLongest);
+const FieldAsk AskedFieldTestKind::AskText = kAskedFieldTestRow.Longest(&askedFieldTestLongest);
+const FieldAsk AskedFieldTestKind::AskIO = FieldAsk{}.Datatypes(&askedFieldTestEvenDatatype);
 
 class AskedFieldTest : public ::testing::Test {
 protected:
