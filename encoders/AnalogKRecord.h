@@ -72,16 +72,22 @@ inline double ReadRealNumber(TransferMessage* m)
 }
 
 // An address and its type code as the first models send them, stored as
-// they came. number reads one whole number as the record's encoder does.
-template <class Encoder, class ReadNumber>
-void ReadAddressAsSent(TransferMessage* m, const Encoder* e, DIOValue& io, ReadNumber number)
+// they came; the model of t (if any) takes the type. number reads one
+// whole number as the record's encoder does (a signed one by default).
+template <class ReadNumber>
+void ReadAddressAsSent(TransferMessage* m, Terminal* t, DIOValue& io, ReadNumber number)
 {
     CString text, assigned;
     m->ReadString(text);
     io.AssignText(assigned, TextToIOAddress(text));
     const int type = number();
-    if (Terminal* t = e->GetTerminal())
+    if (t)
         t->SetIOType(io, type);
+}
+
+inline void ReadAddressAsSent(TransferMessage* m, Terminal* t, DIOValue& io)
+{
+    ReadAddressAsSent(m, t, io, [m] { return ReadWholeNumber(m); });
 }
 
 // The address with its type and the six scale reals as the first models
@@ -89,7 +95,7 @@ void ReadAddressAsSent(TransferMessage* m, const Encoder* e, DIOValue& io, ReadN
 template <class Encoder, class Object, class ReadNumber>
 void ReadAnalogValues(TransferMessage* m, const Encoder* e, Object* o, ReadNumber number)
 {
-    ReadAddressAsSent(m, e, o->m_IO, number);
+    ReadAddressAsSent(m, e->GetTerminal(), o->m_IO, number);
     for (DDouble* real : {static_cast<DDouble*>(&o->m_MinValue), static_cast<DDouble*>(&o->m_MaxValue),
                           static_cast<DDouble*>(&o->m_ScaleDiv), static_cast<DDouble*>(&o->m_ScaleTic),
                           static_cast<DDouble*>(&o->m_Offset), static_cast<DDouble*>(&o->m_Gain)}) {

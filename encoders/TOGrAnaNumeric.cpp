@@ -83,7 +83,7 @@ int TOGrAnaNumeric::ReadRecord(TransferMessage* m, DGrAnaNumeric* o)
 {
     // Every field is stored as it came; an empty one as 0 or no address.
     ReadPositionAsSent(m, *o);
-    ReadAddressAsSent(m, this, o->m_IO, [m] { return ReadUnsignedNumber(m); });
+    ReadAddressAsSent(m, GetTerminal(), o->m_IO, [m] { return ReadUnsignedNumber(m); });
     o->m_MinValue.SetValue(ReadRealNumber(m));
     o->m_MaxValue.SetValue(ReadRealNumber(m));
     o->m_Offset.SetValue(ReadRealNumber(m));

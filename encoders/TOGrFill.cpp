@@ -115,7 +115,7 @@ int TOGrDigFill::WriteRecord(TransferMessage* m, DGrDigFill* o)
 int TOGrDigFill::ReadRecord(TransferMessage* m, DGrDigFill* o)
 {
     ReadPositionAsSent(m, *o);
-    ReadAddressAsSent(m, this, o->m_IO, [m] { return ReadWholeNumber(m); });
+    ReadAddressAsSent(m, GetTerminal(), o->m_IO);
     CodeToPattern(ReadUnsignedNumber(m), o->m_Pattern);
     o->m_Man.SetValue(ReadUnsignedNumber(m) != 0);
     return 1;

@@ -65,25 +65,6 @@ CString symbolReadText(TransferMessage* m)
     return text;
 }
 
-void readAddressAsSent(TransferMessage* m, Terminal* t, DIOValue& io)
-{
-    CString ignored;
-    io.AssignText(ignored, TextToIOAddress(symbolReadText(m).c_str()).c_str());
-    const int code = ReadWholeNumber(m);
-    if (t)
-        t->SetIOType(io, code);
-}
-
-// Reads the address text alone, keeping the address when it arrives empty.
-void readAddressText(KeepingReader& read, DIOValue& io)
-{
-    CString text;
-    if (read.Text(text)) {
-        CString ignored;
-        io.AssignText(ignored, TextToIOAddress(text.c_str()).c_str());
-    }
-}
-
 void readTypeCode(KeepingReader& read, Terminal* t, DIOValue& io)
 {
     int code = 0;
@@ -173,7 +154,7 @@ int TOGrDigSymbol::ReadRecord(TransferMessage* m, DGrDigSymbol* o)
 {
     o->SetX(ReadWholeNumber(m));
     o->SetY(ReadWholeNumber(m));
-    readAddressAsSent(m, GetTerminal(), o->m_IO);
+    ReadAddressAsSent(m, GetTerminal(), o->m_IO);
     o->m_SymbolOff.SetText(symbolReadText(m));
     o->m_SymbolOn.SetText(symbolReadText(m));
     o->m_Man.SetValue(ReadWholeNumber(m) ? 1 : 0);
@@ -262,8 +243,8 @@ int TOGrMultiSymbol::ReadRecord(TransferMessage* m, DGrMultiSymbol* o)
 {
     o->SetX(ReadWholeNumber(m));
     o->SetY(ReadWholeNumber(m));
-    readAddressAsSent(m, GetTerminal(), o->m_IO);
-    readAddressAsSent(m, GetTerminal(), o->m_IOMove);
+    ReadAddressAsSent(m, GetTerminal(), o->m_IO);
+    ReadAddressAsSent(m, GetTerminal(), o->m_IOMove);
     for (int i = 0; i < GetRecordSymbolCount(); ++i)
         o->m_Symbol[i].SetText(symbolReadText(m));
     symbolReadText(m);
@@ -285,8 +266,8 @@ int TOGrMultiSymbol_K700::WriteAddresses(TransferMessage* m, DGrMultiSymbol* o)
 void TOGrMultiSymbol_K700::ReadAddresses(KeepingReader& read, DGrMultiSymbol* o)
 {
     ReadAddress(read, o->m_IO);
-    readAddressText(read, o->m_IOMove);
-    readAddressText(read, o->m_IOMoveY);
+    ReadAddressInto(read, o->m_IOMove);
+    ReadAddressInto(read, o->m_IOMoveY);
     readTypeCode(read, GetTerminal(), o->m_IOMove);
 }
 
