@@ -29,7 +29,12 @@ class DUnsigned;
 class TxRecord {
 public:
     enum Form { First, K };
-    TxRecord(TOTxObject& encoder, DTxObject& object, Form form) : m_encoder(encoder), m_object(object), m_form(form) {}
+    // Room for the fields of the longest record, taken once: a record is
+    // built for every object sized.
+    TxRecord(TOTxObject& encoder, DTxObject& object, Form form) : m_encoder(encoder), m_object(object), m_form(form)
+    {
+        m_fields.reserve(48);
+    }
 
     // Whether a field travels in the record and whether it counts in the
     // size; most do both.
