@@ -376,10 +376,13 @@ namespace {
 // A key box or touch key the terminal lacks while it has the other kind.
 bool turnsIntoOtherKeyKind(const DBase* object)
 {
+    // The kind first: the model's judgement is asked of key objects only.
+    const int kind = object->GetTypeId();
+    if (kind != kKindGrKeyBox && kind != kKindGrTouchKey)
+        return false;
     Terminal* t = GetTerminal();
     if (!t || object->IsSupportedByTerminal() || object->IsUnjudgedByTerminal())
         return false;
-    const int kind = object->GetTypeId();
     return (kind == kKindGrKeyBox && t->GetEncoder(kKindGrTouchKey)) ||
            (kind == kKindGrTouchKey && t->GetEncoder(kKindGrKeyBox));
 }
