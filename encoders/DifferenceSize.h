@@ -9,7 +9,10 @@
 #include "docmodel/DBase.h"
 #include "docmodel/DFColor.h"
 #include "docmodel/DFuncContainer.h"
+#include "encoders/FreshObjects.h"
 #include "terminals/Terminal.h"
+
+#include <optional>
 
 class DifferenceSize {
 public:
@@ -135,7 +138,8 @@ protected:
 };
 
 // The size of object against a new object of kind Kind that prepare(fresh)
-// sets up as the encoder makes one; count(size, object, fresh) adds what
+// sets up as the encoder makes one (made once for a sizing walk that holds
+// new objects: FreshObjects.h); count(size, object, fresh) adds what
 // differs. An object of another kind costs what a new one does; without a
 // terminal there is nothing to count.
 template <class Kind, class Prepare, class Count>
@@ -145,9 +149,8 @@ int SizeByDifference(Terminal* terminal, const DBase* object, Prepare prepare, C
         return 0;
     DifferenceSize size(terminal);
     if (auto* o = dynamic_cast<const Kind*>(object)) {
-        Kind fresh;
-        prepare(fresh);
-        count(size, *o, fresh);
+        std::optional<Kind> own;
+        count(size, *o, FreshObject<Kind>(terminal, prepare, own));
     }
     return size.Total();
 }

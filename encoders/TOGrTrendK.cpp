@@ -5,6 +5,7 @@
 #include "docmodel/DIOValue.h"
 #include "encoders/AnalogKRecord.h"
 #include "encoders/DifferenceSize.h"
+#include "encoders/FreshObjects.h"
 #include "encoders/InstrumentChecks.h"
 #include "encoders/SampleStorage.h"
 #include "encoders/TOGrTrend.h"
@@ -25,6 +26,7 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -240,8 +242,9 @@ int TOGrTrend_K700::GetSize(const DBase* object)
     if (!o)
         return size.Total();
     Terminal* t = GetTerminal();
-    DGrTrend fresh;
-    SetDefaults(&fresh);
+    std::optional<DGrTrend> own;
+    auto make = [this](DGrTrend& made) { SetDefaults(&made); };
+    const DGrTrend& fresh = FreshObject<DGrTrend>(t, make, own);
     const int io = t->GetIORefSize() + 1;
     auto text = [&](const DFTimeHMS& mine, const DFTimeHMS& theirs) {
         size.Add(mine.GetString() != theirs.GetString(), 5);

@@ -14,6 +14,7 @@
 #include "drivers/DriverManager.h"
 #include "drivers/IONamingDrvInt.h"
 #include "drivers/PLCDriver.h"
+#include "encoders/FreshObjects.h"
 #include "platform/base/CodePage.h"
 #include "platform/base/Exceptions.h"
 #include "platform/base/MessageBox.h"
@@ -323,6 +324,7 @@ int DProject::LoadFromFile(const char* path)
     {
         HoldTextAnswers();
         ScopeExit released([&] { ReleaseTextAnswers(); });
+        FreshObjectsHeld fresh;
         ComputeSize();
     }
     // An older file holds the transfer password: it moves to the user's
