@@ -86,6 +86,15 @@ protected:
         block_ = doc_->GetProject()->GetBlockContainer()->GetOrCreateBlock(1, 1);
         ASSERT_NE(block_, nullptr);
     }
+    // An alarm banner of 10 positions at 20,20 in the block, sized.
+    DGrAlarmBanner* AddBanner()
+    {
+        auto* banner = new DGrAlarmBanner(20, 20);
+        block_->AddTail(banner);
+        banner->ComputeSize();
+        banner->m_Positions.SetValue(10);
+        return banner;
+    }
     // Block list > Open on the block.
     CViewGraph* OpenBlock()
     {
@@ -381,10 +390,7 @@ TEST_F(ObjectSheetsTest, EveryGraphicKindOpensItsSheetFromADoubleClickAndANewOne
 
 TEST_F(ObjectSheetsTest, AnAlarmBannersSheetAppliesKeepsAndRefusesItsPositions)
 {
-    auto* banner = new DGrAlarmBanner(20, 20);
-    block_->AddTail(banner);
-    banner->ComputeSize();
-    banner->m_Positions.SetValue(10);
+    DGrAlarmBanner* banner = AddBanner();
     CViewGraph* view = OpenBlock();
     ASSERT_NE(view, nullptr);
     DRect r;
@@ -442,10 +448,7 @@ TEST_F(ObjectSheetsTest, AnAlarmBannersSheetAppliesKeepsAndRefusesItsPositions)
 
 TEST_F(ObjectSheetsPlainBannerTest, FortyOnePositionsAreRefusedAsTooLargeAndFortyTaken)
 {
-    auto* banner = new DGrAlarmBanner(20, 20);
-    block_->AddTail(banner);
-    banner->ComputeSize();
-    banner->m_Positions.SetValue(10);
+    DGrAlarmBanner* banner = AddBanner();
     CViewGraph* view = OpenBlock();
     ASSERT_NE(view, nullptr);
     DRect r;
