@@ -150,6 +150,20 @@ inline void clockSourceOf(SetupRecordFields& f, const RecordParts& p, int second
 
 inline void clockSourceOf(SetupRecordFields& f, const RecordParts& p) { clockSourceOf(f, p, p.secondController); }
 
+// The clock's dump to a device (the flag, its address and interval), the
+// date and time formats, then the display, new-display and beep signals.
+inline void clockDumpAndDisplaySignalsOf(SetupRecordFields& f, const RecordParts& p)
+{
+    f.YesNo(fieldOf(p.clock, &DSetupClock::m_DumpToDevice));
+    f.IOAddress(fieldOf(p.clock, &DSetupClock::m_IODump));
+    numberOf(f, fieldOf(p.clock, &DSetupClock::m_Interval));
+    f.Text(fieldOf(p.clock, &DSetupClock::m_DateFormat));
+    f.Text(fieldOf(p.clock, &DSetupClock::m_TimeFormat));
+    f.IOAddress(fieldOf(p.signals, &DSetupSystemSignals::m_IODisplay));
+    f.IOAddress(fieldOf(p.signals, &DSetupSystemSignals::m_IONewDisplay));
+    f.IOAddress(fieldOf(p.signals, &DSetupSystemSignals::m_IOBeep));
+}
+
 inline void symbolOf(SetupRecordFields& f, const RecordParts& p)
 {
     if (!p.alarm || !p.alarmEncoder)

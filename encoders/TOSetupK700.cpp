@@ -93,14 +93,7 @@ void TOSetup_K700::Fields(SetupRecordFields& f, DSetup* setup)
     setuprec::languageOf(f, p);                                                       // 2
     setuprec::characterSetOf(f, p);                                                   // 3
     setuprec::clockSourceOf(f, p, HasThreeWayClockSource() ? p.secondController : 0); // 4
-    f.YesNo(fieldOf(p.clock, &DSetupClock::m_DumpToDevice));                          // 5
-    f.IOAddress(fieldOf(p.clock, &DSetupClock::m_IODump));                            // 6
-    numberOf(f, fieldOf(p.clock, &DSetupClock::m_Interval));                          // 7
-    f.Text(fieldOf(p.clock, &DSetupClock::m_DateFormat));                             // 8
-    f.Text(fieldOf(p.clock, &DSetupClock::m_TimeFormat));                             // 9
-    f.IOAddress(fieldOf(s, &DSetupSystemSignals::m_IODisplay));                       // 10
-    f.IOAddress(fieldOf(s, &DSetupSystemSignals::m_IONewDisplay));                    // 11
-    f.IOAddress(fieldOf(s, &DSetupSystemSignals::m_IOBeep));                          // 12
+    setuprec::clockDumpAndDisplaySignalsOf(f, p);                                     // 5 to 12
     const int registers = std::min(RecordIndexRegisters(), int(DSetupIndex::kRegisters));
     for (int r = 0; r < registers; ++r) // 13 to 20
         f.IOAddress(p.index ? &p.index->m_IO[r] : nullptr);

@@ -160,18 +160,11 @@ void TOSetup_K700::SNFields(SetupRecordFields& f, DSetup* setup, const SNLayout&
     DSetupSystemSignals* s = p.signals;
     Terminal* t = p.terminal;
     const int second = p.secondController;
-    setuprec::languageOf(f, p);                                    // 1
-    setuprec::characterSetOf(f, p);                                // 2
-    setuprec::clockSourceOf(f, p);                                 // 3
-    f.YesNo(fieldOf(p.clock, &DSetupClock::m_DumpToDevice));       // 4
-    f.IOAddress(fieldOf(p.clock, &DSetupClock::m_IODump));         // 5
-    numberOf(f, fieldOf(p.clock, &DSetupClock::m_Interval));       // 6
-    f.Text(fieldOf(p.clock, &DSetupClock::m_DateFormat));          // 7
-    f.Text(fieldOf(p.clock, &DSetupClock::m_TimeFormat));          // 8
-    f.IOAddress(fieldOf(s, &DSetupSystemSignals::m_IODisplay));    // 9
-    f.IOAddress(fieldOf(s, &DSetupSystemSignals::m_IONewDisplay)); // 10
-    f.IOAddress(fieldOf(s, &DSetupSystemSignals::m_IOBeep));       // 11
-    for (int r = 0; r < DSetupIndex::kRegisters; ++r)              // 12 to 19
+    setuprec::languageOf(f, p);                       // 1
+    setuprec::characterSetOf(f, p);                   // 2
+    setuprec::clockSourceOf(f, p);                    // 3
+    setuprec::clockDumpAndDisplaySignalsOf(f, p);     // 4 to 11
+    for (int r = 0; r < DSetupIndex::kRegisters; ++r) // 12 to 19
         f.IOAddress(p.index ? &p.index->m_IO[r] : nullptr);
     if (L.reverseSignal)
         if (auto* reverse = applicableOf(s, &DSetupSystemSignals::m_IOReverse))
