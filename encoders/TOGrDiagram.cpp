@@ -478,13 +478,11 @@ int TOGrDiagram_K900::Verify(DGrDiagram* o, const DDataField*& offending)
 {
     if (const int code = TOGrDiagram::Verify(o, offending))
         return code;
+    InstrumentCheck check(GetTerminal(), offending);
     const int curves = std::clamp(GetCurveCount(), 0, DGrDiagram::kCurves);
     for (int i = 0; i < curves; ++i)
-        if (const int code = CheckGraphName(o->m_GraphName[i]); IsCheckError(code)) {
-            offending = &o->m_GraphName[i];
-            return code;
-        }
-    return 0;
+        check.Step(o->m_GraphName[i], 1, [&] { return CheckGraphName(o->m_GraphName[i]); });
+    return check.Code();
 }
 
 int TOGrDiagram_K900::CheckGraphName(const DString& name)

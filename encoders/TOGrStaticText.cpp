@@ -95,13 +95,8 @@ int TOGrStaticText::Decode(TransferMessage* m, DGrStaticText* o)
         o->m_Text.ParseIndexText(text);
     // The font number is the last of up to two numbers.
     uint32_t font = 0;
-    bool got = m->ReadUInt(font);
-    uint32_t fifth = 0;
-    if (m->ReadUInt(fifth) && !m->LastFieldEmpty()) {
-        font = fifth;
-        got = true;
-    }
-    if (got)
+    const bool fourth = m->ReadUInt(font);
+    if (KeepingReader(m).Unsigned(font) || fourth)
         SetFontNumber(o->m_Font, int(font));
     return 1;
 }

@@ -33,15 +33,9 @@ void TOLED::InitDefaults(DLED* led)
 
 int TOLED::Validate(DLED* led, DDataField*& out)
 {
-    out = nullptr;
-    if (int code = ValidateAddress(led->m_IO); IsCheckError(code)) {
-        out = &led->m_IO;
-        return code;
-    }
-    if (int code = ValidateNo(led->GetNo()); IsCheckError(code)) {
-        out = &led->m_No;
-        return code;
-    }
+    FirstFinding failed(out);
+    if (failed(ValidateAddress(led->m_IO), led->m_IO) || failed(ValidateNo(led->GetNo()), led->m_No))
+        return failed.Code();
     return 0;
 }
 

@@ -11,6 +11,7 @@
 
 #include "docmodel/LzoBuffer.h"
 #include "docmodel/NumberText.h"
+#include "encoders/TObject.h"
 #include "encoders/TOSymbol.h"
 #include "project/DSymbol.h"
 #include "terminals/Hardware.h"
@@ -46,23 +47,6 @@ bool ReadHexByte(TransferMessage* message, uint8_t& value)
     return true;
 }
 
-// Header fields that keep the symbol's value when they arrive empty (or
-// are missing before the start mark).
-void ReadKept(TransferMessage* message, uint32_t& value)
-{
-    uint32_t read = 0;
-    if (message->ReadULong(read) && !message->LastFieldEmpty())
-        value = read;
-}
-
-CString ReadKeptText(TransferMessage* message, const CString& current)
-{
-    CString text;
-    if (message->ReadString(text) && !message->LastFieldEmpty())
-        return text;
-    return current;
-}
-
 uint32_t MaskToWire(int mask) { return mask == DSymbol::kNoMaskColor ? kNoMaskOnWire : uint32_t(mask); }
 int MaskFromWire(uint32_t value) { return value == kNoMaskOnWire ? DSymbol::kNoMaskColor : int(value); }
 
@@ -82,7 +66,9 @@ bool MakeBitmap(DSymbol* symbol, uint32_t width, uint32_t height, bool fits)
 // size is answered.
 void symbolReadKHead(TransferMessage* message, DSymbol* symbol, bool longCount, uint32_t& width, uint32_t& height)
 {
-    const CString name = ReadKeptText(message, symbol->m_Name.GetString());
+    KeepingReader read(message);
+    CString name = symbol->m_Name.GetString();
+    read.Text(name);
     uint32_t count = 0;
     if (longCount)
         message->ReadULong(count);
@@ -91,9 +77,9 @@ void symbolReadKHead(TransferMessage* message, DSymbol* symbol, bool longCount, 
     width = uint32_t(symbol->m_XSize.GetValue());
     height = uint32_t(symbol->m_YSize.GetValue());
     uint32_t mask = MaskToWire(symbol->m_MaskColor.GetValue());
-    ReadKept(message, width);
-    ReadKept(message, height);
-    ReadKept(message, mask);
+    read.Unsigned(width);
+    read.Unsigned(height);
+    read.Unsigned(mask);
     symbol->m_Name.SetText(name);
     symbol->m_MaskColor.SetValue(MaskFromWire(mask));
 }
@@ -353,11 +339,12 @@ int TOSymbol_K700_200::Decode(TransferMessage* message, DSymbol* symbol)
         symbolReadKHead(message, symbol, true, width, height);
         uint32_t compressed = 0;
         uint32_t colors = 16;
-        ReadKept(message, compressed);
-        ReadKept(message, colors);
+        KeepingReader read(message);
+        read.Unsigned(compressed);
+        read.Unsigned(colors);
         CString longName = symbol->m_LongName.GetString();
         if (HasLongName())
-            longName = ReadKeptText(message, longName);
+            read.Text(longName);
         symbol->m_LongName.SetText(longName);
         message->SkipToStartMark();
         symbol->SetColorCount(int(colors));
