@@ -1,11 +1,13 @@
 #pragma once
-// What the K700 forms of the digital text, multiple choice, jump and ASCII
-// objects share about their two colours: the background and the text
-// colour are there where the model has a colour display and take what its
-// palette takes; the record and the preview carry them unless the form is
-// monochrome (the K300 forms derive from the K700 ones); and the tail of
-// the record (colours, security level, end) is written, read and sized
-// the same way.
+// What the K-series forms of the graphic text objects share. The K700
+// forms of the digital text, multiple choice, jump and ASCII objects
+// share their two colours: the background and the text colour are there
+// where the model has a colour display and take what its palette takes;
+// the record and the preview carry them unless the form is monochrome
+// (the K300 forms derive from the K700 ones); and the tail of the record
+// (colours, security level, end) is written, read and sized the same way.
+// From firmware 6.10 on, these forms and the message's also align their
+// text to the right.
 
 #include "docmodel/DFColor.h"
 #include "encoders/TOGrBases.h"
@@ -47,4 +49,13 @@ protected:
         size.SecurityLevel(o.m_SecurityLevel, fresh.m_SecurityLevel, levelCost);
         size.Edges(o, fresh, cells);
     }
+};
+
+// The firmware 6.10 form of a text encoder: right alignment is allowed
+// (and, where the kind's record has it, the text width travels with it).
+template <class Form>
+class RightAdjusted : public Form {
+public:
+    using Form::Form;
+    int IsRightAdjustAllowed() override { return 1; }
 };

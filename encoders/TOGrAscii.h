@@ -100,16 +100,14 @@ protected:
 };
 
 // Firmware 6.10: right alignment (the record carries no text width).
-class TOGrAscii_K700_610 : public TOGrAscii_K700 {
+class TOGrAscii_K700_610 : public RightAdjusted<TOGrAscii_K700> {
 public:
-    using TOGrAscii_K700::TOGrAscii_K700;
-    int IsRightAdjustAllowed() override { return 1; }
+    using RightAdjusted::RightAdjusted;
 };
 
-class TOGrAscii_K300_610 : public TOGrAscii_K300 {
+class TOGrAscii_K300_610 : public RightAdjusted<TOGrAscii_K300> {
 public:
-    using TOGrAscii_K300::TOGrAscii_K300;
-    int IsRightAdjustAllowed() override { return 1; }
+    using RightAdjusted::RightAdjusted;
 };
 
 // The ASCII encoder of the current terminal; null without one.

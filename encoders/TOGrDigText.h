@@ -95,16 +95,14 @@ protected:
 };
 
 // Firmware 6.10: right alignment and the text width.
-class TOGrDigText_K700_610 : public TOGrDigText_K700 {
+class TOGrDigText_K700_610 : public RightAdjusted<TOGrDigText_K700> {
 public:
-    using TOGrDigText_K700::TOGrDigText_K700;
-    int IsRightAdjustAllowed() override { return 1; }
+    using RightAdjusted::RightAdjusted;
 };
 
-class TOGrDigText_K300_610 : public TOGrDigText_K300 {
+class TOGrDigText_K300_610 : public RightAdjusted<TOGrDigText_K300> {
 public:
-    using TOGrDigText_K300::TOGrDigText_K300;
-    int IsRightAdjustAllowed() override { return 1; }
+    using RightAdjusted::RightAdjusted;
 };
 
 // The digital text encoder of the current terminal; null without one.

@@ -89,16 +89,14 @@ protected:
 };
 
 // Firmware 6.10: right alignment and the text width.
-class TOGrJump_K700_610 : public TOGrJump_K700 {
+class TOGrJump_K700_610 : public RightAdjusted<TOGrJump_K700> {
 public:
-    using TOGrJump_K700::TOGrJump_K700;
-    int IsRightAdjustAllowed() override { return 1; }
+    using RightAdjusted::RightAdjusted;
 };
 
-class TOGrJump_K300_610 : public TOGrJump_K300 {
+class TOGrJump_K300_610 : public RightAdjusted<TOGrJump_K300> {
 public:
-    using TOGrJump_K300::TOGrJump_K300;
-    int IsRightAdjustAllowed() override { return 1; }
+    using RightAdjusted::RightAdjusted;
 };
 
 // The jump encoder of the current terminal; null without one.

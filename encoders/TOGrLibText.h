@@ -7,6 +7,7 @@
 // the model has, check them one by one and as a whole, count the object's
 // size and draw its preview.
 
+#include "encoders/KTextColors.h"
 #include "encoders/TOGrObject.h"
 
 class DDataField;
@@ -91,11 +92,9 @@ public:
 };
 
 // Firmware 6.10: also aligned to the right.
-class TOGrLibText_K300_610 : public TOGrLibText_K300_400 {
+class TOGrLibText_K300_610 : public RightAdjusted<TOGrLibText_K300_400> {
 public:
-    using TOGrLibText_K300_400::TOGrLibText_K300_400;
-
-    int IsRightAdjustAllowed() override { return 1; }
+    using RightAdjusted::RightAdjusted;
 };
 
 // The first colour models: a new message takes the model's colours and a
@@ -119,10 +118,9 @@ public:
 };
 
 // Firmware 6.10: also aligned to the right.
-class TOGrLibText_K700_610 : public TOGrLibText_K700_400 {
+class TOGrLibText_K700_610 : public RightAdjusted<TOGrLibText_K700_400> {
 public:
-    using TOGrLibText_K700_400::TOGrLibText_K700_400;
-    int IsRightAdjustAllowed() override { return 1; }
+    using RightAdjusted::RightAdjusted;
 };
 
 // The message encoder of the current terminal; null without one.

@@ -107,16 +107,14 @@ protected:
 };
 
 // Firmware 6.10: right alignment and the text width.
-class TOGrMultipleChoice_K700_610 : public TOGrMultipleChoice_K700 {
+class TOGrMultipleChoice_K700_610 : public RightAdjusted<TOGrMultipleChoice_K700> {
 public:
-    using TOGrMultipleChoice_K700::TOGrMultipleChoice_K700;
-    int IsRightAdjustAllowed() override { return 1; }
+    using RightAdjusted::RightAdjusted;
 };
 
-class TOGrMultipleChoice_K300_610 : public TOGrMultipleChoice_K300 {
+class TOGrMultipleChoice_K300_610 : public RightAdjusted<TOGrMultipleChoice_K300> {
 public:
-    using TOGrMultipleChoice_K300::TOGrMultipleChoice_K300;
-    int IsRightAdjustAllowed() override { return 1; }
+    using RightAdjusted::RightAdjusted;
 };
 
 // The multiple choice encoder of the current terminal; null without one.
