@@ -558,23 +558,12 @@ int TOAlarm_K700::ReadTextObjects(TransferMessage* m, DAlarm* a)
     Terminal* t = GetTerminal();
     if (!t)
         return 0;
-    for (;;) {
-        const uint8_t next = m->PeekByte();
-        if (m->GetReadRemaining() <= 0 || next == 0 || next == m->GetEndMarkChar())
-            break;
-        char code[81] = {};
-        if (!m->ReadField(code, sizeof code)) {
-            if (!m->SkipToRecordEnd())
-                break;
-            continue;
-        }
+    char code[81] = {};
+    while (ReadNextRecordCode(m, code, false)) {
         std::unique_ptr<DBase> object = t->CreateObjectForRecordCode(code);
         if (!object) {
-            if (t->GetKindOfRecordCode(code) > 0) {
-                m->m_state = TS_MEMORY_FAILED;
+            if (!PassUnmadeRecord(m, code))
                 return 0;
-            }
-            ++m->m_skippedRecords;
         } else if (!object->Upload(m)) {
             ++m->m_skippedRecords; // a damaged record
         } else {

@@ -558,17 +558,6 @@ TOBlock* TOBlock::GetGeneralEncoder()
     return general != this ? general : nullptr;
 }
 
-int TOBlock::PassUnmadeRecord(TransferMessage* message, const char* code)
-{
-    Terminal* t = GetTerminal();
-    if (t && t->GetKindOfRecordCode(code) > 0) {
-        message->m_state = TS_MEMORY_FAILED;
-        return 0;
-    }
-    ++message->m_skippedRecords;
-    return 1;
-}
-
 bool TOBlock::SetGeneralDefaults(DBlock* block)
 {
     if (!block)
@@ -590,19 +579,57 @@ int TOBlock::WriteTypeAndCount(TransferMessage* message, DBlock* block)
     return message->WriteUInt(uint32_t(GetRecordCount(block))) ? 1 : 0;
 }
 
-int TOBlock::WriteKeyFieldAndMailTail(TransferMessage* message, DBlock* block)
+int TOBlock::WriteKHeaderAndKeys(TransferMessage* message, DBlock* block, bool firstEight)
 {
-    Terminal* t = GetTerminal();
-    TKey* keys = t ? t->GetKeys() : nullptr;
-    if (keys && keys->HasKeys())
-        if (DKeyField* field = block->GetKeyField())
-            if (!field->Download(message))
-                return 0;
+    int first = 0, last = -1;
+    GetBlockKeyRange(first, last);
+    return WriteKHeaderStart(message, block) && WriteKeys(message, block, first, firstEight ? first + 7 : last) &&
+           WriteTypeAndCount(message, block);
+}
+
+int TOBlock::WriteCursorKeysAndMailTail(TransferMessage* message, DBlock* block)
+{
+    int first = 0, last = -1;
+    GetBlockKeyRange(first, last);
+    if (!(message->WriteUInt(uint32_t(block->m_CursorColor.GetValue())) &&
+          message->WriteUInt(uint32_t(block->m_CursorThickness.GetValue())) &&
+          message->WriteInt(block->m_PreloadBlockNo.GetValue()) && WriteKeys(message, block, first + 8, last)))
+        return 0;
     TOBlock* general = GetGeneralEncoder();
     return general && general->EncodeMailTail(message, block);
 }
 
-int TOBlock::WriteKeys(TransferMessage* message, DBlock* block, int first, int last)
+DKeyField* TOBlock::KeyFieldOnModel(DBlock* block)
+{
+    Terminal* t = GetTerminal();
+    TKey* keys = t ? t->GetKeys() : nullptr;
+    return keys && keys->HasKeys() ? block->GetKeyField() : nullptr;
+}
+
+int TOBlock::WriteKeyFieldAndMailTail(TransferMessage* message, DBlock* block)
+{
+    if (DKeyField* field = KeyFieldOnModel(block))
+        if (!field->Download(message))
+            return 0;
+    TOBlock* general = GetGeneralEncoder();
+    return general && general->EncodeMailTail(message, block);
+}
+
+void TOBlock::ReadKeyFieldAndMailTail(TransferMessage* message, DBlock* block)
+{
+    if (DKeyField* field = KeyFieldOnModel(block))
+        field->Upload(message);
+    ReadGeneralMailTail(message, block);
+}
+
+void TOBlock::ReadGeneralMailTail(TransferMessage* message, DBlock* block)
+{
+    if (TOBlock* general = GetGeneralEncoder())
+        general->DecodeMailTail(message, block);
+}
+
+template <class Move>
+int TOBlock::MoveKeys(int first, int last, Move move)
 {
     int from = 0, to = 0;
     if (!GetBlockKeyRange(from, to))
@@ -618,26 +645,20 @@ int TOBlock::WriteKeys(TransferMessage* message, DBlock* block, int first, int l
     if (!keys)
         return 0;
     for (int number = first; number <= last; ++number)
-        if (!keys->WriteBlockKey(message, block, number))
+        if (!move(*keys, number))
             return 0;
     return 1;
 }
 
+int TOBlock::WriteKeys(TransferMessage* message, DBlock* block, int first, int last)
+{
+    return MoveKeys(first, last,
+                    [&](TOKeyRecords& keys, int number) { return keys.WriteBlockKey(message, block, number); });
+}
+
 int TOBlock::ReadKeys(TransferMessage* message, DBlock* block, int first, int last)
 {
-    int from = 0, to = 0;
-    if (!GetBlockKeyRange(from, to))
-        return 1;
-    first = std::max(first, from);
-    last = std::min(last, to);
-    Terminal* t = GetTerminal();
-    auto* keys = dynamic_cast<TOKeyRecords*>(t ? t->GetKeyEncoder() : nullptr);
-    if (first <= last && !keys)
-        return 0;
-    for (int number = first; number <= last; ++number)
-        if (!keys->ReadBlockKey(message, block))
-            return 0;
-    return 1;
+    return MoveKeys(first, last, [&](TOKeyRecords& keys, int) { return keys.ReadBlockKey(message, block); });
 }
 
 int TOBlock::EncodeMailTail(TransferMessage* message, DBlock* block)

@@ -10,6 +10,7 @@
 
 class DBlock;
 class DDataField;
+class DKeyField;
 
 // What a model's key encoder offers the block headers: the key record of
 // one block function key (the block's own key of that number, or a default
@@ -146,10 +147,6 @@ public:
     int GetEncoderSize(const DBase* object);
     // The model's general block encoder when it is not this one.
     TOBlock* GetGeneralEncoder();
-    // A received record whose object was not made: one of a kind the model
-    // knows fails the message (TS_MEMORY_FAILED, answers 0); any other is
-    // counted as skipped (answers 1).
-    int PassUnmadeRecord(TransferMessage* message, const char* code);
     // The general block defaults (the model's block encoder's, else the
     // root's); false without a block.
     bool SetGeneralDefaults(DBlock* block);
@@ -173,9 +170,29 @@ protected:
     // The value of that type field; the graphic and text block encoders
     // answer for their blocks.
     virtual int GetBlockTypeCode(DBlock*) { return 1; }
+    // The K-series header up to its record count: the opening fields, the
+    // block's keys (the first eight only, where the rest follow the cursor
+    // fields), the type field and the record count.
+    int WriteKHeaderAndKeys(TransferMessage* message, DBlock* block, bool firstEight);
+    // What follows the record count where the block has a cursor colour:
+    // the colour, the cursor thickness, the preload block, the keys from the
+    // ninth on, then the general encoder's mail tail.
+    int WriteCursorKeysAndMailTail(TransferMessage* message, DBlock* block);
     // The block's key-field object where the model has key-field keys,
-    // then the general encoder's mail tail.
+    // then the general encoder's mail tail; fails without a general encoder.
     int WriteKeyFieldAndMailTail(TransferMessage* message, DBlock* block);
+    // Reads them back; a missing general encoder reads no tail.
+    void ReadKeyFieldAndMailTail(TransferMessage* message, DBlock* block);
+    void ReadGeneralMailTail(TransferMessage* message, DBlock* block);
+
+private:
+    // The block's key field where the model has key-field keys, else null.
+    DKeyField* KeyFieldOnModel(DBlock* block);
+    // The model's block keys first..last (capped to its key range) one by
+    // one through its key encoder: 1 when every move succeeded or the range
+    // is empty, 0 without a key encoder.
+    template <class Move>
+    int MoveKeys(int first, int last, Move move);
 };
 
 // ----- the models' general block encoders

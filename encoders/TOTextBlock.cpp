@@ -6,7 +6,6 @@
 #include "platform/base/Collections.h"
 #include "project/DBlock.h"
 #include "project/DTextBlock.h"
-#include "screenobjects/DKeyField.h"
 #include "screenobjects/DTxStatic.h"
 #include "terminals/Hardware.h"
 #include "terminals/Terminal.h"
@@ -415,17 +414,8 @@ int TOTextBlock::ReadRecords(TransferMessage* message, DBlock* block)
     Terminal* t = GetTerminal();
     if (!message || !block || !t)
         return 0;
-    for (;;) {
-        const uint8_t next = message->PeekByte();
-        if (message->GetReadRemaining() <= 0 || next == 0 || next == message->GetStartMarkChar() ||
-            next == message->GetEndMarkChar())
-            break;
-        char code[81] = {};
-        if (!message->ReadField(code, sizeof code)) {
-            if (!message->SkipToRecordEnd())
-                break;
-            continue;
-        }
+    char code[81] = {};
+    while (ReadNextRecordCode(message, code, true)) {
         std::unique_ptr<DBase> object = t->CreateObjectForRecordCode(code);
         if (!object || !t->GetEncoder(object->GetTypeId())) {
             ++message->m_skippedRecords;
@@ -606,10 +596,7 @@ void TOTextBlock_K700::ReadTypeAndCount(TransferMessage* message, DBlock* block,
 
 int TOTextBlock_K700::EncodeHeader(TransferMessage* message, DBlock* block)
 {
-    int first = 0, last = -1;
-    GetBlockKeyRange(first, last);
-    return WriteKHeaderStart(message, block) && WriteKeys(message, block, first, first + 7) &&
-           WriteTypeAndCount(message, block);
+    return WriteKHeaderAndKeys(message, block, true);
 }
 
 int TOTextBlock_K700::DecodeHeader(TransferMessage* message, DBlock* block, int& isGraphic)
@@ -781,16 +768,7 @@ int TOTextBlock_K700_200::GetSize(const DBase* object)
 
 int TOTextBlock_K700_200::EncodeHeader(TransferMessage* message, DBlock* block)
 {
-    if (!TOTextBlock_K700_120::EncodeHeader(message, block))
-        return 0;
-    int first = 0, last = -1;
-    GetBlockKeyRange(first, last);
-    if (!(message->WriteUInt(uint32_t(block->m_CursorColor.GetValue())) &&
-          message->WriteUInt(uint32_t(block->m_CursorThickness.GetValue())) &&
-          message->WriteInt(block->m_PreloadBlockNo.GetValue()) && WriteKeys(message, block, first + 8, last)))
-        return 0;
-    TOBlock* general = GetGeneralEncoder();
-    return general && general->EncodeMailTail(message, block);
+    return TOTextBlock_K700_120::EncodeHeader(message, block) && WriteCursorKeysAndMailTail(message, block);
 }
 
 int TOTextBlock_K700_200::DecodeHeader(TransferMessage* message, DBlock* block, int& isGraphic)
@@ -811,8 +789,7 @@ int TOTextBlock_K700_200::DecodeHeader(TransferMessage* message, DBlock* block, 
     GetBlockKeyRange(first, last);
     if (!ReadKeys(message, block, first + 8, last))
         return 0;
-    if (TOBlock* general = GetGeneralEncoder())
-        general->DecodeMailTail(message, block);
+    ReadGeneralMailTail(message, block);
     return 1;
 }
 
@@ -879,12 +856,7 @@ void TOTextBlock_K300::DecodeBlockType(int value, DFScreenSize& size, int& isGra
 
 int TOTextBlock_K300::EncodeHeader(TransferMessage* message, DBlock* block)
 {
-    int first = 0, last = -1;
-    GetBlockKeyRange(first, last);
-    if (!(WriteKHeaderStart(message, block) && WriteKeys(message, block, first, last) &&
-          WriteTypeAndCount(message, block)))
-        return 0;
-    return WriteKeyFieldAndMailTail(message, block);
+    return WriteKHeaderAndKeys(message, block, false) && WriteKeyFieldAndMailTail(message, block);
 }
 
 int TOTextBlock_K300::DecodeHeader(TransferMessage* message, DBlock* block, int& isGraphic)
@@ -893,13 +865,7 @@ int TOTextBlock_K300::DecodeHeader(TransferMessage* message, DBlock* block, int&
     if (!ReadKHeaderAndKeys(message, block, false))
         return 0;
     ReadTypeAndCount(message, block, isGraphic);
-    Terminal* t = GetTerminal();
-    TKey* keys = t ? t->GetKeys() : nullptr;
-    if (keys && keys->HasKeys())
-        if (DKeyField* field = block->GetKeyField())
-            field->Upload(message);
-    if (TOBlock* general = GetGeneralEncoder())
-        general->DecodeMailTail(message, block);
+    ReadKeyFieldAndMailTail(message, block);
     return 1;
 }
 

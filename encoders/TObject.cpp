@@ -13,10 +13,12 @@
 #include "terminals/Terminal.h"
 #include "transfer/TransferMessage.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <iterator>
 
 namespace {
 
@@ -225,6 +227,17 @@ void TObject::ReadAddress(KeepingReader& read, DIOValue& io)
         GetTerminal()->SetIOType(io, code);
 }
 
+int TObject::PassUnmadeRecord(TransferMessage* message, const char* code)
+{
+    Terminal* t = GetTerminal();
+    if (t && t->GetKindOfRecordCode(code) > 0) {
+        message->m_state = TS_MEMORY_FAILED;
+        return 0;
+    }
+    ++message->m_skippedRecords;
+    return 1;
+}
+
 // ---- KeepingReader ----
 
 template <class T>
@@ -404,6 +417,21 @@ int CheckDoubleRange(double x)
     if (x != 0.0 && magnitude < 1e-37)
         return 1041;
     return 0;
+}
+
+bool ReadNextRecordCode(TransferMessage* message, char (&code)[81], bool startMarkEnds)
+{
+    for (;;) {
+        const uint8_t next = message->PeekByte();
+        if (message->GetReadRemaining() <= 0 || next == 0 || next == message->GetEndMarkChar() ||
+            (startMarkEnds && next == message->GetStartMarkChar()))
+            return false;
+        std::fill(std::begin(code), std::end(code), '\0');
+        if (message->ReadField(code, sizeof code))
+            return true;
+        if (!message->SkipToRecordEnd())
+            return false;
+    }
 }
 
 bool IsFieldKeyword(const DDataField* field, const char* keyword)

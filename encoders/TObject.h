@@ -83,6 +83,11 @@ public:
     // The same read back; each field arriving empty leaves its part alone.
     void ReadAddress(KeepingReader& read, DIOValue& io);
 
+    // A received record whose object was not made: one of a kind the model
+    // knows fails the message (TS_MEMORY_FAILED, answers 0); any other is
+    // counted as skipped (answers 1).
+    int PassUnmadeRecord(TransferMessage* message, const char* code);
+
 private:
     Terminal* m_pTerminal;
 };
@@ -238,6 +243,12 @@ private:
 };
 
 // ---- shared routines ----
+
+// The code of the next object record of a received run into code; false at
+// the end of the run (the end of the message, a zero byte, the end mark and,
+// where startMarkEnds, the start mark). A record whose code does not read is
+// passed over.
+bool ReadNextRecordCode(TransferMessage* message, char (&code)[81], bool startMarkEnds);
 
 // The address as it travels in a download record: the full storage form
 // ("D100@2") on models that take it, else the driver's device part, octal
