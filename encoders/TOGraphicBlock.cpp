@@ -1,6 +1,5 @@
 #include "encoders/TOGraphicBlock.h"
 
-#include "docmodel/CachedCast.h"
 #include "docmodel/DFuncContainer.h"
 #include "docmodel/ObjectKinds.h"
 #include "platform/base/CLocale.h"
@@ -9,7 +8,6 @@
 #include "project/DGraphicBlock.h"
 #include "project/DProject.h"
 #include "screenobjects/DGrAlarmBanner.h"
-#include "screenobjects/DKeyField.h"
 #include "terminals/Hardware.h"
 #include "terminals/Terminal.h"
 #include "transfer/TransferMessage.h"
@@ -234,10 +232,7 @@ int TOGraphicBlock_K700::GetBlockTypeCode(DBlock*)
 
 int TOGraphicBlock_K700::EncodeHeader(TransferMessage* message, DBlock* block)
 {
-    int first = 0, last = -1;
-    GetBlockKeyRange(first, last);
-    return WriteKHeaderStart(message, block) && WriteKeys(message, block, first, first + 7) &&
-           WriteTypeAndCount(message, block);
+    return WriteKHeaderAndKeys(message, block, true);
 }
 
 void TOGraphicBlock_K700_110::ResetGraphicDefaults(DBlock* block)
@@ -280,28 +275,14 @@ int TOGraphicBlock_K700_200::GetSize(const DBase* object)
 
 int TOGraphicBlock_K700_200::EncodeHeader(TransferMessage* message, DBlock* block)
 {
-    int first = 0, last = -1;
-    GetBlockKeyRange(first, last);
-    if (!(WriteKHeaderStart(message, block) && WriteKeys(message, block, first, first + 7) &&
-          WriteTypeAndCount(message, block)))
-        return 0;
-    if (!(message->WriteUInt(uint32_t(block->m_CursorColor.GetValue())) &&
-          message->WriteUInt(uint32_t(block->m_CursorThickness.GetValue())) &&
-          message->WriteInt(block->m_PreloadBlockNo.GetValue()) && WriteKeys(message, block, first + 8, last)))
-        return 0;
-    Terminal* t = GetTerminal();
-    auto* general = t ? CachedCast<TOBlock>(t->GetBlockEncoder()) : nullptr;
-    if (!general || !general->EncodeMailTail(message, block))
+    if (!(TOGraphicBlock_K700_120::EncodeHeader(message, block) && WriteCursorKeysAndMailTail(message, block)))
         return 0;
     return !SupportsRecipeDirectory() || message->WriteInt(block->m_RecipeDirectory.GetValue());
 }
 
 int TOGraphicBlock_K300::EncodeHeader(TransferMessage* message, DBlock* block)
 {
-    int first = 0, last = -1;
-    GetBlockKeyRange(first, last);
-    if (!(WriteKHeaderStart(message, block) && WriteKeys(message, block, first, last) &&
-          WriteTypeAndCount(message, block) && WriteKeyFieldAndMailTail(message, block)))
+    if (!(WriteKHeaderAndKeys(message, block, false) && WriteKeyFieldAndMailTail(message, block)))
         return 0;
     return !SupportsRecipeDirectory() || message->WriteInt(block->m_RecipeDirectory.GetValue());
 }
