@@ -8,6 +8,7 @@
 #include "encoders/AnalogKRecord.h"
 #include "encoders/CurrentEncoder.h"
 #include "encoders/InstrumentChecks.h"
+#include "encoders/TextFitsHeld.h"
 #include "project/DMain.h"
 #include "project/DProject.h"
 #include "project/Globals.h"
@@ -229,29 +230,53 @@ void TOGrDynText_K700::FitRect(DGrDynText* o, const DRect& r)
         const int W = GetDisplayWidth();
         const int cells = o->GetCharCount(), rows = o->GetRowCount();
         const bool framed = o->GetFrame() != 0;
+        // Such a font's choice follows from its face and style alone: while
+        // an adaptation holds the fits, a choice made once is taken again.
         const bool plainFace = copiesFaceAsItStands(font);
         DFFont candidate = font;
         int chosen = -1;
-        for (int n = 7; n >= 0; --n) {
-            if (!plainFace)
-                candidate = font;
-            candidate.SetSize(font.GetSizeName(n));
-            if (CheckFont(candidate) != 0)
-                continue;
-            chosen = n;
-            int w, h;
-            if (plainFace) {
-                MeasureFont(candidate, framed, cells, rows, w, h);
-            } else {
-                font.CopyFrom(candidate);
-                MeasureObject(o, cells, rows, w, h);
+        const bool held = plainFace && TextFitsHeld::Holding();
+        TextFitsHeld::Question question;
+        if (held)
+            question = {this,
+                        t,
+                        font.GetName(),
+                        font.GetEffectCode(),
+                        font.IsItalic(),
+                        font.IsUnderline(),
+                        cells,
+                        rows,
+                        framed ? 1 : 0,
+                        r.Width(),
+                        r.Height(),
+                        W};
+        if (!held || !TextFitsHeld::Find(question, chosen)) {
+            for (int n = 7; n >= 0; --n) {
+                if (!plainFace)
+                    candidate = font;
+                candidate.SetSize(font.GetSizeName(n));
+                if (CheckFont(candidate) != 0)
+                    continue;
+                chosen = n;
+                int w, h;
+                if (plainFace) {
+                    MeasureFont(candidate, framed, cells, rows, w, h);
+                } else {
+                    font.CopyFrom(candidate);
+                    MeasureObject(o, cells, rows, w, h);
+                }
+                if (r.Width() > 0 && r.Height() > 0 && w <= r.Width() && h <= r.Height() && w <= W)
+                    break;
             }
-            if (r.Width() > 0 && r.Height() > 0 && w <= r.Width() && h <= r.Height() && w <= W)
-                break;
+            if (held)
+                TextFitsHeld::Keep(question, chosen);
         }
         if (plainFace && chosen >= 0) {
+            // A font that has the chosen size already stays as it is.
             candidate.SetSize(font.GetSizeName(chosen));
-            font.CopyFrom(candidate);
+            if (candidate.GetSizeText() != font.GetSizeText() || candidate.GetCellWidth() != font.GetCellWidth() ||
+                candidate.GetCellHeight() != font.GetCellHeight())
+                font.CopyFrom(candidate);
         }
     }
     KeepOnDisplay(o);

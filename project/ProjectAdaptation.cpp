@@ -9,6 +9,7 @@
 #include "drivers/DDriverConfig.h"
 #include "drivers/DIONamingContainer.h"
 #include "drivers/IONamingDrvInt.h"
+#include "encoders/TextFitsHeld.h"
 #include "encoders/TObject.h"
 #include "platform/base/ResourceStrings.h"
 #include "platform/base/ScopeGuard.h"
@@ -43,6 +44,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <optional>
 
 namespace {
 
@@ -128,13 +130,17 @@ int DProject::AdaptParts(int apply, int change, ShellProgress* progress)
     // Each part in its place.
     adapt(m_pSymbolContainer, 10);
     {
-        // A load's blocks ask the text answers for every text they fit.
+        // A load's blocks ask the text answers for every text they fit, and
+        // fit many texts of the same font and length.
         if (m_sizingAfterLoad)
             HoldTextAnswers();
         ScopeExit released([&] {
             if (m_sizingAfterLoad)
                 ReleaseTextAnswers();
         });
+        std::optional<TextFitsHeld> fits;
+        if (m_sizingAfterLoad)
+            fits.emplace();
         adapt(BlockListToAdapt(), 50);
     }
     adapt(ListToAdapt(m_pAlarmContainer, kKindAlarm, change), 75);

@@ -3,6 +3,7 @@
 // a dragged rectangle (fixed sizes, resizable fonts), the caret offset and
 // the object kept on the display.
 
+#include "encoders/TextFitsHeld.h"
 #include "encoders/TOGrBases.h"
 #include "render/TextBoxGeometry.h"
 #include "screenobjects/DGrJump.h"
@@ -14,6 +15,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstddef>
+#include <iterator>
 #include <string>
 #include <utility>
 #include <vector>
@@ -204,4 +207,41 @@ TEST(TextGeometry, AnObjectDraggedPastTheEdgeEndsOnTheLastColumnAndRow)
         EXPECT_EQ(jump.GetY() + jump.GetHeight() - 1, H - 1) << name;
         EXPECT_GT(jump.GetWidth(), 40) << name; // a font larger than 8x8 fitted first
     }
+}
+
+TEST(TextGeometry, WhileAnAdaptationHoldsTheFitsEachTextFitsAsItDoesAlone)
+{
+    GraphicProject project;
+    CurrentModel model("VOXK700_400");
+    // Neighbours differ in one thing the choice follows from; the same fit
+    // from another size must still end on the size chosen.
+    struct Case {
+        int cells;
+        const char* size;
+        int frame;
+        const char* face;
+        DRect r;
+    } const cases[] = {
+        {4, "8x8", 0, "Standard", DRect(0, 0, 99, 19)},  {4, "8x8", 1, "Standard", DRect(0, 0, 99, 19)},
+        {8, "8x8", 1, "Standard", DRect(0, 0, 99, 19)},  {8, "8x8", 1, "Standard", DRect(0, 0, 199, 19)},
+        {8, "8x8", 1, "Standard", DRect(0, 0, 199, 39)}, {8, "32x32", 1, "Standard", DRect(0, 0, 199, 39)},
+        {8, "8x8", 1, "", DRect(0, 0, 199, 39)},         {4, "16x16", 0, "Standard", DRect(5, 7, 300, 100)},
+        {4, "16x16", 0, "Standard", DRect(0, 0, 2, 2)},
+    };
+    const auto fit = [](const Case& c) {
+        DGrJump jump(0, 0);
+        shape(jump, c.cells, c.size, c.frame);
+        jump.m_Font.SetName(c.face);
+        jump.SetRect(c.r);
+        return std::string(jump.m_Font.GetSizeText().c_str()) + " " + std::to_string(jump.m_Font.GetCellWidth()) + "x" +
+               std::to_string(jump.m_Font.GetCellHeight()) + " at " + std::to_string(jump.GetX()) + "," +
+               std::to_string(jump.GetY()) + " " + textGeometrySizeOf(jump);
+    };
+    std::vector<std::string> alone;
+    for (const Case& c : cases)
+        alone.push_back(fit(c));
+    TextFitsHeld held;
+    for (int round = 0; round < 2; ++round)
+        for (std::size_t i = 0; i < std::size(cases); ++i)
+            EXPECT_EQ(fit(cases[i]), alone[i]) << "case " << i << " round " << round;
 }
