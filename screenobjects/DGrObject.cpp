@@ -401,10 +401,13 @@ int DGrObject::RemoveUnsupported(int apply)
         }
     }
 
-    // Fit into the display.
+    // Fit into the display. The edges are measured once for the test and
+    // for the rules below (a text measures itself from its font each time).
     int W, H;
     GetDisplaySize(W, H);
-    if (!IsInsideRect(0, 0, W - 1, H - 1)) {
+    DRect r(GetX(), GetY(), GetRight(), GetBottom());
+    const auto inside = [W, H](int x, int y) { return 0 <= x && x <= W - 1 && 0 <= y && y <= H - 1; };
+    if (!(inside(r.left, r.top) && inside(r.left, r.bottom) && inside(r.right, r.top) && inside(r.right, r.bottom))) {
         int w = GetWidth(), h = GetHeight();
         if (w > W)
             w = W - 1;
@@ -416,15 +419,17 @@ int DGrObject::RemoveUnsupported(int apply)
         if (y + h > H)
             y = H - h;
         SetRect(DRect(x, y, x + w - 1, y + h - 1));
+        r = DRect(GetX(), GetY(), GetRight(), GetBottom());
     }
 
-    // Re-apply the kind's own rules.
-    const DRect r(GetX(), GetY(), GetRight(), GetBottom());
+    // Re-apply the kind's own rules. The edges are set as SetRight and
+    // SetBottom set them, without measuring the object again for their
+    // answers.
     SetRect(r);
     SetX(r.left);
     SetY(r.top);
-    SetRight(r.right);
-    SetBottom(r.bottom);
+    SetWidth(r.right - GetX() + 1);
+    SetHeight(r.bottom - GetY() + 1);
     return changed;
 }
 
