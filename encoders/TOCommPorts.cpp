@@ -5,6 +5,7 @@
 #include "docmodel/ObjectKinds.h"
 #include "drivers/PLCDriver.h"
 #include "encoders/EncoderOfClass.h"
+#include "encoders/FieldChecks.h"
 #include "encoders/SerialLineRecord.h"
 #include "project/DCommPort.h"
 #include "project/DMain.h"
@@ -43,13 +44,10 @@ int TOSerialPortOf<Object, Station>::CheckPort(const DEnumerated& port)
 template <class Object, class Station>
 int TOSerialPortOf<Object, Station>::CheckField(const DDataField* candidate)
 {
-    if (auto* port = FieldOfKeyword<DEnumerated>(candidate, "Port"))
-        return CheckPort(*port);
-    if (auto* rate = FieldOfKeyword<DUnsignedLong>(candidate, "Baudrate"))
-        return CheckBaudrate(*rate);
-    if (auto* station = FieldOfKeyword<Station>(candidate, "Station"))
-        return CheckStation(*station);
-    return 0;
+    return FieldChecks(this, candidate)
+        .For("Port", &TOSerialPortOf::CheckPort)
+        .For("Baudrate", &TOSerialPortOf::CheckBaudrate)
+        .For("Station", &TOSerialPortOf::CheckStation);
 }
 
 template class TOSetupOf<DPLCPort, TOPortObject>;

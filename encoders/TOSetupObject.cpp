@@ -2,6 +2,7 @@
 
 #include "docmodel/DBase.h"
 #include "docmodel/DDataField.h"
+#include "encoders/FieldChecks.h"
 #include "platform/base/CLocale.h"
 
 #include <cstring>
@@ -153,15 +154,10 @@ int TOPortObject::PortFromCode(int code, DEnumerated& port)
 
 int TOPortObject::CheckField(const DDataField* candidate)
 {
-    if (auto* f = FieldOfKeyword<DUnsigned>(candidate, "DataBits"))
-        return CheckDataBits(*f);
-    if (auto* f = FieldOfKeyword<DUnsigned>(candidate, "StopBits"))
-        return CheckStopBits(*f);
-    if (auto* f = FieldOfKeyword<DEnumerated>(candidate, "Parity"))
-        return CheckParity(*f);
-    if (auto* f = FieldOfKeyword<DUnsignedLong>(candidate, "Baudrate"))
-        return CheckBaudrate(*f);
-    if (auto* f = FieldOfKeyword<DEnumerated>(candidate, "Port"))
-        return CheckPort(*f);
-    return 0;
+    return FieldChecks(this, candidate)
+        .For("DataBits", &TOPortObject::CheckDataBits)
+        .For("StopBits", &TOPortObject::CheckStopBits)
+        .For("Parity", &TOPortObject::CheckParity)
+        .For("Baudrate", &TOPortObject::CheckBaudrate)
+        .For("Port", &TOPortObject::CheckPort);
 }
