@@ -3,6 +3,7 @@
 #include "docmodel/DDataField.h"
 #include "docmodel/DIOValue.h"
 #include "encoders/EncoderOfClass.h"
+#include "encoders/FieldChecks.h"
 #include "encoders/UnicodeTableQuery.h"
 #include "project/DSetupClock.h"
 #include "project/DSetupCountry.h"
@@ -148,17 +149,13 @@ int TOSetupClock::IsFieldApplicable(const DDataField* field)
 
 int TOSetupClock::CheckField(const DDataField* candidate)
 {
-    if (IsFieldKeyword(candidate, "IODump") || IsFieldKeyword(candidate, "IODump2"))
-        if (auto* io = dynamic_cast<const DIOValue*>(candidate))
-            return CheckIODump(*io);
-    if (IsFieldKeyword(candidate, "Interval") || IsFieldKeyword(candidate, "Interval2"))
-        if (auto* interval = dynamic_cast<const DInteger*>(candidate))
-            return CheckInterval(*interval);
-    if (auto* format = FieldOfKeyword<DString>(candidate, "DateFormat"))
-        return CheckDateFormat(*format);
-    if (auto* format = FieldOfKeyword<DString>(candidate, "TimeFormat"))
-        return CheckTimeFormat(*format);
-    return 0;
+    return FieldChecks(this, candidate)
+        .For("IODump", &TOSetupClock::CheckIODump)
+        .For("IODump2", &TOSetupClock::CheckIODump)
+        .For("Interval", &TOSetupClock::CheckInterval)
+        .For("Interval2", &TOSetupClock::CheckInterval)
+        .For("DateFormat", &TOSetupClock::CheckDateFormat)
+        .For("TimeFormat", &TOSetupClock::CheckTimeFormat);
 }
 
 int TOSetupClock::GetMaxLength(const DDataField* field)
@@ -242,14 +239,10 @@ int TOSetupCountry::SupportsUnicode()
 
 int TOSetupCountry::CheckField(const DDataField* candidate)
 {
-    auto* value = dynamic_cast<const DEnumerated*>(candidate);
-    if (!value)
-        return 0;
-    if (IsFieldKeyword(candidate, "Language"))
-        return CheckLanguage(*value);
-    if (IsFieldKeyword(candidate, "CharacterSet") || IsFieldKeyword(candidate, "CharSet"))
-        return CheckCharacterSet(*value);
-    return 0;
+    return FieldChecks(this, candidate)
+        .For("Language", &TOSetupCountry::CheckLanguage)
+        .For("CharacterSet", &TOSetupCountry::CheckCharacterSet)
+        .For("CharSet", &TOSetupCountry::CheckCharacterSet);
 }
 
 int TOSetupCountry::VerifyObject(DSetupCountry& country, DDataField*& offending)

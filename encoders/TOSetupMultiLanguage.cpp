@@ -3,6 +3,7 @@
 #include "docmodel/CachedCast.h"
 #include "docmodel/DIOValue.h"
 #include "encoders/EncoderOfClass.h"
+#include "encoders/FieldChecks.h"
 #include "encoders/TOSetupClock.h"
 #include "project/DSetupMultiLanguage.h"
 #include "terminals/Terminal.h"
@@ -26,14 +27,13 @@ int TOSetupMultiLanguage::CheckFont(const DDataField& font)
 
 int TOSetupMultiLanguage::CheckField(const DDataField* candidate)
 {
-    if (auto* io = FieldOfKeyword<DIOValue>(candidate, "IO"))
-        return CheckIO(*io);
-    if (IsFieldKeyword(candidate, "SystenLangFont"))
-        return CheckFont(*candidate);
-    if (IsFieldKeyword(candidate, "CharSet"))
-        if (TOSetupCountry* country = countryEncoderOf(GetTerminal()))
-            return country->CheckField(candidate);
-    return 0;
+    return FieldChecks(this, candidate)
+        .For("IO", &TOSetupMultiLanguage::CheckIO)
+        .For("SystenLangFont", &TOSetupMultiLanguage::CheckFont)
+        .For("CharSet", [this](const DDataField& charSet) {
+            TOSetupCountry* country = countryEncoderOf(GetTerminal());
+            return country ? country->CheckField(&charSet) : 0;
+        });
 }
 
 int TOSetupMultiLanguage::VerifyObject(DSetupMultiLanguage& setup, DDataField*& offending)
