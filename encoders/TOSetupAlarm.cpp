@@ -3,6 +3,7 @@
 #include "docmodel/DDataField.h"
 #include "docmodel/DIOValue.h"
 #include "encoders/EncoderOfClass.h"
+#include "encoders/FieldChecks.h"
 #include "project/DSetupAlarm.h"
 #include "terminals/Terminal.h"
 
@@ -78,29 +79,19 @@ int TOSetupAlarm::IsFieldApplicable(const DDataField* field)
 
 int TOSetupAlarm::CheckField(const DDataField* candidate)
 {
-    if (!candidate)
-        return 0;
-    if (auto* io = dynamic_cast<const DIOValue*>(candidate)) {
-        if (IsFieldKeyword(candidate, "IOListClear"))
-            return CheckIOListClear(*io);
-        return ValidateBitIO(*io); // active, unacknowledged, enable alarms
-    }
-    if (auto* value = dynamic_cast<const DEnumerated*>(candidate)) {
-        if (IsFieldKeyword(candidate, "Backlight"))
-            return CheckBacklight(*value);
+    return FieldChecks(this, candidate)
+        .For("IOListClear", &TOSetupAlarm::CheckIOListClear)
+        .For(&TOSetupAlarm::ValidateBitIO) // active, unacknowledged, enable alarms
+        .For("Backlight", &TOSetupAlarm::CheckBacklight)
         // Symbol, SendEmail
-        return value->GetValue() >= 1 && value->GetValue() <= 4 ? 0 : 1005;
-    }
-    if (IsFieldKeyword(candidate, "ListLength"))
-        if (auto* length = dynamic_cast<const DUnsigned*>(candidate))
-            return CheckListLength(length->GetValue());
-    if (IsFieldKeyword(candidate, "AlarmCursorColor"))
-        if (auto* color = dynamic_cast<const DFColor*>(candidate))
-            if (Terminal* terminal = GetTerminal())
-                return terminal->ValidateColor(*color);
-    if (IsFieldKeyword(candidate, "DefaultFont"))
-        return CheckDefaultFont(*candidate);
-    return 0;
+        .For([](const DEnumerated& value) { return value.GetValue() >= 1 && value.GetValue() <= 4 ? 0 : 1005; })
+        .For("ListLength", [this](const DUnsigned& length) { return CheckListLength(length.GetValue()); })
+        .For("AlarmCursorColor",
+             [this](const DFColor& color) {
+                 Terminal* terminal = GetTerminal();
+                 return terminal ? terminal->ValidateColor(color) : 0;
+             })
+        .For("DefaultFont", &TOSetupAlarm::CheckDefaultFont);
 }
 
 int TOSetupAlarm::VerifyObject(DSetupAlarm& alarm, DDataField*& offending)
