@@ -5,6 +5,7 @@
 #include "drivers/DriverSelection.h"
 #include "encoders/AcknowledgedRecord.h"
 #include "encoders/EncoderOfClass.h"
+#include "encoders/FieldChecks.h"
 #include "project/DMain.h"
 #include "project/DProject.h"
 #include "project/DSetup.h"
@@ -539,13 +540,10 @@ void TOSetupCardMemory::SetObjectDefaults(DSetupCardMemory& card)
 
 int TOSetupCardMemory::CheckField(const DDataField* candidate)
 {
-    if (auto* use = dynamic_cast<const DSetupCardMemory::UseField*>(candidate))
-        return CheckUse(*use);
-    if (auto* manufacturer = dynamic_cast<const DSetupCardMemory::ManufacturerField*>(candidate))
-        return CheckManufacturer(*manufacturer);
-    if (auto* size = dynamic_cast<const DSetupCardMemory::SizeField*>(candidate))
-        return CheckSize(*size);
-    return 0;
+    return FieldChecks(this, candidate)
+        .For<DSetupCardMemory::UseField>(&TOSetupCardMemory::CheckUse)
+        .For<DSetupCardMemory::ManufacturerField>(&TOSetupCardMemory::CheckManufacturer)
+        .For<DSetupCardMemory::SizeField>(&TOSetupCardMemory::CheckSize);
 }
 
 int TOSetupCardMemory::VerifyObject(DSetupCardMemory& card, DDataField*& offending)

@@ -4,6 +4,7 @@
 #include "drivers/PLCDriver.h"
 #include "encoders/AcknowledgedRecord.h"
 #include "encoders/EncoderOfClass.h"
+#include "encoders/FieldChecks.h"
 #include "project/DMain.h"
 #include "project/DSetupSerialServices.h"
 #include "terminals/Terminal.h"
@@ -128,15 +129,11 @@ int TOSetupModem::IsFieldApplicable(const DDataField* field)
 
 int TOSetupModem::CheckField(const DDataField* candidate)
 {
-    if (auto* io = dynamic_cast<const DSetupModem::ControlBlockRegField*>(candidate))
-        return CheckControlBlockReg(*io);
-    if (auto* init = dynamic_cast<const DSetupModem::InitField*>(candidate))
-        return CheckInit(*init);
-    if (auto* number = dynamic_cast<const DSetupModem::PhoneNoField*>(candidate))
-        return CheckPhoneNo(*number);
-    if (auto* dialMode = dynamic_cast<const DSetupModem::DialModeField*>(candidate))
-        return CheckDialMode(*dialMode);
-    return 0;
+    return FieldChecks(this, candidate)
+        .For<DSetupModem::ControlBlockRegField>(&TOSetupModem::CheckControlBlockReg)
+        .For<DSetupModem::InitField>(&TOSetupModem::CheckInit)
+        .For<DSetupModem::PhoneNoField>(&TOSetupModem::CheckPhoneNo)
+        .For<DSetupModem::DialModeField>(&TOSetupModem::CheckDialMode);
 }
 
 int TOSetupModem::GetMaxLength(const DDataField* field)

@@ -1,5 +1,6 @@
 #include "encoders/TOSetupPrinter.h"
 
+#include "encoders/FieldChecks.h"
 #include "encoders/TOSetupCards.h"
 #include "project/DSetupExpansionPorts.h"
 #include "project/DSetupPrinter.h"
@@ -80,29 +81,18 @@ int TOSetupPrinter::CheckHandshake(const DEnumerated& value)
 
 int TOSetupPrinter::CheckField(const DDataField* candidate)
 {
-    if (auto* f = dynamic_cast<const P::HandshakeField*>(candidate))
-        return CheckHandshake(*f);
-    if (auto* f = dynamic_cast<const P::NewLineField*>(candidate))
-        return CheckNewLine(*f);
-    if (auto* f = dynamic_cast<const P::PageLengthField*>(candidate))
-        return CheckPageLength(*f);
-    if (auto* f = dynamic_cast<const P::GrSizeField*>(candidate))
-        return CheckGrSize(*f);
-    if (auto* f = dynamic_cast<const P::GrOrientationField*>(candidate))
-        return CheckGrOrientation(*f);
-    if (auto* f = dynamic_cast<const P::TextOrientationField*>(candidate))
-        return CheckTextOrientation(*f);
-    if (auto* f = dynamic_cast<const P::PrinterTypeField*>(candidate))
-        return CheckPrinterType(*f);
-    if (auto* f = dynamic_cast<const P::PrinterPortField*>(candidate))
-        return CheckPrinterPort(*f);
-    if (auto* f = dynamic_cast<const P::PaperTypeField*>(candidate))
-        return CheckPaperType(*f);
-    if (auto* f = dynamic_cast<const P::ScreenDumpField*>(candidate))
-        return CheckScreenDump(*f);
-    if (auto* f = dynamic_cast<const P::IOPrinterDisableField*>(candidate))
-        return CheckIOPrinterDisable(*f);
-    return 0;
+    return FieldChecks(this, candidate)
+        .For<P::HandshakeField>(&TOSetupPrinter::CheckHandshake)
+        .For<P::NewLineField>(&TOSetupPrinter::CheckNewLine)
+        .For<P::PageLengthField>(&TOSetupPrinter::CheckPageLength)
+        .For<P::GrSizeField>(&TOSetupPrinter::CheckGrSize)
+        .For<P::GrOrientationField>(&TOSetupPrinter::CheckGrOrientation)
+        .For<P::TextOrientationField>(&TOSetupPrinter::CheckTextOrientation)
+        .For<P::PrinterTypeField>(&TOSetupPrinter::CheckPrinterType)
+        .For<P::PrinterPortField>(&TOSetupPrinter::CheckPrinterPort)
+        .For<P::PaperTypeField>(&TOSetupPrinter::CheckPaperType)
+        .For<P::ScreenDumpField>(&TOSetupPrinter::CheckScreenDump)
+        .For<P::IOPrinterDisableField>(&TOSetupPrinter::CheckIOPrinterDisable);
 }
 
 int TOSetupPrinter::Validate(DBase* object, DDataField*& offending)
