@@ -2,6 +2,7 @@
 
 #include "docmodel/DIOValue.h"
 #include "encoders/EncoderOfClass.h"
+#include "encoders/FieldChecks.h"
 #include "project/DSetupNoProt.h"
 #include "project/DSetupOnline.h"
 
@@ -42,14 +43,9 @@ int TOSetupNoProt::IsFieldApplicable(const DDataField* field)
 
 int TOSetupNoProt::CheckField(const DDataField* candidate)
 {
-    const auto* io = dynamic_cast<const DIOValue*>(candidate);
-    if (!io)
-        return 0;
-    if (IsFieldKeyword(candidate, "NoProtOn"))
-        return CheckOn(*io);
-    if (IsFieldKeyword(candidate, "NoProtCtrl"))
-        return CheckCtrl(*io);
-    return 0;
+    return FieldChecks(this, candidate)
+        .For("NoProtOn", &TOSetupNoProt::CheckOn)
+        .For("NoProtCtrl", &TOSetupNoProt::CheckCtrl);
 }
 
 int TOSetupNoProt::VerifyObject(DSetupNoProt& noProt, DDataField*& offending)

@@ -3,6 +3,7 @@
 #include "docmodel/DIOValue.h"
 #include "encoders/AcknowledgedRecord.h"
 #include "encoders/EncoderOfClass.h"
+#include "encoders/FieldChecks.h"
 #include "project/DSetupDisk.h"
 #include "project/DSetupRecipeSignals.h"
 #include "project/DSetupSerialServices.h"
@@ -76,15 +77,10 @@ int TOSetupDataBuffert::IsFieldApplicable(const DDataField* field)
 
 int TOSetupDataBuffert::CheckField(const DDataField* candidate)
 {
-    if (auto* io = dynamic_cast<const DIOValue*>(candidate)) {
-        if (IsFieldKeyword(candidate, "IOControl"))
-            return CheckIOControl(*io);
-        if (IsFieldKeyword(candidate, "IORead"))
-            return CheckIORead(*io);
-    }
-    if (auto* size = dynamic_cast<const DFSize*>(candidate))
-        return CheckSize(*size);
-    return 0;
+    return FieldChecks(this, candidate)
+        .For("IOControl", &TOSetupDataBuffert::CheckIOControl)
+        .For("IORead", &TOSetupDataBuffert::CheckIORead)
+        .For(&TOSetupDataBuffert::CheckSize);
 }
 
 int TOSetupDataBuffert::VerifyObject(DSetupDataBuffert& buffer, DDataField*& offending)
@@ -165,9 +161,9 @@ int TOSetupRecipeSignals::CheckDirectoryName(const DString& name)
 
 int TOSetupRecipeSignals::CheckField(const DDataField* candidate)
 {
-    if (auto* name = FieldOfKeyword<DString>(candidate, "Directory"))
-        return CheckDirectoryName(*name);
-    return IsFieldKeyword(candidate, "EnableDirectories") ? CheckEnableDirectories() : 0;
+    return FieldChecks(this, candidate)
+        .For("Directory", &TOSetupRecipeSignals::CheckDirectoryName)
+        .For("EnableDirectories", [this](const DDataField&) { return CheckEnableDirectories(); });
 }
 
 int TOSetupRecipeSignals::VerifyObject(DSetupRecipeSignals& recipes, DDataField*& offending)
@@ -244,13 +240,10 @@ int TOSetupRecipeSignals::DecodeFields(TransferMessage* message, DBase* object)
 
 int TOSetupDisk::CheckField(const DDataField* candidate)
 {
-    if (auto* size = dynamic_cast<const DFSize*>(candidate))
-        return CheckSize(*size);
-    if (auto* extension = dynamic_cast<const DString*>(candidate))
-        return CheckExtension(*extension);
-    if (auto* separator = dynamic_cast<const DUnsigned*>(candidate))
-        return CheckSeparator(*separator);
-    return 0;
+    return FieldChecks(this, candidate)
+        .For(&TOSetupDisk::CheckSize)
+        .For(&TOSetupDisk::CheckExtension)
+        .For(&TOSetupDisk::CheckSeparator);
 }
 
 int TOSetupDisk::VerifyObject(DSetupDisk& disk, DDataField*& offending)

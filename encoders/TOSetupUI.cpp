@@ -3,6 +3,7 @@
 #include "docmodel/DDataField.h"
 #include "docmodel/DFColor.h"
 #include "encoders/EncoderOfClass.h"
+#include "encoders/FieldChecks.h"
 #include "platform/base/Profile.h"
 #include "project/DSetupUI.h"
 #include "terminals/Terminal.h"
@@ -54,20 +55,14 @@ int TOSetupUI::IsFieldApplicable(const DDataField* field) { return field ? HasOp
 
 int TOSetupUI::CheckField(const DDataField* candidate)
 {
-    const char* key = candidate ? candidate->GetKeyword() : nullptr;
-    if (auto* color = dynamic_cast<const DFColor*>(candidate); color && isColor(key))
-        return CheckColor(*color);
-    if (auto* number = dynamic_cast<const DUnsigned*>(candidate)) {
-        if (setupUIIs(key, "Luminance"))
-            return CheckLuminance(*number);
-        if (setupUIIs(key, "Speed"))
-            return CheckSpeed(*number);
-        if (setupUIIs(key, "ScreenSaveTime"))
-            return CheckScreenSaveTime(*number);
-        if (setupUIIs(key, "KeyDelayTime"))
-            return CheckKeyDelayTime(*number);
-    }
-    return 0;
+    return FieldChecks(this, candidate)
+        .For("BgColor", &TOSetupUI::CheckColor)
+        .For("FgColor", &TOSetupUI::CheckColor)
+        .For("WindowColor", &TOSetupUI::CheckColor)
+        .For("Luminance", &TOSetupUI::CheckLuminance)
+        .For("Speed", &TOSetupUI::CheckSpeed)
+        .For("ScreenSaveTime", &TOSetupUI::CheckScreenSaveTime)
+        .For("KeyDelayTime", &TOSetupUI::CheckKeyDelayTime);
 }
 
 int TOSetupUI::VerifyObject(DSetupUI& ui, DDataField*& offending)
