@@ -19,6 +19,18 @@ class DString;
 class DUnsigned;
 struct DRect;
 
+// The optional fields of a diagram form, one row per model family; the
+// colours follow from the model's display.
+struct DiagramFields {
+    bool grid = false;
+    bool frame = false;
+    bool graphName = false;
+    bool curveThickness = false;
+    // The operator's edit steps (X and Y), cursor and curve registers and
+    // Man flags.
+    bool operatorFields = false;
+};
+
 class TOGrDiagram : public TOGrObject {
 public:
     using TOGrObject::TOGrObject;
@@ -31,17 +43,18 @@ public:
     // A new diagram is 100 x 50.
     void SetDefaultSize(DBase* object) override;
 
-    // ----- fields the model has (none of these in the base)
-    virtual int IsGraphNameSupported() { return 0; }
-    virtual int IsYEditStepSupported() { return 0; }
-    virtual int IsXEditStepSupported() { return 0; }
-    virtual int IsCurrentCurveIOSupported() { return 0; }
-    virtual int IsCurrentCursorIOSupported() { return 0; }
-    virtual int IsCurveThicknessSupported() { return 0; }
-    virtual int IsManSupported() { return 0; }
+    // ----- fields the model has: those of its row of Fields, and no
+    // colours in the base
+    virtual int IsGraphNameSupported() { return Fields().graphName; }
+    virtual int IsYEditStepSupported() { return Fields().operatorFields; }
+    virtual int IsXEditStepSupported() { return Fields().operatorFields; }
+    virtual int IsCurrentCurveIOSupported() { return Fields().operatorFields; }
+    virtual int IsCurrentCursorIOSupported() { return Fields().operatorFields; }
+    virtual int IsCurveThicknessSupported() { return Fields().curveThickness; }
+    virtual int IsManSupported() { return Fields().operatorFields; }
     virtual int IsGridColorSupported() { return 0; }
-    virtual int IsGridSupported() { return 0; }
-    virtual int IsFrameSupported() { return 0; }
+    virtual int IsGridSupported() { return Fields().grid; }
+    virtual int IsFrameSupported() { return Fields().frame; }
     virtual int IsCurveColorSupported() { return 0; }
     virtual int IsScaleColorSupported() { return 0; }
     virtual int IsBgColorSupported() { return 0; }
@@ -108,6 +121,8 @@ public:
     static int FormFromCode(int code);
 
 protected:
+    // The optional fields of the model's form: none here.
+    virtual DiagramFields Fields() const { return {}; }
     // The check of the X and Y addresses.
     int CheckCurveIO(const DIOValue& io);
     // The plot area of library B for the rectangle; false when the
@@ -130,8 +145,6 @@ public:
     int GetSize(const DBase* object) override;
 
     int IsGridColorSupported() override { return ModelHasColor(); }
-    int IsGridSupported() override { return 1; }
-    int IsFrameSupported() override { return 1; }
     int IsCurveColorSupported() override { return ModelHasColor(); }
     int IsScaleColorSupported() override { return ModelHasColor(); }
     int IsBgColorSupported() override { return ModelHasColor(); }
@@ -162,6 +175,7 @@ public:
     void FitRect(DGrDiagram* object, const DRect& rectangle) override;
 
 protected:
+    DiagramFields Fields() const override { return {.grid = true, .frame = true}; }
     // The fields after the form code.
     virtual int EncodeLook(TransferMessage* message, DGrDiagram* object);
     virtual void DecodeLook(KeepingReader& read, DGrDiagram* object);
@@ -182,10 +196,10 @@ class TOGrDiagram_K300 : public TOGrDiagram_K700 {
 public:
     using TOGrDiagram_K700::TOGrDiagram_K700;
 
-    int IsGridSupported() override { return 0; }
     void SetDefaults(DGrDiagram* object) override;
 
 protected:
+    DiagramFields Fields() const override { return {.frame = true}; }
     int EncodeLook(TransferMessage* message, DGrDiagram* object) override;
     void DecodeLook(KeepingReader& read, DGrDiagram* object) override;
     bool Monochrome() const override { return true; }
@@ -198,14 +212,6 @@ protected:
 class TOGrDiagram_K900 : public TOGrDiagram_K700 {
 public:
     using TOGrDiagram_K700::TOGrDiagram_K700;
-
-    int IsGraphNameSupported() override { return 1; }
-    int IsYEditStepSupported() override { return 1; }
-    int IsXEditStepSupported() override { return 1; }
-    int IsCurrentCurveIOSupported() override { return 1; }
-    int IsCurrentCursorIOSupported() override { return 1; }
-    int IsCurveThicknessSupported() override { return 1; }
-    int IsManSupported() override { return 1; }
 
     // The checks of the whole diagram, then each curve name's length (1015).
     int Verify(DGrDiagram* object, const DDataField*& offending) override;
@@ -230,6 +236,12 @@ public:
     // empty.
     int WriteOperatorFields(TransferMessage* message, DGrDiagram* object);
     int ReadOperatorFields(TransferMessage* message, DGrDiagram* object);
+
+protected:
+    DiagramFields Fields() const override
+    {
+        return {.grid = true, .frame = true, .graphName = true, .curveThickness = true, .operatorFields = true};
+    }
 };
 
 // The two-curve diagram of the K700, K710, K610, K615 and K410 models of
@@ -239,11 +251,11 @@ class TOGrDiagram_K700_400 : public TOGrDiagram_K900 {
 public:
     using TOGrDiagram_K900::TOGrDiagram_K900;
 
-    int IsYEditStepSupported() override { return 0; }
-    int IsXEditStepSupported() override { return 0; }
-    int IsCurrentCurveIOSupported() override { return 0; }
-    int IsCurrentCursorIOSupported() override { return 0; }
-    int IsManSupported() override { return 0; }
+protected:
+    DiagramFields Fields() const override
+    {
+        return {.grid = true, .frame = true, .graphName = true, .curveThickness = true};
+    }
 };
 
 // The diagram of the K910 models of the 400 line on: as the K700 one.
