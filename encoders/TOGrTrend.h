@@ -21,6 +21,22 @@ class KeepingReader;
 class TerminalDrawing;
 struct DRect;
 
+// The optional fields of a trend form, one row per model family; the
+// colours follow from the model's display.
+struct TrendFields {
+    bool enableIOAndName = false;
+    // The frame and the curves' gain and offset; such forms take no value
+    // form.
+    bool frameAndScaling = false;
+    bool grid = false;
+    bool sampleCount = true;
+    // The sample-full signal and limit.
+    bool sampleFull = false;
+    // The Y range from registers.
+    bool yRangeIO = false;
+    bool eraseIO = false;
+};
+
 class TOGrTrend : public TOGrObject {
 public:
     using TOGrObject::TOGrObject;
@@ -34,30 +50,31 @@ public:
     // 100 x 50.
     void SetDefaultSize(DBase* object) override;
 
-    // ----- fields the model has
-    virtual int IsEraseTrendDataIOSupported() { return 0; }
-    virtual int IsSampleFullIOSupported() { return 0; }
-    virtual int IsSampleFullLimitSupported() { return 0; }
-    virtual int IsYMaxValueIOSupported() { return 0; }
-    virtual int IsYMinValueIOSupported() { return 0; }
-    virtual int IsFrameSupported() { return 0; }
+    // ----- fields the model has: those of its row of Fields, and no
+    // colours in the base
+    virtual int IsEraseTrendDataIOSupported() { return Fields().eraseIO; }
+    virtual int IsSampleFullIOSupported() { return Fields().sampleFull; }
+    virtual int IsSampleFullLimitSupported() { return Fields().sampleFull; }
+    virtual int IsYMaxValueIOSupported() { return Fields().yRangeIO; }
+    virtual int IsYMinValueIOSupported() { return Fields().yRangeIO; }
+    virtual int IsFrameSupported() { return Fields().frameAndScaling; }
     virtual int IsGridColorSupported() { return 0; }
-    virtual int IsGridSupported() { return 0; }
-    virtual int IsGainSupported() { return 0; }
-    virtual int IsOffsetSupported() { return 0; }
+    virtual int IsGridSupported() { return Fields().grid; }
+    virtual int IsGainSupported() { return Fields().frameAndScaling; }
+    virtual int IsOffsetSupported() { return Fields().frameAndScaling; }
     virtual int IsPlotColorSupported() { return 0; }
     virtual int IsScaleColorSupported() { return 0; }
     virtual int IsBgColorSupported() { return 0; }
     virtual int IsTimeScaleDivSupported() { return 1; }
     virtual int IsTimeScaleTicSupported() { return 1; }
     virtual int IsTimeRangeSupported() { return 1; }
-    virtual int IsSampleCountSupported() { return 1; }
+    virtual int IsSampleCountSupported() { return Fields().sampleCount; }
     virtual int IsSampleIntervalSupported() { return 1; }
-    virtual int IsValueFormSupported() { return 1; }
+    virtual int IsValueFormSupported() { return !Fields().frameAndScaling; }
     virtual int IsYScaleSupported() { return 1; }
-    virtual int IsEnableIOSupported() { return 0; }
+    virtual int IsEnableIOSupported() { return Fields().enableIOAndName; }
     virtual int IsChannelIOSupported() { return 1; }
-    virtual int IsNameSupported() { return 0; }
+    virtual int IsNameSupported() { return Fields().enableIOAndName; }
 
     // ----- checks: 0 (or 1001) when valid, else the error code
     // The whole trend; the first failing check with its field.
@@ -129,6 +146,8 @@ public:
     virtual void FitRect(DGrTrend* object, const DRect& r);
 
 protected:
+    // The optional fields of the model's form: none here.
+    virtual TrendFields Fields() const { return {}; }
     // The plot area of the trend laid out in the rectangle: the raster
     // library's layout where one is installed, else the rule of
     // ComputePlotArea. False when there is none.
@@ -142,8 +161,6 @@ public:
     using TOGrTrend::TOGrTrend;
 
     int GetSize(const DBase*) override { return 70; }
-    int IsEnableIOSupported() override { return 1; }
-    int IsNameSupported() override { return 1; }
     // A set address the driver does not call digital gives 1010.
     int CheckEnableIO(const DIOValue& io) override;
     // "DATABUFF" is the terminal's own (1005); 9 characters or more give
@@ -152,6 +169,9 @@ public:
     // The record ends with the enable signal and the name.
     int Encode(TransferMessage* message, DGrTrend* object) override;
     int Decode(TransferMessage* message, DGrTrend* object) override;
+
+protected:
+    TrendFields Fields() const override { return {.enableIOAndName = true}; }
 };
 
 // The K-series trends from the K700 on: frame, grid, scaling and colours
@@ -164,15 +184,10 @@ public:
 
     // Only what differs from a new trend takes room, plus the samples.
     int GetSize(const DBase* object) override;
-    int IsFrameSupported() override { return 1; }
-    int IsGridSupported() override { return 1; }
-    int IsGainSupported() override { return 1; }
-    int IsOffsetSupported() override { return 1; }
     int IsGridColorSupported() override;
     int IsPlotColorSupported() override;
     int IsScaleColorSupported() override;
     int IsBgColorSupported() override;
-    int IsValueFormSupported() override { return 0; }
 
     int CheckGridColor(const DFColor& color) override;
     int CheckGrid(const DDataField&) override { return 0; }
@@ -209,6 +224,7 @@ public:
     virtual int GetMaxSampleCount() { return 4800; }
 
 protected:
+    TrendFields Fields() const override { return {.enableIOAndName = true, .frameAndScaling = true, .grid = true}; }
     // The fields every K record starts with, up to the frame; the sample
     // count only where the record has it.
     int EncodeCommon(TransferMessage* message, DGrTrend* object, bool sampleCount);
@@ -233,15 +249,14 @@ class TOGrTrend_K300 : public TOGrTrend_K700 {
 public:
     using TOGrTrend_K700::TOGrTrend_K700;
 
-    int IsGridSupported() override { return 0; }
-    int IsSampleCountSupported() override { return 0; }
-    int IsEnableIOSupported() override { return 0; }
-    int IsNameSupported() override { return 0; }
     void SetDefaults(DGrTrend* object) override;
     int Encode(TransferMessage* message, DGrTrend* object) override;
     int Decode(TransferMessage* message, DGrTrend* object) override;
     void Draw(DGrTrend* object) override;
     int GetMaxTrendCount() override { return 10; }
+
+protected:
+    TrendFields Fields() const override { return {.frameAndScaling = true, .sampleCount = false}; }
 };
 
 // The K600 (and the K300 with historical trends): the K300 with name,
@@ -251,18 +266,17 @@ class TOGrTrend_K600 : public TOGrTrend_K300 {
 public:
     using TOGrTrend_K300::TOGrTrend_K300;
 
-    int IsEraseTrendDataIOSupported() override { return 1; }
-    int IsSampleFullIOSupported() override { return 1; }
-    int IsSampleFullLimitSupported() override { return 1; }
-    int IsYMaxValueIOSupported() override { return 1; }
-    int IsYMinValueIOSupported() override { return 1; }
-    int IsSampleCountSupported() override { return 1; }
-    int IsEnableIOSupported() override { return 1; }
-    int IsNameSupported() override { return 1; }
     // The record holds five digits: 1004 from 100000 on.
     int CheckSampleFullLimit(const DUnsigned& limit) override;
     int Encode(TransferMessage* message, DGrTrend* object) override;
     int Decode(TransferMessage* message, DGrTrend* object) override;
+
+protected:
+    TrendFields Fields() const override
+    {
+        return {
+            .enableIOAndName = true, .frameAndScaling = true, .sampleFull = true, .yRangeIO = true, .eraseIO = true};
+    }
 };
 
 // Six curves, the Y range from registers and the sample-full signal, no
@@ -271,10 +285,6 @@ class TOGrTrend_K700_200 : public TOGrTrend_K700 {
 public:
     using TOGrTrend_K700::TOGrTrend_K700;
 
-    int IsSampleFullIOSupported() override { return 1; }
-    int IsSampleFullLimitSupported() override { return 1; }
-    int IsYMaxValueIOSupported() override { return 1; }
-    int IsYMinValueIOSupported() override { return 1; }
     // The driver's check, then 1010 for a set address that is not digital.
     int CheckSampleFullIO(const DIOValue& io) override;
     // The record holds five digits: 1004 from 100000 on.
@@ -291,6 +301,10 @@ public:
     int GetChannelCount() override { return 6; }
 
 protected:
+    TrendFields Fields() const override
+    {
+        return {.enableIOAndName = true, .frameAndScaling = true, .grid = true, .sampleFull = true, .yRangeIO = true};
+    }
     bool LayOutCurveArea(DGrTrend* object, const DRect& r, DRect& area, int& font) override;
 };
 
@@ -298,7 +312,16 @@ class TOGrTrend_K700_400 : public TOGrTrend_K700_200 {
 public:
     using TOGrTrend_K700_200::TOGrTrend_K700_200;
 
-    int IsEraseTrendDataIOSupported() override { return 1; }
+protected:
+    TrendFields Fields() const override
+    {
+        return {.enableIOAndName = true,
+                .frameAndScaling = true,
+                .grid = true,
+                .sampleFull = true,
+                .yRangeIO = true,
+                .eraseIO = true};
+    }
 };
 
 class TOGrTrend_K700_500 : public TOGrTrend_K700_400 {
