@@ -90,6 +90,18 @@ protected:
     bool SendsBgColor() const override { return false; }
 };
 
+// The optional fields of a touch key form, one row per model family.
+struct TouchKeyFields {
+    // The event value and the value the key types send.
+    bool values = false;
+    // The symbol and its placement.
+    bool symbol = false;
+    // The text lines with their colour, placement and adjustment.
+    bool text = false;
+    // The limits, offset and gain of an entered value.
+    bool entry = false;
+};
+
 class TOGrTouchKey : public TOGrObject {
 public:
     using TOGrObject::TOGrObject;
@@ -100,20 +112,20 @@ public:
     int GetSize(const DBase* object) override;
     const char* GetRecordCode() override { return "TK"; }
 
-    // ----- fields the model has (the others apply wherever the encoder
-    // exists)
-    virtual int SupportsMaxValue() { return 0; }
-    virtual int SupportsMinValue() { return 0; }
-    virtual int SupportsGain() { return 0; }
-    virtual int SupportsOffset() { return 0; }
-    virtual int SupportsAdjust() { return 0; }
-    virtual int SupportsTextColor() { return 0; }
-    virtual int SupportsTextPosition() { return 0; }
-    virtual int SupportsText() { return 0; }
-    virtual int SupportsSymbolPosition() { return 0; }
-    virtual int SupportsSymbol() { return 0; }
-    virtual int SupportsEventValue() { return 0; }
-    virtual int SupportsValue() { return 0; }
+    // ----- fields the model has: those of its row of Fields (the others
+    // apply wherever the encoder exists)
+    virtual int SupportsMaxValue() { return Fields().entry; }
+    virtual int SupportsMinValue() { return Fields().entry; }
+    virtual int SupportsGain() { return Fields().entry; }
+    virtual int SupportsOffset() { return Fields().entry; }
+    virtual int SupportsAdjust() { return Fields().text; }
+    virtual int SupportsTextColor() { return Fields().text; }
+    virtual int SupportsTextPosition() { return Fields().text; }
+    virtual int SupportsText() { return Fields().text; }
+    virtual int SupportsSymbolPosition() { return Fields().symbol; }
+    virtual int SupportsSymbol() { return Fields().symbol; }
+    virtual int SupportsEventValue() { return Fields().values; }
+    virtual int SupportsValue() { return Fields().values; }
     // The longest text the model shows on a key; 0 where it shows none.
     virtual int GetMaxTextLength() { return 0; }
 
@@ -188,6 +200,8 @@ public:
     static int DecodePosition(int code);
 
 protected:
+    // The optional fields of the model's form: none here.
+    virtual TouchKeyFields Fields() const { return {}; }
     // The action field of the record.
     CString ActionText(const DGrTouchKey& object) const;
 };
@@ -219,8 +233,6 @@ public:
 class TOGrTouchKey_K910_600 : public TOGrTouchKey_K910_500 {
 public:
     using TOGrTouchKey_K910_500::TOGrTouchKey_K910_500;
-    int SupportsEventValue() override { return 1; }
-    int SupportsValue() override { return 1; }
     // Adds recipe append and macros, and the recipe directory actions
     // where the project's recipes have directories.
     int ValidateType(int action) override;
@@ -228,25 +240,21 @@ public:
     int ValidateIOEvent(int keyType) override;
     // Any address the driver takes; the key type must fit its kind.
     int ValidateIO(const DIOValue& io) override;
+
+protected:
+    TouchKeyFields Fields() const override { return {.values = true}; }
 };
 
 // The touch key with a symbol, five text lines and an entered value.
 class TOGrTouchKey_K910_620 : public TOGrTouchKey_K910_600 {
 public:
     using TOGrTouchKey_K910_600::TOGrTouchKey_K910_600;
-    int SupportsMaxValue() override { return 1; }
-    int SupportsMinValue() override { return 1; }
-    int SupportsGain() override { return 1; }
-    int SupportsOffset() override { return 1; }
-    int SupportsAdjust() override { return 1; }
-    int SupportsTextColor() override { return 1; }
-    int SupportsTextPosition() override { return 1; }
-    int SupportsText() override { return 1; }
-    int SupportsSymbolPosition() override { return 1; }
-    int SupportsSymbol() override { return 1; }
     int GetMaxTextLength() override { return 40; }
     // Adds the input of a value (9).
     int ValidateIOEvent(int keyType) override;
+
+protected:
+    TouchKeyFields Fields() const override { return {.values = true, .symbol = true, .text = true, .entry = true}; }
 };
 
 class TOGrTouchKey_TALVEN41_420 : public TOGrTouchKey_K910_620 {
