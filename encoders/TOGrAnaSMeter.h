@@ -30,14 +30,15 @@ public:
     // 64 x 64.
     void SetDefaultSize(DBase* object) override;
 
-    // ----- fields the model has
-    virtual int IsIndicatorSupported(const DDataField*) { return 0; }
-    virtual int IsBarValue2Supported(const DDataField*) { return 0; }
-    virtual int IsBarValue1Supported(const DDataField*) { return 0; }
-    virtual int IsBarColor3Supported(const DDataField*) { return 0; }
-    virtual int IsBarColor2Supported(const DDataField*) { return 0; }
-    virtual int IsBarColor1Supported(const DDataField*) { return 0; }
-    virtual int IsShowBarSupported(const DDataField*) { return 0; }
+    // ----- fields the model has: the bar's where HasBarFields, no
+    // colours in the base
+    virtual int IsIndicatorSupported(const DDataField*) { return HasBarFields(); }
+    virtual int IsBarValue2Supported(const DDataField*) { return HasBarFields(); }
+    virtual int IsBarValue1Supported(const DDataField*) { return HasBarFields(); }
+    virtual int IsBarColor3Supported(const DDataField*) { return HasBarFields(); }
+    virtual int IsBarColor2Supported(const DDataField*) { return HasBarFields(); }
+    virtual int IsBarColor1Supported(const DDataField*) { return HasBarFields(); }
+    virtual int IsShowBarSupported(const DDataField*) { return HasBarFields(); }
     virtual int IsNeedleColorSupported(const DDataField*) { return 0; }
     virtual int IsScaleColorSupported(const DDataField*) { return 0; }
     virtual int IsBgColorSupported(const DDataField*) { return 0; }
@@ -92,6 +93,9 @@ public:
     void StoreScaleFont(const DGrAnaSMeter* object, int font);
 
 protected:
+    // Whether the model's form has the bar: its two values, three colours,
+    // indicator and the flag that shows it.
+    virtual bool HasBarFields() const { return false; }
     // ComputeCentre for the object's own rectangle.
     bool ComputeDial(const DGrAnaSMeter* object, DPoint& centre, int& radius);
     // A preview's dial: the object takes its rectangle again (fitted, or
@@ -160,13 +164,8 @@ class TOGrAnaSMeter_K700_600 : public TOGrAnaSMeter_K700 {
 public:
     using TOGrAnaSMeter_K700::TOGrAnaSMeter_K700;
 
-    int IsIndicatorSupported(const DDataField*) override { return 1; }
-    int IsBarValue2Supported(const DDataField*) override { return 1; }
-    int IsBarValue1Supported(const DDataField*) override { return 1; }
-    int IsBarColor3Supported(const DDataField*) override { return 1; }
-    int IsBarColor2Supported(const DDataField*) override { return 1; }
-    int IsBarColor1Supported(const DDataField*) override { return 1; }
-    int IsShowBarSupported(const DDataField*) override { return 1; }
+protected:
+    bool HasBarFields() const override { return true; }
 };
 
 // Black and grey bands.
