@@ -37,10 +37,20 @@ class TOGrShape : public TOGrObject {
 public:
     using TOGrObject::TOGrObject;
 
-    virtual int IsPatternSupported(const DDataField*) { return 1; }
-    virtual int IsFgColorSupported(const DDataField*) { return 0; }
-    virtual int ValidatePattern(const DEnumerated&) { return 0; }
-    virtual int ValidateFgColor(const DFColor&) { return 1001; }
+    // The pattern and the foreground colour follow from the generation,
+    // which the preview's library tells: the first models (B) have the
+    // pattern and no colour, the colour K models (Raster) the model's
+    // colours and no pattern, the monochrome K models (A) both.
+    virtual int IsPatternSupported(const DDataField*) { return PreviewLibrary() != ShapeLibrary::Raster; }
+    virtual int IsFgColorSupported(const DDataField*)
+    {
+        return PreviewLibrary() == ShapeLibrary::B ? 0 : ModelHasColor();
+    }
+    virtual int ValidatePattern(const DEnumerated&) { return PreviewLibrary() == ShapeLibrary::Raster ? 1001 : 0; }
+    virtual int ValidateFgColor(const DFColor& color)
+    {
+        return PreviewLibrary() == ShapeLibrary::B ? 1001 : ModelCheckColor(color);
+    }
     // 1032 outside 1 to 10.
     virtual int ValidateLineWidth(const DFLineWidth& width);
     // The K records of the monochrome models send the pattern code and the
@@ -135,11 +145,10 @@ public:
     using TOGrRectangle::TOGrRectangle;
 
     int GetSize(const DBase*) override;
-    int IsPatternSupported(const DDataField*) override { return 0; }
     int IsFrameSupported(const DDataField*) override { return 1; }
-    int IsFgColorSupported(const DDataField*) override { return ModelHasColor(); }
+    // Every pattern passes.
+    int ValidatePattern(const DEnumerated&) override { return 0; }
     int ValidateFrame(const DEnumerated& frame) override;
-    int ValidateFgColor(const DFColor& color) override { return ModelCheckColor(color); }
     const char* GetShapeCodeOf(const DGrRectangle*) override { return "SQ"; }
     // Width 1, the model's foreground colour, unfilled, no frame, at 0.
     void InitDefaults(DGrRectangle* object) override;
@@ -157,7 +166,6 @@ class TOGrRectangle_K300 : public TOGrRectangle_K700 {
 public:
     using TOGrRectangle_K700::TOGrRectangle_K700;
 
-    int IsPatternSupported(const DDataField*) override { return 1; }
     int IsFrameSupported(const DDataField*) override { return 0; }
     bool SendsPattern() const override { return true; }
 };
@@ -185,10 +193,6 @@ public:
     using TOGrLine::TOGrLine;
 
     int GetSize(const DBase*) override;
-    int IsFgColorSupported(const DDataField*) override { return ModelHasColor(); }
-    int IsPatternSupported(const DDataField*) override { return 0; }
-    int ValidateFgColor(const DFColor& color) override { return ModelCheckColor(color); }
-    int ValidatePattern(const DEnumerated&) override { return 1001; }
     // Line width 1, colour 0.
     void InitDefaults(DGrLine* object) override;
     int WriteRecord(TransferMessage* message, DGrLine* object) override;
@@ -202,8 +206,6 @@ class TOGrLine_K300 : public TOGrLine_K700 {
 public:
     using TOGrLine_K700::TOGrLine_K700;
 
-    int IsPatternSupported(const DDataField*) override { return 1; }
-    int ValidatePattern(const DEnumerated&) override { return 0; }
     // Line width 1.
     void InitDefaults(DGrLine* object) override;
     bool SendsPattern() const override { return true; }
@@ -246,10 +248,6 @@ public:
 
     int GetSize(const DBase*) override;
     const char* GetRecordCodeOf(const DBase*) override { return GetRecordCode(); }
-    int IsFgColorSupported(const DDataField*) override { return ModelHasColor(); }
-    int IsPatternSupported(const DDataField*) override { return 0; }
-    int ValidateFgColor(const DFColor& color) override { return ModelCheckColor(color); }
-    int ValidatePattern(const DEnumerated&) override { return 1001; }
     // The model's foreground colour, 1 x 1 at 0, width 1, unfilled.
     void InitDefaults(DGrEllipse* object) override;
     int WriteRecord(TransferMessage* message, DGrEllipse* object) override;
@@ -265,6 +263,9 @@ class TOGrEllipse_K300 : public TOGrEllipse_K700 {
 public:
     using TOGrEllipse_K700::TOGrEllipse_K700;
 
+    // The ellipse keeps the colour models' answer: no pattern.
+    int IsPatternSupported(const DDataField*) override { return 0; }
+    int ValidatePattern(const DEnumerated&) override { return 1001; }
     bool SendsPattern() const override { return true; }
 };
 
@@ -302,10 +303,6 @@ public:
     using TOGrArc::TOGrArc;
 
     int GetSize(const DBase*) override;
-    int IsFgColorSupported(const DDataField*) override { return ModelHasColor(); }
-    int IsPatternSupported(const DDataField*) override { return 0; }
-    int ValidateFgColor(const DFColor& color) override { return ModelCheckColor(color); }
-    int ValidatePattern(const DEnumerated&) override { return 1001; }
     // Width 1, the model's foreground colour, 180 to 360 degrees, at (1, 1).
     void InitDefaults(DGrArc* object) override;
     int WriteRecord(TransferMessage* message, DGrArc* object) override;
@@ -319,8 +316,6 @@ class TOGrArc_K300 : public TOGrArc_K700 {
 public:
     using TOGrArc_K700::TOGrArc_K700;
 
-    int IsPatternSupported(const DDataField*) override { return 1; }
-    int ValidatePattern(const DEnumerated&) override { return 0; }
     bool SendsPattern() const override { return true; }
 };
 
