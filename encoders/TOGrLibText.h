@@ -29,9 +29,11 @@ public:
     const char* GetRecordCode() override { return "DL"; }
 
     // ----- fields the model has
-    virtual int IsEndIndexSupported() { return 0; }
-    virtual int IsStartIndexSupported() { return 0; }
-    virtual int IsSecurityLevelSupported() { return 0; }
+    // The security level and the range of text numbers where
+    // HasLevelAndRange.
+    virtual int IsEndIndexSupported() { return HasLevelAndRange(); }
+    virtual int IsStartIndexSupported() { return HasLevelAndRange(); }
+    virtual int IsSecurityLevelSupported() { return HasLevelAndRange(); }
     virtual int IsPositionsSupported() { return 1; }
     virtual int IsFrameSupported() { return 1; }
     // Where the model has colours.
@@ -78,6 +80,9 @@ public:
 
 protected:
     virtual int GetMaxPositions();
+    // Whether the model's form has the security level and the range of
+    // text numbers (firmware 4.00 on).
+    virtual bool HasLevelAndRange() const { return false; }
 };
 
 // The K300 models from firmware 4.00: with the security level and the
@@ -86,9 +91,8 @@ class TOGrLibText_K300_400 : public TOGrLibText {
 public:
     using TOGrLibText::TOGrLibText;
 
-    int IsEndIndexSupported() override { return 1; }
-    int IsStartIndexSupported() override { return 1; }
-    int IsSecurityLevelSupported() override { return 1; }
+protected:
+    bool HasLevelAndRange() const override { return true; }
 };
 
 // Firmware 6.10: also aligned to the right.
@@ -112,9 +116,9 @@ public:
 class TOGrLibText_K700_400 : public TOGrLibText_K700_120z {
 public:
     using TOGrLibText_K700_120z::TOGrLibText_K700_120z;
-    int IsEndIndexSupported() override { return 1; }
-    int IsStartIndexSupported() override { return 1; }
-    int IsSecurityLevelSupported() override { return 1; }
+
+protected:
+    bool HasLevelAndRange() const override { return true; }
 };
 
 // Firmware 6.10: also aligned to the right.
