@@ -23,8 +23,8 @@ public:
     const char* GetRecordCode() override { return "GX"; }
 
     // ----- fields the model has
-    virtual int IsFrameSupported() { return 0; }
-    virtual int IsAdjustSupported() { return 0; }
+    virtual int IsFrameSupported() { return HasFrameAndAdjust(); }
+    virtual int IsAdjustSupported() { return HasFrameAndAdjust(); }
     virtual int IsBgColorSupported() { return 0; }
     virtual int IsTextColorSupported() { return 0; }
 
@@ -48,6 +48,11 @@ public:
     virtual void Draw(DGrStaticText* object);
     // The display's character columns.
     virtual int GetMaxTextLength();
+
+protected:
+    // Whether the model's form has the frame and the adjustment (firmware
+    // 6.10 on).
+    virtual bool HasFrameAndAdjust() const { return false; }
 };
 
 class TOGrStaticText_K700 : public TOGrStaticText {
@@ -89,17 +94,18 @@ class TOGrStaticText_K700_610 : public TOGrStaticText_K700 {
 public:
     using TOGrStaticText_K700::TOGrStaticText_K700;
 
-    int IsFrameSupported() override { return 1; }
-    int IsAdjustSupported() override { return 1; }
     int IsBgColorSupported() override { return 1; }
+
+protected:
+    bool HasFrameAndAdjust() const override { return true; }
 };
 
 class TOGrStaticText_K300_610 : public TOGrStaticText_K300 {
 public:
     using TOGrStaticText_K300::TOGrStaticText_K300;
 
-    int IsFrameSupported() override { return 1; }
-    int IsAdjustSupported() override { return 1; }
+protected:
+    bool HasFrameAndAdjust() const override { return true; }
 };
 
 // The static text encoder of the current terminal; null without one.
