@@ -228,6 +228,13 @@ int CheckMailRecipients(const CString& list)
     return 0;
 }
 
+int TOAlarm::ValidateIOActive(const DIOValue& io)
+{
+    return Holds(Comparison) ? ValidateBitOrWordIO(io) : ValidateBitIO(io);
+}
+
+int TOAlarm::ValidateMailTo(const CString& list) { return Holds(MailTo) ? CheckMailRecipients(list) : 1001; }
+
 // A bit signal, or a word signal compared with a value.
 int TOAlarm::ValidateBitOrWordIO(const DIOValue& io)
 {

@@ -27,10 +27,35 @@ class DMultiLangString;
 // client service of the current project; 1075 otherwise.
 int CheckMailRecipients(const CString& list);
 
+// What a model's alarms hold: the fields it uses beyond those of the first
+// models (TOAlarm::Field flags) and its longest text. Each model's class
+// hands its row to the root, which answers the field questions from it.
+struct AlarmModel {
+    int maxTextLength = 18;
+    unsigned fields = 0;
+    constexpr AlarmModel With(unsigned more) const { return {maxTextLength, fields | more}; }
+    constexpr AlarmModel WithTextLength(int length) const { return {length, fields}; }
+};
+
 class TOAlarm : public RecordOf<DAlarm> {
 public:
     static constexpr int kKind = kKindAlarm;
-    using RecordOf::RecordOf;
+
+    // The alarm fields a model uses beyond those of the first models.
+    enum Field : unsigned {
+        GroupName = 1,
+        // The dynamic text objects in the alarm text, sent as records.
+        TextObjects = 2,
+        BlockNo = 4,
+        AlarmOnFalling = 8,
+        RemoteAck = 16,
+        MailTo = 32,
+        // The comparison of a word signal: condition, value and repeat.
+        Comparison = 64,
+    };
+    static constexpr AlarmModel kModel{};
+
+    explicit TOAlarm(Terminal* t, const AlarmModel& m = kModel) : RecordOf(t), m_model(m) {}
 
     // One "AO" message per alarm; 0 when a field did not fit or the
     // terminal refused the message.
@@ -43,14 +68,14 @@ public:
     const char* GetRecordCode() override { return ""; }
 
     // ----- the fields the model uses
-    virtual int HasConditionValue() { return 0; }
-    virtual int HasCondition() { return 0; }
-    virtual int HasRepeat() { return 0; }
-    virtual int HasMailTo() { return 0; }
-    virtual int HasAlarmOnFalling() { return 0; }
-    virtual int HasRemoteAck() { return 0; }
-    virtual int HasBlockNo() { return 0; }
-    virtual int HasGroupName() { return 0; }
+    virtual int HasConditionValue() { return Holds(Comparison); }
+    virtual int HasCondition() { return Holds(Comparison); }
+    virtual int HasRepeat() { return Holds(Comparison); }
+    virtual int HasMailTo() { return Holds(MailTo); }
+    virtual int HasAlarmOnFalling() { return Holds(AlarmOnFalling); }
+    virtual int HasRemoteAck() { return Holds(RemoteAck); }
+    virtual int HasBlockNo() { return Holds(BlockNo); }
+    virtual int HasGroupName() { return Holds(GroupName); }
     // Dynamic text objects of a kind in the alarm text.
     virtual int AllowsTextObjectKind(int kind)
     {
@@ -58,14 +83,15 @@ public:
         return 0;
     }
     // The alarm's dynamic text objects follow its fields as records.
-    virtual int SendsTextObjects() { return 0; }
-    virtual int GetMaxTextLength() { return 18; }
+    virtual int SendsTextObjects() { return Holds(TextObjects); }
+    virtual int GetMaxTextLength() { return m_model.maxTextLength; }
 
     // ----- checks: 0 passes; 1001 passes and ends the whole-alarm check
     // Stops at the first finding and names its field in out.
     virtual int Verify(DAlarm* alarm, DDataField*& out);
-    // The driver's check, then 1010 for a set address that is no bit.
-    virtual int ValidateIOActive(const DIOValue& io) { return ValidateBitIO(io); }
+    // The driver's check, then 1010 for a set address that is no bit (nor a
+    // word where the model compares words).
+    virtual int ValidateIOActive(const DIOValue& io);
     virtual int ValidateIOAck(const DIOValue& io) { return ValidateBitIO(io); }
     virtual int ValidateIORemoteAck(const DIOValue& io) { return HasRemoteAck() ? ValidateBitIO(io) : 1001; }
     // 1015 above GetMaxTextLength, 1039 when empty, 1043 for a character
@@ -78,8 +104,9 @@ public:
     // Models without alarm groups never look at the name.
     virtual int ValidateGroupName(const DMultiLangString&) { return 1001; }
     virtual int ValidateBlockNo(unsigned) { return HasBlockNo() ? 0 : 1001; }
-    // Models with mail check the numbers against their address book.
-    virtual int ValidateMailTo(const CString&) { return 1001; }
+    // Models with mail check the numbers against their address book: every
+    // number names an address of the SMTP client (1075).
+    virtual int ValidateMailTo(const CString& list);
     // A comparison on a bit signal 1005; none on a word signal 1039.
     virtual int ValidateCondition(int condition, const DIOValue& io);
     // A value on a bit signal 1005; none on a word signal 1039.
@@ -103,28 +130,31 @@ protected:
     // The driver's check, then 1010 for a set address that is neither a
     // bit nor a word.
     int ValidateBitOrWordIO(const DIOValue& io);
+
+private:
+    int Holds(Field field) const { return m_model.fields & field ? 1 : 0; }
+
+    AlarmModel m_model;
 };
 
 class TOAlarm_90 : public TOAlarm {
 public:
-    using TOAlarm::TOAlarm;
+    static constexpr AlarmModel kModel = TOAlarm::kModel.WithTextLength(27);
+    explicit TOAlarm_90(Terminal* t, const AlarmModel& m = kModel) : TOAlarm(t, m) {}
     int GetSize(const DBase*) override { return 39; }
-    int GetMaxTextLength() override { return 27; }
 };
 
 class TOAlarm_K700 : public TOAlarm_90 {
 public:
-    using TOAlarm_90::TOAlarm_90;
+    static constexpr AlarmModel kModel = TOAlarm_90::kModel.WithTextLength(38).With(GroupName | TextObjects);
+    explicit TOAlarm_K700(Terminal* t, const AlarmModel& m = kModel) : TOAlarm_90(t, m) {}
     int WriteObject(TransferMessage* m, DAlarm& a) override;
     int ReadObject(TransferMessage* m, DAlarm& a) override;
     // The fields that differ from a new alarm, the text and the fields the
     // model uses, with the model's object overheads.
     int GetSize(const DBase* object) override;
 
-    int HasGroupName() override { return 1; }
-    int SendsTextObjects() override { return 1; }
     int AllowsTextObjectKind(int kind) override;
-    int GetMaxTextLength() override { return 38; }
     // Empty, or the exact name of one of the project's groups (1065).
     int ValidateGroupName(const DMultiLangString& name) override;
 
@@ -143,88 +173,77 @@ protected:
 
 class TOAlarm_K700_200 : public TOAlarm_K700 {
 public:
-    using TOAlarm_K700::TOAlarm_K700;
-    int HasBlockNo() override { return 1; }
+    static constexpr AlarmModel kModel = TOAlarm_K700::kModel.With(BlockNo);
+    explicit TOAlarm_K700_200(Terminal* t, const AlarmModel& m = kModel) : TOAlarm_K700(t, m) {}
     int WriteFields(TransferMessage* message, DAlarm* alarm) override;
     int ReadFields(TransferMessage* message, DAlarm* alarm) override;
 };
 
 class TOAlarm_K900 : public TOAlarm_K700_200 {
 public:
-    using TOAlarm_K700_200::TOAlarm_K700_200;
-    int GetMaxTextLength() override { return 78; }
+    static constexpr AlarmModel kModel = TOAlarm_K700_200::kModel.WithTextLength(78);
+    explicit TOAlarm_K900(Terminal* t, const AlarmModel& m = kModel) : TOAlarm_K700_200(t, m) {}
 };
 
 class TOAlarm_K700_400 : public TOAlarm_K700_200 {
 public:
-    using TOAlarm_K700_200::TOAlarm_K700_200;
-    int HasAlarmOnFalling() override { return 1; }
-    int HasRemoteAck() override { return 1; }
+    static constexpr AlarmModel kModel = TOAlarm_K700_200::kModel.With(AlarmOnFalling | RemoteAck);
+    explicit TOAlarm_K700_400(Terminal* t, const AlarmModel& m = kModel) : TOAlarm_K700_200(t, m) {}
     int WriteFields(TransferMessage* message, DAlarm* alarm) override;
     int ReadFields(TransferMessage* message, DAlarm* alarm) override;
 };
 
 class TOAlarm_K700_500 : public TOAlarm_K700_400 {
 public:
-    using TOAlarm_K700_400::TOAlarm_K700_400;
-    int HasMailTo() override { return 1; }
-    // Every number of the list names an address of the SMTP client (1075).
-    int ValidateMailTo(const CString& list) override { return CheckMailRecipients(list); }
+    static constexpr AlarmModel kModel = TOAlarm_K700_400::kModel.With(MailTo);
+    explicit TOAlarm_K700_500(Terminal* t, const AlarmModel& m = kModel) : TOAlarm_K700_400(t, m) {}
 };
 
 class TOAlarm_K700_600 : public TOAlarm_K700_500 {
 public:
-    using TOAlarm_K700_500::TOAlarm_K700_500;
-    int HasConditionValue() override { return 1; }
-    int HasCondition() override { return 1; }
-    int HasRepeat() override { return 1; }
-    // A bit or a word signal.
-    int ValidateIOActive(const DIOValue& io) override { return ValidateBitOrWordIO(io); }
+    static constexpr AlarmModel kModel = TOAlarm_K700_500::kModel.With(Comparison);
+    explicit TOAlarm_K700_600(Terminal* t, const AlarmModel& m = kModel) : TOAlarm_K700_500(t, m) {}
 };
 
 class TOAlarm_K900_400 : public TOAlarm_K700_400 {
 public:
-    using TOAlarm_K700_400::TOAlarm_K700_400;
-    int GetMaxTextLength() override { return 78; }
+    static constexpr AlarmModel kModel = TOAlarm_K700_400::kModel.WithTextLength(78);
+    explicit TOAlarm_K900_400(Terminal* t, const AlarmModel& m = kModel) : TOAlarm_K700_400(t, m) {}
 };
 
 class TOAlarm_K900_500 : public TOAlarm_K900_400 {
 public:
-    using TOAlarm_K900_400::TOAlarm_K900_400;
-    int HasMailTo() override { return 1; }
-    int ValidateMailTo(const CString& list) override { return CheckMailRecipients(list); }
+    static constexpr AlarmModel kModel = TOAlarm_K900_400::kModel.With(MailTo);
+    explicit TOAlarm_K900_500(Terminal* t, const AlarmModel& m = kModel) : TOAlarm_K900_400(t, m) {}
 };
 
 class TOAlarm_K900_600 : public TOAlarm_K900_500 {
 public:
-    using TOAlarm_K900_500::TOAlarm_K900_500;
-    int HasConditionValue() override { return 1; }
-    int HasCondition() override { return 1; }
-    int HasRepeat() override { return 1; }
-    int ValidateIOActive(const DIOValue& io) override { return ValidateBitOrWordIO(io); }
+    static constexpr AlarmModel kModel = TOAlarm_K900_500::kModel.With(Comparison);
+    explicit TOAlarm_K900_600(Terminal* t, const AlarmModel& m = kModel) : TOAlarm_K900_500(t, m) {}
 };
 
+// Without groups and text objects; texts of the display's width.
 class TOAlarm_K200 : public TOAlarm_K700 {
 public:
-    using TOAlarm_K700::TOAlarm_K700;
-    int HasGroupName() override { return 0; }
-    int SendsTextObjects() override { return 0; }
+    static constexpr AlarmModel kModel{};
+    explicit TOAlarm_K200(Terminal* t, const AlarmModel& m = kModel) : TOAlarm_K700(t, m) {}
     // The display's columns less two.
     int GetMaxTextLength() override;
 };
 
 class TOAlarm_TALVEN20 : public TOAlarm_K200 {
 public:
-    using TOAlarm_K200::TOAlarm_K200;
-    int HasRemoteAck() override { return 1; }
+    static constexpr AlarmModel kModel = TOAlarm_K200::kModel.With(RemoteAck);
+    explicit TOAlarm_TALVEN20(Terminal* t, const AlarmModel& m = kModel) : TOAlarm_K200(t, m) {}
     int WriteFields(TransferMessage* message, DAlarm* alarm) override;
     int ReadFields(TransferMessage* message, DAlarm* alarm) override;
 };
 
 class TOAlarm_K200_400 : public TOAlarm_TALVEN20 {
 public:
-    using TOAlarm_TALVEN20::TOAlarm_TALVEN20;
-    int HasAlarmOnFalling() override { return 1; }
+    static constexpr AlarmModel kModel = TOAlarm_TALVEN20::kModel.With(AlarmOnFalling);
+    explicit TOAlarm_K200_400(Terminal* t, const AlarmModel& m = kModel) : TOAlarm_TALVEN20(t, m) {}
 };
 
 // The current terminal's alarm encoder; null when the model has no alarms.
