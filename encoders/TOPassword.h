@@ -25,10 +25,20 @@
 
 class DPassword;
 
+// The record form of a model's passwords (A to E above) and whether the
+// log-in part follows it: the row each model's class hands to the root,
+// which answers the setting questions from it.
+struct PasswordModel {
+    enum class Form { A, B, C, D, E };
+    Form form = Form::A;
+    bool logIn = false;
+};
+
 class TOPassword : public RecordOf<DPassword, TOSetupOf<DPassword>> {
 public:
     static constexpr int kKind = kKindPassword;
-    using RecordOf::RecordOf;
+    using Form = PasswordModel::Form;
+    explicit TOPassword(Terminal* t, const PasswordModel& m = {}) : RecordOf(t), m_model(m) {}
 
     int WriteObject(TransferMessage* message, DPassword& settings) override;
     int ReadObject(TransferMessage* message, DPassword& settings) override;
@@ -36,12 +46,14 @@ public:
     int GetSize(const DBase* object) override;
     const char* GetRecordCode() override { return "PW"; }
 
-    // What the family has besides the levels, the signals and the time-out.
-    virtual int HasAutoLogin() const { return 0; }
-    virtual int HasIOLoginLevel() const { return 0; }
-    virtual int HasPasswordRunProg() const { return 0; }
-    virtual int HasIOCurrentLevel() const { return 0; }
-    virtual int HasConfirmText() const { return 0; }
+    // What the family has besides the levels, the signals and the time-out:
+    // the log-in part, the RUN->PROG password and the current-level register
+    // (forms C to E), the confirmation texts (all but form A).
+    virtual int HasAutoLogin() const { return m_model.logIn ? 1 : 0; }
+    virtual int HasIOLoginLevel() const { return m_model.logIn ? 1 : 0; }
+    virtual int HasPasswordRunProg() const { return GetForm() >= Form::C ? 1 : 0; }
+    virtual int HasIOCurrentLevel() const { return GetForm() >= Form::C ? 1 : 0; }
+    virtual int HasConfirmText() const { return GetForm() != Form::A ? 1 : 0; }
 
     virtual int GetMaxPasswordLength() const { return 8; }
     virtual int GetMaxConfirmTextLength() const { return 20; }
@@ -65,8 +77,7 @@ public:
     int GetMaxLength(const DDataField* field) override;
 
 protected:
-    enum class Form { A, B, C, D, E };
-    virtual Form GetForm() const { return Form::A; }
+    Form GetForm() const { return m_model.form; }
     // The record's parts in their order: the form, then the log-in part
     // where the family has it. Writer and reader both follow it.
     enum class Part { Signals, CurrentLevel, Passwords, PasswordsAndTexts, Texts, RecordEnd, LogIn };
@@ -81,76 +92,54 @@ protected:
     // 0 when the record ends before its form does. A level number outside
     // 1 to 8 names no level: its values are skipped and counted.
     virtual int ReadFields(TransferMessage* message, DPassword& settings);
+
+private:
+    PasswordModel m_model;
 };
 
 // Form B: a confirmation text after each password.
 class TOPassword_K300 : public TOPassword {
 public:
-    using TOPassword::TOPassword;
+    explicit TOPassword_K300(Terminal* t, const PasswordModel& m = {Form::B}) : TOPassword(t, m) {}
     int GetSize(const DBase* object) override;
-    int HasConfirmText() const override { return 1; }
-
-protected:
-    Form GetForm() const override { return Form::B; }
 };
 
 // Form C: the current-level register and the RUN->PROG password behind the
 // levels.
 class TOPassword_K300_110 : public TOPassword_K300 {
 public:
-    using TOPassword_K300::TOPassword_K300;
-    int HasPasswordRunProg() const override { return 1; }
-    int HasIOCurrentLevel() const override { return 1; }
-
-protected:
-    Form GetForm() const override { return Form::C; }
+    explicit TOPassword_K300_110(Terminal* t, const PasswordModel& m = {Form::C}) : TOPassword_K300(t, m) {}
 };
 
 // Form C with the log-in part.
 class TOPassword_K300_600 : public TOPassword_K300_110 {
 public:
-    using TOPassword_K300_110::TOPassword_K300_110;
-    int HasAutoLogin() const override { return 1; }
-    int HasIOLoginLevel() const override { return 1; }
+    explicit TOPassword_K300_600(Terminal* t, const PasswordModel& m = {Form::C, true}) : TOPassword_K300_110(t, m) {}
 };
 
 // Form D: passwords and confirmation texts in parts of their own.
 class TOPassword_K700_200 : public TOPassword_K300 {
 public:
-    using TOPassword_K300::TOPassword_K300;
-    int HasPasswordRunProg() const override { return 1; }
-    int HasIOCurrentLevel() const override { return 1; }
-
-protected:
-    Form GetForm() const override { return Form::D; }
+    explicit TOPassword_K700_200(Terminal* t, const PasswordModel& m = {Form::D}) : TOPassword_K300(t, m) {}
 };
 
 // Form D with the log-in part.
 class TOPassword_K700_600 : public TOPassword_K700_200 {
 public:
-    using TOPassword_K700_200::TOPassword_K700_200;
-    int HasAutoLogin() const override { return 1; }
-    int HasIOLoginLevel() const override { return 1; }
+    explicit TOPassword_K700_600(Terminal* t, const PasswordModel& m = {Form::D, true}) : TOPassword_K700_200(t, m) {}
 };
 
 // Form E: the current-level register and the RUN->PROG password before the
 // levels.
 class TOPassword_K200 : public TOPassword_K300 {
 public:
-    using TOPassword_K300::TOPassword_K300;
-    int HasPasswordRunProg() const override { return 1; }
-    int HasIOCurrentLevel() const override { return 1; }
-
-protected:
-    Form GetForm() const override { return Form::E; }
+    explicit TOPassword_K200(Terminal* t, const PasswordModel& m = {Form::E}) : TOPassword_K300(t, m) {}
 };
 
 // Form E with the log-in part.
 class TOPassword_K200_600 : public TOPassword_K200 {
 public:
-    using TOPassword_K200::TOPassword_K200;
-    int HasAutoLogin() const override { return 1; }
-    int HasIOLoginLevel() const override { return 1; }
+    explicit TOPassword_K200_600(Terminal* t, const PasswordModel& m = {Form::E, true}) : TOPassword_K200(t, m) {}
 };
 
 // Form E on the keypad models: passwords of digits only.
@@ -169,7 +158,5 @@ private:
 // Form E with the log-in part, digits only.
 class TOPassword_K100_600 : public TOPassword_K100 {
 public:
-    using TOPassword_K100::TOPassword_K100;
-    int HasAutoLogin() const override { return 1; }
-    int HasIOLoginLevel() const override { return 1; }
+    explicit TOPassword_K100_600(Terminal* t, const PasswordModel& m = {Form::E, true}) : TOPassword_K100(t, m) {}
 };
