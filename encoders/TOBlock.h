@@ -384,12 +384,9 @@ public:
 };
 
 // No print signals and no password.
-class TOSystemBlock_10 : public TOSystemBlock {
+class TOSystemBlock_10 : public WithoutPrintSignals<TOSystemBlock> {
 public:
-    using TOSystemBlock::TOSystemBlock;
-    int SupportsPrComplIOReset() override { return 0; }
-    int SupportsIOPrCompl() override { return 0; }
-    int SupportsIOPrinter() override { return 0; }
+    using WithoutPrintSignals::WithoutPrintSignals;
 };
 
 class TOSystemBlock_40 : public TOSystemBlock_10 {

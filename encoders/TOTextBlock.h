@@ -110,13 +110,9 @@ public:
 };
 
 // No print signals, no password; rows of a fixed width.
-class TOTextBlock_10 : public TOTextBlock {
+class TOTextBlock_10 : public WithoutPrintSignals<TOTextBlock> {
 public:
-    using TOTextBlock::TOTextBlock;
-    int SupportsIOPrinter() override { return 0; }
-    int SupportsIOPrCompl() override { return 0; }
-    int SupportsPrComplIOReset() override { return 0; }
-    int SupportsPassword() override { return 0; }
+    using WithoutPrintSignals::WithoutPrintSignals;
     int IsStatusOptionAllowed(int option, unsigned blockNo) override;
     // 1005 for width 0.
     int ValidateBlockWidth(const DDataField& width) override;
@@ -128,12 +124,9 @@ public:
     int IsStatusOptionAllowed(int option, unsigned blockNo) override;
 };
 
-class TOTextBlock_40 : public TOTextBlock {
+class TOTextBlock_40 : public WithoutPrintSignals<TOTextBlock> {
 public:
-    using TOTextBlock::TOTextBlock;
-    int SupportsIOPrinter() override { return 0; }
-    int SupportsIOPrCompl() override { return 0; }
-    int SupportsPrComplIOReset() override { return 0; }
+    using WithoutPrintSignals::WithoutPrintSignals;
     int IsStatusOptionAllowed(int option, unsigned blockNo) override;
     int ValidateBlockWidth(const DDataField& width) override;
 };
