@@ -5,7 +5,27 @@
 #include "docmodel/ObjectTypeTable.h"
 #include "docmodel/TextArchive.h"
 #include "platform/base/ResourceStrings.h"
+#include "platform/base/ScopeGuard.h"
 #include "strings/docmodel.h"
+
+namespace {
+
+thread_local bool t_madeForRead = false;
+
+// The target of a child section, with the objects made meanwhile made for
+// a read.
+ChildTarget madeForRead(const std::function<ChildTarget(int kind, const CString& keyword)>& target,
+                        const CString& keyword)
+{
+    const bool outer = t_madeForRead;
+    t_madeForRead = true;
+    ScopeExit restore([outer] { t_madeForRead = outer; });
+    return target(GetTypeIdFromKeyword(keyword), keyword);
+}
+
+} // namespace
+
+bool IsMadeForRead() { return t_madeForRead; }
 
 int ReadChildSections(TextArchive& ar, KeptSections& kept,
                       const std::function<ChildTarget(int kind, const CString& keyword)>& target,
@@ -13,7 +33,7 @@ int ReadChildSections(TextArchive& ar, KeptSections& kept,
 {
     while (!ar.IsEof() && ar.IsSubSection()) {
         const CString keyword = ar.GetSectionName();
-        ChildTarget t = target(GetTypeIdFromKeyword(keyword), keyword);
+        ChildTarget t = madeForRead(target, keyword);
         DBase* reader = t.created ? t.created.get() : t.existing;
         if (!reader) {
             kept.Keep(ar);

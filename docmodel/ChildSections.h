@@ -25,6 +25,15 @@ struct ChildTarget {
     bool failureEnds = true;
 };
 
+// Whether the object being made is made to read a child section into: the
+// walk below makes each object a section names and reads the section into
+// it at once. A constructor may then leave out work whose result the read
+// replaces in every file this program writes (a layout of the rectangle
+// that the section's own lines set); whatever a file may leave out it
+// still does. Objects made at any other time (a new object of the user's,
+// a copy, the fresh object a comparison asks) answer false.
+bool IsMadeForRead();
+
 // Reads the child sections one level deeper than the archive's level, up
 // to the end of the archive or the first section that is not deeper. For
 // each, target(kind, keyword) names the object that reads it (kind is 0

@@ -46,7 +46,7 @@ const FieldAsk DGrAlarmBanner::AskShowRepeatCount =
     grAlarmBannerAsk::Row<&TOGrAlarmBanner::IsShowRepeatCountSupported>();
 const FieldAsk DGrAlarmBanner::AskSortDescending = grAlarmBannerAsk::Row<&TOGrAlarmBanner::IsSortDescendingSupported>();
 
-// ----- the field level; a line read upper-cases the group name
+// ----- the field level; the group name's line upper-cases the name
 
 void DGrAlarmBanner::CopyFrom(const DBase* source)
 {
@@ -72,10 +72,15 @@ int DGrAlarmBanner::WriteFields(TextArchive& ar)
 
 int DGrAlarmBanner::ReadField(TextArchive& ar)
 {
-    const int taken = ReadFieldWith(ar, this, &DGrAlarmBanner::EnumFields) || DGrDynText::ReadField(ar);
-    if (taken)
-        m_GroupName.MakeUpper();
-    return taken;
+    return ReadFieldWith(ar, this, &DGrAlarmBanner::EnumFields) || DGrDynText::ReadField(ar);
+}
+
+int DGrAlarmBanner::GroupNameField::ReadText(TextArchive& ar, int arrayIndex)
+{
+    if (!Asked<AskGroupName, DFGroupName, "", GroupNameField>::ReadText(ar, arrayIndex))
+        return 0;
+    MakeUpper();
+    return 1;
 }
 
 void DGrAlarmBanner::Serialize(CArchive& ar)

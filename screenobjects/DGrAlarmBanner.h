@@ -40,8 +40,13 @@ public:
     // Also the object's background colour.
     ASKED_MEMBER(BgColor, DFBgColor);
     ASKED_MEMBER(Frame, DFFrame);
-    // Empty: all groups.
-    ASKED_MEMBER(GroupName, DFGroupName);
+    // Empty: all groups. Kept in upper case: a line read upper-cases what
+    // it reads.
+    static const FieldAsk AskGroupName;
+    struct GroupNameField : Asked<AskGroupName, DFGroupName, "", GroupNameField> {
+        int ReadText(TextArchive& ar, int arrayIndex) override;
+    };
+    GroupNameField m_GroupName;
     ASKED_MEMBER(ShowActiveOnly, DBoolean, "ShowActiveOnly");
     ASKED_MEMBER(ShowRepeatCount, DBoolean, "ShowRepeatCount");
     ASKED_MEMBER(SortDescending, DBoolean, "SortDescending");

@@ -1,5 +1,6 @@
 #include "screenobjects/DGrAnaMeters.h"
 
+#include "docmodel/ChildSections.h"
 #include "docmodel/CPrintFormatter.h"
 #include "docmodel/ErrorRecord.h"
 #include "docmodel/FieldKeyTable.h"
@@ -106,7 +107,11 @@ void DGrAnaSMeter::ApplyDefaults()
     if (!e)
         return;
     e->SetDefaults(this);
-    // The rectangle becomes the box of the dial it holds.
+    // The rectangle becomes the box of the dial it holds. A speedometer
+    // made for a read takes its rectangle from its section's lines, and the
+    // load's adaptation lays its dial out in that rectangle.
+    if (IsMadeForRead())
+        return;
     DRect r, box;
     GetRect(r);
     DPoint centre;
