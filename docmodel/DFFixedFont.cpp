@@ -67,26 +67,36 @@ int DFFixedFont::IsEqual(const DDataField& other) const
     return o && o->GetText() == GetText() ? 1 : 0;
 }
 
-void DFFixedFont::CopyFrom(const DDataField& other)
+bool DFFixedFont::CopyWholeParts(const DFFixedFont& other, bool readSize)
 {
-    auto* o = CachedCast<const DFFixedFont>(&other);
-    if (!o)
-        return;
     // What reading the other's text does, without joining and splitting
     // it, when both parts come back whole: no comma or zero in them and
     // within the part length. A load copies fonts while it fits texts.
     auto whole = [](const CString& part) {
-        return part.GetLength() <= kMaxPart &&
-               part.view().find_first_of(std::string_view(",\0", 2)) == std::string_view::npos;
+        if (part.GetLength() > kMaxPart)
+            return false;
+        for (char c : part.view())
+            if (c == ',' || c == '\0')
+                return false;
+        return true;
     };
-    if (!o->m_face.IsEmpty() && whole(o->m_face) && whole(o->m_size)) {
-        const CString size = o->m_size;
-        m_face = o->m_face;
-        if (!size.IsEmpty())
-            SetSize(size);
-        return;
-    }
-    FromString(o->GetText());
+    if (other.m_face.IsEmpty() || !whole(other.m_face) || !whole(other.m_size))
+        return false;
+    m_face = other.m_face;
+    if (other.m_size.IsEmpty())
+        return true;
+    if (readSize)
+        SetSize(other.m_size);
+    else
+        m_size = other.m_size;
+    return true;
+}
+
+void DFFixedFont::CopyFrom(const DDataField& other)
+{
+    auto* o = CachedCast<const DFFixedFont>(&other);
+    if (o && !CopyWholeParts(*o, true))
+        FromString(o->GetText());
 }
 
 void DFFixedFont::SetSize(const char* text)

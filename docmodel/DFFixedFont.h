@@ -44,6 +44,11 @@ public:
     unsigned GetWidthClass() const { return m_width / 8; }
 
 protected:
+    // The face and size text the other's text gives when read, where both
+    // its parts come back whole (answers false and changes nothing
+    // otherwise). The size text is read for the cell size (SetSize) only
+    // with readSize: a copy that takes the other's cell size leaves it.
+    bool CopyWholeParts(const DFFixedFont& other, bool readSize);
     // The terminal's font check for this field; 0 when accepted.
     virtual int CheckWithTerminal() const;
 

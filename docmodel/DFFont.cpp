@@ -57,10 +57,12 @@ int DFFont::IsEqual(const DDataField& other) const { return DFFixedFont::IsEqual
 
 void DFFont::CopyFrom(const DDataField& other)
 {
-    DFFixedFont::CopyFrom(other);
     auto* o = CachedCast<const DFFixedFont>(&other);
     if (!o)
         return;
+    // The cell size is the other's below: its size text is not read again.
+    if (!CopyWholeParts(*o, false))
+        FromString(o->GetText());
     m_width = o->GetCellWidth();
     m_height = o->GetCellHeight();
     if (auto* f = CachedCast<const DFFont>(&other)) {
