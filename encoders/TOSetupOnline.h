@@ -16,47 +16,53 @@ class TOSetupOnline : public WithoutRecord<TOSetupOf<DSetupOnline>> {
 public:
     using WithoutRecord::WithoutRecord;
 
+    // The parts of the terminal a model can keep operable online.
+    enum Part { LEDs = 1, Objects = 2, FKeys = 4, TimeCh = 8 };
+
     // "OnlineLEDs", "OnlineObjects", "OnlineFKeys", "OnlineTimeCh" by the
     // four queries below; 1 for any other field.
     int IsFieldApplicable(const DDataField* field) override;
 
-    virtual int IsLEDsApplicable() { return 0; }
-    virtual int IsObjectsApplicable() { return 1; }
-    virtual int IsFKeysApplicable() { return 1; }
-    virtual int IsTimeChApplicable() { return 1; }
+    // Each by the model's parts.
+    virtual int IsLEDsApplicable() { return HasPart(LEDs); }
+    virtual int IsObjectsApplicable() { return HasPart(Objects); }
+    virtual int IsFKeysApplicable() { return HasPart(FKeys); }
+    virtual int IsTimeChApplicable() { return HasPart(TimeCh); }
+    // The model's parts: here all but the LEDs.
+    virtual int GetParts() { return Objects | FKeys | TimeCh; }
     // Time channels on, the rest off.
     void SetObjectDefaults(DSetupOnline& online) override;
+
+private:
+    int HasPart(Part part) { return (GetParts() & part) ? 1 : 0; }
 };
 
 // VOX90: the LEDs too.
 class TOSetupOnline_90 : public TOSetupOnline {
 public:
     using TOSetupOnline::TOSetupOnline;
-    int IsLEDsApplicable() override { return 1; }
+    int GetParts() override { return LEDs | Objects | FKeys | TimeCh; }
 };
 
 // VOX10: time channels only.
 class TOSetupOnline_10 : public TOSetupOnline {
 public:
     using TOSetupOnline::TOSetupOnline;
-    int IsObjectsApplicable() override { return 0; }
-    int IsFKeysApplicable() override { return 0; }
+    int GetParts() override { return TimeCh; }
 };
 
 // The K700 family: time channels only.
 class TOSetupOnline_K700 : public TOSetupOnline_90 {
 public:
     using TOSetupOnline_90::TOSetupOnline_90;
-    int IsLEDsApplicable() override { return 0; }
-    int IsObjectsApplicable() override { return 0; }
-    int IsFKeysApplicable() override { return 0; }
+    int GetParts() override { return TimeCh; }
 };
 
 // The K710 models: none of the four, all off.
 class TOSetupOnline_K710 : public TOSetupOnline_K700 {
 public:
     using TOSetupOnline_K700::TOSetupOnline_K700;
-    int IsTimeChApplicable() override { return 0; }
+    int GetParts() override { return 0; }
     void SetObjectDefaults(DSetupOnline& online) override;
 };
 
