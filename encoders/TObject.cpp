@@ -364,46 +364,50 @@ int CodeToAdjust(int code, DEnumerated& adjust, int leftFirst)
     return adjust.SetValue(value);
 }
 
+namespace {
+
+// The controller drivers a setup record names by their code: the driver's
+// title, then the protocol and model a received code selects. A
+// title without them reads as the code of the row before it.
+struct DriverCode {
+    const char* title;
+    int code;
+    const char* protocol;
+    const char* model;
+};
+constexpr DriverCode kDriverCodes[] = {
+    {"cpulink", 1, "Melsec FX CPU", "MelsecFXn"},
+    {"DRVAA", 2, "Melsec A CPU", "MelsecA"},
+    {"DRVAB", 2, nullptr, nullptr},
+    {"DRVAC", 3, "Melsec A C24", "MelsecA"},
+    {"DRVAF", 4, "SIS5PG", "S5PG_GER"},
+    {"DRVAG", 4, nullptr, nullptr},
+    {"DRVAI", 5, "SIS7DP", "S7_SIMATIC"},
+    {"DRVAK", 6, "Allen Bradley DF1", "MicroLogix"},
+    {"DRVAL", 8, "Melsec Q CPU", "Melsec_QnA"},
+};
+// What an unknown code selects.
+constexpr const DriverCode& kDefaultDriver = kDriverCodes[1];
+
+} // namespace
+
 int DriverKind(const DriverSelection& selection)
 {
-    static const struct {
-        const char* title;
-        int code;
-    } kKinds[] = {
-        {"cpulink", 1}, {"DRVAA", 2}, {"DRVAB", 2}, {"DRVAC", 3}, {"DRVAG", 4},
-        {"DRVAF", 4},   {"DRVAI", 5}, {"DRVAK", 6}, {"DRVAL", 8},
-    };
-    for (const auto& k : kKinds)
-        if (selection.GetDriver().CompareNoCase(k.title) == 0)
-            return k.code;
+    for (const DriverCode& d : kDriverCodes)
+        if (selection.GetDriver().CompareNoCase(d.title) == 0)
+            return d.code;
     return 0;
 }
 
 int DriverNames(int code, DriverSelection& selection)
 {
-    switch (code) {
-    case 1:
-        selection = DriverSelection("cpulink", "Melsec FX CPU", "MelsecFXn");
-        break;
-    case 3:
-        selection = DriverSelection("DRVAC", "Melsec A C24", "MelsecA");
-        break;
-    case 4:
-        selection = DriverSelection("DRVAF", "SIS5PG", "S5PG_GER");
-        break;
-    case 5:
-        selection = DriverSelection("DRVAI", "SIS7DP", "S7_SIMATIC");
-        break;
-    case 6:
-        selection = DriverSelection("DRVAK", "Allen Bradley DF1", "MicroLogix");
-        break;
-    case 8:
-        selection = DriverSelection("DRVAL", "Melsec Q CPU", "Melsec_QnA");
-        break;
-    default:
-        selection = DriverSelection("DRVAA", "Melsec A CPU", "MelsecA");
-        break;
-    }
+    const DriverCode* named = &kDefaultDriver;
+    for (const DriverCode& d : kDriverCodes)
+        if (d.code == code && d.protocol) {
+            named = &d;
+            break;
+        }
+    selection = DriverSelection(named->title, named->protocol, named->model);
     return 0;
 }
 
