@@ -84,74 +84,65 @@ int TOBlock::SupportsRecipeDirectory()
     return recipes && recipes->m_Directory[0].IsSupportedByTerminal() ? 1 : 0;
 }
 
+namespace {
+
+// The block header fields by their keys: whether the model has the field
+// (null: every block has it) and its check (null: it passes).
+struct BlockHeaderField {
+    const char* key;
+    int (TOBlock::*supports)();
+    int (TOBlock::*validate)(const DDataField&);
+};
+const BlockHeaderField kBlockHeaderFields[] = {
+    {"No", nullptr, &TOBlock::ValidateNo},
+    {"Name", &TOBlock::SupportsBlockName, &TOBlock::ValidateBlockName},
+    {"IODisplay", &TOBlock::SupportsIODisplay, &TOBlock::ValidateIODisplay},
+    {"IOPrinter", &TOBlock::SupportsIOPrinter, &TOBlock::ValidateIOPrinter},
+    {"IOPrCompl", &TOBlock::SupportsIOPrCompl, &TOBlock::ValidateIOPrCompl},
+    {"PrComplIOReset", &TOBlock::SupportsPrComplIOReset, &TOBlock::ValidatePrComplIOReset},
+    {"StatusWord", &TOBlock::SupportsStatusWord, &TOBlock::ValidateStatusWord},
+    {"Password", &TOBlock::SupportsPassword, &TOBlock::ValidatePassword},
+    {"BgColor", &TOBlock::SupportsBgColor, &TOBlock::ValidateBgColor},
+    {"FgColor", &TOBlock::SupportsFgColor, &TOBlock::ValidateFgColor},
+    {"PreloadBlockNo", &TOBlock::SupportsPreloadBlockNo, &TOBlock::ValidatePreloadBlockNo},
+    {"PreloadBlock", &TOBlock::SupportsPreloadBlock, nullptr},
+    {"CursorColor", &TOBlock::SupportsCursorColor, &TOBlock::ValidateCursorColor},
+    {"CursorThickness", &TOBlock::SupportsCursorThickness, &TOBlock::ValidateCursorThickness},
+    {"MailToSignal", &TOBlock::SupportsMailToSignal, &TOBlock::ValidateMailToSignal},
+    {"IOMailCompl", &TOBlock::SupportsIOMailCompl, &TOBlock::ValidateIOMailCompl},
+    {"MailComplIOReset", &TOBlock::SupportsMailComplIOReset, nullptr},
+    {"MailTo", &TOBlock::SupportsMailTo, &TOBlock::ValidateMailTo},
+    // Its check is that of a text on the wire.
+    {"MailAttach", &TOBlock::SupportsMailAttach, nullptr},
+    {"RecipeDirectory", &TOBlock::SupportsRecipeDirectory, &TOBlock::ValidateRecipeDirectory},
+};
+
+const BlockHeaderField* blockHeaderFieldOf(const DDataField* field)
+{
+    for (const BlockHeaderField& f : kBlockHeaderFields)
+        if (IsFieldKeyword(field, f.key))
+            return &f;
+    return nullptr;
+}
+
+} // namespace
+
 int TOBlock::IsFieldApplicable(const DDataField* field)
 {
     if (!field)
         return 0;
-    struct Entry {
-        const char* key;
-        int (TOBlock::*supports)();
-    };
-    static const Entry kFields[] = {
-        {"RecipeDirectory", &TOBlock::SupportsRecipeDirectory},
-        {"MailAttach", &TOBlock::SupportsMailAttach},
-        {"MailTo", &TOBlock::SupportsMailTo},
-        {"MailComplIOReset", &TOBlock::SupportsMailComplIOReset},
-        {"IOMailCompl", &TOBlock::SupportsIOMailCompl},
-        {"MailToSignal", &TOBlock::SupportsMailToSignal},
-        {"CursorThickness", &TOBlock::SupportsCursorThickness},
-        {"CursorColor", &TOBlock::SupportsCursorColor},
-        {"PreloadBlockNo", &TOBlock::SupportsPreloadBlockNo},
-        {"PreloadBlock", &TOBlock::SupportsPreloadBlock},
-        {"Name", &TOBlock::SupportsBlockName},
-        {"StatusWord", &TOBlock::SupportsStatusWord},
-        {"PrComplIOReset", &TOBlock::SupportsPrComplIOReset},
-        {"IOPrCompl", &TOBlock::SupportsIOPrCompl},
-        {"IOPrinter", &TOBlock::SupportsIOPrinter},
-        {"IODisplay", &TOBlock::SupportsIODisplay},
-        {"FgColor", &TOBlock::SupportsFgColor},
-        {"BgColor", &TOBlock::SupportsBgColor},
-        {"Password", &TOBlock::SupportsPassword},
-    };
-    for (const Entry& e : kFields)
-        if (IsFieldKeyword(field, e.key))
-            return (this->*e.supports)();
-    return IsFieldKeyword(field, "No") ? 1 : 0;
+    const BlockHeaderField* f = blockHeaderFieldOf(field);
+    if (!f)
+        return 0;
+    return f->supports ? (this->*f->supports)() : 1;
 }
 
 int TOBlock::ValidateField(const DDataField& candidate)
 {
-    struct Entry {
-        const char* key;
-        int (TOBlock::*validate)(const DDataField&);
-    };
-    static const Entry kFields[] = {
-        {"No", &TOBlock::ValidateNo},
-        {"Name", &TOBlock::ValidateBlockName},
-        {"IODisplay", &TOBlock::ValidateIODisplay},
-        {"IOPrinter", &TOBlock::ValidateIOPrinter},
-        {"IOPrCompl", &TOBlock::ValidateIOPrCompl},
-        {"PrComplIOReset", &TOBlock::ValidatePrComplIOReset},
-        {"StatusWord", &TOBlock::ValidateStatusWord},
-        {"Password", &TOBlock::ValidatePassword},
-        {"BgColor", &TOBlock::ValidateBgColor},
-        {"FgColor", &TOBlock::ValidateFgColor},
-        {"PreloadBlockNo", &TOBlock::ValidatePreloadBlockNo},
-        {"CursorColor", &TOBlock::ValidateCursorColor},
-        {"CursorThickness", &TOBlock::ValidateCursorThickness},
-        {"MailToSignal", &TOBlock::ValidateMailToSignal},
-        {"IOMailCompl", &TOBlock::ValidateIOMailCompl},
-        {"MailTo", &TOBlock::ValidateMailTo},
-        {"MailAttach", nullptr},
-        {"RecipeDirectory", &TOBlock::ValidateRecipeDirectory},
-    };
-    for (const Entry& e : kFields)
-        if (IsFieldKeyword(&candidate, e.key)) {
-            if (!e.validate)
-                return ValidateWireText(candidate);
-            return (this->*e.validate)(candidate);
-        }
-    return 0;
+    if (IsFieldKeyword(&candidate, "MailAttach"))
+        return ValidateWireText(candidate);
+    const BlockHeaderField* f = blockHeaderFieldOf(&candidate);
+    return f && f->validate ? (this->*f->validate)(candidate) : 0;
 }
 
 int TOBlock::ValidateWireText(const DDataField& text)
