@@ -27,3 +27,24 @@ const std::vector<int>* FieldsOfKind::find(FieldEnumerator enumerator, DBase* ob
     }
     return entry->scanned ? nullptr : &entry->indexes;
 }
+
+namespace {
+
+thread_local FieldsOfKindHeld* t_innermostFieldsOfKind = nullptr;
+
+} // namespace
+
+FieldsOfKindHeld::FieldsOfKindHeld(int kind) : m_kind(kind), m_fields(kind), m_outer(t_innermostFieldsOfKind)
+{
+    t_innermostFieldsOfKind = this;
+}
+
+FieldsOfKindHeld::~FieldsOfKindHeld() { t_innermostFieldsOfKind = m_outer; }
+
+FieldsOfKind* FieldsOfKindHeld::Find(int kind)
+{
+    for (FieldsOfKindHeld* held = t_innermostFieldsOfKind; held; held = held->m_outer)
+        if (held->m_kind == kind)
+            return &held->m_fields;
+    return nullptr;
+}

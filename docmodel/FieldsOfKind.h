@@ -8,9 +8,9 @@
 #include "docmodel/DBase.h"
 
 #include <cstdint>
-#include <iterator>
 #include <memory>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 class FieldsOfKind {
@@ -46,12 +46,16 @@ public:
     // values (FieldRef::varies): that level is scanned field by field.
     const std::vector<int>* IndexesOf(FieldEnumerator enumerator, DBase* object)
     {
-        Recent& slot = m_recent[(reinterpret_cast<uintptr_t>(enumerator) >> 4) % std::size(m_recent)];
-        if (slot.enumerator != enumerator) {
-            slot.enumerator = enumerator;
-            slot.indexes = find(enumerator, object);
+        const std::uint64_t key = std::uint64_t(reinterpret_cast<std::uintptr_t>(enumerator));
+        RecentSet& set = m_recent[(key * 0x9E3779B97F4A7C15ull) >> (64 - kRecentBits)];
+        if (set.recent.enumerator == enumerator)
+            return set.recent.indexes;
+        if (set.older.enumerator != enumerator) {
+            set.older.enumerator = enumerator;
+            set.older.indexes = find(enumerator, object);
         }
-        return slot.indexes;
+        std::swap(set.recent, set.older);
+        return set.recent.indexes;
     }
 
 private:
@@ -61,12 +65,39 @@ private:
         FieldEnumerator enumerator = nullptr;
         const std::vector<int>* indexes = nullptr;
     };
+    // The levels last asked, two a set: a walk over objects of a few dozen
+    // classes asks about a hundred levels in turn.
+    struct RecentSet {
+        Recent recent;
+        Recent older;
+    };
+    static constexpr int kRecentBits = 7;
     struct Entry {
         bool scanned = false;
         std::vector<int> indexes;
     };
     int m_kind;
     bool m_scanAll;
-    Recent m_recent[64];
+    RecentSet m_recent[1 << kRecentBits];
     std::unordered_map<FieldEnumerator, std::unique_ptr<Entry>> m_entries;
+};
+
+// The fields of a kind for a walk whose objects check their own fields
+// (each object's RemoveUnsupported): while a hold of the kind is in force,
+// Find(kind) answers the innermost one's FieldsOfKind, else null. A walk
+// may hold one only where no class level changes its list meanwhile, which
+// FieldsOfKind already asks of every level it does not scan.
+class FieldsOfKindHeld {
+public:
+    explicit FieldsOfKindHeld(int kind);
+    ~FieldsOfKindHeld();
+    FieldsOfKindHeld(const FieldsOfKindHeld&) = delete;
+    FieldsOfKindHeld& operator=(const FieldsOfKindHeld&) = delete;
+
+    static FieldsOfKind* Find(int kind);
+
+private:
+    int m_kind;
+    FieldsOfKind m_fields;
+    FieldsOfKindHeld* m_outer;
 };

@@ -139,8 +139,11 @@ int DProject::AdaptParts(int apply, int change, ShellProgress* progress)
                 ReleaseTextAnswers();
         });
         std::optional<TextFitsHeld> fits;
-        if (m_sizingAfterLoad)
+        std::optional<FieldsOfKindHeld> frames;
+        if (m_sizingAfterLoad) {
             fits.emplace();
+            frames.emplace(FieldKind::Frame);
+        }
         adapt(BlockListToAdapt(), 50);
     }
     adapt(ListToAdapt(m_pAlarmContainer, kKindAlarm, change), 75);

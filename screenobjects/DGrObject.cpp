@@ -6,6 +6,7 @@
 #include "docmodel/DFEnumTypes.h"
 #include "docmodel/DIOValue.h"
 #include "docmodel/DReplacement.h"
+#include "docmodel/FieldsOfKind.h"
 #include "docmodel/ObjectKinds.h"
 #include "docmodel/ObjectTypeTable.h"
 #include "drivers/PLCDriver.h"
@@ -361,7 +362,10 @@ int DGrObject::RemoveUnsupported(int apply)
     int changed = DBlockObject::RemoveUnsupported(apply) ? 1 : 0;
 
     // Frame fields the terminal lacks go to 0; invalid ones to 1 (or 2).
-    ForEachFieldOfKind<DEnumerated>(FieldKind::Frame, [&](DEnumerated& frame) {
+    // A walk that holds the frame fields knows where each class level
+    // lists them.
+    const auto checkFrame = [&](DDataField& field) {
+        auto& frame = static_cast<DEnumerated&>(field);
         if (!frame.IsSupportedByTerminal()) {
             if (frame.GetValue() != 0) {
                 changed = 1;
@@ -376,7 +380,11 @@ int DGrObject::RemoveUnsupported(int apply)
                     frame.SetValue(2);
             }
         }
-    });
+    };
+    if (FieldsOfKind* frames = FieldsOfKindHeld::Find(FieldKind::Frame))
+        frames->ForEach(this, checkFrame);
+    else
+        ForEachFieldOfKind<DEnumerated>(FieldKind::Frame, checkFrame);
     if (!apply)
         return changed;
 

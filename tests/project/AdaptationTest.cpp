@@ -2,6 +2,8 @@
 // part it owns.
 
 #include "docmodel/DFColor.h"
+#include "docmodel/DFEnumTypes.h"
+#include "docmodel/FieldsOfKind.h"
 #include "docmodel/IORefRange.h"
 #include "docmodel/ObjectTypeTable.h"
 #include "drivers/DDriverConfig.h"
@@ -12,15 +14,21 @@
 #include "project/DSetup.h"
 #include "project/DZPPrinterSetup.h"
 #include "project/ShellServices.h"
+#include "screenobjects/DGrAlarmBanner.h"
 #include "screenobjects/DGrAnaMeters.h"
+#include "screenobjects/DGrDigText.h"
 #include "screenobjects/DGrGroup.h"
 #include "screenobjects/DGrShapes.h"
 #include "screenobjects/DGrTouchKey.h"
+#include "screenobjects/DGrTrend.h"
 #include "terminals/Hardware.h"
 #include "tests/support/GraphicTerminal.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <memory>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -37,6 +45,22 @@ std::vector<DFColor*> ColourFields(DBase* object)
         for (int i = 0; e(object, i, ref); ++i)
             if (ref.field->IsKind(FieldKind::Color))
                 out.push_back(static_cast<DFColor*>(ref.field));
+    }
+    return out;
+}
+
+// Every frame field of the object, level by level.
+std::vector<DFFrame*> FrameFields(DBase* object)
+{
+    std::vector<DFFrame*> out;
+    for (short level = 0;; ++level) {
+        FieldEnumerator e = object->GetFieldEnumerator(level);
+        if (!e)
+            break;
+        FieldRef ref;
+        for (int i = 0; e(object, i, ref); ++i)
+            if (ref.field->IsKind(FieldKind::Frame))
+                out.push_back(static_cast<DFFrame*>(ref.field));
     }
     return out;
 }
@@ -155,6 +179,39 @@ TEST(AdaptationTest, ObjectsWaitingForTheirEncoderStayAndOthersAreJudged)
     EXPECT_EQ(30, key->GetX()) << "kept as it was read";
     EXPECT_EQ(group, block->GetNext(pos));
     EXPECT_EQ(1, group->CountLeaves()) << "the group keeps its touch key and loses its line";
+}
+
+TEST(AdaptationTest, AWalkHoldingTheFrameFieldsJudgesEachObjectsFramesAsAlone)
+{
+    // Kinds whose frames lie at other levels, one kind twice, in turn; 5
+    // is no frame of the model's.
+    GraphicProject project;
+    const auto adapted = [](bool held) {
+        std::vector<std::unique_ptr<DGrObject>> objects;
+        objects.push_back(std::make_unique<DGrDigText>(0, 0));
+        objects.push_back(std::make_unique<DGrRectangle>(0, 0, 20, 20));
+        objects.push_back(std::make_unique<DGrAlarmBanner>(0, 0));
+        objects.push_back(std::make_unique<DGrDigText>(0, 0));
+        objects.push_back(std::make_unique<DGrTrend>(0, 0));
+        int n = 0;
+        for (auto& o : objects)
+            for (DFFrame* frame : FrameFields(o.get()))
+                frame->SetValue(n++ % 2 ? 5 : 1);
+        std::optional<FieldsOfKindHeld> frames;
+        if (held)
+            frames.emplace(FieldKind::Frame);
+        std::vector<int> values;
+        for (auto& o : objects) {
+            o->RemoveUnsupported(1);
+            for (DFFrame* frame : FrameFields(o.get()))
+                values.push_back(frame->GetValue());
+        }
+        return values;
+    };
+    const std::vector<int> alone = adapted(false);
+    ASSERT_GE(alone.size(), 5u);
+    EXPECT_EQ(std::count(alone.begin(), alone.end(), 5), 0) << "every frame of 5 was judged";
+    EXPECT_EQ(adapted(true), alone);
 }
 
 // A setup whose answers the test chooses, and a page setup that counts
