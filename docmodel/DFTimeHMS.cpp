@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstddef>
+#include <string_view>
 
 namespace {
 
@@ -71,10 +73,44 @@ CString FormatTimeTriplet(int a, int b, int c, char separator)
     return CString(text); // up to a zero separator, as the formatted text was taken
 }
 
+namespace {
+
+// "h:m:s" of plain digits (up to 18 each), as the scanner reads it; any
+// other text is left to the scanner.
+bool ReadPlainSeconds(std::string_view text, long long& h, long long& m, long long& s)
+{
+    long long* parts[] = {&h, &m, &s};
+    std::size_t i = 0;
+    for (int n = 0; n < 3; ++n) {
+        const std::size_t start = i;
+        long long v = 0;
+        for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
+            if (i - start == 18)
+                return false;
+            v = v * 10 + (text[i] - '0');
+        }
+        if (i == start)
+            return false;
+        *parts[n] = v;
+        if (n < 2) {
+            if (i == text.size() || text[i] != ':')
+                return false;
+            ++i;
+        }
+    }
+    return i == text.size();
+}
+
+} // namespace
+
 int DFTimeHMS::GetSeconds() const
 {
     long long h = 0, m = 0, s = 0;
-    CSScanF(m_text, "%lld:%lld:%lld", &h, &m, &s);
+    // A trend lays itself out from its times several times an object.
+    if (!ReadPlainSeconds(m_text.view(), h, m, s)) {
+        h = m = s = 0;
+        CSScanF(m_text, "%lld:%lld:%lld", &h, &m, &s);
+    }
     // Held within int; a damaged text cannot overflow the sum.
     auto clamp = [](long long v) { return std::clamp(v, -1000000000LL, 1000000000LL); };
     long long total = clamp(h) * 3600 + clamp(m) * 60 + clamp(s);

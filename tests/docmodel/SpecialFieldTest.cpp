@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <utility>
 
 namespace {
 
@@ -121,6 +122,13 @@ TEST(DFTimeHMS, NormalizeAndSeconds)
     EXPECT_EQ(field.GetSeconds(), 360001);
     field.FromString("99999999999:99999999999:0");
     field.GetSeconds(); // a damaged text gives some number, never overflow
+    // What a text short of or past the three plain numbers gives.
+    const std::pair<const char*, int> seconds[] = {{"1:2", 3720}, {" 1:2:3", 3723}, {"1:2:3x", 3723}, {"1:-2:3", 3483},
+                                                   {"x", 0},      {"", 0},          {"1::3", 3600}};
+    for (const auto& [text, expected] : seconds) {
+        field.FromString(text);
+        EXPECT_EQ(field.GetSeconds(), expected) << text;
+    }
 }
 
 TEST(DFRgb, ColourText)
