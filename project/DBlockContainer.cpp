@@ -1,5 +1,6 @@
 #include "project/DBlockContainer.h"
 
+#include "docmodel/CachedCast.h"
 #include "docmodel/ChildSections.h"
 #include "docmodel/CommonServices.h"
 #include "docmodel/CPageData.h"
@@ -39,9 +40,10 @@ namespace {
 // The item code of the transfer dialog while blocks travel.
 constexpr int kBlocksItem = 7;
 
+// Each block read is placed by a walk over the list before it.
 DBlock* blockAt(const CObList& list, POSITION p)
 {
-    return p ? dynamic_cast<DBlock*>(static_cast<CObject*>(list.GetAt(p))) : nullptr;
+    return p ? CachedCast<DBlock>(static_cast<CObject*>(list.GetAt(p))) : nullptr;
 }
 
 int compareNumbers(const void* a, const void* b)
