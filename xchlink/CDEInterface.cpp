@@ -171,6 +171,7 @@ void CCDEinterface::Close()
         m_open = false;
         m_loggedIn = false;
         m_projectId = 0;
+        ++m_generation;
         m_pending = Pending::None;
         m_delivery.clear();
     }
@@ -183,7 +184,7 @@ void CCDEinterface::StopChangeNotices() { Close(); }
 tCDEErrCode CCDEinterface::OpenConnection(int, long*, const char* server, int package, const char* project, int)
 {
     Close();
-    std::lock_guard<std::recursive_mutex> lock(m_mutex);
+    std::unique_lock<std::recursive_mutex> lock(m_mutex);
     if (const tCDEErrCode code = Injected("OpenConnection"))
         return code;
     m_server = server ? server : "";
@@ -211,8 +212,19 @@ tCDEErrCode CCDEinterface::OpenConnection(int, long*, const char* server, int pa
                 return Fail(CDE_NOT_FOUND, "Project " + m_project + " not found");
             }
         }
-    } else if (!PingPostgresStore(address, &error)) {
-        return Fail(CDE_LINK_DOWN, error);
+    } else {
+        // A server that does not answer keeps this call waiting until the
+        // connect time-out. The connection's other callers (the designer's
+        // thread while the worker connects) are not held up meanwhile: they
+        // are told at once that the connection is not open.
+        const uint64_t generation = m_generation;
+        lock.unlock();
+        const bool answered = PingPostgresStore(address, &error);
+        lock.lock();
+        if (generation != m_generation)
+            return Fail(CDE_LINK_DOWN, "The connection was closed meanwhile");
+        if (!answered)
+            return Fail(CDE_LINK_DOWN, error);
     }
     m_open = true;
     m_lastError.clear();
@@ -234,27 +246,58 @@ tCDEErrCode CCDEinterface::Login(int, long*, const char* user, const char* passw
         return code;
     const std::string name = user ? user : "";
     if (!m_local) {
+        // The server is reached without the lock, as when the connection
+        // was opened; what was found is taken over only when nobody closed
+        // or opened the connection meanwhile.
         const StoreAddress address = ParseStoreAddress(m_server, m_database, CDE_DEFAULT_PORT);
         const std::string secret = password ? password : "";
+        const std::string project = m_project;
+        const bool ofProject = m_package == CDE_PACKAGE_PROJECT;
+        const uint64_t generation = m_generation;
+        lock.unlock();
         StoreFailure failure = StoreFailure::None;
         std::string error;
+        tCDEErrCode code = CDE_OK;
+        std::unique_ptr<TagStore> store;
+        long projectId = 0;
         std::unique_ptr<StoreDb> db = OpenPostgresStore(address, name, secret, &failure, &error);
-        if (!db)
-            return Fail(failure == StoreFailure::Refused ? CDE_NOT_LOGGED_IN : CDE_LINK_DOWN, error);
-        if (!db->MakeSchema())
-            return Fail(db->Failure() == StoreFailure::Refused ? CDE_NOT_LOGGED_IN : CDE_FAILURE, db->ErrorText());
-        m_store = std::make_unique<TagStore>(std::move(db), [address, name, secret] {
-            StoreFailure ignored;
-            std::string text;
-            return OpenPostgresStore(address, name, secret, &ignored, &text);
-        });
-        if (m_package == CDE_PACKAGE_PROJECT) {
-            m_projectId = m_store->FindProject(m_project);
-            if (m_projectId == 0) {
-                m_store.reset();
-                m_open = false;
-                return Fail(CDE_NOT_FOUND, "Project " + m_project + " not found");
+        if (!db) {
+            code = failure == StoreFailure::Refused ? CDE_NOT_LOGGED_IN : CDE_LINK_DOWN;
+        } else if (!db->MakeSchema()) {
+            code = db->Failure() == StoreFailure::Refused ? CDE_NOT_LOGGED_IN : CDE_FAILURE;
+            error = db->ErrorText();
+        } else {
+            store = std::make_unique<TagStore>(std::move(db), [address, name, secret] {
+                StoreFailure ignored;
+                std::string text;
+                return OpenPostgresStore(address, name, secret, &ignored, &text);
+            });
+            if (ofProject && (projectId = store->FindProject(project)) == 0) {
+                code = CDE_NOT_FOUND;
+                error = "Project " + project + " not found";
             }
+        }
+        lock.lock();
+        if (code == CDE_OK && generation != m_generation) {
+            code = CDE_LINK_DOWN;
+            error = "The connection was closed meanwhile";
+        }
+        if (code != CDE_OK) {
+            if (code == CDE_NOT_FOUND && generation == m_generation)
+                m_open = false;
+            Fail(code, std::move(error));
+            // Outside the lock, as Close lets a store go.
+            lock.unlock();
+            store.reset();
+            return code;
+        }
+        if (ofProject)
+            m_projectId = projectId;
+        store.swap(m_store);
+        if (store) {
+            lock.unlock();
+            store.reset();
+            lock.lock();
         }
     }
     if (!m_store)

@@ -227,6 +227,9 @@ private:
     std::string m_project;
     std::string m_database;
     long m_projectId = 0;
+    // Counts the closings: a call that waited for the server without the
+    // lock sees from it whether its connection is still the current one.
+    uint64_t m_generation = 0;
     std::string m_lastError;
     std::function<tCDEErrCode(const char*)> m_faults;
     // What the first pass of an enumeration found, for the passes after it.

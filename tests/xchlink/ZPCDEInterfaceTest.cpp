@@ -1,10 +1,17 @@
 #include "xchlink/ZPCDEInterface.h"
 
 #include "tests/support/ScratchFolder.h"
+#include "tests/support/ScriptedUser.h"
+#include "tests/support/WidgetTest.h"
 #include "tests/xchlink/TagServer.h"
 #include "xchlink/TagStore.h"
 
 #include <gtest/gtest.h>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <chrono>
@@ -243,6 +250,77 @@ TEST(ZPCDEInterface, ARefusedSilentLoginBacksOffAndRaisesOnlyTheBit)
     link.SetFaults(nullptr);
     now += 30000;
     EXPECT_TRUE(ZPCDEEventually([&] { return link.MXC_GetStatus() == (MXC_STATUS_ALIVE | MXC_STATUS_IS_CONNECTED); }));
+}
+
+// A server on 127.0.0.1 that takes connections and does not answer until
+// released.
+class ZPCDESilentServer {
+public:
+    ZPCDESilentServer()
+    {
+        m_listener = socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in addr{};
+        addr.sin_family = AF_INET;
+        addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t size = sizeof addr;
+        if (bind(m_listener, reinterpret_cast<sockaddr*>(&addr), size) == 0 && listen(m_listener, 4) == 0 &&
+            getsockname(m_listener, reinterpret_cast<sockaddr*>(&addr), &size) == 0)
+            m_port = ntohs(addr.sin_port);
+    }
+    ~ZPCDESilentServer() { Release(); }
+    int Port() const { return m_port; }
+    // Waits for a client to connect and keeps it waiting.
+    void TakeOne() { m_taken = accept(m_listener, nullptr, nullptr); }
+    // The waiting client is dropped, and nothing listens any more.
+    void Release()
+    {
+        for (int* fd : {&m_taken, &m_listener})
+            if (*fd >= 0) {
+                close(*fd);
+                *fd = -1;
+            }
+    }
+
+private:
+    int m_listener = -1;
+    int m_taken = -1;
+    int m_port = 0;
+};
+
+TEST(ZPCDEInterface, TheAlarmImportDoesNotWaitBehindAConnectToASilentServer)
+{
+    ASSERT_TRUE(InitWidgetLayer());
+    StoreTimings& timings = GetStoreTimings();
+    const StoreTimings saved = timings;
+    timings.connectTimeoutS = 60;
+    ZPCDESilentServer server;
+    ASSERT_NE(0, server.Port());
+    ZPCDEInterface link;
+    ZPCDESettings(link, {"postgres", FormatString("127.0.0.1:%d", server.Port()).c_str(), "tags", {}, {}}, {"u", "p"},
+                  "Line");
+    // The worker is now inside its connect attempt, waiting for the answer.
+    server.TakeOne();
+    std::atomic<bool> imported{false};
+    std::atomic<bool> importedWhileWaiting{false};
+    // Ends the server's silence after the import, or after 20 s should the
+    // import wait behind the attempt.
+    std::thread watchdog([&] {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (!imported && std::chrono::steady_clock::now() < end)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        importedWhileWaiting = imported.load();
+        timings = saved;
+        server.Release();
+    });
+    ScriptedUser user;
+    user.Answer(IDOK);
+    EXPECT_FALSE(link.MXC_DoAlarmImport(false));
+    imported = true;
+    watchdog.join();
+    EXPECT_TRUE(importedWhileWaiting);
+    ASSERT_EQ(1u, user.Shown().size());
+    EXPECT_EQ("Failed to read data for Alarm Tag Synchronisation from MXChange.\nThe connection is not open",
+              std::string(user.Shown()[0].text));
 }
 
 TEST(ZPCDEInterface, ALinkDownIsNoRefusedLogin)
