@@ -459,8 +459,9 @@ int DGraphicBlock::RemoveUnsupported(int remove)
         std::vector<DBase*> objects;
         CollectChildren(objects);
         for (DBase* o : objects) {
+            // An empty name has no case to change.
             auto* symbol = CachedCast<DGrStaticSymbol>(o);
-            if (!symbol)
+            if (!symbol || symbol->m_Symbol.GetString().IsEmpty())
                 continue;
             TBuiltInSymbol entry;
             for (int i = 0; t->GetBuiltInSymbol(i, entry); ++i) {

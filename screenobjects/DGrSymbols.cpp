@@ -43,6 +43,9 @@ REGISTER_OBJECT_FACTORY(DGrMultiSymbol, kKindGrMultiSymbol);
 
 void ApplySymbolNameCase(DString& name)
 {
+    // An empty name (a symbol slot left free) has no case to change.
+    if (name.GetString().IsEmpty())
+        return;
     TOSymbol* symbols = DSymbol::GetSymbolEncoder();
     if (symbols && symbols->UpperCaseNames())
         name.MakeUpperOem();
@@ -50,6 +53,8 @@ void ApplySymbolNameCase(DString& name)
 
 void AdaptSymbolNameCase(DString& name, int builtInUpper)
 {
+    if (name.GetString().IsEmpty())
+        return;
     ApplySymbolNameCase(name);
     TOSymbol* symbols = DSymbol::GetSymbolEncoder();
     Terminal* t = GetTerminal();
