@@ -362,16 +362,31 @@ int DBase::ReadFieldWith(TextArchive& ar, DBase* object, FieldEnumerator enumera
             table = nullptr;
     }
     if (table) {
+        // The line offered to a field; one that reads its keyword alone is
+        // told whether the line is its own, from how its keyword stands to
+        // the line's key, instead of comparing the key again.
+        auto offer = [&](FieldKeyTable::Match match) {
+            if (match == FieldKeyTable::Unknown)
+                return ref.field->ReadText(ar, ref.arrayIndex);
+            // The answer holds for this line (the next one forgets it).
+            ar.TellOwnLine(
+                ref.field, ref.arrayIndex,
+                match == FieldKeyTable::Neither ? 0 : ar.IsKeyOfIndex(match == FieldKeyTable::Whole, ref.arrayIndex));
+            return ref.field->ReadText(ar, ref.arrayIndex);
+        };
         // 1. The field after the one this level read last (most lines of
         // a level follow one another), unless it reads another key.
         if (known && table->MayRead(entry->next, *key) && enumerator(object, entry->next, ref) && ref.inText &&
-            ref.field->ReadText(ar, ref.arrayIndex)) {
+            offer(table->ReadsItsKeywordAlone(entry->next) ? table->MatchOf(entry->next, ref.field->GetKeyword(), *key)
+                                                           : FieldKeyTable::Unknown)) {
             ++entry->next;
             return 1;
         }
         // 2. The fields that read the line's key.
-        return table->ForEachCandidate(*key, [&](int i) {
-            if (!enumerator(object, i, ref) || !ref.inText || !ref.field->ReadText(ar, ref.arrayIndex))
+        return table->ForEachCandidate(*key, [&](int i, bool whole) {
+            if (!enumerator(object, i, ref) || !ref.inText ||
+                !offer(table->ReadsItsKeywordAlone(i) ? table->MatchOfCandidate(i, ref.field->GetKeyword(), whole)
+                                                      : FieldKeyTable::Unknown))
                 return false;
             entry->next = i + 1;
             return true;

@@ -15,6 +15,9 @@
 
 int DDataField::IsMyLine(TextArchive& ar, int arrayIndex) const
 {
+    int told = 0;
+    if (ar.ToldOwnLine(this, arrayIndex, told))
+        return told;
     if (ar.IsKey(GetKeyword(), arrayIndex))
         return 1;
     const char* old = GetOldKeyword();

@@ -26,6 +26,13 @@ std::unordered_map<FieldEnumerator, FieldKeyTableEntry>& fieldKeyTables()
 
 bool ListingEveryField() { return t_listingEveryField; }
 
+namespace {
+
+// How far from a field's address its own members lie, at most.
+constexpr uintptr_t kFieldReach = 512;
+
+} // namespace
+
 const FieldKeyTable* FieldKeyTable::ofTable(FieldEnumerator enumerator, DBase* object)
 {
     if (!enumerator || !object)
@@ -49,8 +56,20 @@ const FieldKeyTable* FieldKeyTable::ofTable(FieldEnumerator enumerator, DBase* o
             for (const std::string& key : keys)
                 table->add(key, i);
             OnlyKey only;
-            if (keys.size() == 1 && !keys[0].empty())
-                only = OnlyKey{TextArchive::HashKey(keys[0]), true};
+            if (keys.size() == 1 && !keys[0].empty()) {
+                only.hash = TextArchive::HashKey(keys[0]);
+                only.single = true;
+                // A keyword the field holds in itself (a numbered entry's)
+                // has an address of that one object: only a text outside
+                // it is every object's.
+                const char* keyword = ref.field->GetKeyword();
+                const uintptr_t at = reinterpret_cast<uintptr_t>(keyword),
+                                field = reinterpret_cast<uintptr_t>(ref.field);
+                if (keyword && keys[0] == keyword && (at < field || at - field >= kFieldReach)) {
+                    only.keyword = keyword;
+                    only.length = uint32_t(keys[0].size());
+                }
+            }
             table->m_onlyKey.push_back(only);
         }
         if (!entry.varies)

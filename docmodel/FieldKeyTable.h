@@ -62,9 +62,42 @@ public:
         return !only.single || key.keyHash == only.hash || (!key.stem.empty() && key.stemHash == only.hash);
     }
 
-    // Calls take(index) for every field that reads the line's key (the key
-    // itself, or the key without its index suffix), in the enumerator's
-    // order, until take answers true; answers whether one did.
+    // How the line's key stands to the field at the index, where the field
+    // reads its keyword alone (most do) and that keyword is keyword (the
+    // one the table was made with): the keyword is the whole key (Whole),
+    // the key without its index suffix (Stem), or neither (Neither).
+    // Unknown for any other field.
+    enum Match { Unknown, Whole, Stem, Neither };
+    Match MatchOf(int index, const char* keyword, const TextArchive::KeyParts& key) const
+    {
+        const OnlyKey& only = m_onlyKey[size_t(index)];
+        if (!only.keyword || only.keyword != keyword)
+            return Unknown;
+        // The key (or its stem) has the keyword's hash already: the text
+        // decides, compared in place (most keywords are a few letters).
+        const auto same = [&only](std::string_view text) {
+            if (text.size() != only.length)
+                return false;
+            for (uint32_t i = 0; i < only.length; ++i)
+                if (text[i] != only.keyword[i])
+                    return false;
+            return true;
+        };
+        return same(key.key) ? Whole : same(key.stem) ? Stem : Neither;
+    }
+    // The same for a field the table names for the line's key as a whole
+    // (whole) or for its stem.
+    Match MatchOfCandidate(int index, const char* keyword, bool whole) const
+    {
+        const OnlyKey& only = m_onlyKey[size_t(index)];
+        return only.keyword && only.keyword == keyword ? (whole ? Whole : Stem) : Unknown;
+    }
+    // Whether the field at the index reads its keyword alone.
+    bool ReadsItsKeywordAlone(int index) const { return m_onlyKey[size_t(index)].keyword != nullptr; }
+
+    // Calls take(index, whole) for every field that reads the line's key
+    // (the key itself, whole, or the key without its index suffix), in the
+    // enumerator's order, until take answers true; answers whether one did.
     template <class Take>
     bool ForEachCandidate(const TextArchive::KeyParts& key, Take&& take) const
     {
@@ -72,7 +105,7 @@ public:
         if (key.stem.empty()) {
             if (whole)
                 for (int index : *whole)
-                    if (take(index))
+                    if (take(index, true))
                         return true;
             return false;
         }
@@ -83,13 +116,14 @@ public:
         size_t i = 0, j = 0;
         while (i < a.size() || j < b.size()) {
             int next;
+            bool byWhole = true;
             if (j == b.size() || (i < a.size() && a[i] < b[j]))
                 next = a[i++];
             else if (i == a.size() || b[j] < a[i])
-                next = b[j++];
+                next = b[j++], byWhole = false;
             else
                 next = (++j, a[i++]);
-            if (take(next))
+            if (take(next, byWhole))
                 return true;
         }
         return false;
@@ -109,6 +143,10 @@ private:
     struct OnlyKey {
         uint32_t hash = 0;
         bool single = false;
+        // The field's keyword, where that is the one key (its own text,
+        // whose address the field answers for every object).
+        const char* keyword = nullptr;
+        uint32_t length = 0;
     };
     bool hasBit(uint32_t hash) const { return (m_keyBits[(hash >> 24) & 3] >> ((hash >> 26) & 63)) & 1; }
     struct Slot {

@@ -302,6 +302,7 @@ bool TextArchive::fill()
 int TextArchive::NextLine()
 {
     parsed_ = false;
+    told_ = nullptr;
     line_ = kNoLine;
     rawBegin_ = rawEnd_ = 0;
     if (mode_ != Mode::reading) {

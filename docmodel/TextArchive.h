@@ -132,6 +132,33 @@ public:
         return hasKey_ ? &keyParts_ : nullptr;
     }
     static uint32_t HashKey(std::string_view key);
+    // The answer IsKey(name, index) gives for a name whose key table found
+    // it equal to the line's whole key (whole) or to the part before its
+    // index suffix (not whole): the index decides alone.
+    int IsKeyOfIndex(bool whole, int index) const
+    {
+        if (whole)
+            return index <= 0 ? 1 : 0;
+        const std::string_view key = keyParts_.key;
+        return index >= 0 && isIndexSuffix(key.substr(keyParts_.stem.size() + 1), index) ? 1 : 0;
+    }
+    // The reader tells the field it offers the line to whether the line is
+    // the field's own, where its key table matched the field's one key
+    // already: the field's own question (IsMyLine) then takes the answer
+    // instead of comparing the key again. Held until the next line.
+    void TellOwnLine(const void* field, int arrayIndex, int answer)
+    {
+        told_ = field;
+        toldIndex_ = arrayIndex;
+        toldAnswer_ = answer;
+    }
+    bool ToldOwnLine(const void* field, int arrayIndex, int& answer) const
+    {
+        if (told_ != field || toldIndex_ != arrayIndex)
+            return false;
+        answer = toldAnswer_;
+        return true;
+    }
     // The current line as the file holds it: everything up to its line
     // feed, without a carriage return directly before that line feed (a
     // lone carriage return inside the line stays, where GetLine ends).
@@ -217,4 +244,7 @@ private:
     bool hasKey_ = false;
     size_t keyBegin_ = 0, keyEnd_ = 0, valueBegin_ = 0;
     KeyParts keyParts_;
+    const void* told_ = nullptr;
+    int toldIndex_ = 0;
+    int toldAnswer_ = 0;
 };
