@@ -33,37 +33,26 @@
 
 namespace {
 
-// Every colour field of the object, level by level.
-std::vector<DFColor*> ColourFields(DBase* object)
+// Every field of one kind in the object, level by level.
+template <class Field>
+std::vector<Field*> FieldsOf(DBase* object, int kind)
 {
-    std::vector<DFColor*> out;
+    std::vector<Field*> out;
     for (short level = 0;; ++level) {
         FieldEnumerator e = object->GetFieldEnumerator(level);
         if (!e)
             break;
         FieldRef ref;
         for (int i = 0; e(object, i, ref); ++i)
-            if (ref.field->IsKind(FieldKind::Color))
-                out.push_back(static_cast<DFColor*>(ref.field));
+            if (ref.field->IsKind(kind))
+                out.push_back(static_cast<Field*>(ref.field));
     }
     return out;
 }
 
-// Every frame field of the object, level by level.
-std::vector<DFFrame*> FrameFields(DBase* object)
-{
-    std::vector<DFFrame*> out;
-    for (short level = 0;; ++level) {
-        FieldEnumerator e = object->GetFieldEnumerator(level);
-        if (!e)
-            break;
-        FieldRef ref;
-        for (int i = 0; e(object, i, ref); ++i)
-            if (ref.field->IsKind(FieldKind::Frame))
-                out.push_back(static_cast<DFFrame*>(ref.field));
-    }
-    return out;
-}
+std::vector<DFColor*> ColourFields(DBase* object) { return FieldsOf<DFColor>(object, FieldKind::Color); }
+
+std::vector<DFFrame*> FrameFields(DBase* object) { return FieldsOf<DFFrame>(object, FieldKind::Frame); }
 
 void SetColours(DBase* object, unsigned long value)
 {
