@@ -31,6 +31,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSignalBlocker>
 #include <QStyledItemDelegate>
 #include <QStyleOptionComboBox>
 #include <QStylePainter>
@@ -1103,6 +1104,25 @@ void CComboBox::DrawItemInto(CBitmap& bitmap, int index, UINT state)
     drawInto(this, p, QRect(0, 0, int(m.itemWidth), int(m.itemHeight)), index, state);
 }
 
+namespace {
+
+// A combo box keeps "no selection" while items are added to it (Qt would make
+// the first item added current) and says nothing about the items it gains.
+void insertComboItem(QComboBox* c, int index, const QString& item)
+{
+    const bool none = c->currentIndex() < 0;
+    const QString edit = c->isEditable() ? c->currentText() : QString();
+    const QSignalBlocker quiet(c);
+    c->insertItem(index, item);
+    if (none && c->currentIndex() >= 0) {
+        c->setCurrentIndex(-1);
+        if (c->isEditable())
+            c->setEditText(edit);
+    }
+}
+
+} // namespace
+
 int CComboBox::AddString(const char* text)
 {
     auto* c = as<QComboBox>(this);
@@ -1110,7 +1130,7 @@ int CComboBox::AddString(const char* text)
         return CB_ERR;
     const QString item = ToQString(text);
     const int index = sortedInsertIndex(c, item, c->count(), [c](int i) { return c->itemText(i); });
-    c->insertItem(index, item);
+    insertComboItem(c, index, item);
     return index;
 }
 
@@ -1121,7 +1141,7 @@ int CComboBox::InsertString(int index, const char* text)
         return CB_ERR;
     if (index < 0 || index > c->count())
         index = c->count();
-    c->insertItem(index, ToQString(text));
+    insertComboItem(c, index, ToQString(text));
     return index;
 }
 

@@ -589,6 +589,54 @@ TEST(UiControlsTest, ADropDownComboTakesWhatIsTypedAsItStands)
     dialog.DestroyWindow();
 }
 
+namespace {
+
+// Counts the combo boxes' notifications of edit changes.
+class ComboNotes : public CDialog {
+public:
+    BOOL OnCommand(WPARAM wParam, LPARAM lParam) override
+    {
+        if (((wParam >> 16) & 0xFFFF) == CBN_EDITCHANGE)
+            ++editChanges;
+        return CDialog::OnCommand(wParam, lParam);
+    }
+    int editChanges = 0;
+};
+
+} // namespace
+
+TEST(UiControlsTest, AComboKeepsNoSelectionWhileItemsAreAdded)
+{
+    AddResourceText("DIALOG 64291 \"Filled\"\n  COMBOBOX 10 \"\" dropdown\n  COMBOBOX 11 \"\"\nEND\n");
+    ComboNotes dialog;
+    ASSERT_TRUE(dialog.Create(64291));
+    CComboBox made;
+    ASSERT_TRUE(made.Create(CBS_DROPDOWNLIST, CRect(0, 0, 80, 20), &dialog, 13));
+    auto* typed = static_cast<CComboBox*>(dialog.GetDlgItem(10));
+    typed->SetWindowText("x");
+    for (CComboBox* combo : {typed, static_cast<CComboBox*>(dialog.GetDlgItem(11)), &made}) {
+        const int before = dialog.editChanges;
+        combo->AddString("one");
+        combo->InsertString(0, "two");
+        EXPECT_EQ(dialog.editChanges, before) << "filling the list is no edit";
+        EXPECT_EQ(combo->GetCount(), 2);
+        EXPECT_EQ(combo->GetCurSel(), CB_ERR) << "nothing chosen until the program or the user chooses";
+        if (combo == typed)
+            EXPECT_EQ(combo->GetWindowText(), CString("x")) << "the typed text stays";
+        // A chosen item stays chosen as items go in before it.
+        combo->SetCurSel(1);
+        combo->InsertString(0, "three");
+        EXPECT_EQ(combo->GetCurSel(), 2);
+        EXPECT_EQ(combo->GetLBText(combo->GetCurSel()), CString("one"));
+    }
+    CComboBox* list = static_cast<CComboBox*>(dialog.GetDlgItem(11));
+    list->ResetContent();
+    list->AddString("alone");
+    EXPECT_EQ(list->GetCurSel(), CB_ERR);
+    EXPECT_EQ(list->GetWindowText(), CString(""));
+    dialog.DestroyWindow();
+}
+
 TEST(UiControlsTest, SortedBoxesPlaceTextsWithoutRegardToCaseAndAnswerTheIndex)
 {
     AddResourceText("DIALOG 64203 \"Sorted\"\n  COMBOBOX 10 \"\" sort\n  LISTBOX 11 \"\" sort\n"

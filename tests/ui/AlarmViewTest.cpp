@@ -682,6 +682,7 @@ TEST_F(AlarmImportTest, ARangeGivesOneAlarmPerCommentAndASecondImportDoublesIt)
         for (int id : {D::IDC_DIGITAL, D::IDC_ON, D::IDC_ACK_REQUIRED, D::IDC_HISTORY})
             EXPECT_TRUE(Checked(&d, id)) << id;
         EXPECT_FALSE(d.GetDlgItem(D::IDC_CONDITION)->IsWindowEnabled());
+        ChooseComboEntry(&d, D::IDC_GROUP, "DEFAULT");
         EXPECT_EQ(Import(d, "M0", "M9"),
                   "7 alarm(s) imported.\n3 I/O(:s) in range missing comments to be used as alarm text.");
         EXPECT_EQ(user_.Shown().back().caption, "Import");
@@ -727,6 +728,7 @@ TEST_F(AlarmImportTest, WhatCannotBeImportedIsRefusedWithTheFocusOnTheCulprit)
         int focus;
     };
     const Case cases[] = {
+        {"M0", "M1", false, "Please specify an alarmgroup!", D::IDC_GROUP},
         {"D0", "D1", true, "Must not be blank", D::IDC_CONDITION},
         {"", "M1", false, "Please specify a start I/O!", D::IDC_START},
         {"M40", "M1", false, "Please specify an IO that exists in the file!", D::IDC_START},
@@ -739,10 +741,13 @@ TEST_F(AlarmImportTest, WhatCannotBeImportedIsRefusedWithTheFocusOnTheCulprit)
     };
     doc_->SetModifiedFlag(FALSE);
     RunImport(view, [&](CDialog& d) {
+        // The group combo starts with no group chosen.
         for (const Case& c : cases) {
             Click(&d, c.analog ? D::IDC_ANALOG : D::IDC_DIGITAL);
             EXPECT_EQ(Import(d, c.start, c.end), c.message) << c.start << ".." << c.end;
             EXPECT_EQ(FocusedControlId(), c.focus) << c.start << ".." << c.end;
+            if (c.focus == D::IDC_GROUP)
+                ChooseComboEntry(&d, D::IDC_GROUP, "DEFAULT");
         }
         EXPECT_EQ(Alarms()->GetCount(), 0);
         // Exit before any import asks; OK stays, Cancel leaves.
