@@ -71,34 +71,40 @@ int FillStringListFromEnum(const DDataField& field, std::vector<CString>& list)
 
 int AreSizeWarningsDisabled() { return GetProfileInt("General", "DisableSizeWarnings", 0) != 0 ? 1 : 0; }
 
+int AskSizeQuestion(const SizeQuestion& texts, long bytes, long newSize, long maximum)
+{
+    const ShownSize added = Shown(bytes);
+    const ShownSize total = Shown(newSize);
+    const ShownSize most = Shown(maximum);
+    const CString kbytes = LoadResString(IDS_KBYTES);
+    CString text = LoadResString(IDS_ABOUT_TO_ADD) + Number(added.value, " %ld ");
+    if (added.inKbytes)
+        text += "k";
+    text += LoadResString(texts.added);
+    text += " " + LoadResString(texts.wouldBe) + Number(total.value, " %ld ");
+    if (total.inKbytes)
+        text += kbytes;
+    text += ".";
+    text += " " + LoadResString(texts.maximum) + (texts.blankBeforeMaximum ? " " : "") + Number(most.value, " %ld ");
+    if (most.inKbytes)
+        text += kbytes;
+    text += ".";
+    text += " " + LoadResString(IDS_ADD_BYTES);
+    const int answer =
+        MessageBoxWithCaption(text, LoadResString(texts.caption), MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2);
+    return answer == IDYES ? 1 : 0;
+}
+
 int CheckProjectMemorySize(long projectSize, long bytes, long memorySize)
 {
     if (AreSizeWarningsDisabled())
         return 1;
-    long newSize = projectSize + bytes;
+    const long newSize = projectSize + bytes;
     if (memorySize >= newSize)
         return 1;
-
-    ShownSize added = Shown(bytes);
-    ShownSize total = Shown(newSize);
-    ShownSize maximum = Shown(memorySize);
-    CString kbytes = LoadResString(IDS_KBYTES);
-    CString text = LoadResString(IDS_ABOUT_TO_ADD) + Number(added.value, " %ld ");
-    if (added.inKbytes)
-        text += "k";
-    text += LoadResString(IDS_BYTES_TO_PROJECT);
-    text += " " + LoadResString(IDS_PROJECT_SIZE_WOULD_BE) + Number(total.value, " %ld ");
-    if (total.inKbytes)
-        text += kbytes;
-    text += ".";
-    text += " " + LoadResString(IDS_MAX_PROJECT_SIZE) + " " + Number(maximum.value, " %ld ");
-    if (maximum.inKbytes)
-        text += kbytes;
-    text += ".";
-    text += " " + LoadResString(IDS_ADD_BYTES);
-    int answer =
-        MessageBoxWithCaption(text, LoadResString(IDS_PROJECT_MEMORY_FULL), MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2);
-    return answer == IDYES ? 1 : 0;
+    return AskSizeQuestion(
+        {IDS_BYTES_TO_PROJECT, IDS_PROJECT_SIZE_WOULD_BE, IDS_MAX_PROJECT_SIZE, IDS_PROJECT_MEMORY_FULL, true}, bytes,
+        newSize, memorySize);
 }
 
 int CheckBlockCountLimit(int blockCount, int n, int maxBlocks)

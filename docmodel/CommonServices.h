@@ -39,6 +39,20 @@ int FillStringListFromEnum(const DDataField& field, std::vector<CString>& list);
 // ---- project limits ----
 // The size warnings are off ("General"/"DisableSizeWarnings" set).
 int AreSizeWarningsDisabled();
+// The question asked when bytes more would pass a size limit: "You are about
+// to add" the bytes ("k" after them in kbytes), the added text, a blank, the
+// new-size text and the new size, ".", a blank, the maximum text (a blank
+// after it where asked) and the maximum, ".", a blank, "Add the bytes?".
+// Numbers above 10240 are shown in kbytes, rounded up, the last two followed
+// by "kbytes". Yes/No under the caption, No the default; 1 for Yes.
+struct SizeQuestion {
+    unsigned added;
+    unsigned wouldBe;
+    unsigned maximum;
+    unsigned caption;
+    bool blankBeforeMaximum;
+};
+int AskSizeQuestion(const SizeQuestion& texts, long bytes, long newSize, long maximum);
 // Whether bytes more may be added to a project of projectSize bytes in a
 // terminal memory of memorySize bytes: 1 when the warnings are off or it
 // fits; otherwise the user is asked (Yes/No, No the default) and Yes gives 1.

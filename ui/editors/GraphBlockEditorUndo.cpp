@@ -107,19 +107,6 @@ int GraphBlockEditor::Undo()
 
 void GraphBlockEditor::ClearUndo() { m_undo.clear(); }
 
-namespace {
-
-// A number as the question shows it: above 10240 in kbytes, rounded up.
-CString GraphUndoNumber(long value, bool& inK)
-{
-    inK = value > 10240;
-    char text[32];
-    std::snprintf(text, sizeof text, " %ld ", inK ? (value + 1023) / 1024 : value);
-    return text;
-}
-
-} // namespace
-
 int GraphBlockEditor::CheckBlockMemory(long bytes)
 {
     if (!CheckProjectMemory(GetProject(), bytes))
@@ -134,22 +121,7 @@ int GraphBlockEditor::CheckBlockMemory(long bytes)
     const long size = m_block->GetSize() + bytes;
     if (static_cast<unsigned long>(size) <= maximum)
         return 1;
-    bool inK = false;
-    CString text = LoadResString(IDS_ABOUT_TO_ADD) + GraphUndoNumber(bytes, inK);
-    if (inK)
-        text += "k";
-    text += LoadResString(IDS_BYTES_TO_THE_BLOCK);
-    text += " " + LoadResString(IDS_WOULD_MAKE_BLOCK_SIZE) + GraphUndoNumber(size, inK);
-    if (inK)
-        text += LoadResString(IDS_KBYTES);
-    text += ".";
-    text += " " + LoadResString(IDS_MAX_GRAPHIC_BLOCK_SIZE) + GraphUndoNumber(long(maximum), inK);
-    if (inK)
-        text += LoadResString(IDS_KBYTES);
-    text += ".";
-    text += " " + LoadResString(IDS_ADD_BYTES);
-    return MessageBoxWithCaption(text, LoadResString(IDS_BLOCK_SIZE_REACHED),
-                                 MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) == IDYES
-               ? 1
-               : 0;
+    return AskSizeQuestion(
+        {IDS_BYTES_TO_THE_BLOCK, IDS_WOULD_MAKE_BLOCK_SIZE, IDS_MAX_GRAPHIC_BLOCK_SIZE, IDS_BLOCK_SIZE_REACHED, false},
+        bytes, size, long(maximum));
 }

@@ -45,19 +45,6 @@ TOTextBlock* textEditorEncoder()
     return terminal ? dynamic_cast<TOTextBlock*>(terminal->GetTextBlockEncoder()) : nullptr;
 }
 
-// A number as the size question shows it: above 10240 in units of 1024,
-// rounded up, with the unit after it.
-CString textEditorSizeNumber(long value, const char* unit)
-{
-    const bool inK = value > 10240;
-    char text[48];
-    std::snprintf(text, sizeof text, " %ld ", inK ? (value + 1023) / 1024 : value);
-    CString shown = text;
-    if (inK)
-        shown += unit;
-    return shown;
-}
-
 } // namespace
 
 TextBlockEditor::TextBlockEditor(TextEditorWindow* window, DTextBlock* block)
@@ -142,16 +129,9 @@ int TextBlockEditor::CheckBlockMemory(long bytes)
     const long size = m_block->GetSize() + bytes;
     if (size <= maximum)
         return 1;
-    const CString kbytes = LoadResString(IDS_KBYTES);
-    CString text = LoadResString(IDS_ABOUT_TO_ADD) + textEditorSizeNumber(bytes, "k");
-    text += LoadResString(IDS_BYTES_TO_THE_BLOCK);
-    text += " " + LoadResString(IDS_WOULD_MAKE_BLOCK_SIZE) + textEditorSizeNumber(size, kbytes.c_str()) + ".";
-    text += " " + LoadResString(IDS_MAX_TEXT_BLOCK_SIZE) + textEditorSizeNumber(maximum, kbytes.c_str()) + ".";
-    text += " " + LoadResString(IDS_ADD_BYTES);
-    return MessageBoxWithCaption(text, LoadResString(IDS_BLOCK_SIZE_REACHED),
-                                 MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) == IDYES
-               ? 1
-               : 0;
+    return AskSizeQuestion(
+        {IDS_BYTES_TO_THE_BLOCK, IDS_WOULD_MAKE_BLOCK_SIZE, IDS_MAX_TEXT_BLOCK_SIZE, IDS_BLOCK_SIZE_REACHED, false},
+        bytes, size, maximum);
 }
 
 int TextBlockEditor::WarnTooManyRows() { return m_block && m_block->CheckRows() ? 1 : 0; }
