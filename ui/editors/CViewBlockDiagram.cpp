@@ -226,12 +226,18 @@ void CViewBlockDiagram::applyPlacement()
         return;
     frame->OnUpdateFrameTitle(TRUE);
     const CString value = GetProfileString("Position", frame->GetWindowText().c_str(), "");
-    if (value.IsEmpty())
-        return;
     int v[9] = {};
-    if (std::sscanf(value.c_str(), "%d,%d,%d,%d,%d,%d,%d,%d,%d", &v[0], &v[1], &v[2], &v[3], &v[4], &v[5], &v[6], &v[7],
-                    &v[8]) != 9)
+    if (value.IsEmpty() || std::sscanf(value.c_str(), "%d,%d,%d,%d,%d,%d,%d,%d,%d", &v[0], &v[1], &v[2], &v[3], &v[4],
+                                       &v[5], &v[6], &v[7], &v[8]) != 9) {
+        // Nothing stored: the view has no size of its own to give its
+        // frame, which takes three quarters of the main window's client
+        // area, as a default placement would give it.
+        auto* main = dynamic_cast<CMDIFrameWnd*>(frame->GetParentFrame());
+        const CRect room = main ? main->GetMDIClientRect() : CRect();
+        if (room.Width() > 0 && room.Height() > 0)
+            frame->MoveWindow(0, 0, room.Width() * 3 / 4, room.Height() * 3 / 4);
         return;
+    }
     WINDOWPLACEMENT placement{};
     // A window closed minimised comes back restored.
     placement.showCmd = UINT(v[0] == SW_SHOWMINIMIZED ? SW_RESTORE : v[0]);

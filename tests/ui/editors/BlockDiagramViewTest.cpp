@@ -148,6 +148,41 @@ TEST_F(BlockDiagramViewTest, TheViewMenuOpensOneBlockManagerShowingEveryBlock)
     EXPECT_NE(Diagram().FindNode(7), nullptr);
 }
 
+TEST_F(BlockDiagramViewTest, TheWindowComesBackWhereItWasClosedOrTakesThreeQuartersOfTheMainWindow)
+{
+    CFrameWnd* frame = view_->GetParentFrame();
+    const CString title = frame->GetWindowText();
+    const auto reopen = [&](const char* stored) {
+        frame->SendMessage(WM_CLOSE);
+        PumpWindowMessages();
+        WriteProfileString("Position", title.c_str(), stored);
+        Command(30107);
+        view_ = dynamic_cast<CViewBlockDiagram*>(FindView(VIEW_BLOCK_DIAGRAM, 0));
+        EXPECT_NE(view_, nullptr);
+        frame = view_ ? view_->GetParentFrame() : nullptr;
+        CRect r;
+        if (frame)
+            frame->GetWindowRect(r);
+        return r;
+    };
+    const CRect room = GetMainFrame()->GetMDIClientRect();
+    ASSERT_GT(room.Height(), 100);
+    for (const char* nothing : {"", "damaged"}) {
+        const CRect r = reopen(nothing);
+        ASSERT_NE(frame, nullptr);
+        EXPECT_EQ(r.Width(), room.Width() * 3 / 4) << nothing;
+        EXPECT_EQ(r.Height(), room.Height() * 3 / 4) << nothing;
+    }
+    // Closed, it leaves its place behind, and a minimised one comes back restored.
+    const CRect r = reopen("2,-1,-1,-1,-1,30,40,430,340");
+    ASSERT_NE(frame, nullptr);
+    WINDOWPLACEMENT placement;
+    ASSERT_TRUE(frame->GetWindowPlacement(&placement));
+    EXPECT_EQ(placement.rcNormalPosition, CRect(30, 40, 430, 340));
+    EXPECT_EQ(r.Width(), 400);
+    EXPECT_FALSE(frame->IsIconic());
+}
+
 TEST_F(BlockDiagramViewTest, ZoomStepsByTwentyWithinItsLimitsAndIsKeptInTheSettings)
 {
     struct Case {
