@@ -145,6 +145,55 @@ void fillMenu(QMenu* qmenu, HMENU handle, CFrameWnd* frame)
     addItems(qmenu, handle, frame);
 }
 
+// The window menu is the popup that holds a window command ("New Window",
+// "Cascade" ...).
+bool isWindowMenu(HMENU handle)
+{
+    if (!IsMenu(handle))
+        return false;
+    return std::any_of(handle->items.begin(), handle->items.end(), [](const MenuItemData& item) {
+        return !item.popup && item.id >= ID_WINDOW_NEW && item.id <= ID_WINDOW_NEW + 15;
+    });
+}
+
+// An MDI frame's window menu lists its open child windows after a
+// separator: "&1 " and the title for the first nine, the active one
+// checked; choosing one brings it forward, restored when minimised.
+void addWindowList(QMenu* qmenu, HMENU handle, CFrameWnd* frame)
+{
+    auto* mdi = dynamic_cast<CMDIFrameWnd*>(frame);
+    if (!mdi || !isWindowMenu(handle))
+        return;
+    std::vector<CMDIChildWnd*> children = mdi->GetMDIChildren();
+    children.erase(
+        std::remove_if(children.begin(), children.end(), [](CMDIChildWnd* child) { return !child->IsWindowVisible(); }),
+        children.end());
+    if (children.empty())
+        return;
+    qmenu->addSeparator();
+    const CMDIChildWnd* active = mdi->MDIGetActive();
+    const HWND frameHandle = mdi->GetSafeHwnd();
+    int number = 0;
+    for (CMDIChildWnd* child : children) {
+        ++number;
+        const QString title = ToQString(child->GetWindowText());
+        QAction* action = qmenu->addAction(number <= 9 ? QString("&%1 %2").arg(number).arg(title)
+                                                       : QString("%1 %2").arg(number).arg(title));
+        action->setCheckable(true);
+        action->setChecked(child == active);
+        const HWND childHandle = child->GetSafeHwnd();
+        QObject::connect(action, &QAction::triggered, action, [frameHandle, childHandle] {
+            auto* f = dynamic_cast<CMDIFrameWnd*>(CWnd::FromHandle(frameHandle));
+            auto* c = dynamic_cast<CMDIChildWnd*>(CWnd::FromHandle(childHandle));
+            if (!f || !c)
+                return;
+            if (c->IsIconic())
+                c->MDIRestore();
+            f->MDIActivate(c);
+        });
+    }
+}
+
 void renderMenuBar(QMenuBar* bar, HMENU handle, CFrameWnd* frame)
 {
     bar->clear();
@@ -159,8 +208,10 @@ void renderMenuBar(QMenuBar* bar, HMENU handle, CFrameWnd* frame)
             HMENU popup = item.popup;
             HWND hwnd = frame->GetSafeHwnd();
             QObject::connect(sub, &QMenu::aboutToShow, sub, [sub, popup, hwnd] {
-                if (auto* f = dynamic_cast<CFrameWnd*>(CWnd::FromHandle(hwnd)))
+                if (auto* f = dynamic_cast<CFrameWnd*>(CWnd::FromHandle(hwnd))) {
                     fillMenu(sub, popup, f);
+                    addWindowList(sub, popup, f);
+                }
             });
             addItems(sub, item.popup, frame);
         } else {

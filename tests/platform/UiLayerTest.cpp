@@ -30,6 +30,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPointer>
 #include <QScrollBar>
 #include <QTest>
@@ -291,6 +293,66 @@ TEST_F(UiLayerTest, CommandsRouteFromTheViewToTheDocumentAndUpdateHandlersSetThe
     main->DestroyWindow();
     EXPECT_EQ(app_.m_pMainWnd, nullptr);
     EXPECT_TRUE(IsQuitPosted());
+}
+
+TEST_F(UiLayerTest, TheWindowMenuListsTheOpenWindowsAndBringsTheChosenOneForward)
+{
+    AddResourceText("MENU 902\n"
+                    "  POPUP \"&Test\"\n"
+                    "    ITEM 100 \"A\"\n"
+                    "  END\n"
+                    "  POPUP \"&Window\"\n"
+                    "    ITEM 57648 \"&New Window\"\n"
+                    "    ITEM 57650 \"&Cascade\"\n"
+                    "  END\n"
+                    "END\n");
+    auto* main = new CMDIFrameWnd;
+    ASSERT_TRUE(main->LoadFrame(902));
+    main->ShowWindow(SW_SHOW);
+    app_.m_pMainWnd = main;
+    auto* docTemplate =
+        new CMultiDocTemplate(902, RUNTIME_CLASS(TestDoc), RUNTIME_CLASS(CMDIChildWnd), RUNTIME_CLASS(TestView));
+    app_.AddDocTemplate(docTemplate);
+    ASSERT_NE(docTemplate->OpenDocumentFile(nullptr), nullptr);
+    CMDIChildWnd* first = main->MDIGetActive();
+    ASSERT_NE(docTemplate->OpenDocumentFile(nullptr), nullptr);
+    CMDIChildWnd* second = main->MDIGetActive();
+    ASSERT_NE(first, second);
+    PumpWindowMessages();
+
+    QMenuBar* bar = WidgetOf(main)->findChild<QMenuBar*>();
+    ASSERT_NE(bar, nullptr);
+    // Each popup as it opens: its entries' texts, "*" before a checked one.
+    const auto opened = [bar](const QString& title) {
+        std::vector<std::string> entries;
+        for (QAction* a : bar->actions())
+            if (a->menu() && a->text() == title) {
+                emit a->menu()->aboutToShow();
+                for (QAction* entry : a->menu()->actions())
+                    entries.push_back(
+                        entry->isSeparator() ? "-" : (entry->isChecked() ? "*" : "") + entry->text().toStdString());
+            }
+        return entries;
+    };
+    const std::string one = first->GetWindowText().c_str();
+    const std::string two = second->GetWindowText().c_str();
+    EXPECT_EQ(opened("&Window"), (std::vector<std::string>{"&New Window", "&Cascade", "-", "&1 " + one, "*&2 " + two}));
+    EXPECT_EQ(opened("&Test"), std::vector<std::string>{"A"}) << "only the window menu lists them";
+
+    // Choosing the first, minimised, brings it back and makes it active.
+    first->ShowWindow(SW_SHOWMINIMIZED);
+    PumpWindowMessages();
+    for (QAction* a : bar->actions())
+        if (a->menu() && a->text() == "&Window") {
+            emit a->menu()->aboutToShow();
+            a->menu()->actions()[3]->trigger();
+        }
+    PumpWindowMessages();
+    EXPECT_EQ(main->MDIGetActive(), first);
+    EXPECT_FALSE(first->IsIconic());
+    EXPECT_EQ(opened("&Window").back(), "&2 " + two);
+
+    main->DestroyWindow();
 }
 
 // A dialog that refuses OK while its name is empty.
