@@ -746,8 +746,19 @@ BOOL CMDIChildWnd::CreateFrameWindow(UINT, DWORD, CWnd* parent)
     sub->setAttribute(Qt::WA_DeleteOnClose, false);
     QWidget* client = makeClient(nullptr);
     sub->setWidget(client);
+    // A new child window goes to the next cascade position, one title bar
+    // below and right of the one before, starting again at the top left
+    // once a quarter of the client area would be passed.
+    const int opened = int(area->subWindowList().size());
     area->addSubWindow(sub);
     sub->hide();
+    QStyleOptionTitleBar option;
+    option.initFrom(sub);
+    option.titleBarFlags = Qt::SubWindow | Qt::WindowTitleHint;
+    const int step = std::max(1, sub->style()->pixelMetric(QStyle::PM_TitleBarHeight, &option, sub));
+    const QSize room = area->viewport()->size();
+    const int places = std::max(1, std::min(room.width(), room.height()) / 4 / step);
+    sub->move(opened % places * step, opened % places * step);
     Attach(MakeWindowImpl(this, sub, true));
     m_client = new CWnd;
     AttachWindowImpl(m_client, MakeWindowImpl(m_client, client, false));

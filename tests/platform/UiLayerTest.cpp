@@ -355,6 +355,33 @@ TEST_F(UiLayerTest, TheWindowMenuListsTheOpenWindowsAndBringsTheChosenOneForward
     main->DestroyWindow();
 }
 
+TEST_F(UiLayerTest, NewChildWindowsCascadeFromTheTopLeft)
+{
+    AddResourceText("MENU 903\n"
+                    "  POPUP \"&Test\"\n"
+                    "    ITEM 100 \"A\"\n"
+                    "  END\n"
+                    "END\n");
+    auto* main = new CMDIFrameWnd;
+    ASSERT_TRUE(main->LoadFrame(903));
+    main->MoveWindow(0, 0, 800, 600);
+    main->ShowWindow(SW_SHOW);
+    app_.m_pMainWnd = main;
+    auto* docTemplate =
+        new CMultiDocTemplate(903, RUNTIME_CLASS(TestDoc), RUNTIME_CLASS(CMDIChildWnd), RUNTIME_CLASS(TestView));
+    app_.AddDocTemplate(docTemplate);
+    std::vector<QPoint> places;
+    for (int i = 0; i < 3; ++i) {
+        ASSERT_NE(docTemplate->OpenDocumentFile(nullptr), nullptr);
+        PumpWindowMessages();
+        places.push_back(WidgetOf(main->MDIGetActive())->pos());
+    }
+    const int step = places[1].x();
+    EXPECT_GT(step, 10) << "a title bar's height";
+    EXPECT_EQ(places, (std::vector<QPoint>{{0, 0}, {step, step}, {2 * step, 2 * step}}));
+    main->DestroyWindow();
+}
+
 // A dialog that refuses OK while its name is empty.
 class NameDialog : public CDialog {
 public:
