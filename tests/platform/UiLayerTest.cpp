@@ -694,6 +694,33 @@ public:
 
 } // namespace
 
+// The tests type as the user does: never into a control the user cannot
+// type into, and never clearing it on the way.
+namespace {
+CDialog* g_uiLayerTypedDialog = nullptr;
+} // namespace
+
+TEST(UiControlsTest, TypingIntoADisabledOrReadOnlyEditFailsTheTestAndLeavesTheText)
+{
+    AddResourceText("DIALOG 64292 \"Typing\"\n  EDITTEXT 10 \"\"\n  EDITTEXT 11 \"\"\nEND\n");
+    CDialog dialog;
+    ASSERT_TRUE(dialog.Create(64292));
+    g_uiLayerTypedDialog = &dialog;
+    dialog.SetDlgItemText(10, "kept");
+    dialog.SetDlgItemText(11, "kept");
+    dialog.GetDlgItem(10)->EnableWindow(FALSE);
+    static_cast<CEdit*>(dialog.GetDlgItem(11))->SetReadOnly(TRUE);
+    EXPECT_FATAL_FAILURE(TypeInto(g_uiLayerTypedDialog, 10, "x"), "is disabled");
+    EXPECT_FATAL_FAILURE(TypeInto(g_uiLayerTypedDialog, 11, "x"), "is read-only");
+    EXPECT_EQ(dialog.GetDlgItemText(10), CString("kept"));
+    EXPECT_EQ(dialog.GetDlgItemText(11), CString("kept"));
+    dialog.GetDlgItem(10)->EnableWindow(TRUE);
+    TypeInto(&dialog, 10, "typed");
+    EXPECT_EQ(dialog.GetDlgItemText(10), CString("typed"));
+    g_uiLayerTypedDialog = nullptr;
+    dialog.DestroyWindow();
+}
+
 TEST(UiControlsTest, AComboKeepsNoSelectionWhileItemsAreAdded)
 {
     AddResourceText("DIALOG 64291 \"Filled\"\n  COMBOBOX 10 \"\" dropdown\n  COMBOBOX 11 \"\"\nEND\n");

@@ -73,12 +73,17 @@ void TypeInto(CWnd* parent, int id, const char* text)
 {
     QWidget* control = FindControl(parent, id);
     ASSERT_NE(control, nullptr) << "no control " << id;
-    if (auto* e = qobject_cast<QLineEdit*>(control))
+    // The user cannot type into a control that is disabled or read-only.
+    ASSERT_TRUE(control->isEnabled()) << "control " << id << " is disabled";
+    if (auto* e = qobject_cast<QLineEdit*>(control)) {
+        ASSERT_FALSE(e->isReadOnly()) << "control " << id << " is read-only";
         e->clear();
-    else if (auto* p = qobject_cast<QPlainTextEdit*>(control))
+    } else if (auto* p = qobject_cast<QPlainTextEdit*>(control)) {
+        ASSERT_FALSE(p->isReadOnly()) << "control " << id << " is read-only";
         p->clear();
-    else if (auto* c = qobject_cast<QComboBox*>(control); c && c->lineEdit())
+    } else if (auto* c = qobject_cast<QComboBox*>(control); c && c->lineEdit()) {
         c->lineEdit()->clear();
+    }
     QTest::keyClicks(control, ToQString(text));
 }
 
