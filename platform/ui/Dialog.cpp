@@ -23,10 +23,12 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMessageBox>
+#include <QPainter>
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStyle>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -57,6 +59,44 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override { DispatchPaint(this, event); }
+};
+
+// A group box of the grid heads the rows below it and holds no control: its
+// title, then an etched line to its right edge. It keeps the height of its
+// title and leaves a page's spare height alone.
+class GridHeading : public QGroupBox {
+public:
+    GridHeading(const QString& title, QWidget* parent) : QGroupBox(title, parent)
+    {
+        setFlat(true);
+        setSizePolicy(sizePolicy().horizontalPolicy(), QSizePolicy::Fixed);
+    }
+    QSize sizeHint() const override
+    {
+        const QFontMetrics metrics(font());
+        return {metrics.size(Qt::TextShowMnemonic, title()).width() + 2 * kGap, metrics.height() + kGap};
+    }
+    QSize minimumSizeHint() const override { return sizeHint(); }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        style()->drawItemText(&painter, rect(), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextShowMnemonic, palette(),
+                              isEnabled(), title(), QPalette::WindowText);
+        const int titleWidth = QFontMetrics(font()).size(Qt::TextShowMnemonic, title()).width();
+        const int left = title().isEmpty() ? 0 : titleWidth + kGap;
+        const int y = height() / 2;
+        if (left >= width())
+            return;
+        painter.setPen(palette().color(QPalette::Mid));
+        painter.drawLine(left, y, width() - 1, y);
+        painter.setPen(palette().color(QPalette::Light));
+        painter.drawLine(left, y + 1, width() - 1, y + 1);
+    }
+
+private:
+    static constexpr int kGap = 6;
 };
 
 // Radio buttons in a row of the template form one group, up to a control
@@ -105,12 +145,7 @@ QWidget* makeControl(const ControlTemplate& c, QWidget* parent, QButtonGroup*& r
         radios->addButton(b);
         w = b;
     } else if (k == "GROUPBOX") {
-        auto* g = new QGroupBox(text, parent);
-        g->setFlat(true);
-        // A group box of the grid heads the rows below it: it keeps the
-        // height of its title and leaves a page's spare height alone.
-        g->setSizePolicy(g->sizePolicy().horizontalPolicy(), QSizePolicy::Fixed);
-        w = g;
+        w = new GridHeading(text, parent);
     } else if (k == "COMBOBOX") {
         QComboBox* cb = MakeComboWidget(parent);
         SetComboEditable(cb, c.HasFlag("dropdown"));

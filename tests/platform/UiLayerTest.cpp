@@ -26,8 +26,11 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QFontMetrics>
 #include <QGroupBox>
+#include <QImage>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
@@ -655,6 +658,29 @@ TEST(UiControlsTest, AnUpDownControlStepsItsBuddyWithinItsRange)
     dialog.DestroyWindow();
 }
 
+TEST(UiControlsTest, AGroupBoxHeadsItsRowsWithItsTitleAndOneLine)
+{
+    AddResourceText("DIALOG 64293 \"Heading\"\n  GROUPBOX 10 \"Alarm when\" at=0,0,1,3\n"
+                    "  EDITTEXT 11 \"\" at=1,0\nEND\n");
+    CDialog dialog;
+    ASSERT_TRUE(dialog.Create(64293));
+    QWidget* heading = FindControl(&dialog, 10);
+    ASSERT_NE(heading, nullptr);
+    QWidget* page = WidgetOf(&dialog);
+    page->resize(400, 300);
+    if (page->layout())
+        page->layout()->activate();
+    EXPECT_LE(heading->height(), QFontMetrics(heading->font()).height() + 8) << "no empty frame under the title";
+    const QImage image = heading->grab().toImage();
+    ASSERT_GT(image.width(), QFontMetrics(heading->font()).horizontalAdvance("Alarm when") + 12);
+    // Right of the title: the line at the middle, nothing above or below it.
+    const int x = image.width() - 4;
+    const QColor above = image.pixelColor(x, 0);
+    EXPECT_NE(image.pixelColor(x, image.height() / 2), above);
+    EXPECT_EQ(image.pixelColor(x, image.height() - 1), above);
+    dialog.DestroyWindow();
+}
+
 TEST(UiControlsTest, ADropDownComboTakesWhatIsTypedAsItStands)
 {
     AddResourceText("DIALOG 64290 \"Typed\"\n  COMBOBOX 10 \"\" dropdown\nEND\n");
@@ -692,13 +718,14 @@ public:
     int editChanges = 0;
 };
 
+// The dialog typed into where a failure is expected (such a statement may
+// not name a local).
+CDialog* g_uiLayerTypedDialog = nullptr;
+
 } // namespace
 
 // The tests type as the user does: never into a control the user cannot
 // type into, and never clearing it on the way.
-namespace {
-CDialog* g_uiLayerTypedDialog = nullptr;
-} // namespace
 
 TEST(UiControlsTest, TypingIntoADisabledOrReadOnlyEditFailsTheTestAndLeavesTheText)
 {
