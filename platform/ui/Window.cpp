@@ -879,12 +879,33 @@ void CWnd::CenterWindow()
     QWidget* w = WidgetOf(this);
     if (!w)
         return;
-    QRect area;
-    if (QWidget* p = w->parentWidget(); p && !w->isWindow())
-        area = p->rect();
-    else if (QScreen* s = QGuiApplication::primaryScreen())
-        area = s->geometry();
-    w->move(area.center() - QPoint(w->width() / 2, w->height() / 2));
+    if (QWidget* p = w->parentWidget(); p && !w->isWindow()) {
+        w->move(p->rect().center() - QPoint(w->width() / 2, w->height() / 2));
+        return;
+    }
+    // A window centred before it is first shown (from its initialisation)
+    // takes the size its controls need first: centred at the size it had
+    // before they were laid out, it would hang off to the right and below.
+    if (!w->isVisible()) {
+        if (QLayout* layout = w->layout())
+            layout->activate();
+        if (!w->testAttribute(Qt::WA_Resized))
+            w->adjustSize();
+    }
+    // Over the window it belongs to while that one shows, else on the
+    // screen; either way inside the screen's free area, its title bar first.
+    QWidget* owner = w->parentWidget() ? w->parentWidget()->window() : nullptr;
+    QScreen* screen = owner ? owner->screen() : w->screen();
+    if (!screen)
+        screen = QGuiApplication::primaryScreen();
+    const QRect free = screen ? screen->availableGeometry() : QRect();
+    const QRect area = owner && owner->isVisible() && !owner->isMinimized() ? owner->frameGeometry() : free;
+    QPoint at = area.center() - QPoint(w->width() / 2, w->height() / 2);
+    if (!free.isEmpty()) {
+        at.setX(std::max(free.left(), std::min(at.x(), free.right() + 1 - w->width())));
+        at.setY(std::max(free.top(), std::min(at.y(), free.bottom() + 1 - w->height())));
+    }
+    w->move(at);
 }
 
 BOOL CWnd::GetWindowPlacement(WINDOWPLACEMENT* placement) const

@@ -681,6 +681,42 @@ TEST(UiControlsTest, AGroupBoxHeadsItsRowsWithItsTitleAndOneLine)
     dialog.DestroyWindow();
 }
 
+namespace {
+
+// Centres itself while it is being made, before anything showed it.
+class CentredDialog : public CDialog {
+public:
+    CentredDialog(CWnd* owner) : CDialog(64294, owner) {}
+    BOOL OnInitDialog() override
+    {
+        CDialog::OnInitDialog();
+        CenterWindow();
+        return TRUE;
+    }
+};
+
+} // namespace
+
+TEST(UiControlsTest, ADialogCentredFromItsInitialisationStandsWholeOverItsOwner)
+{
+    AddResourceText("DIALOG 64294 \"Centred\"\n  LTEXT 10 \"A label of some length\" at=0,0\n"
+                    "  EDITTEXT 11 \"\" at=0,1\n  EDITTEXT 12 \"\" at=1,1\n  EDITTEXT 13 \"\" at=2,1\n"
+                    "  DEFPUSHBUTTON 1 \"OK\" at=3,1\nEND\n");
+    auto* owner = new CFrameWnd; // a frame deletes itself when destroyed
+    ASSERT_TRUE(owner->Create(nullptr, "owner", 0, CRect(40, 30, 640, 480), nullptr, 0));
+    owner->ShowWindow(SW_SHOW);
+    CentredDialog dialog(owner);
+    ASSERT_TRUE(dialog.Create(64294, owner));
+    QWidget* w = WidgetOf(&dialog);
+    ASSERT_NE(w, nullptr);
+    EXPECT_GE(w->width(), w->minimumSizeHint().width()) << "laid out before it was centred";
+    EXPECT_GE(w->height(), w->minimumSizeHint().height());
+    const QPoint centre = WidgetOf(owner)->frameGeometry().center();
+    EXPECT_LE((w->geometry().center() - centre).manhattanLength(), 2);
+    dialog.DestroyWindow();
+    owner->DestroyWindow();
+}
+
 TEST(UiControlsTest, ADropDownComboTakesWhatIsTypedAsItStands)
 {
     AddResourceText("DIALOG 64290 \"Typed\"\n  COMBOBOX 10 \"\" dropdown\nEND\n");
