@@ -582,6 +582,9 @@ BOOL CMDIFrameWnd::CreateFrameWindow(UINT, DWORD, CWnd* parent)
     Attach(MakeWindowImpl(this, w, true));
     auto* area = new MdiArea(this);
     area->setObjectName(QStringLiteral("MDIClient"));
+    // The client area scrolls to a child window that reaches past it.
+    area->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    area->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     w->setCentralWidget(area);
     return TRUE;
 }

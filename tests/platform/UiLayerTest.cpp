@@ -33,6 +33,7 @@
 #include <QLayout>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMdiArea>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPointer>
@@ -358,7 +359,7 @@ TEST_F(UiLayerTest, TheWindowMenuListsTheOpenWindowsAndBringsTheChosenOneForward
     main->DestroyWindow();
 }
 
-TEST_F(UiLayerTest, NewChildWindowsCascadeFromTheTopLeft)
+TEST_F(UiLayerTest, NewChildWindowsCascadeFromTheTopLeftAndTheClientAreaScrollsToThem)
 {
     AddResourceText("MENU 903\n"
                     "  POPUP \"&Test\"\n"
@@ -382,6 +383,14 @@ TEST_F(UiLayerTest, NewChildWindowsCascadeFromTheTopLeft)
     const int step = places[1].x();
     EXPECT_GT(step, 10) << "a title bar's height";
     EXPECT_EQ(places, (std::vector<QPoint>{{0, 0}, {step, step}, {2 * step, 2 * step}}));
+    // A child reaching past the client area can be scrolled to.
+    auto* area = WidgetOf(main)->findChild<QMdiArea*>();
+    ASSERT_NE(area, nullptr);
+    EXPECT_FALSE(area->verticalScrollBar()->isVisible());
+    WidgetOf(main->MDIGetActive())->resize(area->viewport()->width() + 200, area->viewport()->height() + 200);
+    PumpWindowMessages();
+    EXPECT_TRUE(area->verticalScrollBar()->isVisible());
+    EXPECT_TRUE(area->horizontalScrollBar()->isVisible());
     main->DestroyWindow();
 }
 

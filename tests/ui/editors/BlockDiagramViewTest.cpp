@@ -165,11 +165,11 @@ TEST_F(BlockDiagramViewTest, TheWindowComesBackWhereItWasClosedOrTakesThreeQuart
             frame->GetWindowRect(r);
         return r;
     };
-    const CRect room = GetMainFrame()->GetMDIClientRect();
-    ASSERT_GT(room.Height(), 100);
     for (const char* nothing : {"", "damaged"}) {
         const CRect r = reopen(nothing);
         ASSERT_NE(frame, nullptr);
+        const CRect room = GetMainFrame()->GetMDIClientRect();
+        ASSERT_GT(room.Height(), 100);
         EXPECT_EQ(r.Width(), room.Width() * 3 / 4) << nothing;
         EXPECT_EQ(r.Height(), room.Height() * 3 / 4) << nothing;
     }
