@@ -1,5 +1,7 @@
 #include "platform/ui/Print.h"
 
+#include "platform/base/ResourceStrings.h"
+
 #include "platform/ui/Controls.h"
 #include "platform/ui/DocView.h"
 #include "platform/ui/Gdi.h"
@@ -8,11 +10,14 @@
 #include "platform/ui/WinApp.h"
 
 #include <QAbstractScrollArea>
+#include <QBoxLayout>
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QPrintPreviewWidget>
+#include <QPushButton>
 
 #include <algorithm>
+#include <map>
 
 IMPLEMENT_DYNAMIC(CPrintDialog, CDialog)
 IMPLEMENT_DYNAMIC(CPreviewView, CWnd)
@@ -166,6 +171,24 @@ struct CPreviewView::Impl {
     QPrintPreviewWidget* widget = nullptr;
     QPrinter printer{QPrinter::HighResolution};
     int pages = 0;
+    int zoom = 0;
+    std::map<UINT, QPushButton*> buttons;
+
+    // The buttons as the preview stands: the pages before and after, the
+    // zoom steps left, the page count's text.
+    void updateButtons()
+    {
+        if (!widget)
+            return;
+        const int current = widget->currentPage();
+        const int count = widget->pageCount();
+        const bool two = widget->viewMode() == QPrintPreviewWidget::FacingPagesView;
+        buttons[AFX_ID_PREVIEW_PREV]->setEnabled(current > 1);
+        buttons[AFX_ID_PREVIEW_NEXT]->setEnabled(current < count);
+        buttons[AFX_ID_PREVIEW_ZOOMIN]->setEnabled(zoom < 2);
+        buttons[AFX_ID_PREVIEW_ZOOMOUT]->setEnabled(zoom > 0);
+        buttons[AFX_ID_PREVIEW_NUMPAGE]->setText(ToQString(LoadResString(two ? AFX_IDS_ONEPAGE : AFX_IDS_TWOPAGE)));
+    }
 };
 
 CPreviewView::CPreviewView() : m_impl(std::make_unique<Impl>()) {}
@@ -230,6 +253,7 @@ BOOL CPreviewView::SetPrintView(CView* view)
         SetScrollRange(info->GetMinPage(), info->GetMaxPage());
     });
     widget->setViewMode(m_nPages > 1 ? QPrintPreviewWidget::FacingPagesView : QPrintPreviewWidget::SinglePageView);
+    addToolBar();
     widget->resize(900, 1000);
     // The page the information asks for, before the layout runs through
     // the pages.
@@ -240,6 +264,83 @@ BOOL CPreviewView::SetPrintView(CView* view)
 }
 
 int CPreviewView::GetPageCount() const { return m_impl->pages; }
+
+int CPreviewView::GetCurrentPage() const { return m_impl->widget ? m_impl->widget->currentPage() : 0; }
+
+int CPreviewView::GetZoomStep() const { return m_impl->zoom; }
+
+void CPreviewView::addToolBar()
+{
+    QPrintPreviewWidget* widget = m_impl->widget;
+    auto* layout = qobject_cast<QBoxLayout*>(widget->layout());
+    if (!layout)
+        return;
+    auto* bar = new QWidget(widget);
+    auto* row = new QHBoxLayout(bar);
+    row->setContentsMargins(4, 4, 4, 4);
+    const UINT order[] = {AFX_ID_PREVIEW_PRINT,  AFX_ID_PREVIEW_NEXT,    AFX_ID_PREVIEW_PREV, AFX_ID_PREVIEW_NUMPAGE,
+                          AFX_ID_PREVIEW_ZOOMIN, AFX_ID_PREVIEW_ZOOMOUT, AFX_ID_PREVIEW_CLOSE};
+    for (UINT id : order) {
+        auto* button = new QPushButton(ToQString(LoadResString(id)), bar);
+        button->setObjectName(ControlObjectName(int(id)));
+        button->setAutoDefault(false);
+        row->addWidget(button);
+        m_impl->buttons[id] = button;
+        QObject::connect(button, &QPushButton::clicked, button, [this, id] { onToolBarButton(id); });
+    }
+    row->addStretch(1);
+    layout->insertWidget(0, bar);
+    QObject::connect(widget, &QPrintPreviewWidget::previewChanged, widget, [this] { m_impl->updateButtons(); });
+    m_impl->updateButtons();
+}
+
+void CPreviewView::onToolBarButton(UINT id)
+{
+    QPrintPreviewWidget* widget = m_impl->widget;
+    if (!widget)
+        return;
+    switch (id) {
+    case AFX_ID_PREVIEW_PRINT: {
+        // The preview ends and the view prints, as its Print command does.
+        CView* view = m_pPrintView;
+        const HWND handle = view ? view->GetSafeHwnd() : nullptr;
+        SendMessage(WM_CLOSE);
+        if (CWnd* target = handle ? CWnd::FromHandle(handle) : nullptr)
+            target->SendMessage(WM_COMMAND, ID_FILE_PRINT, 0);
+        return;
+    }
+    case AFX_ID_PREVIEW_CLOSE:
+        SendMessage(WM_CLOSE);
+        return;
+    case AFX_ID_PREVIEW_NEXT:
+        widget->setCurrentPage(widget->currentPage() + 1);
+        break;
+    case AFX_ID_PREVIEW_PREV:
+        widget->setCurrentPage(widget->currentPage() - 1);
+        break;
+    case AFX_ID_PREVIEW_NUMPAGE:
+        widget->setViewMode(widget->viewMode() == QPrintPreviewWidget::FacingPagesView
+                                ? QPrintPreviewWidget::SinglePageView
+                                : QPrintPreviewWidget::FacingPagesView);
+        m_nPages = widget->viewMode() == QPrintPreviewWidget::FacingPagesView ? 2 : 1;
+        break;
+    case AFX_ID_PREVIEW_ZOOMIN:
+        if (m_impl->zoom < 2) {
+            ++m_impl->zoom;
+            widget->zoomIn(1.5);
+        }
+        break;
+    case AFX_ID_PREVIEW_ZOOMOUT:
+        if (m_impl->zoom > 0 && --m_impl->zoom == 0)
+            widget->fitInView();
+        else if (m_impl->zoom > 0)
+            widget->zoomOut(1.5);
+        break;
+    default:
+        break;
+    }
+    m_impl->updateButtons();
+}
 
 void CPreviewView::UpdatePreview()
 {

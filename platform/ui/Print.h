@@ -80,8 +80,24 @@ protected:
 // job), and the end-printing step. Answers TRUE when every page went out.
 BOOL PrintViewPages(CView* view, CDC* dc, CPrintInfo* info, const char* docName);
 
-// The print preview: the pages of a view's print job on the screen. The
-// pages are laid out again whenever the preview shows them.
+// The buttons of the preview's tool bar, and the two texts of its page
+// count button.
+enum : UINT {
+    AFX_ID_PREVIEW_CLOSE = 58112,
+    AFX_ID_PREVIEW_NUMPAGE = 58113,
+    AFX_ID_PREVIEW_NEXT = 58114,
+    AFX_ID_PREVIEW_PREV = 58115,
+    AFX_ID_PREVIEW_PRINT = 58116,
+    AFX_ID_PREVIEW_ZOOMIN = 58117,
+    AFX_ID_PREVIEW_ZOOMOUT = 58118,
+    AFX_IDS_ONEPAGE = 61496,
+    AFX_IDS_TWOPAGE = 61497,
+};
+
+// The print preview: the pages of a view's print job on the screen, under
+// a tool bar: "Print..." (ends the preview and prints), the next and the
+// previous page, one or two pages at a time, zoom in and out, and "Close".
+// The pages are laid out again whenever the preview shows them.
 class CPreviewView : public CWnd {
     DECLARE_DYNAMIC(CPreviewView)
 public:
@@ -100,11 +116,18 @@ public:
     int GetPageCount() const;
     // Lays the pages out again.
     void UpdatePreview();
+    // The page shown first (from 1) and the zoom step (0 the whole page,
+    // up to 2).
+    int GetCurrentPage() const;
+    int GetZoomStep() const;
 
 protected:
     // Makes the preview's print information.
     virtual void CreatePreviewInfo();
     void SetScrollRange(UINT minPage, UINT maxPage);
+    // The tool bar above the pages, and what its buttons do.
+    void addToolBar();
+    void onToolBarButton(UINT id);
 
     CView* m_pPrintView = nullptr;
     std::unique_ptr<CPrintInfo> m_pPreviewInfo;

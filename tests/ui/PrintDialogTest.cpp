@@ -5,6 +5,7 @@
 #include "platform/ui/Controls.h"
 #include "platform/ui/DocView.h"
 #include "platform/ui/MessageLoop.h"
+#include "platform/ui/Print.h"
 #include "project/DMain.h"
 #include "project/DProject.h"
 #include "render/PanelPainters.h"
@@ -17,6 +18,7 @@
 #include "ui/shell/CDiaPrint.h"
 
 #include <gtest/gtest.h>
+#include <QPushButton>
 
 #include <functional>
 #include <string>
@@ -257,6 +259,64 @@ TEST(PrintPreviewTest, AMaximumPageOf0xFFFFHasNoVerticalScrollBar)
         EXPECT_GE(view.printed, 1);
         EXPECT_LE(view.printed, int(std::min(c.maxPage, 3u))) << "a job without a known end stops after page 1";
     }
+    SetMain(previous);
+}
+
+TEST(PrintPreviewTest, TheToolBarTurnsThePagesZoomsAndCloses)
+{
+    ASSERT_TRUE(InitWidgetLayer());
+    DMain main;
+    DMain* previous = GetMain();
+    SetMain(&main);
+    struct ThreePages : CountingView {
+        BOOL OnPreparePrinting(CPrintInfo* info) override
+        {
+            info->SetMaxPage(3);
+            return DoPreparePrinting(info);
+        }
+    } view;
+    auto* preview = new CZPPreviewView;
+    preview->m_bAutoDelete = true;
+    bool closed = false;
+    preview->m_onClosed = [&closed] { closed = true; };
+    ASSERT_TRUE(preview->SetPrintView(&view));
+    preview->ShowWindow(SW_SHOW);
+    PumpWindowMessages();
+    const auto button = [preview](UINT id) { return qobject_cast<QPushButton*>(FindControl(preview, int(id))); };
+    for (UINT id : {AFX_ID_PREVIEW_PRINT, AFX_ID_PREVIEW_NEXT, AFX_ID_PREVIEW_PREV, AFX_ID_PREVIEW_NUMPAGE,
+                    AFX_ID_PREVIEW_ZOOMIN, AFX_ID_PREVIEW_ZOOMOUT, AFX_ID_PREVIEW_CLOSE})
+        ASSERT_NE(button(id), nullptr) << id;
+    EXPECT_EQ(button(AFX_ID_PREVIEW_CLOSE)->text().toStdString(), "&Close");
+
+    // The pages: forward to the last, and back.
+    EXPECT_EQ(preview->GetCurrentPage(), 1);
+    EXPECT_FALSE(button(AFX_ID_PREVIEW_PREV)->isEnabled());
+    button(AFX_ID_PREVIEW_NEXT)->click();
+    button(AFX_ID_PREVIEW_NEXT)->click();
+    EXPECT_EQ(preview->GetCurrentPage(), 3);
+    EXPECT_FALSE(button(AFX_ID_PREVIEW_NEXT)->isEnabled());
+    button(AFX_ID_PREVIEW_PREV)->click();
+    EXPECT_EQ(preview->GetCurrentPage(), 2);
+    EXPECT_TRUE(button(AFX_ID_PREVIEW_PREV)->isEnabled());
+
+    // One or two pages at a time; the zoom's three steps.
+    const int shown = preview->GetPagesShown();
+    button(AFX_ID_PREVIEW_NUMPAGE)->click();
+    EXPECT_EQ(preview->GetPagesShown(), 3 - shown);
+    EXPECT_EQ(button(AFX_ID_PREVIEW_NUMPAGE)->text().toStdString(), shown == 1 ? "&One Page" : "&Two Page");
+    EXPECT_FALSE(button(AFX_ID_PREVIEW_ZOOMOUT)->isEnabled());
+    button(AFX_ID_PREVIEW_ZOOMIN)->click();
+    button(AFX_ID_PREVIEW_ZOOMIN)->click();
+    EXPECT_EQ(preview->GetZoomStep(), 2);
+    EXPECT_FALSE(button(AFX_ID_PREVIEW_ZOOMIN)->isEnabled());
+    button(AFX_ID_PREVIEW_ZOOMOUT)->click();
+    EXPECT_EQ(preview->GetZoomStep(), 1);
+
+    button(AFX_ID_PREVIEW_CLOSE)->click();
+    PumpWindowMessages();
+    FlushDeferredDeletes();
+    EXPECT_TRUE(closed);
+    EXPECT_FALSE(IsPrintPreviewOpen());
     SetMain(previous);
 }
 
