@@ -48,10 +48,6 @@ inline Set& SetOf(const std::type_info* type, const std::type_info* to, std::ptr
     return t_sets[(key * 0x9E3779B97F4A7C15ull) >> (64 - kBits)];
 }
 
-} // namespace cachedcast
-
-namespace cachedcast {
-
 // Asks the runtime and keeps its answer first in the set; kept out of line,
 // so that the question answered from the set stays small where it is asked.
 template <class To, class From>

@@ -736,6 +736,19 @@ CRect CMDIFrameWnd::GetMDIClientRect() const
 
 // ---- CMDIChildWnd ----
 
+namespace {
+
+// The height of a child window's title bar.
+int subWindowTitleHeight(QWidget* sub)
+{
+    QStyleOptionTitleBar option;
+    option.initFrom(sub);
+    option.titleBarFlags = Qt::SubWindow | Qt::WindowTitleHint;
+    return sub->style()->pixelMetric(QStyle::PM_TitleBarHeight, &option, sub);
+}
+
+} // namespace
+
 CMDIChildWnd::CMDIChildWnd() = default;
 CMDIChildWnd::~CMDIChildWnd() = default;
 
@@ -755,10 +768,7 @@ BOOL CMDIChildWnd::CreateFrameWindow(UINT, DWORD, CWnd* parent)
     const int opened = int(area->subWindowList().size());
     area->addSubWindow(sub);
     sub->hide();
-    QStyleOptionTitleBar option;
-    option.initFrom(sub);
-    option.titleBarFlags = Qt::SubWindow | Qt::WindowTitleHint;
-    const int step = std::max(1, sub->style()->pixelMetric(QStyle::PM_TitleBarHeight, &option, sub));
+    const int step = std::max(1, subWindowTitleHeight(sub));
     const QSize room = area->viewport()->size();
     const int places = std::max(1, std::min(room.width(), room.height()) / 4 / step);
     sub->move(opened % places * step, opened % places * step);
@@ -777,12 +787,8 @@ void CMDIChildWnd::CalcWindowRect(CRect& rect) const
         return;
     // The sub-window's own margins: its frame on three sides, the title
     // bar on top.
-    QStyle* style = w->style();
-    const int border = style->pixelMetric(QStyle::PM_MdiSubWindowFrameWidth, nullptr, w);
-    QStyleOptionTitleBar option;
-    option.initFrom(w);
-    option.titleBarFlags = Qt::SubWindow | Qt::WindowTitleHint;
-    const int title = style->pixelMetric(QStyle::PM_TitleBarHeight, &option, w);
+    const int border = w->style()->pixelMetric(QStyle::PM_MdiSubWindowFrameWidth, nullptr, w);
+    const int title = subWindowTitleHeight(w);
     rect.left -= border;
     rect.right += border;
     rect.top -= title;

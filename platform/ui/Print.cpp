@@ -1,7 +1,6 @@
 #include "platform/ui/Print.h"
 
 #include "platform/base/ResourceStrings.h"
-
 #include "platform/ui/Controls.h"
 #include "platform/ui/DocView.h"
 #include "platform/ui/Gdi.h"

@@ -2,8 +2,6 @@
 // check of the block's size before anything is added.
 #include "docmodel/CommonServices.h"
 #include "encoders/TOBlock.h"
-#include "platform/base/MessageBox.h"
-#include "platform/base/ResourceStrings.h"
 #include "project/DGraphicBlock.h"
 #include "project/DMain.h"
 #include "project/DProject.h"
@@ -14,7 +12,6 @@
 #include "terminals/Terminal.h"
 #include "ui/editors/GraphBlockEditor.h"
 
-#include <cstdio>
 #include <memory>
 #include <vector>
 

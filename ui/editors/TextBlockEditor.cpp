@@ -23,7 +23,6 @@
 #include "ui/editors/ClipboardPayload.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <string>
 #include <vector>
 
