@@ -5,6 +5,7 @@
 #include "platform/base/Archive.h"
 #include "platform/base/File.h"
 #include "tests/support/FakeClock.h"
+#include "tests/support/SerializedBytes.h"
 
 #include <gtest/gtest.h>
 
@@ -83,22 +84,6 @@ std::string fieldWriteLine(const DDataField& f, int index = -1)
     return ar.GetWrittenText();
 }
 
-std::vector<unsigned char> fieldStore(DDataField& f)
-{
-    CMemFile file;
-    CArchive ar(&file, CArchive::store);
-    f.Serialize(ar);
-    ar.Close();
-    return file.Detach();
-}
-
-void fieldLoad(DDataField& f, const std::vector<unsigned char>& bytes)
-{
-    CMemFile file(bytes.data(), bytes.size());
-    CArchive ar(&file, CArchive::load);
-    f.Serialize(ar);
-}
-
 } // namespace
 
 TEST(FieldTest, UnsignedKeyLines)
@@ -158,7 +143,7 @@ TEST(FieldTest, UnsignedOutOfRangeKeepsAllFormsAgreeing)
         EXPECT_EQ(u.GetValue(), c.expected) << c.text;
         EXPECT_EQ(fieldWriteLine(u), "U=" + std::to_string(c.expected) + "\n");
         UField back;
-        fieldLoad(back, fieldStore(u));
+        LoadBytes(back, StoredBytes(u));
         EXPECT_EQ(back.GetValue(), c.expected) << c.text;
         UField fromLine;
         fieldReadLine(fromLine, fieldWriteLine(u).substr(0, fieldWriteLine(u).size() - 1));
@@ -169,7 +154,7 @@ TEST(FieldTest, UnsignedOutOfRangeKeepsAllFormsAgreeing)
     EXPECT_EQ(s.Assign("3"), "10");
     u.SetValue(70000);
     EXPECT_EQ(u.GetValue(), 65535);
-    EXPECT_EQ(fieldStore(u), (std::vector<unsigned char>{0xFF, 0xFF}));
+    EXPECT_EQ(StoredBytes(u), (std::vector<unsigned char>{0xFF, 0xFF}));
 }
 
 TEST(FieldTest, NumberTextForms)
@@ -267,13 +252,13 @@ TEST(FieldTest, WideStringForms)
 
     // Binary: count, then the units last first.
     w.SetValue(CStringW(u"AB"));
-    EXPECT_EQ(fieldStore(w), (std::vector<unsigned char>{2, 0, 0, 0, 'B', 0, 'A', 0}));
+    EXPECT_EQ(StoredBytes(w), (std::vector<unsigned char>{2, 0, 0, 0, 'B', 0, 'A', 0}));
     WField loaded;
-    fieldLoad(loaded, fieldStore(w));
+    LoadBytes(loaded, StoredBytes(w));
     EXPECT_EQ(loaded.GetValue(), CStringW(u"AB"));
     // A damaged count ends in an archive exception, not a huge allocation.
     WField damaged;
-    EXPECT_THROW(fieldLoad(damaged, {0xFF, 0xFF, 0xFF, 0x7F, 'A', 0}), CArchiveException);
+    EXPECT_THROW(LoadBytes(damaged, {0xFF, 0xFF, 0xFF, 0x7F, 'A', 0}), CArchiveException);
 }
 
 TEST(FieldTest, MultiStringEscapes)
@@ -323,7 +308,7 @@ TEST(FieldTest, EnumerationForms)
 
     m.SetValue(-2);
     ModeField back;
-    fieldLoad(back, fieldStore(m));
+    LoadBytes(back, StoredBytes(m));
     EXPECT_EQ(back.GetValue(), -2);
 }
 
@@ -331,23 +316,23 @@ TEST(FieldTest, BinaryFormsRoundTrip)
 {
     UField u;
     u.SetValue(513);
-    EXPECT_EQ(fieldStore(u), (std::vector<unsigned char>{0x01, 0x02}));
+    EXPECT_EQ(StoredBytes(u), (std::vector<unsigned char>{0x01, 0x02}));
     BField b;
     b.SetValue(1);
-    EXPECT_EQ(fieldStore(b), (std::vector<unsigned char>{1, 0}));
+    EXPECT_EQ(StoredBytes(b), (std::vector<unsigned char>{1, 0}));
     IField i;
     i.SetValue(-2);
-    EXPECT_EQ(fieldStore(i), (std::vector<unsigned char>{0xFE, 0xFF, 0xFF, 0xFF}));
+    EXPECT_EQ(StoredBytes(i), (std::vector<unsigned char>{0xFE, 0xFF, 0xFF, 0xFF}));
 
     DField d;
     d.SetValue(0.1);
     DField d2;
-    fieldLoad(d2, fieldStore(d));
+    LoadBytes(d2, StoredBytes(d));
     EXPECT_TRUE(d2.IsEqual(d));
     SField s;
     s.SetText("hello");
     SField s2;
-    fieldLoad(s2, fieldStore(s));
+    LoadBytes(s2, StoredBytes(s));
     EXPECT_EQ(s2.GetString(), "hello");
     EXPECT_FALSE(s2.IsEqual(u)); // other types never compare equal
 }

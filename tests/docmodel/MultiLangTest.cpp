@@ -5,6 +5,7 @@
 #include "platform/base/Archive.h"
 #include "platform/base/Exceptions.h"
 #include "platform/base/File.h"
+#include "tests/support/SerializedBytes.h"
 #include "tests/support/TestTextIndex.h"
 
 #include <gtest/gtest.h>
@@ -36,22 +37,6 @@ void multiLangReadLine(DDataField& f, const std::string& line)
     ar.OpenText(line + "\n");
     ar.NextLine();
     EXPECT_TRUE(f.ReadText(ar, -1));
-}
-
-std::vector<unsigned char> multiLangStore(DDataField& f)
-{
-    CMemFile file;
-    CArchive ar(&file, CArchive::store);
-    f.Serialize(ar);
-    ar.Close();
-    return file.Detach();
-}
-
-void multiLangLoad(DDataField& f, const std::vector<unsigned char>& bytes)
-{
-    CMemFile file(bytes.data(), bytes.size());
-    CArchive ar(&file, CArchive::load);
-    f.Serialize(ar);
 }
 
 } // namespace
@@ -263,16 +248,16 @@ TEST(MultiLangTest, BinaryFormKeepsTheIndexOnlyInTheSameProjectAndRun)
     index.reuseIndex = 1;
     DFMultiLangText f;
     f.SetLibIndex(12);
-    const std::vector<unsigned char> bytes = multiLangStore(f);
+    const std::vector<unsigned char> bytes = StoredBytes(f);
 
     DFMultiLangText same;
-    multiLangLoad(same, bytes);
+    LoadBytes(same, bytes);
     EXPECT_EQ(same.GetLibIndex(), 12u);
     EXPECT_EQ(s(same.GetText()), "Motor");
 
     index.projectIdentity = 2; // another project: the text under a new entry
     DFMultiLangText other;
-    multiLangLoad(other, bytes);
+    LoadBytes(other, bytes);
     EXPECT_NE(other.GetLibIndex(), 12u);
     EXPECT_NE(other.GetLibIndex(), 0u);
     EXPECT_EQ(s(index.TextOf(other.GetLibIndex())), "Motor");
@@ -280,14 +265,14 @@ TEST(MultiLangTest, BinaryFormKeepsTheIndexOnlyInTheSameProjectAndRun)
     index.projectIdentity = 1;
     index.languages[0].entries.erase(12); // the entry went meanwhile
     DFMultiLangText gone;
-    multiLangLoad(gone, bytes);
+    LoadBytes(gone, bytes);
     EXPECT_NE(gone.GetLibIndex(), 12u);
     EXPECT_EQ(s(gone.GetText()), "Motor");
 
     index.unicodeTexts = 1; // written 8-bit, read into a Unicode project
     index.languages[0].unicode = 1;
     DFMultiLangText converted;
-    multiLangLoad(converted, bytes);
+    LoadBytes(converted, bytes);
     EXPECT_EQ(converted.GetWText(), CStringW(u"Motor"));
 }
 
@@ -296,18 +281,18 @@ TEST(MultiLangTest, BinaryFormWithoutLibraryAndDamagedData)
     DFMultiLangText f;
     f.SetText("Own", 1);
     f.SetWText(CStringW(u"Own"), 1);
-    std::vector<unsigned char> bytes = multiLangStore(f);
+    std::vector<unsigned char> bytes = StoredBytes(f);
     // text (1 + 3 bytes), five words of 4 bytes, the count and 3 units
     ASSERT_EQ(bytes.size(), 4u + 20u + 4u + 6u);
     DFMultiLangText back;
-    multiLangLoad(back, bytes);
+    LoadBytes(back, bytes);
     EXPECT_EQ(s(back.GetText()), "Own");
     EXPECT_EQ(back.GetWText(), CStringW(u"Own"));
 
     bytes[24] = 0xFF; // a count far beyond the data
     bytes[25] = 0xFF;
     DFMultiLangText damaged;
-    EXPECT_THROW(multiLangLoad(damaged, bytes), CArchiveException);
+    EXPECT_THROW(LoadBytes(damaged, bytes), CArchiveException);
 }
 
 TEST(MultiLangTest, FileEscapeRoundTrips)

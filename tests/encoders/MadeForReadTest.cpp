@@ -16,6 +16,7 @@
 #include "tests/support/FakeClock.h"
 #include "tests/support/GraphicTerminal.h"
 #include "tests/support/ScriptedUser.h"
+#include "tests/support/SerializedBytes.h"
 #include "tests/terminals/ModelTesting.h"
 
 #include <gtest/gtest.h>
@@ -75,16 +76,6 @@ std::unique_ptr<DBase> madeForReadAsNew(int kind, const std::string& section)
     return object;
 }
 
-// Every field the object keeps, the ones the model does not write too.
-std::vector<unsigned char> madeForReadStored(DBase& object)
-{
-    CMemFile file;
-    CArchive ar(&file, CArchive::store);
-    object.Serialize(ar);
-    ar.Close();
-    return file.Detach();
-}
-
 class MadeForRead : public ::testing::TestWithParam<std::string> {};
 
 TEST_P(MadeForRead, ObjectsReadEqualObjectsMadeAsNewAndRead)
@@ -116,7 +107,8 @@ TEST_P(MadeForRead, ObjectsReadEqualObjectsMadeAsNewAndRead)
         std::unique_ptr<DBase> asNew = madeForReadAsNew(rows[r].kind, section);
         read->RemoveUnsupported(1);
         asNew->RemoveUnsupported(1);
-        EXPECT_EQ(madeForReadStored(*read), madeForReadStored(*asNew))
+        // The binary form holds every field, the ones the model does not write too.
+        EXPECT_EQ(StoredBytes(*read), StoredBytes(*asNew))
             << GetParam() << ": kind " << rows[r].kind << " (" << GetKeywordOfType(rows[r].kind) << ")";
         ++compared;
     }

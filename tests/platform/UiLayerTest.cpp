@@ -625,11 +625,13 @@ TEST(UiResourceTest, ALibrarysOwnResourcesComeFirstWhileInScope)
 
 namespace {
 
-class ChangeCounter : public CDialog {
+// A dialog that counts one notification of its controls.
+template <UINT Code>
+class NotificationCounter : public CDialog {
 public:
     BOOL OnCommand(WPARAM wParam, LPARAM lParam) override
     {
-        if (((wParam >> 16) & 0xFFFF) == EN_CHANGE && (wParam & 0xFFFF) == 10)
+        if (((wParam >> 16) & 0xFFFF) == Code)
             ++changes;
         return CDialog::OnCommand(wParam, lParam);
     }
@@ -641,7 +643,7 @@ public:
 TEST(UiControlsTest, AnUpDownControlStepsItsBuddyWithinItsRange)
 {
     AddResourceText("DIALOG 64202 \"Spin\"\n  EDITTEXT 10 \"\"\n  SPIN 11 \"\" at=0,1\nEND\n");
-    ChangeCounter dialog;
+    NotificationCounter<EN_CHANGE> dialog;
     ASSERT_TRUE(dialog.Create(64202));
     auto* spin = dynamic_cast<CSpinButtonCtrl*>(dialog.GetDlgItem(11));
     ASSERT_NE(spin, nullptr);
@@ -751,18 +753,6 @@ TEST(UiControlsTest, ADropDownComboTakesWhatIsTypedAsItStands)
 
 namespace {
 
-// Counts the combo boxes' notifications of edit changes.
-class ComboNotes : public CDialog {
-public:
-    BOOL OnCommand(WPARAM wParam, LPARAM lParam) override
-    {
-        if (((wParam >> 16) & 0xFFFF) == CBN_EDITCHANGE)
-            ++editChanges;
-        return CDialog::OnCommand(wParam, lParam);
-    }
-    int editChanges = 0;
-};
-
 // The dialog typed into where a failure is expected (such a statement may
 // not name a local).
 CDialog* g_uiLayerTypedDialog = nullptr;
@@ -771,7 +761,6 @@ CDialog* g_uiLayerTypedDialog = nullptr;
 
 // The tests type as the user does: never into a control the user cannot
 // type into, and never clearing it on the way.
-
 TEST(UiControlsTest, TypingIntoADisabledOrReadOnlyEditFailsTheTestAndLeavesTheText)
 {
     AddResourceText("DIALOG 64292 \"Typing\"\n  EDITTEXT 10 \"\"\n  EDITTEXT 11 \"\"\nEND\n");
@@ -796,17 +785,17 @@ TEST(UiControlsTest, TypingIntoADisabledOrReadOnlyEditFailsTheTestAndLeavesTheTe
 TEST(UiControlsTest, AComboKeepsNoSelectionWhileItemsAreAdded)
 {
     AddResourceText("DIALOG 64291 \"Filled\"\n  COMBOBOX 10 \"\" dropdown\n  COMBOBOX 11 \"\"\nEND\n");
-    ComboNotes dialog;
+    NotificationCounter<CBN_EDITCHANGE> dialog;
     ASSERT_TRUE(dialog.Create(64291));
     CComboBox made;
     ASSERT_TRUE(made.Create(CBS_DROPDOWNLIST, CRect(0, 0, 80, 20), &dialog, 13));
     auto* typed = static_cast<CComboBox*>(dialog.GetDlgItem(10));
     typed->SetWindowText("x");
     for (CComboBox* combo : {typed, static_cast<CComboBox*>(dialog.GetDlgItem(11)), &made}) {
-        const int before = dialog.editChanges;
+        const int before = dialog.changes;
         combo->AddString("one");
         combo->InsertString(0, "two");
-        EXPECT_EQ(dialog.editChanges, before) << "filling the list is no edit";
+        EXPECT_EQ(dialog.changes, before) << "filling the list is no edit";
         EXPECT_EQ(combo->GetCount(), 2);
         EXPECT_EQ(combo->GetCurSel(), CB_ERR) << "nothing chosen until the program or the user chooses";
         if (combo == typed)
