@@ -204,8 +204,12 @@ int showMessageBox(const MessageBoxRequest& r)
     if (!InitWidgetLayer())
         return DefaultMessageBoxAnswer(r.type);
     QMessageBox box;
-    QString caption = r.caption.IsEmpty() ? QApplication::applicationDisplayName() : ToQString(r.caption);
-    box.setWindowTitle(caption);
+    // Without a caption of its own a box carries the program's title, as
+    // the main window does.
+    CString caption = r.caption;
+    if (caption.IsEmpty() && AfxGetApp())
+        caption = AfxGetApp()->m_pszAppName;
+    box.setWindowTitle(caption.IsEmpty() ? QApplication::applicationDisplayName() : ToQString(caption));
     box.setText(ToQString(r.text));
     switch (r.type & MB_ICONMASK) {
     case MB_ICONERROR:

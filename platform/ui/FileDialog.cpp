@@ -185,6 +185,44 @@ std::vector<std::pair<CString, CString>> CFileDialog::GetFilters() const
     return out;
 }
 
+namespace {
+// The patterns of a list as the toolkit takes them: blank-separated; the
+// program's own lists separate them with semicolons.
+std::vector<std::string> filterPatterns(const std::string& list)
+{
+    std::vector<std::string> out;
+    size_t i = 0;
+    while (i < list.size()) {
+        size_t end = list.find_first_of("; ,", i);
+        if (end == std::string::npos)
+            end = list.size();
+        if (end > i)
+            out.push_back(list.substr(i, end - i));
+        i = end + 1;
+    }
+    return out;
+}
+
+std::string joinPatterns(const std::vector<std::string>& patterns)
+{
+    std::string out;
+    for (const std::string& p : patterns)
+        out += (out.empty() ? "" : " ") + p;
+    return out;
+}
+} // namespace
+
+CString CFileDialog::FilterLabel(const CString& description, const CString& pattern)
+{
+    std::string d = description.c_str();
+    std::vector<std::string> patterns = filterPatterns(pattern.c_str());
+    size_t open = d.rfind('(');
+    if (!d.empty() && d.back() == ')' && open != std::string::npos &&
+        filterPatterns(d.substr(open + 1, d.size() - open - 2)) == patterns)
+        return CString(d.substr(0, open) + "(" + joinPatterns(patterns) + ")");
+    return CString((d.empty() ? d : d + " ") + "(" + joinPatterns(patterns) + ")");
+}
+
 DWORD CommDlgExtendedError() { return g_fileDialogError; }
 
 int CFileDialog::DoModal()
@@ -209,9 +247,7 @@ int CFileDialog::DoModal()
                                                                : QFileDialog::ExistingFile);
         QStringList filters;
         for (const auto& [desc, pattern] : GetFilters()) {
-            QString p = ToQString(pattern);
-            p.replace(';', ' ');
-            filters << ToQString(desc) + " (" + p + ")";
+            filters << ToQString(FilterLabel(desc, pattern));
         }
         if (!filters.isEmpty()) {
             box.setNameFilters(filters);

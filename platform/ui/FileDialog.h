@@ -100,6 +100,10 @@ public:
 
     // The filters as pairs, in order.
     std::vector<std::pair<CString, CString>> GetFilters() const;
+    // The line the dialog shows for a filter: the description with its
+    // patterns in brackets, or the description as it stands when it
+    // already ends in the same patterns ("Transfer files (*.dat)").
+    static CString FilterLabel(const CString& description, const CString& pattern);
 
     // ---- the running dialog ----
     void SetFileNameText(const char* text);

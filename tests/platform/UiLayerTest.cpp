@@ -36,9 +36,12 @@
 #include <QMdiArea>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QPointer>
+#include <QPushButton>
 #include <QScrollBar>
 #include <QTest>
+#include <QTimer>
 
 #include <string>
 #include <vector>
@@ -485,6 +488,32 @@ TEST_F(UiLayerTest, TemplateControlsKeepTheirIdsAsNames)
     dialog.DestroyWindow();
 }
 
+TEST_F(UiLayerTest, AMessageBoxCarriesTheProgramsTitleUnlessGivenACaption)
+{
+    // The message boxes the program shows, taken out of the interactive set.
+    MessageBoxHandler before = SetMessageBoxHandler({});
+    ModalDialogHandler beforeModal = SetModalDialogHandler({});
+    UseInteractiveDialogs();
+    MessageBoxHandler shown = SetMessageBoxHandler(before);
+    SetModalDialogHandler(beforeModal);
+
+    app_.m_pszAppName = "Panel designer";
+    for (auto [caption, title] : {std::pair<const char*, const char*>{"", "Panel designer"}, {"Alarms", "Alarms"}}) {
+        QString seen;
+        QTimer closer;
+        QObject::connect(&closer, &QTimer::timeout, [&] {
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (auto* box = qobject_cast<QMessageBox*>(w); box && box->isVisible()) {
+                    seen = box->windowTitle();
+                    box->button(QMessageBox::Ok)->click();
+                }
+        });
+        closer.start(10);
+        EXPECT_EQ(shown({"Entry is not valid", caption, MB_OK, 0}), IDOK);
+        EXPECT_EQ(seen, QString(title));
+    }
+}
+
 // A file dialog that logs what it is told.
 class PanelFileDialog : public CFileDialog {
 public:
@@ -539,6 +568,25 @@ TEST_F(UiLayerTest, AFileDialogWithATemplateMakesItsPanelAndHearsTheUsersChoices
     // Numbered lookups never find a named template.
     EXPECT_EQ(FindDialogTemplate(0u), nullptr);
     EXPECT_NE(FindDialogTemplate("PANEL_TEST"), nullptr);
+}
+
+TEST(UiFileDialogTest, AFilterShowsItsPatternsOnce)
+{
+    struct Case {
+        const char* description;
+        const char* pattern;
+        const char* shown;
+    } cases[] = {
+        {"Transfer files (*.dat)", "*.dat", "Transfer files (*.dat)"},
+        {"Project files", "*.zpa", "Project files (*.zpa)"},
+        {"Pictures", "*.bmp;*.dib", "Pictures (*.bmp *.dib)"},
+        {"Pictures (*.bmp;*.dib)", "*.bmp;*.dib", "Pictures (*.bmp *.dib)"},
+        // Brackets that name other patterns are part of the description.
+        {"Old files (*.txt)", "*.tbk", "Old files (*.txt) (*.tbk)"},
+        {"All files (*.*)", "*.*", "All files (*.*)"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(CFileDialog::FilterLabel(c.description, c.pattern), CString(c.shown)) << c.description;
 }
 
 TEST(UiResourceTest, ResourceTextIsReadWithItsErrorsReportedByLine)
