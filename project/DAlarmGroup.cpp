@@ -137,8 +137,9 @@ int DAlarmGroup::Verify(void*) { return LogCheckResult(EncoderVerifies<TOAlarmGr
 
 void DAlarmGroup::GetTypeName(CString& text) const
 {
+    // "Alarm Group TANKS": the name stands apart from the kind.
     GetTypeDisplayName(GetTypeId(), text);
-    text += m_GroupName.GetText();
+    text += " " + m_GroupName.GetText();
 }
 
 void DAlarmGroup::Serialize(CArchive& ar)

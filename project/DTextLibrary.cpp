@@ -425,8 +425,13 @@ int DTextLibraryTable::PrintContents(CPrintFormatter* formatter, CPageData* page
 {
     if (!formatter)
         return 1;
-    const CString heading = LoadResString(IDS_TEXT_LIBRARY_LABEL) + CFormat("%3d", int(GetNumber())).c_str() + " - " +
-                            OemToAnsi(m_Descr.GetString().view());
+    // The number is right-aligned in three places ("Library  5"); a wider
+    // one still stands apart from the label ("Library 1000").
+    CString number = CFormat("%3d", int(GetNumber())).c_str();
+    if (number.GetLength() > 3)
+        number = " " + number;
+    const CString heading =
+        LoadResString(IDS_TEXT_LIBRARY_LABEL) + number + " - " + OemToAnsi(m_Descr.GetString().view());
     if (!formatter->PrintBoldField(heading, ""))
         return 0;
     return DMapContainer::PrintContents(formatter, page, options);

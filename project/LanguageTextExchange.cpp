@@ -61,10 +61,10 @@ bool langExchangeHasLineBreak(const DTextLibraryTextLang& text)
     return s.Find('\r') >= 0 || s.Find('\n') >= 0;
 }
 
-CString langExchangeFileTitle()
+CString langExchangeFileTitle(bool importing)
 {
     // The first line of the command's prompt.
-    CString title = LoadResString(IDS_EXPORT_LANGUAGE_TEXTS);
+    CString title = LoadResString(importing ? IDS_IMPORT_LANGUAGE_TEXTS : IDS_EXPORT_LANGUAGE_TEXTS);
     const int end = title.Find('\n');
     return end >= 0 ? title.Left(end) : title;
 }
@@ -135,8 +135,8 @@ int CLangTool::ExportTexts()
         return 0;
     CString path;
     int encoding = LanguageDialogs::ENCODING_ANSI;
-    if (!GetLanguageDialogs().ChooseFileAndEncoding(true, langExchangeFileTitle(), "txt", langExchangeFilter(), path,
-                                                    encoding))
+    if (!GetLanguageDialogs().ChooseFileAndEncoding(true, langExchangeFileTitle(false), "txt", langExchangeFilter(),
+                                                    path, encoding))
         return 1;
     char separator = '\t';
     if (!GetLanguageDialogs().ChooseSeparator(separator))
@@ -227,7 +227,7 @@ int CLangTool::ImportTexts()
     LanguageDialogs& dialogs = GetLanguageDialogs();
     CString path;
     int encoding = LanguageDialogs::ENCODING_ANSI;
-    if (!dialogs.ChooseFileAndEncoding(false, langExchangeFileTitle(), "txt", langExchangeFilter(), path, encoding))
+    if (!dialogs.ChooseFileAndEncoding(false, langExchangeFileTitle(true), "txt", langExchangeFilter(), path, encoding))
         return 1;
 
     const bool userTexts = m_userTexts != 0;

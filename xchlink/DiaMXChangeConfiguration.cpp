@@ -292,8 +292,10 @@ void CDiaMXChangeSelectDBAndProj::FillPLCList()
         while (row < m_listProjects.GetItemCount() &&
                std::strcmp(m_listProjects.GetItemText(row, 0), project->GetName()) <= 0)
             ++row;
-        CString location = "\\\\" + server + "\\" + project->GetPath();
-        location.MakeUpper();
+        // Where the project lives, as this system writes a place on a
+        // server ("//host:3294/lines/press"), in the path's own case.
+        CString location = "//" + server + "/" + project->GetPath();
+        location.Replace("\\", "/");
         CString plc = m_link.GetPLCNameFromId(project->GetPLCID());
         plc.MakeUpper();
         m_listProjects.InsertItem(row, project->GetName());

@@ -142,7 +142,7 @@ TEST(AlarmGroupTest, NamesAreUniqueIgnoringCaseAndReadUpperCased)
     EXPECT_EQ(alarmListsS(read.m_GroupName.GetText()), "PUMPS");
     CString type;
     read.GetTypeName(type);
-    EXPECT_EQ(alarmListsS(type), "Alarm GroupPUMPS");
+    EXPECT_EQ(alarmListsS(type), "Alarm Group PUMPS");
 }
 
 TEST(AlarmGroupTest, VerificationNamesTheFirstFailingField)

@@ -121,6 +121,8 @@ TEST_F(LanguageTextExchangeTest, ExportedTextsComeBackUnchanged)
     P().SetUserText(valve_, "changed", 2);
     dialogs_.answers = {LanguageDialogs::ANSWER_YES, LanguageDialogs::ANSWER_YES};
     EXPECT_EQ(1, Tool().ImportTexts());
+    EXPECT_FALSE(dialogs_.lastSaving);
+    EXPECT_STREQ("Import message library texts", dialogs_.fileTitle.c_str());
     ASSERT_EQ(2u, dialogs_.questions.size());
     EXPECT_EQ("Update language \"English\" ?", dialogs_.questions[0]);
     EXPECT_EQ("Update language \"French\" ?", dialogs_.questions[1]);

@@ -292,7 +292,7 @@ TEST_F(ProjectTest, AnUnopenableSelectionGetsTheFirstDriverWithAMessage)
     user_.Answer(IDOK);
     EXPECT_EQ(1, project->SetDriverBySelection(DriverSelection("nodriver", "P", "M"), 1));
     ASSERT_EQ(1u, user_.Shown().size());
-    EXPECT_EQ("The driver nodriver -P -M could not be instansiated. Selecting another one.",
+    EXPECT_EQ("The driver nodriver -P -M could not be instantiated. Selecting another one.",
               ProjectStr(user_.Shown()[0].text));
     EXPECT_NE(nullptr, project->GetDriver(1));
 

@@ -199,6 +199,10 @@ TEST_F(TextLibraryTest, TypeNamesAndPrintOut)
     EXPECT_TRUE(library.PrintContents(&printer, &printer.GetRootPage(), nullptr));
     EXPECT_TRUE(printer.Has("Message library")) << ::testing::PrintToString(printer.lines);
     EXPECT_TRUE(printer.Has("Library  5 - Alarms\t")) << ::testing::PrintToString(printer.lines);
+    alarms->m_No.SetValue(1000);
+    LinePrinter wide;
+    EXPECT_TRUE(library.PrintContents(&wide, &wide.GetRootPage(), nullptr));
+    EXPECT_TRUE(wide.Has("Library 1000 - Alarms\t")) << ::testing::PrintToString(wide.lines);
     EXPECT_TRUE(printer.Has("\tText   3\t:Overheat")) << ::testing::PrintToString(printer.lines);
 }
 

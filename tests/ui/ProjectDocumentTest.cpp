@@ -225,7 +225,9 @@ TEST_F(ProjectDocumentTest, TheCloseQuestionCancelsSavesOrDiscards)
     user_.Answer(IDCANCEL);
     GetActiveChildFrame()->SendMessage(WM_CLOSE);
     ASSERT_EQ(user_.Shown().size(), 1u);
-    EXPECT_EQ(user_.Shown()[0].text, CString("Save changes to Untitled?"));
+    ASSERT_FALSE(doc->GetTitle().IsEmpty());
+    EXPECT_EQ(user_.Shown()[0].text, "Save changes to " + doc->GetTitle() + "?");
+    EXPECT_EQ(doc->GetTitle().Find("Untitled"), -1);
     EXPECT_EQ(GetActiveChildDocument(), doc) << "Cancel keeps the window";
 
     // Yes on an untitled project asks for a name; cancelling that keeps it.

@@ -212,8 +212,7 @@ TEST_F(DiaMXChangeStoreTest, ConfigureConnectsToTheProjectOfTheChosenRow)
         ASSERT_EQ(3, list.GetItemCount());
         // Two projects of one name on two controllers are two rows; the
         // connection's project on its controller is selected.
-        CString location = "\\\\" + host + ":3294\\";
-        location.MakeUpper();
+        const CString location = "//" + host + ":3294/";
         EXPECT_EQ((std::vector<std::string>{"Line", std::string(location), "PRESS1"}), DiaMXCConfigRow(list, 0));
         EXPECT_EQ("Line", std::string(list.GetItemText(1, 0)));
         EXPECT_EQ("PRESS2", std::string(list.GetItemText(1, 2)));
@@ -264,6 +263,8 @@ TEST_F(DiaMXChangeStoreTest, NewCreatesTheProjectAndSelectsItOnTheOwnController)
         ASSERT_GE(selected, 0);
         EXPECT_EQ("Fresh", std::string(dialog.m_listProjects.GetItemText(selected, 0)));
         EXPECT_EQ("PRESS2", std::string(dialog.m_listProjects.GetItemText(selected, 2)));
+        EXPECT_EQ("//" + std::string(server) + "/lines/fresh",
+                  std::string(dialog.m_listProjects.GetItemText(selected, 1)));
 
         // Cancel in the new project dialog creates nothing; a name is cut
         // at 256 characters.

@@ -321,7 +321,11 @@ BOOL CZPWinDoc::SaveModified()
 {
     if (!IsModified())
         return TRUE;
+    // A project never saved is named by its title ("Project4"), as its
+    // window is.
     CString name = GetPathName();
+    if (name.IsEmpty())
+        name = GetTitle();
     if (name.IsEmpty())
         name = LoadResString(AFX_IDS_UNTITLED);
     CString prompt = LoadResString(AFX_IDP_ASK_TO_SAVE);
