@@ -430,17 +430,20 @@ int DAlarm::PrintContents(CPrintFormatter* formatter, CPageData*, const DocPrint
     auto mark = [](const DDataField& field, int on, const char* text) {
         return field.IsSupportedByTerminal() && on ? text : "";
     };
+    // The text in the current language, as the editors show it now: the
+    // stored one is the text last shown, perhaps in another language.
+    const CString text = m_list.IsEmpty() ? m_Text.GetString() : RenderLine(int(GetCapacity()), true);
     if (formatter->IsCompact()) {
         CString line =
-            CString(CFormat("%4d", number)) + "\t" + m_Text.GetString() + "\t" +
-            FormatIOPrintText(formatter, m_IOActive, "", 0) + "\t" + m_GroupName.GetText() + "\t" +
-            mark(m_Printer, m_Printer.GetValue(), " X") + "\t" + mark(m_History, m_History.GetValue(), " X") + "\t" +
-            mark(m_Acknowledge, m_Acknowledge.GetValue(), " X") + "\t" + FormatIOPrintText(formatter, m_IOAck, "", 0) +
-            "\t" + (m_AckIOReset.GetValue() ? " R" : "") + "\t";
+            CString(CFormat("%4d", number)) + "\t" + text + "\t" + FormatIOPrintText(formatter, m_IOActive, "", 0) +
+            "\t" + m_GroupName.GetText() + "\t" + mark(m_Printer, m_Printer.GetValue(), " X") + "\t" +
+            mark(m_History, m_History.GetValue(), " X") + "\t" + mark(m_Acknowledge, m_Acknowledge.GetValue(), " X") +
+            "\t" + FormatIOPrintText(formatter, m_IOAck, "", 0) + "\t" + (m_AckIOReset.GetValue() ? " R" : "") + "\t";
         return formatter->PrintLine(line, 2);
     }
     if (!formatter->PrintSeparator(0) ||
-        !formatter->PrintDataField(LoadResString(IDS_ALARMTEXT) + CFormat("% 4d", number).c_str(), &m_Text) ||
+        (m_Text.IsSupportedByTerminal() &&
+         !formatter->PrintField(LoadResString(IDS_ALARMTEXT) + CFormat("% 4d", number).c_str(), text)) ||
         !formatter->PrintDataFieldById(IDS_GROUP_NAME, &m_GroupName) ||
         !formatter->PrintDataFieldById(IDS_SIGNAL, &m_IOActive))
         return 0;
@@ -606,11 +609,12 @@ CString DAlarm::FormatText(int width)
     return CString(line);
 }
 
-CString DAlarm::RenderText(int width)
+CString DAlarm::RenderText(int width) { return RenderLine(width, languageEditing()); }
+
+CString DAlarm::RenderLine(int width, bool keepColumns)
 {
     if (m_list.IsEmpty() || width <= 0)
         return CString();
-    const bool keepColumns = languageEditing();
     std::string line(size_t(width), ' ');
     size_t length = 0, carried = 0, drawAt = 0;
     for (POSITION p = m_list.GetHeadPosition(); p;) {

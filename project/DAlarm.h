@@ -161,6 +161,9 @@ public:
     // objects are moved behind each other unless languages are edited.
     CString RenderText(int width);
     CStringW RenderTextW(int width);
+    // The same line; keepColumns leaves overlapping objects where they are
+    // (the line is drawn as if they were moved).
+    CString RenderLine(int width, bool keepColumns);
     // The greatest end column (0 without objects); the cursor is kept
     // within it.
     unsigned UpdateLength();

@@ -105,11 +105,20 @@ void DDocHeader::DrawHeader(CPrintFormatter* f)
         f->PutText(CPrintFormatter::FONT_BODY, x(units) + margin, textY(line), shown.c_str());
     };
 
-    CString path = GetShellServices().GetActiveDocumentPath();
+    // A path too long for its cell loses its beginning, never the file
+    // name: "Project: ...plant/dryer line.zpa".
+    const CString path = GetShellServices().GetActiveDocumentPath();
+    const CString projectLabel = LoadResString(IDS_PROJECT_LABEL) + " ";
+    auto projectText = [&](int units, int endUnits, int line) {
+        const int room = x(endUnits) - x(units) - 2 * margin;
+        CString shown = projectLabel + path;
+        for (int cut = 1; cut < path.GetLength() && f->GetTextWidth(shown.c_str()) > room; ++cut)
+            shown = projectLabel + "..." + path.Mid(cut);
+        text(units, endUnits, line, shown);
+    };
     CString terminalName, driver;
     if (DProject* project = GetProject())
         project->GetDriverDescription(terminalName, driver, 1);
-    const CString projectText = LoadResString(IDS_PROJECT_LABEL) + " " + path;
     CString pageText;
     pageText.Format("%s%d/%d", LoadResString(IDS_PAGE_LABEL).c_str(), f->GetPageNo(),
                     std::max(f->GetPageNo(), f->GetPageCount()));
@@ -118,7 +127,7 @@ void DDocHeader::DrawHeader(CPrintFormatter* f)
     if (!large) {
         for (int units : {24, 36, 65})
             f->PutLine(x(units), top, x(units), bottom);
-        text(1, 24, 0, projectText);
+        projectText(1, 24, 0);
         text(24, 36, 0, terminalName);
         text(36, 65, 0, driver);
         text(65, 76, 0, pageText);
@@ -138,7 +147,7 @@ void DDocHeader::DrawHeader(CPrintFormatter* f)
     for (int i = 0; i < 5; ++i)
         text(21, 36, i, m_Text[7 + i].GetString());
     text(21, 36, 6, m_DrawNo.GetString());
-    text(36, 76, 0, projectText);
+    projectText(36, 76, 0);
     text(36, 76, 2, LoadResString(IDS_CONTROLLER_PROGRAM_LABEL) + " " + m_PLCProgram.GetString());
     text(36, 65, 4, terminalName);
     text(65, 76, 4, m_Sign.GetString());

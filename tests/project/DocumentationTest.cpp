@@ -301,4 +301,41 @@ TEST(DocHeaderDrawingTest, TheFirstPageHasTheLargeBoxAndOthersTheSmallOne)
     EXPECT_EQ(2, f.PageOf("Page:2/3"));
 }
 
+TEST(DocHeaderDrawingTest, ALongProjectPathLosesItsBeginningNotItsFileName)
+{
+    struct LongPath : ShellServices {
+        CString GetActiveDocumentPath() override
+        {
+            return "/home/engineer/projects/2026/plant/north hall/line 4/dryer.zpa";
+        }
+    } shell;
+    ShellServices* previous = SetShellServices(&shell);
+    TestProjectEnvironment env;
+    auto project = env.NewProject();
+    project->CreateContents(0);
+    DDocHeader header;
+    for (bool firstPage : {true, false}) {
+        PagePrinter f(2);
+        f.SetCountingPages(0);
+        if (!firstPage) {
+            f.Advance(f.GetLineHeight());
+            f.NewPage();
+        }
+        header.DrawHeader(&f);
+        auto drawn = std::find_if(f.texts.begin(), f.texts.end(),
+                                  [](const PagePrinter::Text& t) { return t.text.rfind("Project: ", 0) == 0; });
+        ASSERT_NE(drawn, f.texts.end());
+        EXPECT_EQ(0u, drawn->text.find("Project: ...")) << drawn->text;
+        EXPECT_EQ(drawn->text.size() - std::string("/dryer.zpa").size(), drawn->text.rfind("/dryer.zpa"))
+            << drawn->text;
+        // The text ends before the line that closes its cell.
+        int cellEnd = f.GetDrawRect().right;
+        for (const auto& l : f.lines)
+            if (l.x1 == l.x2 && l.x1 > drawn->x && std::min(l.y1, l.y2) <= drawn->y && std::max(l.y1, l.y2) >= drawn->y)
+                cellEnd = std::min(cellEnd, l.x1);
+        EXPECT_LE(drawn->x + f.GetTextWidth(drawn->text.c_str()), cellEnd) << drawn->text;
+    }
+    SetShellServices(previous);
+}
+
 } // namespace

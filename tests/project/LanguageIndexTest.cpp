@@ -22,6 +22,7 @@
 #include "screenobjects/DGrStaticText.h"
 #include "screenobjects/DTxStatic.h"
 #include "terminals/TerminalRegistry.h"
+#include "tests/support/LinePrinter.h"
 #include "tests/support/ScriptedUser.h"
 #include "tests/support/TestTerminal.h"
 #include "tests/support/TextObjectProject.h"
@@ -469,6 +470,26 @@ protected:
 };
 
 } // namespace
+
+TEST_F(LanguagePassesTest, AnAlarmPrintsInTheCurrentLanguage)
+{
+    DAlarm alarm;
+    ASSERT_NE(nullptr, alarm.InsertObject(new DTxStaticString("Tank high", 0, 0)));
+    ASSERT_NE(nullptr, project_.GetAlarmContainer()->AddAlarmCopy(&alarm));
+    ASSERT_EQ(0, project_.AddUserLanguage(nullptr, "English"));
+    ASSERT_EQ(1, project_.AddUserLanguage(nullptr, "German"));
+    const uint32_t text = AlarmText()->m_Text.GetLibIndex();
+    ASSERT_NE(0u, text);
+    project_.SetUserText(text, "Tank voll", 1);
+    project_.SetCurrentUserLanguage(1, 0);
+    for (int compact : {0, 1}) {
+        LinePrinter printed(compact);
+        ASSERT_TRUE(Alarm()->PrintContents(&printed, nullptr, nullptr));
+        const std::string all = ::testing::PrintToString(printed.lines);
+        EXPECT_NE(std::string::npos, all.find("Tank voll")) << all;
+        EXPECT_EQ(std::string::npos, all.find("Tank high")) << all;
+    }
+}
 
 TEST_F(LanguagePassesTest, AlarmsAndAlarmGroupsKeepTheirTextsThroughLanguagesAndChecks)
 {
