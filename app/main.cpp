@@ -7,10 +7,45 @@
 #include "ui/shell/ShellLanguageDialogs.h"
 
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <strings.h>
 #include <vector>
+
+namespace {
+
+const char kUsage[] = "Usage: pnf [FILE]            start the program, opening the project FILE\n"
+                      "       pnf /p FILE           print the documentation of FILE and end\n"
+                      "       pnf /pt FILE PRINTER  print it on PRINTER and end (a PRINTER name that\n"
+                      "                             ends in .pdf is a PDF file to write)\n"
+                      "Switches (a switch starts with - or /):\n"
+                      "  -savesplash     save the start-up picture\n"
+                      "  -syncalarms     synchronise the alarms with the tag server at start\n"
+                      "  -syncalarmsman  the same, choosing the alarms by hand\n"
+                      "  -h, --help, /?  show this and end\n"
+                      "The print switches need no display: without one they print on an\n"
+                      "off-screen surface.\n";
+
+bool isSwitch(const char* arg, const char* name)
+{
+    return (arg[0] == '-' || arg[0] == '/') && strcasecmp(arg + 1, name) == 0;
+}
+
+} // namespace
 
 int main(int argc, char** argv)
 {
+    bool printing = false;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0 || std::strcmp(argv[i], "/?") == 0) {
+            std::fputs(kUsage, stdout);
+            return 0;
+        }
+        printing = printing || isSwitch(argv[i], "p") || isSwitch(argv[i], "pt");
+    }
+    // A print batch shows nothing: without a display it draws off screen.
+    if (printing && !WidgetDisplayAvailable())
+        setenv("QT_QPA_PLATFORM", "offscreen", 1);
     // Before anything is made: this may start the program again.
     UseHugePageHeap(argv);
     if (!WidgetDisplayAvailable()) {

@@ -20,6 +20,7 @@
 #include "platform/ui/MessageLoop.h"
 #include "project/DGraphicBlock.h"
 #include "project/DMain.h"
+#include "render/TerminalPainter.h"
 #include "strings/drivers.h"
 #include "strings/shell.h"
 #include "terminals/TerminalRegistry.h"
@@ -396,6 +397,8 @@ int CZPWinApp::ExitInstance()
     SaveTransferSettings();
     int result = CWinApp::ExitInstance();
     UninstallServices();
+    // The front-panel painters of the models drawn in this run go with it.
+    EmptyTerminalPainterCache();
     return result;
 }
 
