@@ -2,10 +2,13 @@
 
 #include "platform/base/Profile.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <cstdlib>
 #include <fcntl.h>
+#include <filesystem>
+#include <fstream>
 #include <poll.h>
 #include <string>
 #include <sys/ioctl.h>
@@ -36,6 +39,18 @@ std::string Lower(const char* s)
     for (char& c : r)
         c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     return r;
+}
+
+std::string g_devFolder = "/dev";
+std::string g_sysTtyFolder = "/sys/class/tty";
+
+// A 16550-style port that the kernel lists without a chip behind it has
+// type 0; a folder without the type (another kind of device) counts.
+bool hasPortBehind(const std::string& name)
+{
+    std::ifstream type(g_sysTtyFolder + "/" + name + "/type");
+    int value = -1;
+    return !(type >> value) || value != 0;
 }
 
 } // namespace
@@ -204,4 +219,41 @@ CString SerialDevicePath(const char* portName)
 bool SetSerialDevicePath(const char* portName, const char* devicePath)
 {
     return WriteProfileString(kSerialPortsSection, Lower(portName).c_str(), devicePath ? devicePath : "");
+}
+
+std::vector<CString> ListSerialDevices()
+{
+    struct Found {
+        int kind;
+        long number;
+        std::string name;
+    };
+    static const char* const kKinds[] = {"ttyS", "ttyUSB", "ttyACM"};
+    std::vector<Found> found;
+    std::error_code ec;
+    for (std::filesystem::directory_iterator it(g_devFolder, ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        for (int kind = 0; kind < 3; ++kind) {
+            const std::string prefix = kKinds[kind];
+            if (name.size() <= prefix.size() || name.compare(0, prefix.size(), prefix) != 0 ||
+                name.find_first_not_of("0123456789", prefix.size()) != std::string::npos ||
+                name.size() > prefix.size() + 6)
+                continue;
+            if (kind == 0 && !hasPortBehind(name))
+                continue;
+            found.push_back({kind, std::atol(name.c_str() + prefix.size()), name});
+        }
+    }
+    std::sort(found.begin(), found.end(),
+              [](const Found& a, const Found& b) { return a.kind != b.kind ? a.kind < b.kind : a.number < b.number; });
+    std::vector<CString> out;
+    for (const Found& f : found)
+        out.emplace_back((g_devFolder + "/" + f.name).c_str());
+    return out;
+}
+
+void SetSerialDeviceFolders(const char* devFolder, const char* sysTtyFolder)
+{
+    g_devFolder = devFolder && *devFolder ? devFolder : "/dev";
+    g_sysTtyFolder = sysTtyFolder && *sysTtyFolder ? sysTtyFolder : "/sys/class/tty";
 }

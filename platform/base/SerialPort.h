@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <termios.h>
+#include <vector>
 
 enum class SerialParity { None, Odd, Even, Mark, Space };
 enum class SerialStopBits { One, OneAndHalf, Two };
@@ -61,3 +62,10 @@ CString SerialDevicePath(const char* portName);
 // brings the default back).
 bool SetSerialDevicePath(const char* portName, const char* devicePath);
 inline constexpr const char* kSerialPortsSection = "Serial ports";
+
+// The machine's serial devices, in the order of their kind and number:
+// /dev/ttyS<n> that have a port behind them, then /dev/ttyUSB<n> and
+// /dev/ttyACM<n>.
+std::vector<CString> ListSerialDevices();
+// Tests list the devices of other folders (empty: the system's again).
+void SetSerialDeviceFolders(const char* devFolder, const char* sysTtyFolder);

@@ -137,9 +137,13 @@ int FocusedControlId()
 std::vector<CString> ListTexts(CWnd* parent, int id)
 {
     std::vector<CString> texts;
-    if (auto* list = qobject_cast<QListWidget*>(FindControl(parent, id)))
+    QWidget* control = FindControl(parent, id);
+    if (auto* list = qobject_cast<QListWidget*>(control))
         for (int i = 0; i < list->count(); ++i)
             texts.push_back(FromQString(list->item(i)->text()));
+    if (auto* combo = qobject_cast<QComboBox*>(control))
+        for (int i = 0; i < combo->count(); ++i)
+            texts.push_back(FromQString(combo->itemText(i)));
     return texts;
 }
 

@@ -65,7 +65,7 @@ int FocusedControlId();
 void ChooseComboEntry(CWnd* parent, int id, const char* text);
 // The text of the combo box entry shown (empty without one).
 std::string ComboEntryShown(CWnd* parent, int id);
-// The item texts of a list box, in their order.
+// The item texts of a list box or a combo box, in their order.
 std::vector<CString> ListTexts(CWnd* parent, int id);
 // The window painted into an image.
 QImage GrabWindow(CWnd* wnd);

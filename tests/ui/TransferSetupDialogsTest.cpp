@@ -3,6 +3,7 @@
 #include "docmodel/CVerifyPoint.h"
 #include "docmodel/ObjectKinds.h"
 #include "docmodel/ObjectTypeTable.h"
+#include "platform/base/SerialPort.h"
 #include "platform/ui/MessageLoop.h"
 #include "project/DMain.h"
 #include "project/DPortSel.h"
@@ -28,6 +29,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <string>
 
 namespace {
@@ -50,17 +53,38 @@ protected:
         ASSERT_TRUE(InitWidgetLayer());
         project_ = env_.NewProject();
         project_->CreateContents(0);
+        // No serial device unless a test makes some: the machine's own
+        // would change what the port list shows.
+        devices_ = std::filesystem::path(::testing::TempDir()) / "serial-devices";
+        std::filesystem::remove_all(devices_);
+        std::filesystem::create_directories(devices_ / "dev");
+        std::filesystem::create_directories(devices_ / "sys");
+        SetSerialDeviceFolders((devices_ / "dev").c_str(), (devices_ / "sys").c_str());
     }
     void TearDown() override
     {
+        SetSerialDeviceFolders(nullptr, nullptr);
+        for (int n = 1; n <= 9; ++n)
+            SetSerialDevicePath(("com" + std::to_string(n)).c_str(), "");
         SetTransferSpeedSetManually(0);
         SetCurrentProject(nullptr);
+    }
+    // A device file, with the port type the kernel gives a ttyS port.
+    std::string MakeDevice(const std::string& name, int type = -1)
+    {
+        std::ofstream((devices_ / "dev" / name).string());
+        if (type >= 0) {
+            std::filesystem::create_directories(devices_ / "sys" / name);
+            std::ofstream((devices_ / "sys" / name / "type").string()) << type << "\n";
+        }
+        return (devices_ / "dev" / name).string();
     }
     TestTerminal* Model() { return dynamic_cast<TestTerminal*>(project_->GetTerminal()); }
 
     ScriptedUser user_;
     TestProjectEnvironment env_;
     std::unique_ptr<DProject> project_;
+    std::filesystem::path devices_;
 };
 
 TEST_F(TransferSetupDialogsTest, TheLoginGoesToTheProjectAndThePasswordOnlyToTheCaller)
@@ -326,6 +350,43 @@ TEST_F(TransferSetupDialogsTest, CommunicationParametersFollowTheModel)
     CDiaComParam cancelled(port);
     EXPECT_EQ(cancelled.DoModal(), IDCANCEL);
     EXPECT_EQ(port.m_Timeout.GetValue(), 2500);
+}
+
+TEST_F(TransferSetupDialogsTest, ThePortListShowsTheMachinesSerialDevices)
+{
+    Model()->SetEncoderClass(Terminal::ENC_ZPPort, "TOZPPort");
+    const std::string s0 = MakeDevice("ttyS0", 4);
+    MakeDevice("ttyS1", 0); // listed by the kernel, no chip behind it
+    const std::string s10 = MakeDevice("ttyS10", 4);
+    const std::string usb = MakeDevice("ttyUSB0");
+    const std::string acm = MakeDevice("ttyACM0");
+    MakeDevice("ttyprintk");
+    ASSERT_TRUE(SetSerialDevicePath("com5", usb.c_str()));
+    DZPPort port;
+    port.m_ZPPort.SetValue(5);
+
+    // The named device keeps its name; the others take the free ones; the
+    // stored port is selected. Choosing another device names it.
+    ScriptedDialogs dialogs;
+    dialogs.Expect(CDiaComParam::IDD, IDOK, [&](CDialog& d) {
+        EXPECT_EQ(ListTexts(&d, CDiaComParam::IDC_PORT),
+                  (std::vector<CString>{("COM1 (" + s0 + ")").c_str(), ("COM2 (" + s10 + ")").c_str(),
+                                        ("COM3 (" + acm + ")").c_str(), ("COM5 (" + usb + ")").c_str()}));
+        EXPECT_EQ(ComboEntryShown(&d, CDiaComParam::IDC_PORT), "COM5 (" + usb + ")");
+        ChooseComboEntry(&d, CDiaComParam::IDC_PORT, ("COM3 (" + acm + ")").c_str());
+    });
+    CDiaComParam dialog(port);
+    ASSERT_EQ(dialog.DoModal(), IDOK);
+    EXPECT_EQ(port.m_ZPPort.GetValue(), 3);
+    EXPECT_EQ(std::string(SerialDevicePath("com3")), acm);
+
+    // A stored port whose device is gone gives way to the first one.
+    port.m_ZPPort.SetValue(7);
+    dialogs.Expect(CDiaComParam::IDD, IDOK,
+                   [&](CDialog& d) { EXPECT_EQ(ComboEntryShown(&d, CDiaComParam::IDC_PORT), "COM1 (" + s0 + ")"); });
+    CDiaComParam again(port);
+    ASSERT_EQ(again.DoModal(), IDOK);
+    EXPECT_EQ(port.m_ZPPort.GetValue(), 1);
 }
 
 // A model that transfers over a modem from 9600 baud on.

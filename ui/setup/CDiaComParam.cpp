@@ -1,6 +1,7 @@
 #include "ui/setup/CDiaComParam.h"
 
 #include "docmodel/ErrorRecord.h"
+#include "platform/base/SerialPort.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/DataExchange.h"
 #include "project/DMain.h"
@@ -8,6 +9,7 @@
 #include "project/Globals.h"
 #include "terminals/Terminal.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 IMPLEMENT_DYNAMIC(CDiaComParam, CDiaGeneral)
@@ -33,14 +35,19 @@ unsigned long ParseRate(const CString& text)
     return std::strtoul(s, nullptr, 10);
 }
 
-// The value of a port text ("COM3" gives 3); 0 when it names no port.
+// The value of a port text ("COM3", or "COM3 (/dev/ttyUSB0)" as the list
+// shows a port with its device, gives 3); 0 when it names no port.
 int PortValue(const CString& text)
 {
-    for (int value = 1; value <= 9; ++value)
-        if (text == FormatString("COM%d", value))
+    for (int value = 1; value <= 9; ++value) {
+        const CString name = FormatString("COM%d", value);
+        if (text == name || (text.Left(name.GetLength() + 2) == name + " (" && text.Right(1) == ")"))
             return value;
+    }
     return 0;
 }
+
+CString PortDeviceSetting(int value) { return FormatString("com%d", value); }
 
 } // namespace
 
@@ -125,11 +132,20 @@ void CDiaComParam::InitControls()
     CDiaGeneral::InitControls();
     DZPPort& port = *m_port;
     if (auto* combo = dynamic_cast<CComboBox*>(GetDlgItem(IDC_PORT))) {
+        FindPorts();
         combo->ResetContent();
-        for (int value = 1; value <= 9; ++value)
-            if (port.m_ZPPort.IsAllowed(value))
-                combo->AddString(FormatString("COM%d", value).c_str());
-        combo->SelectString(-1, m_portText.c_str());
+        const int stored = PortValue(m_portText);
+        int selected = 0;
+        for (size_t i = 0; i < m_ports.size(); ++i) {
+            combo->AddString(PortText(m_ports[i]).c_str());
+            if (m_ports[i].value == stored)
+                selected = int(i);
+        }
+        // The stored port, or the first one when its device is gone.
+        if (!m_ports.empty()) {
+            combo->SetCurSel(selected);
+            m_portText = PortText(m_ports[size_t(selected)]);
+        }
     }
     if (auto* combo = dynamic_cast<CComboBox*>(GetDlgItem(IDC_BAUD))) {
         combo->ResetContent();
@@ -165,6 +181,53 @@ void CDiaComParam::SelectProtocol(int choice)
     CheckDlgButton(IDC_USE_TCPIP, choice == kTcp);
     CheckDlgButton(IDC_USE_SERIAL, choice == kSerial);
     CheckDlgButton(IDC_USE_MODEM, choice == kModem);
+}
+
+void CDiaComParam::FindPorts()
+{
+    // Each port name reaches the device its setting names ("COM1" is
+    // /dev/ttyS0 unless set otherwise). The machine's devices that no name
+    // reaches yet take the free names; without any device every name is
+    // offered.
+    const DZPPort& port = *m_port;
+    m_ports.clear();
+    const std::vector<CString> devices = ListSerialDevices();
+    std::vector<bool> reached(devices.size(), false);
+    for (int value = 1; value <= 9; ++value) {
+        if (!port.m_ZPPort.IsAllowed(value))
+            continue;
+        const CString path = SerialDevicePath(PortDeviceSetting(value).c_str());
+        for (size_t i = 0; i < devices.size(); ++i)
+            if (!reached[i] && devices[i] == path) {
+                reached[i] = true;
+                m_ports.push_back({value, path});
+                break;
+            }
+    }
+    int next = 1;
+    for (size_t i = 0; i < devices.size(); ++i) {
+        if (reached[i])
+            continue;
+        auto taken = [this](int value) {
+            return std::any_of(m_ports.begin(), m_ports.end(), [value](const Port& p) { return p.value == value; });
+        };
+        while (next <= 9 && (!port.m_ZPPort.IsAllowed(next) || taken(next)))
+            ++next;
+        if (next > 9)
+            break;
+        m_ports.push_back({next++, devices[i]});
+    }
+    std::sort(m_ports.begin(), m_ports.end(), [](const Port& a, const Port& b) { return a.value < b.value; });
+    if (m_ports.empty())
+        for (int value = 1; value <= 9; ++value)
+            if (port.m_ZPPort.IsAllowed(value))
+                m_ports.push_back({value, CString()});
+}
+
+CString CDiaComParam::PortText(const Port& port)
+{
+    const CString name = FormatString("COM%d", port.value);
+    return port.device.IsEmpty() ? name : name + " (" + port.device + ")";
 }
 
 void CDiaComParam::UpdateEnabling()
@@ -235,7 +298,7 @@ int CDiaComParam::Validate()
         return 0;
     }
     const int portValue = PortValue(m_portText);
-    if (!portValue || !port.m_ZPPort.IsValidText(m_portText.c_str())) {
+    if (!portValue || !port.m_ZPPort.IsValidText(FormatString("COM%d", portValue).c_str())) {
         GetDlgItem(IDC_PORT)->SetFocus();
         return 0;
     }
@@ -255,7 +318,13 @@ void CDiaComParam::Apply()
     port.m_Baudrate.SetValue(ParseRate(m_baudText));
     port.m_Timeout.SetValue(int(m_timeout));
     port.m_Retries.SetValue(int(m_retries));
-    port.m_ZPPort.SetValue(PortValue(m_portText));
+    const int portValue = PortValue(m_portText);
+    port.m_ZPPort.SetValue(portValue);
+    // A device that took a free port name keeps it.
+    for (const Port& p : m_ports)
+        if (p.value == portValue && !p.device.IsEmpty() &&
+            SerialDevicePath(PortDeviceSetting(portValue).c_str()) != p.device)
+            SetSerialDevicePath(PortDeviceSetting(portValue).c_str(), p.device.c_str());
     port.m_Parity.SetValue(m_parity == 0   ? DFParity::None
                            : m_parity == 1 ? DFParity::Even
                            : m_parity == 2 ? DFParity::Odd

@@ -8,6 +8,8 @@
 #include "platform/base/CString.h"
 #include "ui/framework/CDiaGeneral.h"
 
+#include <vector>
+
 class DZPPort;
 class Terminal;
 
@@ -65,6 +67,13 @@ private:
     void OnManualSpeed();
     void OnModem();
     Terminal* Model() const;
+    // A port name with the device it reaches (empty when none was found).
+    struct Port {
+        int value;
+        CString device;
+    };
+    void FindPorts();
+    static CString PortText(const Port& port);
 
     DZPPort* m_port;
     CString m_portText, m_baudText;
@@ -74,6 +83,7 @@ private:
     int m_stopBits = 0; // radio: 0 one, 1 two
     int m_manual = 0;
     int m_protocol = kSerial;
+    std::vector<Port> m_ports;
 };
 
 // Runs the communication settings on the program's settings; true after OK.
