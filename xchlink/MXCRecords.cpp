@@ -24,6 +24,39 @@ MXCTime MXCTime::Now()
     return t;
 }
 
+namespace {
+
+// A number of a record text, read as the configuration functions read it
+// (an optional minus, the digits up to the first other character, 0 for
+// none or no entry); false, naming the entry in bad, when it does not fit
+// 32 bits: such a value is refused, never wrapped.
+bool MXCNumber(const char* text, const char* key, int32_t* value, CString* bad)
+{
+    const CString item = GetConfigText(text, key, "");
+    const char* p = item.c_str();
+    const bool negative = *p == '-';
+    p += negative ? 1 : 0;
+    int64_t magnitude = 0;
+    bool fits = true;
+    for (; *p >= '0' && *p <= '9'; ++p) {
+        magnitude = magnitude * 10 + (*p - '0');
+        if (magnitude > int64_t(INT32_MAX) + 1) {
+            fits = false;
+            break;
+        }
+    }
+    const int64_t number = negative ? -magnitude : magnitude;
+    if (!fits || number > INT32_MAX || number < INT32_MIN) {
+        if (bad && bad->IsEmpty())
+            *bad = FormatString("%s=%s is out of range", key, item.c_str());
+        return false;
+    }
+    *value = int32_t(number);
+    return true;
+}
+
+} // namespace
+
 // ===== CMXCProject
 
 CMXCProject::CMXCProject(const char* name, const char* path, long id, long plcId, int level, const char* plcModel)
@@ -57,16 +90,23 @@ CString CMXCProject::ToString() const
     return text;
 }
 
-void CMXCProject::FromString(const char* text)
+bool CMXCProject::FromString(const char* text, CString* bad)
 {
     m_strName = GetConfigText(text, "PROJECTS", "");
     m_strPath = GetConfigText(text, "PATH", "");
-    m_lID = GetConfigLong(text, "ID", 0);
-    m_lPLCID = GetConfigLong(text, "PLCID", 0);
-    m_nLevel = GetConfigInt(text, "LEVEL", 0);
+    int32_t id = 0;
+    int32_t plcId = 0;
+    int32_t level = 0;
+    bool fits = MXCNumber(text, "ID", &id, bad);
+    fits = MXCNumber(text, "PLCID", &plcId, bad) && fits;
+    fits = MXCNumber(text, "LEVEL", &level, bad) && fits;
+    m_lID = id;
+    m_lPLCID = plcId;
+    m_nLevel = level;
     m_strPLCModel = GetConfigText(text, "PLCMODEL", "");
     m_strTerminal = GetConfigText(text, "TERMINAL", "");
     m_strDriverPath = GetConfigText(text, "DRIVERPATH", "");
+    return fits;
 }
 
 void CMXCProjectList::DeleteAll()
@@ -147,20 +187,26 @@ CString CMXCTag::ToString() const
     return text;
 }
 
-void CMXCTag::FromString(const char* text)
+bool CMXCTag::FromString(const char* text, CString* bad)
 {
+    bool fits = true;
+    auto number = [&](const char* key) {
+        int32_t value = 0;
+        fits = MXCNumber(text, key, &value, bad) && fits;
+        return value;
+    };
     m_strLocalName = GetConfigText(text, "LN", "");
     m_strMXCName = GetConfigText(text, "MXCN", "");
     m_strOldMXCName = GetConfigText(text, "OLDMXCN", "");
     m_strIO = GetConfigText(text, "IO", "");
     m_strDevice = GetConfigText(text, "DATATYPE", "");
-    m_lIOAddr = int32_t(GetConfigLong(text, "IOADDR", 0));
+    m_lIOAddr = number("IOADDR");
     m_strDescription = GetConfigText(text, "DESCR", "");
-    m_lChangeType = int32_t(GetConfigLong(text, "CTYPE", 0));
-    m_lDatatype = int32_t(GetConfigLong(text, "DTYPE", 0));
-    m_lPLCID = int32_t(GetConfigLong(text, "M_PLCID", 0));
-    m_lMXCID = int32_t(GetConfigLong(text, "M_ID", 0));
-    m_lAudit = int32_t(GetConfigLong(text, "AUDIT", 0));
+    m_lChangeType = number("CTYPE");
+    m_lDatatype = number("DTYPE");
+    m_lPLCID = number("M_PLCID");
+    m_lMXCID = number("M_ID");
+    m_lAudit = number("AUDIT");
     m_strRemark = GetConfigText(text, "REMARK", "");
     const CString time = GetConfigText(text, "TIME", "");
     int year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0;
@@ -177,11 +223,13 @@ void CMXCTag::FromString(const char* text)
         const CString name = GetConfigText(text, FormatString("%d_PROJECTS", n), "");
         if (name.IsEmpty())
             break;
-        m_listProjects.AddTail(new CMXCProject(name, GetConfigText(text, FormatString("%d_PATH", n), ""),
-                                               GetConfigLong(text, FormatString("%d_ID", n), 0),
-                                               GetConfigLong(text, FormatString("%d_PLCID", n), 0),
-                                               GetConfigInt(text, FormatString("%d_LEVEL", n), 0), ""));
+        const int32_t id = number(FormatString("%d_ID", n));
+        const int32_t plcId = number(FormatString("%d_PLCID", n));
+        const int32_t level = number(FormatString("%d_LEVEL", n));
+        m_listProjects.AddTail(
+            new CMXCProject(name, GetConfigText(text, FormatString("%d_PATH", n), ""), id, plcId, level, ""));
     }
+    return fits;
 }
 
 void CMXCTagList::DeleteAll()

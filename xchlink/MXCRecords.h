@@ -49,7 +49,9 @@ public:
     void CopyFrom(const CMXCProject& other);
 
     CString ToString() const;
-    void FromString(const char* text);
+    // False, naming the entry in bad, when a number does not fit its
+    // 32-bit field: the record is then not to be used.
+    bool FromString(const char* text, CString* bad = nullptr);
 
     const CString& GetName() const { return m_strName; }
     const CString& GetPath() const { return m_strPath; }
@@ -86,7 +88,9 @@ public:
     void CopyFrom(const CMXCTag& other);
 
     CString ToString() const;
-    void FromString(const char* text);
+    // False, naming the entry in bad, when a number does not fit its
+    // 32-bit field: the record is then not to be used.
+    bool FromString(const char* text, CString* bad = nullptr);
 
     int32_t m_lMXCID = 0;    // M_ID: the tag's node on the server
     CString m_strDevice;     // DATATYPE

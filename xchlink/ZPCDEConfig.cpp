@@ -388,15 +388,27 @@ int ZPCDEInterface::MXC_PutString(int type, const char* text)
 {
     switch (type) {
     case 1: {
-        auto* tag = new CMXCTag;
-        tag->FromString(text);
+        // A record whose number does not fit its field is refused whole
+        // (and said so), never taken with the number wrapped.
+        auto tag = std::make_unique<CMXCTag>();
+        CString bad;
+        if (!tag->FromString(text, &bad)) {
+            QueueError(FormatString("The audit record of the tag %s was not taken: %s", tag->m_strMXCName.c_str(),
+                                    bad.c_str()));
+            return 0;
+        }
         ZPCDELockScope lock(*this);
-        m_listTagRequest.AddTail(tag);
+        m_listTagRequest.AddTail(tag.release());
         return 0;
     }
     case 2: {
         auto project = std::make_unique<CMXCProject>();
-        project->FromString(text);
+        CString bad;
+        if (!project->FromString(text, &bad)) {
+            QueueError(
+                FormatString("The project record %s was not taken: %s", project->GetName().c_str(), bad.c_str()));
+            return 0;
+        }
         ZPCDELockScope lock(*this);
         // The configuration string brought the list already: a record of a
         // listed name and controller is not added twice.

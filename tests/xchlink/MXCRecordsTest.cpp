@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -131,6 +132,46 @@ TEST(MXCProjectRecord, WritesAllEightEntriesAndReadsOwnKeys)
     EXPECT_EQ(345, back.GetPLCID());
     EXPECT_EQ(1, back.GetLevel());
     EXPECT_EQ(std::string(project.ToString()), std::string(back.ToString()));
+}
+
+TEST(MXCTagRecord, NumbersOutsideTheirFieldAreRefusedNotWrapped)
+{
+    // Each entry on its own: whether it fits 32 bits, and the value read.
+    const struct {
+        const char* text;
+        bool fits;
+        int32_t address;
+    } cases[] = {
+        {"IOADDR=2147483647\x05", true, 2147483647},
+        {"IOADDR=-2147483648\x05", true, INT32_MIN},
+        {"IOADDR=12abc\x05", true, 12},
+        {"IOADDR=\x05", true, 0},
+        {"IOADDR=2147483648\x05", false, 0},
+        {"IOADDR=-2147483649\x05", false, 0},
+        {"IOADDR=99999999999\x05", false, 0},
+        {"IOADDR=999999999999999999999999\x05", false, 0},
+    };
+    for (const auto& c : cases) {
+        CMXCTag tag;
+        CString bad;
+        EXPECT_EQ(c.fits, tag.FromString(c.text, &bad)) << c.text;
+        if (c.fits)
+            EXPECT_EQ(c.address, tag.m_lIOAddr) << c.text;
+        else
+            EXPECT_NE(std::string::npos, std::string(bad).find(std::string(c.text, std::strlen(c.text) - 1)))
+                << std::string(bad);
+    }
+    // Every number of the record is checked, the projects' too.
+    for (const char* text : {"M_PLCID=4294967297\x05", "CTYPE=-3000000000\x05",
+                             "1_PROJECTS=A\x05"
+                             "1_ID=4294967296\x05"}) {
+        CMXCTag tag;
+        EXPECT_FALSE(tag.FromString(text)) << text;
+    }
+    CMXCProject project;
+    CString bad;
+    EXPECT_FALSE(project.FromString("PROJECTS=Line\x05PLCID=99999999999\x05", &bad));
+    EXPECT_EQ("PLCID=99999999999 is out of range", std::string(bad));
 }
 
 } // namespace
