@@ -77,6 +77,10 @@ int32_t CDERootNode(CCDEinterface& link)
 tCDEErrCode CDEAddNode(CCDEinterface& link, long parent, const std::string& name, int level, int32_t classId,
                        const std::string& data, int32_t* id)
 {
+    if (id)
+        *id = 0;
+    if (name.size() > CDE_NAME_LIMIT)
+        return CDE_FAILURE;
     unsigned char headers[2 * CDE_NODE_HEADER_SIZE] = {};
     CDEWriteText(headers, kCDENodeName, kCDENodeNameSize, name);
     CDEWriteInt16(headers + kCDENodeLevel, int16_t(level));

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -94,6 +95,11 @@ bool CDEHeaderIsEnd(const unsigned char* at)
 // A data block: its 32-bit length and the bytes; the length of a block
 // cannot be negative or beyond what a node may hold.
 constexpr int32_t kCDEMaxBlock = 1 << 20;
+// AddCDEtags commits this many records at a time, and tries a batch this
+// often when its names meet another connection's.
+constexpr size_t kCDEAddBatch = 50;
+constexpr auto kCDEAddBatchTime = std::chrono::milliseconds(20);
+constexpr int kCDEAddAttempts = 3;
 
 } // namespace
 
@@ -145,6 +151,8 @@ tCDEErrCode CCDEinterface::StoreFailed()
         return Fail(CDE_LINK_DOWN, db.ErrorText());
     case StoreFailure::Refused:
         return Fail(CDE_NOT_LOGGED_IN, db.ErrorText());
+    case StoreFailure::Exists:
+        return Fail(CDE_TAG_EXISTS, m_store->Conflict().empty() ? db.ErrorText() : m_store->Conflict());
     default:
         return Fail(db.IsDown() ? CDE_LINK_DOWN : CDE_FAILURE, db.ErrorText());
     }
@@ -196,11 +204,14 @@ tCDEErrCode CCDEinterface::OpenConnection(int, long*, const char* server, int pa
     m_local = address.local;
     std::string error;
     if (m_local) {
-        std::unique_ptr<StoreDb> db = OpenSqliteStore(address, &error);
+        // A file that another designer holds longer than the busy time-out
+        // is busy, not a failed connect.
+        StoreFailure failure = StoreFailure::None;
+        std::unique_ptr<StoreDb> db = OpenSqliteStore(address, &error, &failure);
         if (!db)
-            return Fail(CDE_FAILURE, error);
+            return Fail(failure == StoreFailure::Busy ? CDE_NODES_LOCKED : CDE_FAILURE, error);
         if (!db->MakeSchema())
-            return Fail(CDE_FAILURE, db->ErrorText());
+            return Fail(db->Failure() == StoreFailure::Busy ? CDE_NODES_LOCKED : CDE_FAILURE, db->ErrorText());
         m_store = std::make_unique<TagStore>(std::move(db), [address] {
             std::string ignored;
             return OpenSqliteStore(address, &ignored);
@@ -264,7 +275,9 @@ tCDEErrCode CCDEinterface::Login(int, long*, const char* user, const char* passw
         if (!db) {
             code = failure == StoreFailure::Refused ? CDE_NOT_LOGGED_IN : CDE_LINK_DOWN;
         } else if (!db->MakeSchema()) {
-            code = db->Failure() == StoreFailure::Refused ? CDE_NOT_LOGGED_IN : CDE_FAILURE;
+            code = db->Failure() == StoreFailure::Refused ? CDE_NOT_LOGGED_IN
+                   : db->Failure() == StoreFailure::Busy  ? CDE_NODES_LOCKED
+                                                          : CDE_FAILURE;
             error = db->ErrorText();
         } else {
             store = std::make_unique<TagStore>(std::move(db), [address, name, secret] {
@@ -546,25 +559,6 @@ tCDEErrCode CCDEinterface::AddNodes(int, long*, long parent, const unsigned char
 
 // ===== tags
 
-bool CCDEinterface::GlobalTag(const std::string& name, int32_t controllerId, StoreNode* found)
-{
-    std::vector<StoreNode> tags;
-    if (!m_store->NodesWhere("classid", CDE_CLASS_GLOBAL_TAG, tags))
-        return false;
-    found->id = 0;
-    for (StoreNode& tag : tags) {
-        if (tag.deleted || tag.data.size() < size_t(kCDEGlobalTagSize))
-            continue;
-        const auto* block = reinterpret_cast<const unsigned char*>(tag.data.data());
-        if (std::string(CDEReadText(block, kCDEGlobalTagName, kCDEGlobalTagDescription)) == name &&
-            (controllerId == -1 || CDEReadInt32(block + kCDEGlobalTagControllerId) == controllerId)) {
-            *found = std::move(tag);
-            break;
-        }
-    }
-    return true;
-}
-
 bool CCDEinterface::ControllerLinks(int32_t project, int32_t controllerId, std::vector<StoreNode>& links)
 {
     std::vector<StoreNode> children;
@@ -578,7 +572,7 @@ bool CCDEinterface::ControllerLinks(int32_t project, int32_t controllerId, std::
 }
 
 tCDEErrCode CCDEinterface::AddCDEtags(int, long*, const unsigned char* records, const int32_t* projects, void*,
-                                      int32_t*)
+                                      int32_t* count)
 {
     std::lock_guard<std::recursive_mutex> lock(m_mutex);
     if (const tCDEErrCode code = NeedLogin())
@@ -610,14 +604,11 @@ tCDEErrCode CCDEinterface::AddCDEtags(int, long*, const unsigned char* records, 
             reason = "The project has no link to the controller of " + name;
             return false;
         }
-        std::vector<StoreNode> present;
-        if (!m_store->NodesWhere("parent", links[0].id, present))
+        StoreNode present;
+        if (!m_store->Named(CDE_CLASS_PROJECT_TAG, links[0].id, name, &present))
             return false;
-        for (const StoreNode& tag : present)
-            if (tag.classId == CDE_CLASS_PROJECT_TAG && !tag.deleted && tag.data.size() >= 4 &&
-                std::string(CDEReadText(reinterpret_cast<const unsigned char*>(tag.data.data()), kCDEProjectTagName,
-                                        int(std::min<size_t>(tag.data.size(), kCDEProjectTagValue)))) == name)
-                return true;
+        if (present.id != 0)
+            return true;
         StoreNode tag;
         tag.name = name;
         tag.level = int16_t(links[0].level + 1);
@@ -639,51 +630,93 @@ tCDEErrCode CCDEinterface::AddCDEtags(int, long*, const unsigned char* records, 
         *added = true;
         return true;
     };
-    const bool written = m_store->Write([&] {
-        for (const unsigned char* r = records; CDEReadInt32(r) != 0; r += CDE_TAG_RECORD_SIZE) {
-            const std::string name(CDEReadText(r, kCDETagName, 70));
-            const int32_t controller = CDEReadInt32(r + kCDETagControllerId);
-            StoreNode global;
-            if (!GlobalTag(name, controller, &global))
+    // One record: its global tag (unless the controller has one of the
+    // name) and its tags in the projects that lack one; false with refused
+    // set when the server refuses it.
+    auto addRecord = [&](const unsigned char* r) {
+        const std::string name(CDEReadText(r, kCDETagName, 70));
+        const int32_t controller = CDEReadInt32(r + kCDETagControllerId);
+        StoreNode global;
+        if (!m_store->GlobalTag(name, controller, &global))
+            return false;
+        bool added = false;
+        if (global.id == 0) {
+            global.name = name;
+            global.level = 1;
+            global.classId = CDE_CLASS_GLOBAL_TAG;
+            global.data.assign(size_t(kCDEGlobalTagSize), '\0');
+            auto* g = reinterpret_cast<unsigned char*>(global.data.data());
+            CDEWriteText(g, kCDEGlobalTagName, kCDEGlobalTagDescription, name);
+            CDEWriteText(g, kCDEGlobalTagDescription, kCDEGlobalTagControllerId - kCDEGlobalTagDescription,
+                         CDEReadText(r, kCDETagDescription, 268).view());
+            CDEWriteInt32(g + kCDEGlobalTagControllerId, controller);
+            std::memcpy(g + kCDEGlobalTagTypeCode, r + kCDETagTypeCode, 2);
+            CDEWriteText(g, kCDEGlobalTagDevice, 8, CDEReadText(r, kCDETagDevice, 8).view());
+            std::memcpy(g + kCDEGlobalTagAddress, r + kCDETagAddress, 4);
+            std::memcpy(g + kCDEGlobalTagBit, r + kCDETagBit, 2);
+            std::memcpy(g + kCDEGlobalTagSizeCode, r + kCDETagSizeCode, 2);
+            std::vector<int32_t> made;
+            if (root == 0 || !m_store->InsertNodes(root, {global}, made))
                 return false;
-            bool added = false;
-            if (global.id == 0) {
-                global.name = name;
-                global.level = 1;
-                global.classId = CDE_CLASS_GLOBAL_TAG;
-                global.data.assign(size_t(kCDEGlobalTagSize), '\0');
-                auto* g = reinterpret_cast<unsigned char*>(global.data.data());
-                CDEWriteText(g, kCDEGlobalTagName, kCDEGlobalTagDescription, name);
-                CDEWriteText(g, kCDEGlobalTagDescription, kCDEGlobalTagControllerId - kCDEGlobalTagDescription,
-                             CDEReadText(r, kCDETagDescription, 268).view());
-                CDEWriteInt32(g + kCDEGlobalTagControllerId, controller);
-                std::memcpy(g + kCDEGlobalTagTypeCode, r + kCDETagTypeCode, 2);
-                CDEWriteText(g, kCDEGlobalTagDevice, 8, CDEReadText(r, kCDETagDevice, 8).view());
-                std::memcpy(g + kCDEGlobalTagAddress, r + kCDETagAddress, 4);
-                std::memcpy(g + kCDEGlobalTagBit, r + kCDETagBit, 2);
-                std::memcpy(g + kCDEGlobalTagSizeCode, r + kCDETagSizeCode, 2);
-                std::vector<int32_t> made;
-                if (root == 0 || !m_store->InsertNodes(root, {global}, made))
-                    return false;
-                global.id = made[0];
-                added = true;
-            }
-            // A tag of that name goes, as the server keeps it, to the
-            // projects that lack it; one that every project has is refused.
-            for (int32_t project : projectIds)
-                if (!addToProject(project, global, name, &added))
-                    return false;
-            if (!added) {
-                refused = CDE_TAG_EXISTS;
-                reason = "A tag named " + name + " exists";
+            global.id = made[0];
+            added = true;
+        }
+        // A tag of that name goes, as the server keeps it, to the
+        // projects that lack it; one that every project has is refused.
+        for (int32_t project : projectIds)
+            if (!addToProject(project, global, name, &added))
                 return false;
-            }
+        if (!added) {
+            refused = CDE_TAG_EXISTS;
+            reason = "A tag named " + name + " exists";
+            return false;
         }
         return true;
-    });
-    if (written)
-        return CDE_OK;
-    return refused != CDE_OK ? Fail(refused, reason) : StoreFailed();
+    };
+    std::vector<const unsigned char*> list;
+    for (const unsigned char* r = records; CDEReadInt32(r) != 0; r += CDE_TAG_RECORD_SIZE)
+        list.push_back(r);
+    // Many records are written in batches, each committed on its own, so
+    // that other designers' logins and changes get in between two batches.
+    // A batch ends after kCDEAddBatch records or once it has taken
+    // kCDEAddBatchTime, however loaded the machine is.
+    size_t done = 0;
+    while (done < list.size()) {
+        size_t end = 0;
+        bool written = false;
+        // A name that another connection has just added meets the names'
+        // index: the batch runs again and finds the tag, as a later add
+        // would.
+        for (int attempt = 0; attempt < kCDEAddAttempts && !written; ++attempt) {
+            refused = CDE_OK;
+            const auto start = std::chrono::steady_clock::now();
+            written = m_store->Write([&] {
+                for (size_t i = done; end == 0 ? i < list.size() : i < end; ++i) {
+                    if (!addRecord(list[i]))
+                        return false;
+                    if (end == 0 && (i + 1 - done >= kCDEAddBatch ||
+                                     std::chrono::steady_clock::now() - start >= kCDEAddBatchTime)) {
+                        end = i + 1;
+                        break;
+                    }
+                }
+                if (end == 0)
+                    end = list.size();
+                return true;
+            });
+            if (refused != CDE_OK || m_store->Db().Failure() != StoreFailure::Exists)
+                break;
+        }
+        if (!written) {
+            if (count)
+                *count = int32_t(done);
+            return refused != CDE_OK ? Fail(refused, reason) : StoreFailed();
+        }
+        done = end;
+    }
+    if (count)
+        *count = int32_t(done);
+    return CDE_OK;
 }
 
 tCDEErrCode CCDEinterface::LookUpCdeTags(int, long*, unsigned char* records, void*, int)
@@ -697,7 +730,7 @@ tCDEErrCode CCDEinterface::LookUpCdeTags(int, long*, unsigned char* records, voi
     for (unsigned char* r = records; CDEReadInt32(r) != 0; r += CDE_TAG_RECORD_SIZE) {
         const std::string name(CDEReadText(r, kCDETagName, 70));
         StoreNode tag;
-        if (!GlobalTag(name, CDEReadInt32(r + kCDETagControllerId), &tag))
+        if (!m_store->GlobalTag(name, CDEReadInt32(r + kCDETagControllerId), &tag))
             return StoreFailed();
         if (tag.id == 0) {
             result = Fail(CDE_NOT_FOUND, "Tag " + name + " not found");
@@ -782,4 +815,12 @@ tCDEErrCode CCDEinterface::EnumerateCDEservers(int, long*, int, tBufferFetch* bu
     for (size_t i = 0; i < databases.size(); ++i)
         CDEWriteText(p, CDE_SERVER_NAMES_AT + CDE_SERVER_TEXT_SIZE * int(i), CDE_SERVER_TEXT_SIZE, databases[i]);
     return CDE_OK;
+}
+
+tCDEErrCode CCDEinterface::NamedTwice(std::vector<std::pair<int32_t, int32_t>>& pairs)
+{
+    std::lock_guard<std::recursive_mutex> lock(m_mutex);
+    if (const tCDEErrCode code = NeedLogin())
+        return code;
+    return m_store->Duplicates(pairs) ? CDE_OK : StoreFailed();
 }

@@ -21,12 +21,14 @@ enum : tCDEErrCode {
     CDE_OK = 0,
     CDE_MORE_DATA = 10,
     CDE_FAILURE = 40,
-    // Another connection holds a lock on one of the nodes: try later.
+    // Another connection holds a lock on one of the nodes, or the local
+    // store's file longer than the busy time-out: try later.
     CDE_NODES_LOCKED = 60,
     CDE_NOT_LOGGED_IN = 100,
     CDE_LINK_DOWN = 130,
     CDE_NOT_FOUND = 1004,
-    // A tag of that name exists for the controller.
+    // A tag of that name exists for the controller (or a controller of that
+    // name).
     CDE_TAG_EXISTS = 1010,
     // The designer project has no link to the tag's controller.
     CDE_NO_CONTROLLER_LINK = 1039,
@@ -43,6 +45,10 @@ inline constexpr int CDE_PACKAGE_DATABASE = 14;
 inline constexpr int CDE_PROTOCOL = 10;
 inline constexpr int CDE_DEFAULT_PORT = 3294;
 inline constexpr int CDE_NODE_HEADER_SIZE = 90;
+// The longest name of a node or tag: the records' name fields hold 70
+// bytes with the zero that ends the name. A longer name is refused, never
+// cut.
+inline constexpr size_t CDE_NAME_LIMIT = 69;
 inline constexpr int CDE_ERROR_TEXT_SIZE = 128;
 
 // A buffer the caller hands over for delivered data: the first call of an
@@ -175,6 +181,9 @@ public:
     // of each project of the zero-ended list (below the project's link to
     // that controller). A tag whose name the controller has goes, with the
     // server's data, to the projects that lack it (1010 when none does).
+    // Many records are committed in batches: on a failure the batches
+    // before it stay added, and count (when given) receives the number of
+    // records added.
     tCDEErrCode AddCDEtags(int sync, long* serial, const unsigned char* records, const int32_t* projects, void* results,
                            int32_t* count);
     // Deletes the projects' tags of the name and controller; 1004 when one
@@ -187,6 +196,10 @@ public:
     tCDEErrCode LookUpCdeTags(int sync, long* serial, unsigned char* records, void* results, int kind);
     // The tag stores this computer reaches: its own, with its databases.
     tCDEErrCode EnumerateCDEservers(int sync, long* serial, int timeout, tBufferFetch* buffer);
+
+    // The nodes that repeat another node's name (an older store's, kept
+    // when its names' index was made): each node and the node it repeats.
+    tCDEErrCode NamedTwice(std::vector<std::pair<int32_t, int32_t>>& pairs);
 
     // Tests: a fault to answer in place of the store, asked before each
     // call with the call's name ("OpenConnection", "Login", "Enumerate",
@@ -215,7 +228,6 @@ private:
     void Close();
     // The designer project's links to the controller.
     bool ControllerLinks(int32_t project, int32_t controllerId, std::vector<StoreNode>& links);
-    bool GlobalTag(const std::string& name, int32_t controllerId, StoreNode* found);
 
     mutable std::recursive_mutex m_mutex;
     std::unique_ptr<TagStore> m_store;

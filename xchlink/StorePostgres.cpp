@@ -192,40 +192,33 @@ public:
 
     bool MakeSchema() override
     {
-        static const char* const statements[] = {
-            "CREATE TABLE IF NOT EXISTS nodes(id SERIAL PRIMARY KEY, parent INTEGER NOT NULL, "
-            "name BYTEA NOT NULL, level SMALLINT NOT NULL, classid INTEGER NOT NULL, value80 INTEGER NOT NULL, "
-            "value84 INTEGER NOT NULL, deleted SMALLINT NOT NULL, data BYTEA NOT NULL, project INTEGER NOT NULL)",
-            "CREATE INDEX IF NOT EXISTS nodes_parent ON nodes(parent)",
-            "CREATE INDEX IF NOT EXISTS nodes_class ON nodes(classid)",
-            "CREATE TABLE IF NOT EXISTS subscribers(id SERIAL PRIMARY KEY, project INTEGER NOT NULL, "
-            "username BYTEA NOT NULL, UNIQUE(project, username))",
-            "CREATE TABLE IF NOT EXISTS flags(subscriber INTEGER NOT NULL, node INTEGER NOT NULL, "
-            "kind INTEGER NOT NULL, seq BIGINT NOT NULL, PRIMARY KEY(subscriber, node, kind))",
-            "CREATE TABLE IF NOT EXISTS counter(value BIGINT NOT NULL)",
-            "INSERT INTO counter(value) SELECT 0 WHERE NOT EXISTS (SELECT 1 FROM counter)",
-            "INSERT INTO nodes(parent, name, level, classid, value80, value84, deleted, data, project) "
-            "SELECT -1, 'ROOT'::bytea, 0, 1, 0, 0, 0, ''::bytea, 0 "
-            "WHERE NOT EXISTS (SELECT 1 FROM nodes WHERE classid = 1 AND parent = -1)",
+        // Two designers opening a new (or an older) database at once make
+        // (or upgrade) it once; the second finds it done by the other.
+        static const StoreSchemaText text{
+            {
+                "CREATE TABLE IF NOT EXISTS nodes(id SERIAL PRIMARY KEY, parent INTEGER NOT NULL, "
+                "name BYTEA NOT NULL, level SMALLINT NOT NULL, classid INTEGER NOT NULL, value80 INTEGER NOT NULL, "
+                "value84 INTEGER NOT NULL, deleted SMALLINT NOT NULL, data BYTEA NOT NULL, project INTEGER NOT NULL, "
+                "keyclass INTEGER, keyowner INTEGER, keyname BYTEA)",
+                "CREATE INDEX IF NOT EXISTS nodes_parent ON nodes(parent)",
+                "CREATE INDEX IF NOT EXISTS nodes_class ON nodes(classid)",
+                "CREATE TABLE IF NOT EXISTS subscribers(id SERIAL PRIMARY KEY, project INTEGER NOT NULL, "
+                "username BYTEA NOT NULL, UNIQUE(project, username))",
+                "CREATE TABLE IF NOT EXISTS flags(subscriber INTEGER NOT NULL, node INTEGER NOT NULL, "
+                "kind INTEGER NOT NULL, seq BIGINT NOT NULL, PRIMARY KEY(subscriber, node, kind))",
+                "CREATE TABLE IF NOT EXISTS counter(value BIGINT NOT NULL)",
+                "INSERT INTO counter(value) SELECT 0 WHERE NOT EXISTS (SELECT 1 FROM counter)",
+                "INSERT INTO nodes(parent, name, level, classid, value80, value84, deleted, data, project) "
+                "SELECT -1, 'ROOT'::bytea, 0, 1, 0, 0, 0, ''::bytea, 0 "
+                "WHERE NOT EXISTS (SELECT 1 FROM nodes WHERE classid = 1 AND parent = -1)",
+            },
+            "SELECT (SELECT COUNT(*) FROM pg_tables WHERE schemaname = current_schema() AND "
+            "tablename = 'counter'), (SELECT COUNT(*) FROM information_schema.columns WHERE "
+            "table_schema = current_schema() AND table_name = 'nodes' AND column_name = 'keyname')",
+            "BYTEA",
+            "SELECT pg_advisory_xact_lock(3294)",
         };
-        if (!Begin())
-            return false;
-        // Two designers opening a new database at once make it once; the
-        // second finds it made (by the other, who owns the tables).
-        std::vector<StoreRow> made;
-        if (!Exec("SELECT pg_advisory_xact_lock(3294)", {}, nullptr) ||
-            !Exec("SELECT 1 FROM pg_tables WHERE schemaname = current_schema() AND tablename = 'counter'", {}, &made)) {
-            Rollback();
-            return false;
-        }
-        if (made.empty()) {
-            for (const char* sql : statements)
-                if (!Exec(sql, {}, nullptr)) {
-                    Rollback();
-                    return false;
-                }
-        }
-        return Commit();
+        return MakeStoreSchema(*this, text);
     }
 
     bool IsDown() override
@@ -254,6 +247,8 @@ private:
             Fail(StoreFailure::Busy, text);
         else if (state && !std::strncmp(state, "42501", 5))
             Fail(StoreFailure::Refused, text);
+        else if (state && !std::strcmp(state, "23505"))
+            Fail(StoreFailure::Exists, text);
         else
             Fail(StoreFailure::Other, text);
     }

@@ -1,8 +1,14 @@
 #include "xchlink/TagStore.h"
 
+#include "platform/base/HomeFolder.h"
+#include "xchlink/CDEBytes.h"
+#include "xchlink/CDEInterface.h"
+
 #include <algorithm>
 #include <cctype>
 #include <cstdlib>
+#include <map>
+#include <tuple>
 #include <unistd.h>
 
 namespace {
@@ -23,6 +29,16 @@ StoreNode TagStoreNodeOf(const StoreRow& row)
     node.deleted = int16_t(row[7].number);
     node.data = row[8].bytes;
     return node;
+}
+
+// The parameters followed by the key columns' values (none when the node
+// has no key).
+std::vector<StoreValue> TagStoreWithKey(std::vector<StoreValue> params, const StoreNodeKey& key)
+{
+    params.push_back(key.keyed ? StoreValue(key.keyClass) : StoreValue());
+    params.push_back(key.keyed ? StoreValue(key.owner) : StoreValue());
+    params.push_back(key.keyed ? StoreValue(std::string_view(key.name)) : StoreValue());
+    return params;
 }
 
 bool TagStoreIsThisComputer(const std::string& host)
@@ -59,12 +75,110 @@ StoreAddress ParseStoreAddress(std::string_view server, std::string_view databas
     return address;
 }
 
-std::string StoreDataFolder()
+std::string StoreDataFolder(std::string* error)
 {
     if (const char* data = std::getenv("XDG_DATA_HOME"); data && *data == '/')
         return std::string(data) + "/pnf/tags";
-    const char* home = std::getenv("HOME");
-    return std::string(home && *home ? home : "/tmp") + "/.local/share/pnf/tags";
+    const std::string home = UserHomeFolder();
+    if (!home.empty() && home[0] == '/')
+        return home + "/.local/share/pnf/tags";
+    if (error)
+        *error = "The local tag store has no folder: neither XDG_DATA_HOME nor a home folder is set for this account";
+    return std::string();
+}
+
+// ===== the names' index
+
+const char* const kStoreNamesIndex =
+    "CREATE UNIQUE INDEX IF NOT EXISTS nodes_names ON nodes(keyclass, keyowner, keyname) "
+    "WHERE deleted = 0 AND keyname IS NOT NULL";
+const char* const kStoreDuplicatesTable =
+    "CREATE TABLE IF NOT EXISTS duplicates(node INTEGER PRIMARY KEY, original INTEGER NOT NULL)";
+
+StoreNodeKey StoreKeyOf(int32_t classId, int32_t parent, const std::string& name, const std::string& data)
+{
+    StoreNodeKey key;
+    const auto* block = reinterpret_cast<const unsigned char*>(data.data());
+    if (classId >= kStoreFirstControllerClass && classId <= kStoreLastControllerClass) {
+        key = {true, kStoreFirstControllerClass, 0, name};
+    } else if (classId == CDE_CLASS_GLOBAL_TAG && data.size() >= size_t(kCDEGlobalTagSize)) {
+        key = {true, CDE_CLASS_GLOBAL_TAG, CDEReadInt32(block + kCDEGlobalTagControllerId),
+               std::string(CDEReadText(block, kCDEGlobalTagName, kCDEGlobalTagDescription))};
+    } else if (classId == CDE_CLASS_PROJECT_TAG && data.size() >= 4) {
+        key = {true, CDE_CLASS_PROJECT_TAG, parent,
+               std::string(
+                   CDEReadText(block, kCDEProjectTagName, int(std::min<size_t>(data.size(), kCDEProjectTagValue))))};
+    }
+    return key;
+}
+
+bool MakeStoreSchema(StoreDb& db, const StoreSchemaText& text)
+{
+    // The counter table and the names' key column tell a new, an older and
+    // an up-to-date store apart.
+    auto state = [&](int* found) {
+        std::vector<StoreRow> rows;
+        if (!db.Exec(text.stateQuery, {}, &rows) || rows.empty())
+            return false;
+        *found = rows[0][0].number == 0 ? 0 : rows[0][1].number == 0 ? 1 : 2;
+        return true;
+    };
+    // A store that is up to date is only read: a login takes no write
+    // lock for it.
+    int found = 0;
+    if (!state(&found))
+        return false;
+    if (found == 2)
+        return true;
+    if (!db.Begin())
+        return false;
+    bool ok = (!text.serialise || db.Exec(text.serialise)) && state(&found);
+    if (ok && found == 0) {
+        for (const char* sql : text.statements)
+            if (!(ok = db.Exec(sql)))
+                break;
+        ok = ok && db.Exec(kStoreNamesIndex) && db.Exec(kStoreDuplicatesTable);
+    } else if (ok && found == 1) {
+        ok = UpgradeStoreNames(db, text.bytesType);
+    }
+    if (!ok) {
+        db.Rollback();
+        return false;
+    }
+    return db.Commit();
+}
+
+bool UpgradeStoreNames(StoreDb& db, const char* bytesType)
+{
+    if (!db.Exec("ALTER TABLE nodes ADD COLUMN keyclass INTEGER") ||
+        !db.Exec("ALTER TABLE nodes ADD COLUMN keyowner INTEGER") ||
+        !db.Exec(std::string("ALTER TABLE nodes ADD COLUMN keyname ") + bytesType) || !db.Exec(kStoreDuplicatesTable))
+        return false;
+    std::vector<StoreRow> rows;
+    if (!db.Exec("SELECT id, parent, name, classid, deleted, data FROM nodes WHERE classid = ?1 OR classid = ?2 OR "
+                 "(classid >= ?3 AND classid <= ?4) ORDER BY id",
+                 {CDE_CLASS_GLOBAL_TAG, CDE_CLASS_PROJECT_TAG, kStoreFirstControllerClass, kStoreLastControllerClass},
+                 &rows))
+        return false;
+    // The oldest node of a name keeps it; a later one is a duplicate.
+    std::map<std::tuple<int32_t, int32_t, std::string>, int64_t> taken;
+    for (const StoreRow& row : rows) {
+        const StoreNodeKey key = StoreKeyOf(int32_t(row[3].number), int32_t(row[1].number), row[2].bytes, row[5].bytes);
+        if (!key.keyed)
+            continue;
+        if (row[4].number == 0) {
+            const auto [at, fresh] = taken.emplace(std::make_tuple(key.keyClass, key.owner, key.name), row[0].number);
+            if (!fresh) {
+                if (!db.Exec("INSERT INTO duplicates(node, original) VALUES (?1, ?2)", {row[0].number, at->second}))
+                    return false;
+                continue;
+            }
+        }
+        if (!db.Exec("UPDATE nodes SET keyclass = ?2, keyowner = ?3, keyname = ?4 WHERE id = ?1",
+                     {row[0].number, key.keyClass, key.owner, std::string_view(key.name)}))
+            return false;
+    }
+    return db.Exec(kStoreNamesIndex);
 }
 
 // ===== TagStore
@@ -224,13 +338,19 @@ bool TagStore::InsertNodes(int32_t parent, const std::vector<StoreNode>& nodes, 
         if (open.empty())
             return false;
         rows.clear();
-        if (!m_db->Exec("INSERT INTO nodes(parent, name, level, classid, value80, value84, deleted, data, project) "
-                        "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9) RETURNING id",
-                        {open.back().id, std::string_view(node.name), int(node.level), node.classId, node.value80,
-                         node.value84, int(node.deleted), std::string_view(node.data), open.back().project},
+        const StoreNodeKey key = StoreKeyOf(node.classId, open.back().id, node.name, node.data);
+        if (!m_db->Exec("INSERT INTO nodes(parent, name, level, classid, value80, value84, deleted, data, project, "
+                        "keyclass, keyowner, keyname) "
+                        "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12) RETURNING id",
+                        TagStoreWithKey({open.back().id, std::string_view(node.name), int(node.level), node.classId,
+                                         node.value80, node.value84, int(node.deleted), std::string_view(node.data),
+                                         open.back().project},
+                                        key),
                         &rows) ||
-            rows.empty())
+            rows.empty()) {
+            NoteConflict(key);
             return false;
+        }
         const auto id = int32_t(rows[0][0].number);
         int32_t project = open.back().project;
         if (node.classId == kStoreProjectClass) {
@@ -250,16 +370,74 @@ bool TagStore::ModifyNode(const StoreNode& node)
 {
     return Write([&] {
         std::vector<StoreRow> rows;
-        if (!m_db->Exec("UPDATE nodes SET name = ?2, data = ?3 WHERE id = ?1 RETURNING project",
-                        {node.id, std::string_view(node.name), std::string_view(node.data)}, &rows) ||
-            rows.empty())
+        if (!m_db->Exec("SELECT classid, parent FROM nodes WHERE id = ?1", {node.id}, &rows) || rows.empty())
             return false;
-        return Raise(node.id, int32_t(rows[0][0].number), kStoreChanged);
+        // A renamed node takes its new name, unless another holds it.
+        const StoreNodeKey key =
+            StoreKeyOf(int32_t(rows[0][0].number), int32_t(rows[0][1].number), node.name, node.data);
+        rows.clear();
+        if (!m_db->Exec("UPDATE nodes SET name = ?2, data = ?3, keyclass = ?4, keyowner = ?5, keyname = ?6 "
+                        "WHERE id = ?1 RETURNING project",
+                        TagStoreWithKey({node.id, std::string_view(node.name), std::string_view(node.data)}, key),
+                        &rows) ||
+            rows.empty()) {
+            NoteConflict(key);
+            return false;
+        }
+        return m_db->Exec("DELETE FROM duplicates WHERE node = ?1", {node.id}) &&
+               Raise(node.id, int32_t(rows[0][0].number), kStoreChanged);
     });
+}
+
+void TagStore::NoteConflict(const StoreNodeKey& key)
+{
+    if (m_db->Failure() != StoreFailure::Exists)
+        return;
+    if (key.keyClass == kStoreFirstControllerClass)
+        m_conflict = "A controller named " + key.name + " exists";
+    else if (key.keyClass == CDE_CLASS_GLOBAL_TAG)
+        m_conflict = "A tag named " + key.name + " exists for the controller " + std::to_string(key.owner);
+    else
+        m_conflict = "A tag named " + key.name + " exists in the project";
+}
+
+bool TagStore::Duplicates(std::vector<std::pair<int32_t, int32_t>>& pairs)
+{
+    std::vector<StoreRow> rows;
+    if (!m_db->Exec("SELECT node, original FROM duplicates ORDER BY node", {}, &rows))
+        return false;
+    for (const StoreRow& row : rows)
+        pairs.emplace_back(int32_t(row[0].number), int32_t(row[1].number));
+    return true;
+}
+
+bool TagStore::GlobalTag(const std::string& name, int32_t controllerId, StoreNode* found)
+{
+    if (controllerId != -1)
+        return Named(CDE_CLASS_GLOBAL_TAG, controllerId, name, found);
+    std::vector<StoreRow> rows;
+    if (!m_db->Exec(std::string(kTagStoreNodeColumns) +
+                        " WHERE keyclass = ?1 AND keyname = ?2 AND deleted = 0 ORDER BY id",
+                    {CDE_CLASS_GLOBAL_TAG, std::string_view(name)}, &rows))
+        return false;
+    *found = rows.empty() ? StoreNode() : TagStoreNodeOf(rows[0]);
+    return true;
+}
+
+bool TagStore::Named(int32_t keyClass, int32_t owner, const std::string& name, StoreNode* found)
+{
+    std::vector<StoreRow> rows;
+    if (!m_db->Exec(std::string(kTagStoreNodeColumns) +
+                        " WHERE keyclass = ?1 AND keyowner = ?2 AND keyname = ?3 AND deleted = 0",
+                    {keyClass, owner, std::string_view(name)}, &rows))
+        return false;
+    *found = rows.empty() ? StoreNode() : TagStoreNodeOf(rows[0]);
+    return true;
 }
 
 bool TagStore::Write(const std::function<bool()>& work)
 {
+    m_conflict.clear();
     if (m_locked)
         return work();
     if (!m_db->Begin())

@@ -37,6 +37,7 @@ enum class StoreFailure {
     Busy,     // a lock held elsewhere: try again later
     LinkDown, // the connection is gone
     Refused,  // user or password refused
+    Exists,   // a node of that name is there already (the names' index)
     Other,
 };
 
@@ -67,9 +68,9 @@ public:
     virtual ~StoreDb() = default;
     virtual bool Exec(std::string_view sql, const std::vector<StoreValue>& params = {},
                       std::vector<StoreRow>* rows = nullptr) = 0;
-    // A transaction; forWrite takes the local file's write lock at once.
+    // A write transaction (the local file's write lock is taken at once).
     virtual bool Begin() = 0;
-    bool Commit() { return Exec("COMMIT"); }
+    virtual bool Commit() { return Exec("COMMIT"); }
     // Keeps the failure that made the caller roll back.
     void Rollback()
     {
@@ -87,7 +88,8 @@ public:
     // Waits up to the time for another connection's commit; true when one
     // may have come.
     virtual bool WaitForChange(int timeoutMs) = 0;
-    // Makes the tables and the root node, once.
+    // Makes the tables and the root node, once; brings an older store's
+    // tables up to date (see UpgradeStoreNames).
     virtual bool MakeSchema() = 0;
     virtual bool IsDown() = 0;
 
@@ -107,13 +109,51 @@ private:
     std::string m_error;
 };
 
-// The local file: <data folder>/pnf/tags/<database>.sqlite, mode 0600.
-std::unique_ptr<StoreDb> OpenSqliteStore(const StoreAddress& address, std::string* error);
+// The local file: <data folder>/pnf/tags/<database>.sqlite, mode 0600;
+// failure tells a file held by another (Busy) from one that cannot be had.
+std::unique_ptr<StoreDb> OpenSqliteStore(const StoreAddress& address, std::string* error,
+                                         StoreFailure* failure = nullptr);
 // Whether the server answers at all (no user needed).
 bool PingPostgresStore(const StoreAddress& address, std::string* error);
 std::unique_ptr<StoreDb> OpenPostgresStore(const StoreAddress& address, const std::string& user,
                                            const std::string& password, StoreFailure* failure, std::string* error);
-std::string StoreDataFolder();
+// $XDG_DATA_HOME/pnf/tags, else the home folder's .local/share/pnf/tags
+// ($HOME, else the account's home in the password database); empty, with
+// the reason, when there is neither.
+std::string StoreDataFolder(std::string* error = nullptr);
+
+// What names a node among its kind, kept in the nodes' key columns under a
+// unique index: a controller by its name, a global tag by its controller
+// and name, a project's tag by its controller link and name. Other nodes
+// have no key (keyed false).
+struct StoreNodeKey {
+    bool keyed = false;
+    int32_t keyClass = 0;
+    int32_t owner = 0;
+    std::string name;
+};
+StoreNodeKey StoreKeyOf(int32_t classId, int32_t parent, const std::string& name, const std::string& data);
+
+// The names' columns, index and duplicates table of an older store: every
+// node of a kind gets its key, except one whose key an older node of the
+// kind holds already; that one keeps no key and is listed in the
+// duplicates table beside the node it repeats, both kept. bytesType is the
+// database's name of a bytes column. Runs inside the caller's transaction.
+bool UpgradeStoreNames(StoreDb& db, const char* bytesType);
+// What a database makes its store with: the statements of a new store's
+// tables and root node, a query giving the number of counter tables and of
+// names' key columns (telling new, older and up-to-date stores apart), its
+// name of a bytes column, and a statement that lets one connection at a
+// time make or upgrade the store (none when the transaction does).
+struct StoreSchemaText {
+    std::vector<const char*> statements;
+    const char* stateQuery = nullptr;
+    const char* bytesType = nullptr;
+    const char* serialise = nullptr;
+};
+// Makes a new store, upgrades an older one (UpgradeStoreNames), and leaves
+// an up-to-date one as it is without taking a write lock.
+bool MakeStoreSchema(StoreDb& db, const StoreSchemaText& text);
 
 // One node as the store keeps it.
 struct StoreNode {
@@ -136,6 +176,8 @@ enum : int {
 };
 inline constexpr int32_t kStoreProjectClass = 500;
 inline constexpr int32_t kStoreRootClass = 1;
+inline constexpr int32_t kStoreFirstControllerClass = 200;
+inline constexpr int32_t kStoreLastControllerClass = 449;
 
 // The node logic of one client connection over its store.
 class TagStore {
@@ -174,6 +216,16 @@ public:
     // Runs a write in a transaction of its own unless the nodes are locked
     // (then the write is part of the lock's transaction).
     bool Write(const std::function<bool()>& work);
+    // The name a write failed on because another node holds it (Exists).
+    const std::string& Conflict() const { return m_conflict; }
+    // The nodes that repeat an older node's name (found by the upgrade of
+    // an older store): node and the node it repeats.
+    bool Duplicates(std::vector<std::pair<int32_t, int32_t>>& pairs);
+    // The global tag of the name and controller (-1: any controller); id 0
+    // when there is none.
+    bool GlobalTag(const std::string& name, int32_t controllerId, StoreNode* found);
+    // The live node of the key (see StoreKeyOf); id 0 when there is none.
+    bool Named(int32_t keyClass, int32_t owner, const std::string& name, StoreNode* found);
 
     bool Lock(const std::vector<int32_t>& ids);
     bool Unlock();
@@ -181,6 +233,7 @@ public:
 
 private:
     bool Raise(int32_t node, int32_t project, int kind);
+    void NoteConflict(const StoreNodeKey& key);
     void Watch();
     void StopWatcher();
 
@@ -189,6 +242,7 @@ private:
     int32_t m_project = 0;
     int64_t m_subscriber = 0;
     bool m_locked = false;
+    std::string m_conflict;
     std::set<std::pair<int, int32_t>> m_hidden;
 
     Notify m_notify;

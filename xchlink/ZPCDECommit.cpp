@@ -65,6 +65,15 @@ int ZPCDEInterface::MXC_Tag(int32_t kind, int32_t tagId, const char* localName, 
     tag->m_strIO = io ? io : "";
     tag->m_strIO.MakeUpper();
     tag->m_lPLCID = GetPLCID();
+    // The server's records hold a name of CDE_NAME_LIMIT bytes: a longer
+    // one is refused here rather than cut on its way there.
+    for (const CString* name : {&tag->m_strMXCName, &tag->m_strOldMXCName})
+        if (size_t(name->GetLength()) > CDE_NAME_LIMIT) {
+            QueueError(FormatString("The tag %s was not queued: its name is %d characters long, the server takes at "
+                                    "most %d",
+                                    name->c_str(), name->GetLength(), int(CDE_NAME_LIMIT)));
+            return 0;
+        }
 
     // The device and the number: the number starts at the first digit of
     // the driver's base behind the first character.

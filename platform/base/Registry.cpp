@@ -1,6 +1,7 @@
 #include "platform/base/Registry.h"
 
 #include "platform/base/CodePage.h"
+#include "platform/base/HomeFolder.h"
 #include "platform/base/ProcessState.h"
 #include "platform/base/SettingsFile.h"
 
@@ -14,6 +15,20 @@
 #include <mutex>
 #include <pwd.h>
 #include <unistd.h>
+
+std::string UserHomeFolder()
+{
+    if (const char* v = std::getenv("HOME"); v && *v)
+        return v;
+    long size = ::sysconf(_SC_GETPW_R_SIZE_MAX);
+    std::vector<char> buffer(size_t(size > 0 ? size : 16384));
+    struct passwd entry;
+    struct passwd* found = nullptr;
+    if (::getpwuid_r(::getuid(), &entry, buffer.data(), buffer.size(), &found) == 0 && found && found->pw_dir &&
+        found->pw_dir[0] == '/')
+        return found->pw_dir;
+    return std::string();
+}
 
 namespace {
 
@@ -44,22 +59,6 @@ std::string envOr(const char* name, const std::string& fallback)
     return (v && *v) ? std::string(v) : fallback;
 }
 
-// The account's home folder: $HOME, else the one the password database
-// gives the account; empty when neither does.
-std::string homeDir()
-{
-    if (const char* v = std::getenv("HOME"); v && *v)
-        return v;
-    long size = ::sysconf(_SC_GETPW_R_SIZE_MAX);
-    std::vector<char> buffer(size_t(size > 0 ? size : 16384));
-    struct passwd entry;
-    struct passwd* found = nullptr;
-    if (::getpwuid_r(::getuid(), &entry, buffer.data(), buffer.size(), &found) == 0 && found && found->pw_dir &&
-        found->pw_dir[0] == '/')
-        return found->pw_dir;
-    return std::string();
-}
-
 // Empty when the account has no home: the per-user settings are then not
 // stored at all (never in a folder others can reach).
 std::string userDir()
@@ -68,7 +67,7 @@ std::string userDir()
         return v;
     if (const char* v = std::getenv("XDG_CONFIG_HOME"); v && *v)
         return std::string(v) + "/pnf";
-    const std::string home = homeDir();
+    const std::string home = UserHomeFolder();
     return home.empty() ? std::string() : home + "/.config/pnf";
 }
 

@@ -9,32 +9,6 @@
 
 namespace {
 
-// Tag records for AddCDEtags and LookUpCdeTags, ended by a zero one.
-struct CDETagsRecords {
-    std::vector<unsigned char> bytes;
-
-    void Add(const char* name, int32_t controller, int16_t type, const char* device, int32_t address,
-             const char* description)
-    {
-        const size_t at = bytes.size();
-        bytes.resize(at + CDE_TAG_RECORD_SIZE);
-        unsigned char* r = bytes.data() + at;
-        CDEWriteText(r, kCDETagName, 70, name);
-        CDEWriteInt32(r + kCDETagControllerId, controller);
-        CDEWriteInt16(r + kCDETagTypeCode, type);
-        CDEWriteText(r, kCDETagDevice, 8, device);
-        CDEWriteInt32(r + kCDETagAddress, address);
-        CDEWriteInt16(r + kCDETagBit, -1);
-        CDEWriteInt16(r + kCDETagOne, 1);
-        CDEWriteText(r, kCDETagDescription, 268, description);
-    }
-    unsigned char* Done()
-    {
-        bytes.resize(bytes.size() + CDE_TAG_RECORD_SIZE);
-        return bytes.data();
-    }
-};
-
 class CDETagsTest : public ::testing::TestWithParam<const char*> {
 protected:
     void SetUp() override
@@ -57,7 +31,7 @@ protected:
 
 TEST_P(CDETagsTest, AddedTagsAreFoundAndDeletedPerProject)
 {
-    CDETagsRecords add;
+    TagServerRecords add;
     add.Add("PUMP", 201, 30, "D", 100, "feed pump");
     const int32_t projects[] = {line.first, 0};
     ASSERT_EQ(CDE_OK, client.AddCDEtags(CDE_SYNCHRONOUS, nullptr, add.Done(), projects, nullptr, nullptr));
@@ -73,28 +47,28 @@ TEST_P(CDETagsTest, AddedTagsAreFoundAndDeletedPerProject)
     EXPECT_EQ("D", std::string(CDEReadText(block, kCDEProjectTagDevice, 8)));
     EXPECT_EQ(100, CDEReadInt32(block + kCDEProjectTagAddress));
 
-    CDETagsRecords look;
+    TagServerRecords look;
     look.Add("PUMP", 201, 0, "", 0, "");
     unsigned char* r = look.Done();
     ASSERT_EQ(CDE_OK, client.LookUpCdeTags(CDE_SYNCHRONOUS, nullptr, r, nullptr, 20));
     EXPECT_EQ(CDEReadInt32(block + kCDEProjectTagId), CDEReadInt32(r + kCDETagId));
     EXPECT_EQ(30, CDEReadInt16(r + kCDETagTypeCode));
     EXPECT_EQ("feed pump", std::string(CDEReadText(r, kCDETagDescription, 268)));
-    CDETagsRecords other;
+    TagServerRecords other;
     other.Add("PUMP", 202, 0, "", 0, "");
     EXPECT_EQ(CDE_NOT_FOUND, client.LookUpCdeTags(CDE_SYNCHRONOUS, nullptr, other.Done(), nullptr, 20));
 
     // The same name again for the controller is refused; a project without
     // a link to the controller too, and nothing of the call stays.
-    CDETagsRecords again;
+    TagServerRecords again;
     again.Add("PUMP", 201, 30, "D", 100, "");
     EXPECT_EQ(CDE_TAG_EXISTS, client.AddCDEtags(CDE_SYNCHRONOUS, nullptr, again.Done(), projects, nullptr, nullptr));
-    CDETagsRecords unlinked;
+    TagServerRecords unlinked;
     unlinked.Add("VALVE", 201, 10, "M", 5, "");
     const int32_t both[] = {line.first, press.first, 0};
     EXPECT_EQ(CDE_NO_CONTROLLER_LINK,
               client.AddCDEtags(CDE_SYNCHRONOUS, nullptr, unlinked.Done(), both, nullptr, nullptr));
-    CDETagsRecords valve;
+    TagServerRecords valve;
     valve.Add("VALVE", 201, 0, "", 0, "");
     EXPECT_EQ(CDE_NOT_FOUND, client.LookUpCdeTags(CDE_SYNCHRONOUS, nullptr, valve.Done(), nullptr, 20));
 
@@ -112,7 +86,7 @@ TEST_P(CDETagsTest, ADeletedTagIsADeleteNoticeForTheProjectsDesigners)
 {
     TagServerClient designer;
     ASSERT_EQ(CDE_OK, designer.Connect(backend, backend.second, CDE_PACKAGE_PROJECT, "Line"));
-    CDETagsRecords add;
+    TagServerRecords add;
     add.Add("PUMP", 201, 30, "D", 100, "");
     const int32_t projects[] = {line.first, 0};
     ASSERT_EQ(CDE_OK, client.AddCDEtags(CDE_SYNCHRONOUS, nullptr, add.Done(), projects, nullptr, nullptr));

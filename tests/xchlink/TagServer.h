@@ -4,6 +4,7 @@
 // on 127.0.0.1 (started at first use, stopped when the program ends) with
 // two designer accounts that share one team role.
 
+#include "tests/xchlink/TagServerProcess.h"
 #include "xchlink/CDEInterface.h"
 #include "xchlink/MXCRecords.h"
 
@@ -40,8 +41,15 @@ TagServerBackend SharedTagServer();
 // Ends the connections of a user on the shared server (the server goes
 // away under them).
 void DropTagServerConnections(const std::string& user);
-// A port on 127.0.0.1 where nothing listens.
-int UnusedTagServerPort();
+
+// Tag records for AddCDEtags and LookUpCdeTags, ended by a zero one.
+struct TagServerRecords {
+    std::vector<unsigned char> bytes;
+
+    void Add(const char* name, int32_t controller, int16_t type, const char* device, int32_t address,
+             const char* description);
+    unsigned char* Done();
+};
 
 // A client of the store that records the change notices it receives.
 class TagServerClient : public CCDEinterface {

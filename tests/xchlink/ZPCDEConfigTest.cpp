@@ -265,6 +265,42 @@ TEST(ZPCDEConfig, TheRecordStringsOfTheDesignersInterface)
     EXPECT_TRUE(ZPCDEConfigErrors(link).empty());
 }
 
+TEST(ZPCDEConfig, ARecordWithANumberOutOfRangeIsRefusedAndReported)
+{
+    ZPCDEInterface link;
+    CMXCTag tag;
+    tag.m_strMXCName = "Pump1";
+    tag.m_lAudit = 1;
+    CString text = tag.ToString();
+    text.Replace("IOADDR=0", "IOADDR=99999999999");
+    EXPECT_EQ(0, link.MXC_PutString(1, text));
+    EXPECT_EQ(0, link.m_listTagRequest.GetCount());
+    EXPECT_EQ(std::vector<std::string>{"The audit record of the tag Pump1 was not taken: IOADDR=99999999999 is out of "
+                                       "range"},
+              ZPCDEConfigErrors(link));
+
+    EXPECT_EQ(0, link.MXC_PutString(2, "PROJECTS=Line\x05ID=4294967296\x05"));
+    EXPECT_EQ(0, link.m_listProjects.GetCount());
+    EXPECT_EQ(std::vector<std::string>{"The project record Line was not taken: ID=4294967296 is out of range"},
+              ZPCDEConfigErrors(link));
+}
+
+TEST(ZPCDEConfig, ATagNameLongerThanTheServerTakesIsRefusedNotCut)
+{
+    ZPCDEInterface link;
+    const std::string longest(CDE_NAME_LIMIT, 'N');
+    EXPECT_EQ(1, link.MXC_Tag(MXC_TAG_UPD, 0, "n", longest.c_str(), "", "D100", "", 2));
+    EXPECT_TRUE(ZPCDEConfigErrors(link).empty());
+    const std::string name(500, 'N');
+    EXPECT_EQ(0, link.MXC_Tag(MXC_TAG_UPD, 0, "n", name.c_str(), "", "D100", "", 2));
+    EXPECT_EQ(0, link.MXC_Tag(MXC_TAG_UPD, 0, "n", "Pump", name.c_str(), "D100", "", 2));
+    EXPECT_EQ(1, link.m_listTagRequest.GetCount());
+    const std::vector<std::string> errors = ZPCDEConfigErrors(link);
+    ASSERT_EQ(2u, errors.size());
+    EXPECT_EQ("The tag " + name + " was not queued: its name is 500 characters long, the server takes at most 69",
+              errors[0]);
+}
+
 TEST(ZPCDEConfig, RollbackKeepsTheAuditRecordsInTheirOrder)
 {
     ZPCDEInterface link;

@@ -6,7 +6,11 @@
 //                [--password-stdin] COMMAND ARGUMENTS...
 //
 // A tag given designer project ids goes into those projects as well, the
-// way the designer adds one.
+// way the designer adds one. Names are unique as the designer's are: a
+// second controller of a name, or a second tag of a name for a controller,
+// is refused, and so is a name longer than the server's records hold.
+// "duplicates" lists what an older store held twice before its names were
+// made unique (both nodes are kept; the later one is listed).
 //
 // The password of a server store is read from the first line of standard
 // input (--password-stdin), never from the command line.
@@ -39,7 +43,8 @@ int TagStoreToolUsage()
                  "  controller NAME [CLASS]                 (class 200 to 449, default 200)\n"
                  "  project NAME CONTROLLER-ID [PATH]\n"
                  "  tag NAME CONTROLLER-ID DEVICE ADDRESS TYPE-CODE [DESCRIPTION [PROJECT-ID...]]\n"
-                 "  alarm NAME TAG-ID TYPE-CODE [TEXT]         (type code 160: a synchronised alarm)\n";
+                 "  alarm NAME TAG-ID TYPE-CODE [TEXT]         (type code 160: a synchronised alarm)\n"
+                 "  duplicates                              (nodes named as an older node: node, older node)\n";
     return 2;
 }
 
@@ -116,6 +121,11 @@ int main(int argc, char** argv)
         return TagStoreToolFailed(link, result);
 
     const std::string& command = args[0];
+    if (command != "list" && command != "duplicates" && args.size() >= 2 && args[1].size() > CDE_NAME_LIMIT) {
+        std::cerr << "pnf-tagstore: the name is " << args[1].size() << " characters long; a name holds at most "
+                  << CDE_NAME_LIMIT << "\n";
+        return 1;
+    }
     long a = 0;
     long b = 0;
     long c = 0;
@@ -126,6 +136,11 @@ int main(int argc, char** argv)
         for (const CMXCNode& node : nodes)
             std::printf("%d\t%d\t%d\t%s%s\n", int(node.GetID()), int(node.GetClassID()), int(node.GetLevel()),
                         node.GetName().c_str(), node.IsDeleted() ? "\t(deleted)" : "");
+    } else if (command == "duplicates" && args.size() == 1) {
+        std::vector<std::pair<int32_t, int32_t>> pairs;
+        result = link.NamedTwice(pairs);
+        for (const auto& [node, original] : pairs)
+            std::printf("%d\t%d\n", int(node), int(original));
     } else if (command == "controller" && (args.size() == 2 || args.size() == 3)) {
         if (args.size() == 3 && !TagStoreToolNumber(args[2], &a))
             return TagStoreToolUsage();

@@ -1,0 +1,411 @@
+// Designers sharing a store: each tag and controller once, whoever adds it
+// at the same time; a long add that lets the others in; an older store
+// whose names are made unique without losing what it held twice.
+#include "xchlink/CDEInterface.h"
+
+#include "tests/support/ScratchFolder.h"
+#include "tests/xchlink/TagServer.h"
+#include "xchlink/CDEAdmin.h"
+#include "xchlink/CDEBytes.h"
+#include "xchlink/TagStore.h"
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <poll.h>
+#include <pwd.h>
+#include <set>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+// A designer in a process of its own. It is forked before the test opens
+// the store (a forked process must not share the parent's open store), waits
+// for Start, runs its work on connections of its own, hands back its
+// answers through a pipe and ends.
+class CDEOtherProcess {
+public:
+    explicit CDEOtherProcess(const std::function<void(std::vector<int32_t>&)>& work)
+    {
+        int go[2];
+        int results[2];
+        if (pipe(go) != 0 || pipe(results) != 0) {
+            ADD_FAILURE() << "no pipes";
+            return;
+        }
+        std::fflush(nullptr);
+        m_pid = fork();
+        if (m_pid == 0) {
+            close(go[1]);
+            close(results[0]);
+            char byte = 0;
+            std::vector<int32_t> answers;
+            if (read(go[0], &byte, 1) == 1)
+                work(answers);
+            const auto* p = reinterpret_cast<const char*>(answers.data());
+            size_t left = answers.size() * sizeof(int32_t);
+            while (left > 0) {
+                const ssize_t n = write(results[1], p, left);
+                if (n <= 0)
+                    break;
+                p += n;
+                left -= size_t(n);
+            }
+            _exit(0);
+        }
+        close(go[0]);
+        close(results[1]);
+        m_go = go[1];
+        m_results = results[0];
+    }
+    ~CDEOtherProcess()
+    {
+        if (m_go >= 0)
+            close(m_go);
+        if (m_results >= 0)
+            close(m_results);
+        if (m_pid > 0) {
+            kill(m_pid, SIGKILL);
+            waitpid(m_pid, nullptr, 0);
+        }
+    }
+    CDEOtherProcess(const CDEOtherProcess&) = delete;
+    CDEOtherProcess& operator=(const CDEOtherProcess&) = delete;
+
+    void Start()
+    {
+        ASSERT_EQ(1, write(m_go, "g", 1));
+        close(m_go);
+        m_go = -1;
+    }
+    // Whether its answers (or its end) are there.
+    bool Done()
+    {
+        pollfd fd{m_results, POLLIN, 0};
+        return poll(&fd, 1, 0) > 0;
+    }
+    // Its answers, once it has ended (two minutes at most).
+    std::vector<int32_t> Answers()
+    {
+        std::string bytes;
+        for (int waited = 0; waited < 120;) {
+            pollfd fd{m_results, POLLIN, 0};
+            const int ready = poll(&fd, 1, 1000);
+            if (ready == 0) {
+                ++waited;
+                continue;
+            }
+            char buffer[4096];
+            const ssize_t n = read(m_results, buffer, sizeof buffer);
+            if (n <= 0) {
+                int status = 0;
+                waitpid(m_pid, &status, 0);
+                m_pid = 0;
+                EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the other designer failed";
+                std::vector<int32_t> answers(bytes.size() / sizeof(int32_t));
+                std::memcpy(answers.data(), bytes.data(), answers.size() * sizeof(int32_t));
+                return answers;
+            }
+            bytes.append(buffer, size_t(n));
+        }
+        ADD_FAILURE() << "the other designer did not end";
+        return {};
+    }
+
+private:
+    pid_t m_pid = -1;
+    int m_go = -1;
+    int m_results = -1;
+};
+
+std::set<std::string> CDENamesOf(const std::vector<CMXCNode>& nodes)
+{
+    std::set<std::string> names;
+    for (const CMXCNode& node : nodes)
+        names.insert(std::string(node.GetName()));
+    return names;
+}
+
+class CDEStoreNamesTest : public ::testing::TestWithParam<const char*> {
+protected:
+    void SetUp() override
+    {
+        // A waiter is let in at the other's next commit; the time-out only
+        // bounds a wait that never ends.
+        GetStoreTimings().busyTimeoutMs = 10000;
+        GetStoreTimings().pollIntervalMs = 50;
+        backend = std::string(GetParam()) == "sqlite" ? LocalTagServer(scratch.Path("data")) : SharedTagServer();
+        ASSERT_FALSE(backend.server.empty());
+    }
+    void TearDown() override { GetStoreTimings() = StoreTimings(); }
+
+    // The designer project Line on the controller 201.
+    void MakeLine()
+    {
+        ASSERT_EQ(CDE_OK, admin.Connect(backend, backend.first, CDE_PACKAGE_DATABASE, "host"));
+        std::tie(project, link) = admin.MakeProject("Line", 201);
+        ASSERT_NE(0, link);
+    }
+
+    // The raw store, for what no client call does (an older store's tables).
+    std::unique_ptr<StoreDb> RawStore()
+    {
+        const StoreAddress address = ParseStoreAddress(backend.server, backend.database, CDE_DEFAULT_PORT);
+        std::string error;
+        StoreFailure failure;
+        std::unique_ptr<StoreDb> db =
+            address.local ? OpenSqliteStore(address, &error)
+                          : OpenPostgresStore(address, backend.first.user, backend.first.password, &failure, &error);
+        EXPECT_TRUE(db) << error;
+        return db;
+    }
+
+    ScratchFolder scratch{"cdenames"};
+    TagServerBackend backend;
+    TagServerClient admin;
+    int32_t project = 0;
+    int32_t link = 0;
+};
+
+// A designer of the project Line adds each name on its own, as the link's
+// commit does; the answers, or the failed login's code alone.
+void CDEAddNames(const TagServerBackend& backend, const TagServerAccount& account, int names,
+                 std::vector<int32_t>& answers)
+{
+    TagServerClient designer;
+    const tCDEErrCode connected = designer.Connect(backend, account, CDE_PACKAGE_PROJECT, "Line");
+    if (connected != CDE_OK) {
+        answers.push_back(connected);
+        return;
+    }
+    const int32_t projects[] = {int32_t(designer.GetMyProjID()), 0};
+    for (int i = 0; i < names; ++i) {
+        TagServerRecords record;
+        record.Add(FormatString("TAG%03d", i), 201, 30, "D", i, "");
+        answers.push_back(designer.AddCDEtags(CDE_SYNCHRONOUS, nullptr, record.Done(), projects, nullptr, nullptr));
+    }
+}
+
+TEST_P(CDEStoreNamesTest, TwoProcessesAddingTheSameNamesKeepEachOnce)
+{
+    constexpr int kNames = 200;
+    CDEOtherProcess other(
+        [&](std::vector<int32_t>& answers) { CDEAddNames(backend, backend.second, kNames, answers); });
+    MakeLine();
+    other.Start();
+    std::vector<int32_t> mine;
+    CDEAddNames(backend, backend.first, kNames, mine);
+    const std::vector<int32_t> theirs = other.Answers();
+    ASSERT_EQ(size_t(kNames), mine.size());
+    ASSERT_EQ(size_t(kNames), theirs.size()) << (theirs.empty() ? 0 : theirs[0]);
+
+    // Each name is added by one of the two; the other hears that it exists.
+    for (int i = 0; i < kNames; ++i)
+        EXPECT_EQ((std::multiset<int32_t>{CDE_OK, CDE_TAG_EXISTS}),
+                  (std::multiset<int32_t>{mine[size_t(i)], theirs[size_t(i)]}))
+            << "TAG" << i;
+    std::vector<CMXCNode> globals;
+    ASSERT_EQ(CDE_OK, admin.NodesWhere("CLASSID = 1000", globals));
+    EXPECT_EQ(size_t(kNames), globals.size());
+    EXPECT_EQ(size_t(kNames), CDENamesOf(globals).size());
+    std::vector<CMXCNode> tags;
+    ASSERT_EQ(CDE_OK, admin.NodesWhere("Parent=" + std::to_string(link), tags));
+    EXPECT_EQ(size_t(kNames), tags.size());
+    EXPECT_EQ(size_t(kNames), CDENamesOf(tags).size());
+}
+
+TEST_P(CDEStoreNamesTest, ALongAddLetsAnotherDesignerLogInAndAdd)
+{
+    // The other designer logs in and adds one tag, waiting for the store
+    // as long as the link waits by default, while this one adds thousands
+    // of tags a call, call after call, until the other has ended. One call
+    // takes longer than that wait (the server's calls are the slower); a
+    // batch of it does not.
+    const int kTags = std::string(GetParam()) == "sqlite" ? 4000 : 1500;
+    CDEOtherProcess other([&](std::vector<int32_t>& answers) {
+        GetStoreTimings().busyTimeoutMs = StoreTimings().busyTimeoutMs;
+        TagServerClient designer;
+        answers.push_back(designer.Connect(backend, backend.second, CDE_PACKAGE_PROJECT, "Line"));
+        if (answers.back() != CDE_OK)
+            return;
+        TagServerRecords record;
+        record.Add("OTHER", 201, 30, "D", 9999, "");
+        const int32_t projects[] = {int32_t(designer.GetMyProjID()), 0};
+        answers.push_back(designer.AddCDEtags(CDE_SYNCHRONOUS, nullptr, record.Done(), projects, nullptr, nullptr));
+    });
+    MakeLine();
+    TagServerClient designer;
+    ASSERT_EQ(CDE_OK, designer.Connect(backend, backend.first, CDE_PACKAGE_PROJECT, "Line"));
+    const int32_t projects[] = {project, 0};
+    std::vector<TagServerRecords> rounds(5);
+    for (size_t round = 0; round < rounds.size(); ++round) {
+        for (int i = 0; i < kTags; ++i)
+            rounds[round].Add(FormatString("R%zuT%04d", round, i), 201, 30, "D", i, "");
+        rounds[round].Done();
+    }
+    other.Start();
+    size_t done = 0;
+    for (; done < rounds.size() && (done == 0 || !other.Done()); ++done) {
+        int32_t count = 0;
+        ASSERT_EQ(CDE_OK,
+                  designer.AddCDEtags(CDE_SYNCHRONOUS, nullptr, rounds[done].bytes.data(), projects, nullptr, &count));
+        EXPECT_EQ(kTags, count);
+    }
+    EXPECT_EQ((std::vector<int32_t>{CDE_OK, CDE_OK}), other.Answers());
+    std::vector<CMXCNode> tags;
+    ASSERT_EQ(CDE_OK, admin.NodesWhere("Parent=" + std::to_string(link), tags));
+    EXPECT_EQ(done * size_t(kTags) + 1, tags.size());
+}
+
+TEST_P(CDEStoreNamesTest, AnOlderStoreKeepsAndReportsWhatItHeldTwice)
+{
+    MakeLine();
+    TagServerRecords record;
+    record.Add("PUMP", 201, 30, "D", 100, "");
+    const int32_t projects[] = {project, 0};
+    ASSERT_EQ(CDE_OK, admin.AddCDEtags(CDE_SYNCHRONOUS, nullptr, record.Done(), projects, nullptr, nullptr));
+    admin.CloseConnection(CDE_SYNCHRONOUS, nullptr);
+
+    // The store as an older version left it: no names' index, and the
+    // global tag and the project's tag twice.
+    {
+        std::unique_ptr<StoreDb> db = RawStore();
+        ASSERT_TRUE(db);
+        for (const char* sql :
+             {"DROP INDEX nodes_names", "DROP TABLE duplicates", "ALTER TABLE nodes DROP COLUMN keyclass",
+              "ALTER TABLE nodes DROP COLUMN keyowner", "ALTER TABLE nodes DROP COLUMN keyname",
+              "INSERT INTO nodes(parent, name, level, classid, value80, value84, deleted, data, project) "
+              "SELECT parent, name, level, classid, value80, value84, deleted, data, project FROM nodes "
+              "WHERE classid = 1000 OR classid = 50055 ORDER BY id"})
+            ASSERT_TRUE(db->Exec(sql)) << sql << ": " << db->ErrorText();
+    }
+
+    TagServerClient client;
+    ASSERT_EQ(CDE_OK, client.Connect(backend, backend.first, CDE_PACKAGE_DATABASE, "host"));
+    std::vector<CMXCNode> globals;
+    ASSERT_EQ(CDE_OK, client.NodesWhere("CLASSID = 1000", globals));
+    ASSERT_EQ(2u, globals.size());
+    std::vector<CMXCNode> tags;
+    ASSERT_EQ(CDE_OK, client.NodesWhere("Parent=" + std::to_string(link), tags));
+    ASSERT_EQ(2u, tags.size());
+    std::vector<std::pair<int32_t, int32_t>> twice;
+    ASSERT_EQ(CDE_OK, client.NamedTwice(twice));
+    EXPECT_EQ((std::vector<std::pair<int32_t, int32_t>>{{globals[1].GetID(), globals[0].GetID()},
+                                                        {tags[1].GetID(), tags[0].GetID()}}),
+              twice);
+
+    // The name is the older node's from now on.
+    TagServerRecords again;
+    again.Add("PUMP", 201, 30, "D", 100, "");
+    EXPECT_EQ(CDE_TAG_EXISTS, client.AddCDEtags(CDE_SYNCHRONOUS, nullptr, again.Done(), projects, nullptr, nullptr));
+    TagServerRecords look;
+    look.Add("PUMP", 201, 0, "", 0, "");
+    unsigned char* r = look.Done();
+    ASSERT_EQ(CDE_OK, client.LookUpCdeTags(CDE_SYNCHRONOUS, nullptr, r, nullptr, 20));
+    EXPECT_EQ(globals[0].GetID(), CDEReadInt32(r + kCDETagId));
+}
+
+TEST_P(CDEStoreNamesTest, TheAdministrationRefusesSecondNamesAndLongNames)
+{
+    MakeLine();
+    int32_t controller = 0;
+    ASSERT_EQ(CDE_OK, CDEAddController(admin, "Q06", 220, &controller));
+    int32_t second = 0;
+    EXPECT_EQ(CDE_TAG_EXISTS, CDEAddController(admin, "Q06", 221, &second));
+    EXPECT_EQ(0, second);
+    char text[CDE_ERROR_TEXT_SIZE] = {};
+    admin.GetLastErrorText(text, sizeof text, 1);
+    EXPECT_STREQ("A controller named Q06 exists", text);
+
+    CDEGlobalTag tag;
+    tag.name = "PUMP";
+    tag.controllerId = controller;
+    tag.device = "D";
+    ASSERT_EQ(CDE_OK, CDEAddGlobalTag(admin, tag, nullptr));
+    EXPECT_EQ(CDE_TAG_EXISTS, CDEAddGlobalTag(admin, tag, nullptr));
+    tag.controllerId = 201;
+    EXPECT_EQ(CDE_OK, CDEAddGlobalTag(admin, tag, nullptr));
+
+    // The longest name is taken whole; a longer one is refused, not cut.
+    tag.name = std::string(CDE_NAME_LIMIT, 'L');
+    EXPECT_EQ(CDE_OK, CDEAddGlobalTag(admin, tag, nullptr));
+    for (const size_t length : {CDE_NAME_LIMIT + 1, size_t(500)}) {
+        tag.name = std::string(length, 'M');
+        EXPECT_EQ(CDE_FAILURE, CDEAddGlobalTag(admin, tag, nullptr)) << length;
+    }
+    std::vector<CMXCNode> globals;
+    ASSERT_EQ(CDE_OK, admin.NodesWhere("CLASSID = 1000", globals));
+    EXPECT_EQ((std::set<std::string>{"PUMP", std::string(CDE_NAME_LIMIT, 'L')}), CDENamesOf(globals));
+    EXPECT_EQ(3u, globals.size());
+}
+
+INSTANTIATE_TEST_SUITE_P(Stores, CDEStoreNamesTest, ::testing::Values("sqlite", "postgres"), TagServerName);
+
+TEST(CDELocalStoreWait, AWaitThatRunsOutIsBusyNotAFailedConnect)
+{
+    ScratchFolder scratch("cdebusy");
+    const TagServerBackend backend = LocalTagServer(scratch.Path("data"));
+    GetStoreTimings().busyTimeoutMs = 200;
+    TagServerClient admin;
+    ASSERT_EQ(CDE_OK, admin.Connect(backend, backend.first, CDE_PACKAGE_DATABASE, "host"));
+    const int32_t project = admin.MakeProject("Line", 201).first;
+    // A lock held on a node holds the local file.
+    const int32_t ids[] = {project, 0};
+    ASSERT_EQ(CDE_OK, admin.LockNodes(CDE_SYNCHRONOUS, nullptr, ids, nullptr));
+    TagServerClient designer;
+    EXPECT_EQ(CDE_NODES_LOCKED, designer.Connect(backend, backend.second, CDE_PACKAGE_PROJECT, "Line"));
+    ASSERT_EQ(CDE_OK, admin.UnlockNodes(CDE_SYNCHRONOUS, nullptr, ids, nullptr));
+    designer.CloseConnection(CDE_SYNCHRONOUS, nullptr);
+    EXPECT_EQ(CDE_OK, designer.Connect(backend, backend.second, CDE_PACKAGE_PROJECT, "Line"));
+    GetStoreTimings() = StoreTimings();
+}
+
+TEST(CDELocalStoreFolder, ItIsTheAccountsOrNoneNeverTheSharedTemporaryFolder)
+{
+    const std::string data = std::getenv("XDG_DATA_HOME") ? std::getenv("XDG_DATA_HOME") : "";
+    const std::string home = std::getenv("HOME") ? std::getenv("HOME") : "";
+    unsetenv("XDG_DATA_HOME");
+    unsetenv("HOME");
+    std::string error;
+    const std::string folder = StoreDataFolder(&error);
+    const passwd* account = getpwuid(getuid());
+    if (account && account->pw_dir && account->pw_dir[0] == '/') {
+        EXPECT_EQ(std::string(account->pw_dir) + "/.local/share/pnf/tags", folder);
+    } else {
+        EXPECT_EQ("", folder);
+        EXPECT_NE("", error);
+    }
+    EXPECT_NE(0u, folder.rfind("/tmp/", 0)) << folder;
+    if (!data.empty())
+        setenv("XDG_DATA_HOME", data.c_str(), 1);
+    if (!home.empty())
+        setenv("HOME", home.c_str(), 1);
+}
+
+TEST(CDELocalStoreFolder, ASymbolicLinkInTheStoresPlaceIsNotFollowed)
+{
+    ScratchFolder scratch("cdelink");
+    const TagServerBackend backend = LocalTagServer(scratch.Path("data"));
+    const std::string folder = scratch.Path("data") + "/pnf/tags";
+    std::filesystem::create_directories(folder);
+    const std::string target = scratch.Path("elsewhere");
+    std::ofstream(target) << "not a store";
+    for (const char* planted : {"/tags.sqlite", "/tags.sqlite-turn"}) {
+        std::filesystem::remove(folder + "/tags.sqlite");
+        std::filesystem::remove(folder + "/tags.sqlite-turn");
+        std::filesystem::create_symlink(target, folder + planted);
+        TagServerClient client;
+        EXPECT_EQ(CDE_FAILURE, client.Connect(backend, backend.first, CDE_PACKAGE_DATABASE, "host")) << planted;
+        char text[CDE_ERROR_TEXT_SIZE] = {};
+        client.GetLastErrorText(text, sizeof text, 1);
+        EXPECT_NE(nullptr, std::strstr(text, "symbolic link")) << text;
+        std::ifstream in(target);
+        EXPECT_EQ("not a store", std::string(std::istreambuf_iterator<char>(in), {}));
+    }
+}
+
+} // namespace
