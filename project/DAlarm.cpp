@@ -227,7 +227,7 @@ void DAlarm::GetTypeName(CString& text) const
 {
     CString name;
     GetTypeDisplayName(GetTypeId(), name);
-    text = name + " " + m_Text.GetAnsiText();
+    text = name + " " + OemToAnsi(CurrentText().view());
 }
 
 // ===== files, copies, comparison
@@ -430,9 +430,7 @@ int DAlarm::PrintContents(CPrintFormatter* formatter, CPageData*, const DocPrint
     auto mark = [](const DDataField& field, int on, const char* text) {
         return field.IsSupportedByTerminal() && on ? text : "";
     };
-    // The text in the current language, as the editors show it now: the
-    // stored one is the text last shown, perhaps in another language.
-    const CString text = m_list.IsEmpty() ? m_Text.GetString() : RenderLine(int(GetCapacity()), true);
+    const CString text = CurrentText();
     if (formatter->IsCompact()) {
         CString line =
             CString(CFormat("%4d", number)) + "\t" + text + "\t" + FormatIOPrintText(formatter, m_IOActive, "", 0) +
@@ -610,6 +608,12 @@ CString DAlarm::FormatText(int width)
 }
 
 CString DAlarm::RenderText(int width) { return RenderLine(width, languageEditing()); }
+
+CString DAlarm::CurrentText() const
+{
+    // Drawn with the objects left where they are, so nothing changes.
+    return m_list.IsEmpty() ? m_Text.GetString() : const_cast<DAlarm*>(this)->RenderLine(int(GetCapacity()), true);
+}
 
 CString DAlarm::RenderLine(int width, bool keepColumns)
 {

@@ -164,6 +164,10 @@ public:
     // The same line; keepColumns leaves overlapping objects where they are
     // (the line is drawn as if they were moved).
     CString RenderLine(int width, bool keepColumns);
+    // The text in the current language as the editors would show it now
+    // (the stored text is the one last shown, perhaps in another
+    // language): what the print-out and the cross reference name.
+    CString CurrentText() const;
     // The greatest end column (0 without objects); the cursor is kept
     // within it.
     unsigned UpdateLength();

@@ -489,6 +489,10 @@ TEST_F(LanguagePassesTest, AnAlarmPrintsInTheCurrentLanguage)
         EXPECT_NE(std::string::npos, all.find("Tank voll")) << all;
         EXPECT_EQ(std::string::npos, all.find("Tank high")) << all;
     }
+    // The cross reference names it the same way.
+    CString name;
+    Alarm()->GetTypeName(name);
+    EXPECT_EQ("Alarm Tank voll", LanguageIndexStr(name));
 }
 
 TEST_F(LanguagePassesTest, AlarmsAndAlarmGroupsKeepTheirTextsThroughLanguagesAndChecks)
