@@ -33,6 +33,7 @@
 #include <QVBoxLayout>
 
 #include <cstdio>
+#include <memory>
 
 IMPLEMENT_DYNAMIC(CDialog, CWnd)
 
@@ -55,6 +56,12 @@ public:
     {
         if (CWnd* wnd = WindowFromWidget(this))
             wnd->SendMessage(WM_COMMAND, IDCANCEL, 0);
+    }
+    void setVisible(bool visible) override
+    {
+        if (visible && !isVisible())
+            FitWindowOnScreen(this);
+        QDialog::setVisible(visible);
     }
 
 protected:
@@ -145,7 +152,12 @@ QWidget* makeControl(const ControlTemplate& c, QWidget* parent, QButtonGroup*& r
         radios->addButton(b);
         w = b;
     } else if (k == "GROUPBOX") {
-        w = new GridHeading(text, parent);
+        // A group box placed in pixels frames the controls placed inside
+        // it, its title on the top edge; one of the grid heads its rows.
+        if (c.placed)
+            w = new QGroupBox(text, parent);
+        else
+            w = new GridHeading(text, parent);
     } else if (k == "COMBOBOX") {
         QComboBox* cb = MakeComboWidget(parent);
         SetComboEditable(cb, c.HasFlag("dropdown"));
@@ -199,73 +211,90 @@ void runModalLoop(CDialog& dialog)
     }
 }
 
+// The buttons of a message box type and the answers they give.
+struct MessageBoxButton {
+    QMessageBox::StandardButton qt;
+    int answer;
+};
+
+std::vector<MessageBoxButton> messageBoxButtons(unsigned type)
+{
+    switch (type & MB_TYPEMASK) {
+    case MB_OKCANCEL:
+        return {{QMessageBox::Ok, IDOK}, {QMessageBox::Cancel, IDCANCEL}};
+    case MB_ABORTRETRYIGNORE:
+        return {{QMessageBox::Abort, IDABORT}, {QMessageBox::Retry, IDRETRY}, {QMessageBox::Ignore, IDIGNORE}};
+    case MB_YESNOCANCEL:
+        return {{QMessageBox::Yes, IDYES}, {QMessageBox::No, IDNO}, {QMessageBox::Cancel, IDCANCEL}};
+    case MB_YESNO:
+        return {{QMessageBox::Yes, IDYES}, {QMessageBox::No, IDNO}};
+    case MB_RETRYCANCEL:
+        return {{QMessageBox::Retry, IDRETRY}, {QMessageBox::Cancel, IDCANCEL}};
+    default:
+        return {{QMessageBox::Ok, IDOK}};
+    }
+}
+
 int showMessageBox(const MessageBoxRequest& r)
 {
     if (!InitWidgetLayer())
         return DefaultMessageBoxAnswer(r.type);
-    QMessageBox box;
-    // Without a caption of its own a box carries the program's title, as
-    // the main window does.
-    CString caption = r.caption;
-    if (caption.IsEmpty() && AfxGetApp())
-        caption = AfxGetApp()->m_pszAppName;
-    box.setWindowTitle(caption.IsEmpty() ? QApplication::applicationDisplayName() : ToQString(caption));
-    box.setText(ToQString(r.text));
-    switch (r.type & MB_ICONMASK) {
-    case MB_ICONERROR:
-        box.setIcon(QMessageBox::Critical);
-        break;
-    case MB_ICONQUESTION:
-        box.setIcon(QMessageBox::Question);
-        break;
-    case MB_ICONWARNING:
-        box.setIcon(QMessageBox::Warning);
-        break;
-    case MB_ICONINFORMATION:
-        box.setIcon(QMessageBox::Information);
-        break;
-    default:
-        break;
-    }
-    struct Button {
-        QMessageBox::StandardButton qt;
-        int answer;
-    };
-    std::vector<Button> buttons;
-    switch (r.type & MB_TYPEMASK) {
-    case MB_OKCANCEL:
-        buttons = {{QMessageBox::Ok, IDOK}, {QMessageBox::Cancel, IDCANCEL}};
-        break;
-    case MB_ABORTRETRYIGNORE:
-        buttons = {{QMessageBox::Abort, IDABORT}, {QMessageBox::Retry, IDRETRY}, {QMessageBox::Ignore, IDIGNORE}};
-        break;
-    case MB_YESNOCANCEL:
-        buttons = {{QMessageBox::Yes, IDYES}, {QMessageBox::No, IDNO}, {QMessageBox::Cancel, IDCANCEL}};
-        break;
-    case MB_YESNO:
-        buttons = {{QMessageBox::Yes, IDYES}, {QMessageBox::No, IDNO}};
-        break;
-    case MB_RETRYCANCEL:
-        buttons = {{QMessageBox::Retry, IDRETRY}, {QMessageBox::Cancel, IDCANCEL}};
-        break;
-    default:
-        buttons = {{QMessageBox::Ok, IDOK}};
-        break;
-    }
-    for (const Button& b : buttons)
-        box.addButton(b.qt);
-    size_t def = (r.type & MB_DEFMASK) >> 8;
-    if (def < buttons.size())
-        box.setDefaultButton(buttons[def].qt);
+    std::unique_ptr<QMessageBox> box = BuildMessageBox(r);
     CModalCursorScope normalCursor;
-    auto pressed = QMessageBox::StandardButton(box.exec());
-    for (const Button& b : buttons)
+    auto pressed = QMessageBox::StandardButton(box->exec());
+    for (const MessageBoxButton& b : messageBoxButtons(r.type))
         if (b.qt == pressed)
             return b.answer;
     return DefaultMessageBoxAnswer(r.type);
 }
 
 } // namespace
+
+std::unique_ptr<QMessageBox> BuildMessageBox(const MessageBoxRequest& r)
+{
+    auto box = std::make_unique<QMessageBox>();
+    // Without a caption of its own a box carries the program's title, as
+    // the main window does.
+    CString own = r.caption;
+    if (own.IsEmpty() && AfxGetApp())
+        own = AfxGetApp()->m_pszAppName;
+    const QString caption = own.IsEmpty() ? QApplication::applicationDisplayName() : ToQString(own);
+    box->setWindowTitle(caption);
+    box->setText(ToQString(r.text));
+    switch (r.type & MB_ICONMASK) {
+    case MB_ICONERROR:
+        box->setIcon(QMessageBox::Critical);
+        break;
+    case MB_ICONQUESTION:
+        box->setIcon(QMessageBox::Question);
+        break;
+    case MB_ICONWARNING:
+        box->setIcon(QMessageBox::Warning);
+        break;
+    case MB_ICONINFORMATION:
+        box->setIcon(QMessageBox::Information);
+        break;
+    default:
+        break;
+    }
+    const std::vector<MessageBoxButton> buttons = messageBoxButtons(r.type);
+    for (const MessageBoxButton& b : buttons)
+        box->addButton(b.qt);
+    size_t def = (r.type & MB_DEFMASK) >> 8;
+    if (def < buttons.size())
+        box->setDefaultButton(buttons[def].qt);
+    // The box sizes itself by its text; its title bar shows the whole title
+    // too, beside the window manager's icon and buttons (a bold title, to be
+    // safe).
+    QFont titleFont = box->font();
+    titleFont.setBold(true);
+    const int titleBar = box->style()->pixelMetric(QStyle::PM_TitleBarHeight);
+    const int titleWidth = QFontMetrics(titleFont).horizontalAdvance(caption) + 5 * titleBar;
+    if (auto* grid = qobject_cast<QGridLayout*>(box->layout()))
+        grid->addItem(new QSpacerItem(titleWidth, 0, QSizePolicy::Minimum, QSizePolicy::Fixed), grid->rowCount(), 0, 1,
+                      grid->columnCount());
+    return box;
+}
 
 void BuildTemplateControls(const DialogTemplate& t, QWidget* host)
 {
@@ -376,8 +405,14 @@ BOOL CDialog::CreateFromTemplate(bool modal)
     if (modal)
         d->setWindowModality(Qt::ApplicationModal);
     BuildTemplateControls(*t, d);
+    // The controls stand where they will show before the dialog
+    // initialises, so that it reads their real sizes.
     if (t->width > 0 && t->height > 0)
         d->resize(t->width, t->height);
+    else if (!child)
+        d->adjustSize();
+    if (QLayout* layout = d->layout())
+        layout->activate();
     Attach(MakeWindowImpl(this, d, true));
     if (OnCreate() == -1) {
         DestroyWindow();

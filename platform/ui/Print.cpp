@@ -253,7 +253,8 @@ BOOL CPreviewView::SetPrintView(CView* view)
     });
     widget->setViewMode(m_nPages > 1 ? QPrintPreviewWidget::FacingPagesView : QPrintPreviewWidget::SinglePageView);
     addToolBar();
-    widget->resize(900, 1000);
+    // As tall as a page wants it, as far as the screen's free area allows.
+    PlaceWindowOnScreen(widget, QSize(900, 1000));
     // The page the information asks for, before the layout runs through
     // the pages.
     const int current = int(std::max(1u, m_pPreviewInfo->m_nCurPage));

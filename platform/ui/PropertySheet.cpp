@@ -31,6 +31,12 @@ public:
         if (CWnd* wnd = WindowFromWidget(this))
             wnd->SendMessage(WM_COMMAND, IDCANCEL, 0);
     }
+    void setVisible(bool visible) override
+    {
+        if (visible && !isVisible())
+            FitWindowOnScreen(this);
+        QDialog::setVisible(visible);
+    }
 
 protected:
     void paintEvent(QPaintEvent* event) override { DispatchPaint(this, event); }
@@ -124,6 +130,9 @@ void CPropertySheet::AddPage(CPropertyPage* page)
         m_switching = true;
         tabs->addTab(container, ToQString(page->GetCaption()));
         m_switching = false;
+        // A page larger than those the sheet showed with makes it grow.
+        if (QWidget* w = WidgetOf(this); w && w->isVisible())
+            FitWindowOnScreen(w);
     }
 }
 

@@ -174,6 +174,21 @@ QWidget* MakeUpDownControl(QWidget* parent);
 // The widget of a tree control (TreeCtrl.h).
 QWidget* MakeTreeWidget(QWidget* parent);
 void SetUpDownBuddy(QWidget* upDown, QWidget* buddy);
+// The free area of the screen a window shows on (its owner's screen).
+QRect ScreenFreeArea(const QWidget* window);
+// Before a dialog window first shows: it grows to what its controls need
+// now (texts and items the program gave them after it was made), never
+// past the screen's free area, and stays inside that area, keeping the
+// centre it was given.
+void FitWindowOnScreen(QWidget* window);
+// Gives a window of its own the wanted size as far as the screen's free
+// area allows, centred in that area.
+void PlaceWindowOnScreen(QWidget* window, QSize wanted);
+// The message box the program shows for a request, set up but not shown:
+// its text, icon and buttons, wide enough for its whole title.
+struct MessageBoxRequest;
+class QMessageBox;
+std::unique_ptr<QMessageBox> BuildMessageBox(const MessageBoxRequest& request);
 // Binds a window object that the layer made to its widget.
 void AttachWindowImpl(CWnd* wnd, std::unique_ptr<WindowImpl> impl);
 // Places the shown scroll bars of a window over its right and bottom edges.

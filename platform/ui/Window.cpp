@@ -45,6 +45,66 @@ QString ControlObjectName(int id) { return QString::number(id); }
 
 namespace {
 
+// The top left corner that keeps a window of the size inside the area, its
+// top left corner first when it cannot be whole.
+QPoint keepInside(QPoint at, QSize size, const QRect& area)
+{
+    if (area.isEmpty())
+        return at;
+    at.setX(std::max(area.left(), std::min(at.x(), area.right() + 1 - size.width())));
+    at.setY(std::max(area.top(), std::min(at.y(), area.bottom() + 1 - size.height())));
+    return at;
+}
+
+// The room a window's own area has on its screen: the free area less the
+// frame the window manager puts around it (invalid without a screen).
+QSize windowRoom(const QWidget* w)
+{
+    const QRect free = ScreenFreeArea(w);
+    if (free.isEmpty())
+        return {};
+    // A window manager may tell its frame only once the window shows: a
+    // title bar is the least it gets.
+    QSize frame = w->frameGeometry().size() - w->size();
+    if (frame.height() <= 0)
+        frame.setHeight(w->style()->pixelMetric(QStyle::PM_TitleBarHeight));
+    return free.size() - frame.expandedTo(QSize(0, 0));
+}
+
+// Gives a window the size, as far as its screen's free area allows, with its
+// centre at the point (a null point: where it stands) and inside that area.
+void placeWindow(QWidget* w, QSize wanted, QPoint centre)
+{
+    // Made, so that its frame is known where the platform knows it.
+    w->winId();
+    const QSize room = windowRoom(w);
+    const QSize size = room.isValid() ? wanted.boundedTo(room) : wanted;
+    if (size != w->size())
+        w->resize(size);
+    if (centre.isNull())
+        return;
+    const QRect free = ScreenFreeArea(w);
+    // The frame, title bar and all, inside the free area.
+    const QSize outer = size + (free.size() - room);
+    w->move(keepInside(centre - QPoint(outer.width() / 2, outer.height() / 2), outer, free));
+}
+
+// The layout of a window runs before the program sizes it: controls shown
+// or hidden since it last ran free or take their room. The size the program
+// asks for stands, even below what the controls would like; the window grows
+// to that again when it shows.
+void prepareWindowSize(QWidget* w, QSize asked)
+{
+    QLayout* layout = w->isWindow() ? w->layout() : nullptr;
+    if (!layout)
+        return;
+    layout->activate();
+    if (asked.width() < w->minimumWidth() || asked.height() < w->minimumHeight()) {
+        layout->setSizeConstraint(QLayout::SetNoConstraint);
+        w->setMinimumSize(w->minimumSize().boundedTo(asked.expandedTo(QSize(0, 0))));
+    }
+}
+
 } // namespace
 
 void SetStaticControlText(QLabel* label, const QString& text)
@@ -815,6 +875,7 @@ void CWnd::MoveWindow(int x, int y, int width, int height, BOOL)
         combo->setProperty("pnfDroppedHeight", std::max(0, height - own));
         height = own;
     }
+    prepareWindowSize(w, QSize(width, height));
     w->setGeometry(x, y, width, height);
 }
 
@@ -895,17 +956,52 @@ void CWnd::CenterWindow()
     // Over the window it belongs to while that one shows, else on the
     // screen; either way inside the screen's free area, its title bar first.
     QWidget* owner = w->parentWidget() ? w->parentWidget()->window() : nullptr;
-    QScreen* screen = owner ? owner->screen() : w->screen();
+    const QRect free = ScreenFreeArea(w);
+    const QRect area = owner && owner->isVisible() && !owner->isMinimized() ? owner->frameGeometry() : free;
+    w->move(keepInside(area.center() - QPoint(w->width() / 2, w->height() / 2), w->size(), free));
+}
+
+QRect ScreenFreeArea(const QWidget* window)
+{
+    QWidget* owner = window && window->parentWidget() ? window->parentWidget()->window() : nullptr;
+    QScreen* screen = owner ? owner->screen() : window ? window->screen() : nullptr;
     if (!screen)
         screen = QGuiApplication::primaryScreen();
-    const QRect free = screen ? screen->availableGeometry() : QRect();
-    const QRect area = owner && owner->isVisible() && !owner->isMinimized() ? owner->frameGeometry() : free;
-    QPoint at = area.center() - QPoint(w->width() / 2, w->height() / 2);
-    if (!free.isEmpty()) {
-        at.setX(std::max(free.left(), std::min(at.x(), free.right() + 1 - w->width())));
-        at.setY(std::max(free.top(), std::min(at.y(), free.bottom() + 1 - w->height())));
+    return screen ? screen->availableGeometry() : QRect();
+}
+
+void FitWindowOnScreen(QWidget* w)
+{
+    if (!w || !w->isWindow())
+        return;
+    // A combo box measures its items when it first shows: it measures those
+    // the program gave it now.
+    for (QComboBox* combo : w->findChildren<QComboBox*>()) {
+        const QComboBox::SizeAdjustPolicy policy = combo->sizeAdjustPolicy();
+        if (policy != QComboBox::AdjustToContentsOnFirstShow)
+            continue;
+        combo->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+        combo->setSizeAdjustPolicy(policy);
     }
-    w->move(at);
+    QLayout* layout = w->layout();
+    if (layout)
+        layout->activate();
+    const QSize wanted = layout ? w->size().expandedTo(w->sizeHint()) : w->size();
+    const QSize room = windowRoom(w);
+    if (layout && room.isValid() && (w->minimumWidth() > room.width() || w->minimumHeight() > room.height())) {
+        layout->setSizeConstraint(QLayout::SetNoConstraint);
+        w->setMinimumSize(w->minimumSize().boundedTo(room));
+    }
+    // A window placed by the program keeps its centre where that put it;
+    // one the toolkit places is placed when it shows.
+    placeWindow(w, wanted, w->testAttribute(Qt::WA_Moved) ? w->geometry().center() : QPoint());
+}
+
+void PlaceWindowOnScreen(QWidget* w, QSize wanted)
+{
+    if (!w || !w->isWindow())
+        return;
+    placeWindow(w, wanted, ScreenFreeArea(w).center());
 }
 
 BOOL CWnd::GetWindowPlacement(WINDOWPLACEMENT* placement) const
@@ -1043,6 +1139,7 @@ BOOL CWnd::SetWindowPos(const CWnd*, int x, int y, int cx, int cy, UINT flags)
     if (!(flags & SWP_NOMOVE))
         w->move(x, y);
     if (!(flags & SWP_NOSIZE)) {
+        prepareWindowSize(w, QSize(cx, cy));
         // A control laid out by its dialog that keeps its place takes the
         // size in its layout cell, so that the layout does not undo it.
         if ((flags & SWP_NOMOVE) && !w->isWindow() && inParentLayout(w))

@@ -39,6 +39,7 @@
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
+#include <QScreen>
 #include <QScrollBar>
 #include <QTest>
 #include <QTimer>
@@ -774,6 +775,55 @@ TEST(UiControlsTest, ADialogCentredFromItsInitialisationStandsWholeOverItsOwner)
     EXPECT_LE((w->geometry().center() - centre).manhattanLength(), 2);
     dialog.DestroyWindow();
     owner->DestroyWindow();
+}
+
+namespace {
+
+// Reads the width of its list while it initialises, as a dialog that sizes
+// a column to its list does.
+class ListWidthDialog : public CDialog {
+public:
+    ListWidthDialog() : CDialog(64295) {}
+    BOOL OnInitDialog() override
+    {
+        CDialog::OnInitDialog();
+        CRect client;
+        GetDlgItem(712)->GetClientRect(client);
+        widthAtInit = int(client.Width());
+        return TRUE;
+    }
+    int widthAtInit = 0;
+};
+
+} // namespace
+
+TEST(UiControlsTest, ADialogsControlsHaveTheirPlacesWhenItInitialisesAndItGrowsForItemsGivenLater)
+{
+    AddResourceText("DIALOG 64295 \"Errors\" size=420,220\n  LISTCTRL 712 \"\" at=0,0,1,2\n"
+                    "  LTEXT 714 \"&Language:\" at=1,0\n  COMBOBOX 713 \"\" at=1,1\n  PUSHBUTTON 2 \"Cancel\"\nEND\n");
+    ListWidthDialog dialog;
+    ASSERT_TRUE(dialog.Create(64295));
+    QWidget* w = WidgetOf(&dialog);
+    CRect made;
+    dialog.GetDlgItem(712)->GetClientRect(made);
+    EXPECT_GT(dialog.widthAtInit, 300);
+    EXPECT_EQ(dialog.widthAtInit, int(made.Width()));
+    // Items given after the dialog was made, longer than the template's size
+    // leaves room for: the dialog grows to show them whole, as far as the
+    // screen allows.
+    auto* combo = static_cast<CComboBox*>(dialog.GetDlgItem(713));
+    const CString wide(std::string(60, 'W').c_str());
+    combo->AddString(wide);
+    combo->SetCurSel(0);
+    w->show();
+    QApplication::processEvents();
+    QWidget* shown = FindControl(&dialog, 713);
+    ASSERT_NE(shown, nullptr);
+    const QRect free = QGuiApplication::primaryScreen()->availableGeometry();
+    EXPECT_TRUE(free.contains(w->frameGeometry()));
+    EXPECT_GE(shown->width(), std::min(shown->sizeHint().width(), free.width() - 200));
+    EXPECT_GT(shown->width(), 420);
+    dialog.DestroyWindow();
 }
 
 TEST(UiControlsTest, ADropDownComboTakesWhatIsTypedAsItStands)

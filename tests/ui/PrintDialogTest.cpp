@@ -6,6 +6,7 @@
 #include "platform/ui/DocView.h"
 #include "platform/ui/MessageLoop.h"
 #include "platform/ui/Print.h"
+#include "platform/ui/QtWindow.h"
 #include "project/DMain.h"
 #include "project/DProject.h"
 #include "render/PanelPainters.h"
@@ -18,7 +19,9 @@
 #include "ui/shell/CDiaPrint.h"
 
 #include <gtest/gtest.h>
+#include <QGuiApplication>
 #include <QPushButton>
+#include <QScreen>
 
 #include <functional>
 #include <string>
@@ -282,6 +285,9 @@ TEST(PrintPreviewTest, TheToolBarTurnsThePagesZoomsAndCloses)
     ASSERT_TRUE(preview->SetPrintView(&view));
     preview->ShowWindow(SW_SHOW);
     PumpWindowMessages();
+    // The window stands whole on the screen, however tall a page would like
+    // it.
+    EXPECT_TRUE(QGuiApplication::primaryScreen()->availableGeometry().contains(WidgetOf(preview)->frameGeometry()));
     const auto button = [preview](UINT id) { return qobject_cast<QPushButton*>(FindControl(preview, int(id))); };
     for (UINT id : {AFX_ID_PREVIEW_PRINT, AFX_ID_PREVIEW_NEXT, AFX_ID_PREVIEW_PREV, AFX_ID_PREVIEW_NUMPAGE,
                     AFX_ID_PREVIEW_ZOOMIN, AFX_ID_PREVIEW_ZOOMOUT, AFX_ID_PREVIEW_CLOSE})
