@@ -23,6 +23,7 @@
 #include "ui/shell/CZPWinApp.h"
 #include "ui/shell/CZPWinDoc.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstdint>
 #include <cstdio>
@@ -200,7 +201,19 @@ void CFormViewGeneral::restorePlacement()
         CRect around(0, 0, form.Width(), form.Height());
         if (auto* child = dynamic_cast<CMDIChildWnd*>(frame))
             child->CalcWindowRect(around);
-        frame->MoveWindow(outer.left + form.left, outer.top + form.top, around.Width(), around.Height(), TRUE);
+        // Never larger than the workspace: the view scrolls what is left.
+        int left = outer.left + form.left, top = outer.top + form.top;
+        int width = around.Width(), height = around.Height();
+        if (auto* child = dynamic_cast<CMDIChildWnd*>(frame); child && child->GetMDIFrame()) {
+            const CRect room = child->GetMDIFrame()->GetMDIClientRect();
+            if (!room.IsRectEmpty()) {
+                width = std::min(width, int(room.Width()));
+                height = std::min(height, int(room.Height()));
+                left = std::max(0, std::min(left, int(room.Width()) - width));
+                top = std::max(0, std::min(top, int(room.Height()) - height));
+            }
+        }
+        frame->MoveWindow(left, top, width, height, TRUE);
     }
     if (COEListCtrl* list = GetListCtrl()) {
         const CString widths = GetProfileString(kPositionSection, (key + kListKeySuffix).c_str(), "");
