@@ -478,6 +478,8 @@ void AddResourceText(std::string_view text) { store().added.push_back(ParseResou
 
 const std::vector<CString>& BuiltinResourceErrors() { return store().errors; }
 
+const std::vector<DialogTemplate>& BuiltinDialogTemplates() { return store().set.dialogs; }
+
 CString ResolveResourceText(const CString& text)
 {
     if (text.GetLength() > 1 && text[0] == '@') {

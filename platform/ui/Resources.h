@@ -132,6 +132,8 @@ const ToolBarTemplate* FindToolBarTemplate(UINT id);
 void AddResourceText(std::string_view text);
 // Reading errors of the compiled-in resources.
 const std::vector<CString>& BuiltinResourceErrors();
+// The dialog templates compiled into the program, in the order written.
+const std::vector<DialogTemplate>& BuiltinDialogTemplates();
 
 // A text of a template: "@N" loads string N (LoadUiString), anything else
 // stands as is.

@@ -1,0 +1,311 @@
+// Every dialog template and every form view of the program, opened
+// offscreen: each control lies inside its window, no two controls overlap
+// unless the template stacks them (cells of the grid they share, or a
+// control placed inside a box), nothing placed inside a group box covers its
+// title, and every text is whole in its control, measured in the window's
+// own font.
+#include "docmodel/EditionTexts.h"
+#include "platform/base/MessageBox.h"
+#include "platform/base/Profile.h"
+#include "platform/ui/Dialog.h"
+#include "platform/ui/FormView.h"
+#include "platform/ui/MessageLoop.h"
+#include "platform/ui/QtWindow.h"
+#include "platform/ui/Resources.h"
+#include "terminals/TerminalRegistry.h"
+#include "tests/support/AlarmProject.h"
+#include "tests/support/FakeClock.h"
+#include "tests/support/ProgramRun.h"
+#include "tests/support/TestProject.h"
+#include "tests/support/WidgetTest.h"
+#include "ui/shell/Accessors.h"
+#include "ui/shell/CMainFrame.h"
+#include "ui/shell/CZPMdiChildWnd.h"
+#include "ui/shell/ViewManager.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QCheckBox>
+#include <QFontMetrics>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLayout>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScreen>
+#include <QStyle>
+#include <QStyleOptionGroupBox>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+std::string DialogLayoutName(const QWidget* w)
+{
+    return w->metaObject()->className() + std::string(" ") + w->objectName().toStdString();
+}
+
+// The width a text needs in a widget's font (an ampersand marks a key).
+int DialogLayoutTextWidth(const QWidget* w, const QString& text)
+{
+    return QFontMetrics(w->font()).size(Qt::TextShowMnemonic, text).width();
+}
+
+// What is wrong with the text of one control: empty when it is whole.
+std::string DialogLayoutCutText(const QWidget* w)
+{
+    if (auto* label = qobject_cast<const QLabel*>(w)) {
+        const QString text = label->text();
+        if (text.isEmpty() || !label->pixmap().isNull())
+            return {};
+        const QRect room = label->contentsRect();
+        if (label->wordWrap()) {
+            if (label->heightForWidth(label->width()) > label->height())
+                return "wrapped text \"" + text.toStdString() + "\" is taller than its label";
+            return {};
+        }
+        if (DialogLayoutTextWidth(label, text) > room.width())
+            return "text \"" + text.toStdString() + "\" is wider than its label";
+        return {};
+    }
+    if (qobject_cast<const QCheckBox*>(w) || qobject_cast<const QRadioButton*>(w)) {
+        auto* button = static_cast<const QAbstractButton*>(w);
+        if (!button->text().isEmpty() && button->sizeHint().width() > button->width())
+            return "caption \"" + button->text().toStdString() + "\" is cut";
+        return {};
+    }
+    if (auto* button = qobject_cast<const QPushButton*>(w)) {
+        if (DialogLayoutTextWidth(button, button->text()) + 4 > button->width())
+            return "caption \"" + button->text().toStdString() + "\" is cut";
+        return {};
+    }
+    if (auto* box = qobject_cast<const QGroupBox*>(w)) {
+        if (DialogLayoutTextWidth(box, box->title()) > box->width())
+            return "title \"" + box->title().toStdString() + "\" is cut";
+    }
+    return {};
+}
+
+// Where a group box draws its title, in its own coordinates.
+QRect DialogLayoutTitleRect(QGroupBox* group)
+{
+    QStyleOptionGroupBox option;
+    option.initFrom(group);
+    option.text = group->title();
+    option.lineWidth = 1;
+    option.midLineWidth = 0;
+    option.textAlignment = Qt::AlignLeft;
+    option.subControls = QStyle::SC_GroupBoxFrame | QStyle::SC_GroupBoxLabel;
+    return group->style()->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxLabel, group);
+}
+
+// The controls of a window made from a template, with the template entry of
+// each (the window's first children, in template order).
+std::vector<std::pair<QWidget*, const ControlTemplate*>> DialogLayoutControls(QWidget* host, const DialogTemplate& t)
+{
+    std::vector<std::pair<QWidget*, const ControlTemplate*>> controls;
+    size_t next = 0;
+    for (QObject* child : host->children()) {
+        auto* w = qobject_cast<QWidget*>(child);
+        if (!w || w->isWindow() || next >= t.controls.size())
+            continue;
+        if (w->objectName() != ControlObjectName(t.controls[next].id))
+            continue;
+        controls.emplace_back(w, &t.controls[next++]);
+    }
+    EXPECT_EQ(next, t.controls.size()) << "not every control of the template was found";
+    return controls;
+}
+
+bool DialogLayoutCellsShared(const ControlTemplate& a, const ControlTemplate& b)
+{
+    if (a.placed || b.placed || a.row < 0 || b.row < 0)
+        return false;
+    return a.row < b.row + b.rowSpan && b.row < a.row + a.rowSpan && a.column < b.column + b.columnSpan &&
+           b.column < a.column + a.columnSpan;
+}
+
+// The faults of the layout of a window made from a template.
+std::vector<std::string> DialogLayoutFaults(QWidget* host, const DialogTemplate& t, bool bounded = true)
+{
+    std::vector<std::string> faults;
+    std::vector<std::pair<QWidget*, const ControlTemplate*>> shown;
+    for (auto& entry : DialogLayoutControls(host, t))
+        if (entry.first->isVisibleTo(host))
+            shown.push_back(entry);
+    const QRect inside = host->rect();
+    for (auto& [w, c] : shown) {
+        if (bounded && !inside.contains(w->geometry()))
+            faults.push_back(DialogLayoutName(w) + " lies outside its window");
+        if (std::string cut = DialogLayoutCutText(w); !cut.empty())
+            faults.push_back(DialogLayoutName(w) + ": " + cut);
+    }
+    for (size_t i = 0; i < shown.size(); ++i)
+        for (size_t j = i + 1; j < shown.size(); ++j) {
+            auto [a, ca] = shown[i];
+            auto [b, cb] = shown[j];
+            const QRect ra = a->geometry(), rb = b->geometry();
+            if (!ra.intersects(rb) || DialogLayoutCellsShared(*ca, *cb))
+                continue;
+            // A control placed inside a box; in a group box below its title
+            // (a flat one is a heading, its title across its middle, and
+            // holds nothing).
+            const bool aHolds = ca->placed && cb->placed && ra.contains(rb);
+            const bool bHolds = ca->placed && cb->placed && rb.contains(ra);
+            if (aHolds || bHolds) {
+                QWidget* box = aHolds ? a : b;
+                QWidget* inner = aHolds ? b : a;
+                auto* group = qobject_cast<QGroupBox*>(box);
+                if (group && group->isFlat())
+                    faults.push_back(DialogLayoutName(inner) + " lies on the heading " + DialogLayoutName(box));
+                else if (group && inner->geometry().translated(-box->pos()).intersects(DialogLayoutTitleRect(group)))
+                    faults.push_back(DialogLayoutName(inner) + " covers the title of " + DialogLayoutName(box));
+                continue;
+            }
+            faults.push_back(DialogLayoutName(a) + " overlaps " + DialogLayoutName(b));
+        }
+    return faults;
+}
+
+// A dialog of a template without a program class behind it.
+class DialogLayoutPlain : public CDialog {
+public:
+    using CDialog::CDialog;
+};
+
+// The room of a window on the smallest screen the program is made for, a
+// title bar less.
+constexpr QSize kScreen(1280, 1024 - 30);
+
+class DialogLayoutTest : public ::testing::Test {
+protected:
+    DialogLayoutTest() { SetProfileKey(GetBrandString(18), "Panelforge"); }
+};
+
+} // namespace
+
+TEST_F(DialogLayoutTest, EveryTemplateAndFormViewShowsWholeWithoutOverlapsOrCutTexts)
+{
+    ASSERT_TRUE(InitWidgetLayer());
+    for (const DialogTemplate& t : BuiltinDialogTemplates()) {
+        const std::string name = t.id ? std::to_string(t.id) : std::string(t.name.c_str());
+        std::unique_ptr<QWidget> panel;
+        std::unique_ptr<DialogLayoutPlain> dialog;
+        QWidget* host = nullptr;
+        if (t.id == 0) {
+            // A file dialog's panel: a widget of its template's size.
+            panel = std::make_unique<HostWidget>();
+            BuildTemplateControls(t, panel.get());
+            panel->resize(QSize(t.width, t.height).expandedTo(panel->sizeHint()));
+            host = panel.get();
+        } else {
+            dialog = std::make_unique<DialogLayoutPlain>(t.id);
+            ASSERT_TRUE(dialog->Create(t.id)) << name;
+            host = WidgetOf(dialog.get());
+        }
+        // At the size its controls ask for, as on a screen large enough
+        // (the offscreen screen is smaller than the one the program is
+        // made for).
+        if (QLayout* layout = host->layout()) {
+            layout->activate();
+            host->resize(host->size().expandedTo(host->sizeHint()));
+            layout->setGeometry(host->rect());
+        }
+        // A template without a size whose controls are all placed is sized
+        // by its dialog's class.
+        bool sizedByClass = t.width == 0 && !t.controls.empty();
+        for (const ControlTemplate& c : t.controls)
+            sizedByClass = sizedByClass && c.placed;
+        for (const std::string& fault : DialogLayoutFaults(host, t, !sizedByClass))
+            ADD_FAILURE() << "dialog " << name << " \"" << t.caption.c_str() << "\": " << fault;
+        EXPECT_LE(host->width(), kScreen.width()) << "dialog " << name << " is wider than the screen";
+        EXPECT_LE(host->height(), kScreen.height()) << "dialog " << name << " is taller than the screen";
+        if (dialog)
+            dialog->DestroyWindow();
+    }
+
+    // The form views, in a project, with the texts the program gives them.
+    FakeClock clock;
+    AlarmTerminal::options = {};
+    TestProjectEnvironment env;
+    for (int id : {TestProjectEnvironment::kTerminalId, 9})
+        TerminalRegistry::RegisterModelClass(TerminalRegistry::GetClassNameById(id), []() -> std::unique_ptr<Terminal> {
+            return std::make_unique<AlarmTerminal>();
+        });
+    ProgramRun run;
+    ASSERT_TRUE(run.Start());
+    QWidget* top = WidgetOf(GetMainFrame());
+    top->resize(1024, 768);
+    top->show();
+    run.NewProject();
+    ASSERT_NE(GetActiveChildDocument(), nullptr);
+    struct View {
+        const char* name;
+        std::function<BOOL()> open;
+        int kind;
+        bool required = false;
+    };
+    // Views a model without the objects they list does not open.
+    const View views[] = {
+        {"alarms", OpenAlarmView, VIEW_ALARMS, true},
+        {"alarm groups", OpenAlarmGroupView, VIEW_ALARM_GROUPS, true},
+        {"function keys", OpenFunctionKeyView, VIEW_FUNCTION_KEYS},
+        {"LEDs", OpenLedView, VIEW_LEDS},
+        {"time channels", OpenTimeChannelView, VIEW_TIME_CHANNELS},
+        {"name list", OpenNameListView, VIEW_NAME_LIST, true},
+        {"loggers", OpenLoggersView, VIEW_LOGGERS},
+        {"message library", OpenTextLibraryView, VIEW_MESSAGE_LIBRARY},
+        {"languages", OpenTextLanguageLibraryView, VIEW_LANGUAGE_LIBRARY},
+        {"language cross reference", OpenLanguageXrefView, VIEW_LANGUAGE_XREF},
+        {"symbol manager", OpenSymbolManagerView, VIEW_SYMBOL_MANAGER, true},
+    };
+    for (const View& v : views) {
+        if (!v.open()) {
+            EXPECT_FALSE(v.required) << v.name << " does not open";
+            continue;
+        }
+        PumpWindowMessages();
+        CView* view = FindView(v.kind, 0);
+        ASSERT_NE(view, nullptr) << v.name;
+        auto* form = dynamic_cast<CFormView*>(view);
+        CFrameWnd* frame = view->GetParentFrame();
+        ASSERT_NE(frame, nullptr) << v.name;
+        QWidget* frameWidget = WidgetOf(frame);
+        QWidget* workspace = frameWidget->parentWidget();
+        if (workspace)
+            EXPECT_TRUE(workspace->rect().contains(frameWidget->geometry()))
+                << v.name << ": its window reaches past the workspace " << frameWidget->geometry().height() << " "
+                << workspace->rect().height() << " " << frameWidget->geometry().top();
+        const DialogTemplate* t = form ? FindDialogTemplate(form->GetTemplateId()) : nullptr;
+        if (t)
+            for (const std::string& fault : DialogLayoutFaults(WidgetOf(view), *t))
+                ADD_FAILURE() << v.name << ": " << fault;
+        frame->DestroyWindow();
+        PumpWindowMessages();
+    }
+}
+
+TEST_F(DialogLayoutTest, AMessageBoxIsWideEnoughForItsWholeTitle)
+{
+    ASSERT_TRUE(InitWidgetLayer());
+    MessageBoxRequest request;
+    request.text = "Bad";
+    request.caption = "Entry is not valid: the value lies outside its range";
+    request.type = MB_OK | MB_ICONWARNING;
+    std::unique_ptr<QMessageBox> box = BuildMessageBox(request);
+    box->show();
+    QApplication::processEvents();
+    QFont bold = box->font();
+    bold.setBold(true);
+    EXPECT_GE(box->width(), QFontMetrics(bold).horizontalAdvance(box->windowTitle()));
+    EXPECT_EQ(box->text(), QString("Bad"));
+    ASSERT_EQ(box->buttons().size(), 1);
+    EXPECT_EQ(box->standardButton(box->buttons().front()), QMessageBox::Ok);
+}
