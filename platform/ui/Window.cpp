@@ -63,11 +63,13 @@ QSize windowRoom(const QWidget* w)
     const QRect free = ScreenFreeArea(w);
     if (free.isEmpty())
         return {};
-    // A window manager may tell its frame only once the window shows: a
-    // title bar is the least it gets.
+    // The frame is known once the window shows (and the window manager
+    // told it); before, a title bar and a border are the least it gets.
     QSize frame = w->frameGeometry().size() - w->size();
-    if (frame.height() <= 0)
-        frame.setHeight(w->style()->pixelMetric(QStyle::PM_TitleBarHeight));
+    if (!w->isVisible() || frame.height() <= 0) {
+        const int border = 4;
+        frame = frame.expandedTo(QSize(2 * border, w->style()->pixelMetric(QStyle::PM_TitleBarHeight) + 2 * border));
+    }
     return free.size() - frame.expandedTo(QSize(0, 0));
 }
 
@@ -75,8 +77,6 @@ QSize windowRoom(const QWidget* w)
 // centre at the point (a null point: where it stands) and inside that area.
 void placeWindow(QWidget* w, QSize wanted, QPoint centre)
 {
-    // Made, so that its frame is known where the platform knows it.
-    w->winId();
     const QSize room = windowRoom(w);
     const QSize size = room.isValid() ? wanted.boundedTo(room) : wanted;
     if (size != w->size())
