@@ -125,6 +125,8 @@ struct DCImpl {
     std::optional<QRect> clip;
     QRegion excluded;
     int rop2 = R2_COPYPEN;
+    // A paint DC: the area its paint event asks for, in device pixels.
+    std::optional<QRect> paintArea;
     // What SaveDC kept.
     struct Kept {
         int mapMode;
@@ -983,6 +985,22 @@ int CDC::IntersectClipRect(int left, int top, int right, int bottom)
     return m_impl->clip->isEmpty() ? 0 : 1;
 }
 
+int CDC::GetClipBox(CRect* rect) const
+{
+    QRegion area = m_impl->clipRegion();
+    if (m_impl->paintArea)
+        area &= *m_impl->paintArea;
+    const QRect device = area.boundingRect();
+    const QRect logical = m_impl->mapping().inverted().mapRect(QRectF(device)).toAlignedRect();
+    if (rect)
+        *rect = device.isEmpty() ? CRect(0, 0, 0, 0)
+                                 : CRect(logical.left(), logical.top(), logical.left() + logical.width(),
+                                         logical.top() + logical.height());
+    if (device.isEmpty())
+        return NULLREGION;
+    return area.rectCount() > 1 ? COMPLEXREGION : SIMPLEREGION;
+}
+
 int CDC::ExcludeClipRect(int left, int top, int right, int bottom)
 {
     const QRect device = m_impl->mapping().mapRect(QRectF(left, top, right - left, bottom - top)).toAlignedRect();
@@ -1063,8 +1081,10 @@ CPaintDC::CPaintDC(CWnd* wnd)
         m_impl->windowFont = w->font();
     // A scrolling control paints on its viewport.
     QWidget* painted = CurrentPaintWidget();
-    if (w && painted && (painted == w || painted->parentWidget() == w))
+    if (w && painted && (painted == w || painted->parentWidget() == w)) {
         BeginPaint(painted);
+        m_impl->paintArea = CurrentPaintRect();
+    }
 }
 
 CPaintDC::~CPaintDC() { EndPaint(); }

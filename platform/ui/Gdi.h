@@ -16,6 +16,7 @@ struct DCImpl;
 struct BitmapImpl;
 
 enum : int { TRANSPARENT = 1, OPAQUE = 2 };
+enum : int { NULLREGION = 1, SIMPLEREGION = 2, COMPLEXREGION = 3 };
 enum : UINT {
     TA_LEFT = 0,
     TA_TOP = 0,
@@ -264,6 +265,10 @@ public:
     // Takes a logical rectangle out of the clip area; answers 0 when
     // nothing is left to draw.
     int ExcludeClipRect(int left, int top, int right, int bottom);
+    // The smallest logical rectangle around what may be drawn: the clip
+    // area and, on a paint DC, the area the paint asks for (right and
+    // bottom exclusive). Answers NULLREGION, SIMPLEREGION or COMPLEXREGION.
+    int GetClipBox(CRect* rect) const;
     // The mix of later drawing (R2_*); answers the previous one.
     int SetROP2(int mode);
     // Keeps the mapping, clip area, mix and selected objects; RestoreDC(-1)

@@ -102,6 +102,8 @@ QWidget* WidgetOf(const CWnd* wnd);
 // paint DC draws on the widget that is being painted.
 void DispatchPaint(QWidget* widget, QPaintEvent* event);
 QWidget* CurrentPaintWidget();
+// The bounding rectangle of the area the current paint event asks for.
+QRect CurrentPaintRect();
 
 // A plain widget whose painting is its window object's.
 class HostWidget : public QWidget {

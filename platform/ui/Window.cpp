@@ -263,6 +263,8 @@ int g_eventDepth = 0;
 // Set by DiscardCurrentKey while a key press is being handled.
 bool g_keyDiscarded = false;
 QWidget* g_paintWidget = nullptr;
+// The area the paint event asks for, in the painted widget's pixels.
+QRect g_paintRect;
 
 // The MK_* flags of a mouse event: the buttons held and the modifiers.
 WPARAM MouseFlagsOf(const QMouseEvent* m)
@@ -458,7 +460,9 @@ void DiscardCurrentKey() { g_keyDiscarded = true; }
 
 QWidget* CurrentPaintWidget() { return g_paintWidget; }
 
-void DispatchPaint(QWidget* widget, QPaintEvent*)
+QRect CurrentPaintRect() { return g_paintRect; }
+
+void DispatchPaint(QWidget* widget, QPaintEvent* event)
 {
     CWnd* wnd = WindowFromWidget(widget);
     // The viewport of a scrolling control paints for the control.
@@ -467,11 +471,14 @@ void DispatchPaint(QWidget* widget, QPaintEvent*)
     if (!wnd)
         return;
     QWidget* saved = g_paintWidget;
+    const QRect savedRect = g_paintRect;
     g_paintWidget = widget;
+    g_paintRect = event ? event->rect() : widget->rect();
     ++g_eventDepth;
     wnd->WindowProc(WM_PAINT, 0, 0);
     --g_eventDepth;
     g_paintWidget = saved;
+    g_paintRect = savedRect;
 }
 
 CWnd* WindowFromWidget(const QWidget* widget)
