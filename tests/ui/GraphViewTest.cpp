@@ -724,3 +724,49 @@ TEST_F(GraphViewTest, HintsClearUndoAndSelectionOrOpenTheShownObjectsSheet)
     EXPECT_EQ(view->GetEngine().GetSelectionCount(), 1);
     EXPECT_TRUE(view->GetEngine().IsSelected(bar));
 }
+
+TEST_F(GraphViewTest, AMoveRepaintsWhatItDamagedAndAPartOfTheWindowDrawsWhole)
+{
+    CViewGraph* view = OpenFromBlockList(7);
+    ASSERT_NE(view, nullptr);
+    DBlock* block = view->GetBlock();
+    auto* moved = new DGrRectangle(20, 20, 20, 20);
+    auto* far = new DGrRectangle(250, 180, 20, 20);
+    block->AddTail(moved);
+    block->AddTail(far);
+    const CRect display(0, 0, view->GetContext().GetScreenWidth() - 1, view->GetContext().GetScreenHeight() - 1);
+    view->Invalidate(FALSE);
+    PumpWindowMessages();
+    EXPECT_EQ(view->GetLastRedrawnRect(), display);
+
+    Drag(view, At(view, 25, 25), At(view, 45, 35));
+    PumpWindowMessages();
+    ASSERT_EQ(RectOf(moved), DRect(40, 30, 60, 50));
+    // Where the rectangle was and where it is, not the far one nor the
+    // rest of the block.
+    const CRect painted = view->GetLastRedrawnRect();
+    const std::string seen = std::to_string(painted.left) + "," + std::to_string(painted.top) + " - " +
+                             std::to_string(painted.right) + "," + std::to_string(painted.bottom);
+    EXPECT_TRUE(painted.left <= 20 && painted.top <= 20 && painted.right >= 60 && painted.bottom >= 50) << seen;
+    EXPECT_TRUE(painted.right < 250 && painted.bottom < 180) << seen;
+
+    // A paint of a window area that cuts both rectangles in half draws
+    // their halves inside it as a paint of the whole window does.
+    QWidget* w = WidgetOf(view);
+    const QPoint from = At(view, 50, 40), to = At(view, 260, 190);
+    const QRect part(from, to);
+    const QImage whole = w->grab().toImage();
+    const QImage cut = w->grab(part).toImage();
+    ASSERT_EQ(cut.size(), part.size());
+    int differing = 0, inked = 0;
+    const QRgb background = whole.pixel(At(view, 150, 100));
+    for (int y = 0; y < part.height(); ++y)
+        for (int x = 0; x < part.width(); ++x) {
+            const QRgb shown = whole.pixel(part.left() + x, part.top() + y);
+            differing += cut.pixel(x, y) != shown ? 1 : 0;
+            inked += shown != background ? 1 : 0;
+        }
+    EXPECT_EQ(differing, 0);
+    EXPECT_GT(inked, 0);
+    EXPECT_EQ(view->GetLastRedrawnRect().left, 49);
+}

@@ -473,7 +473,28 @@ void CViewGraph::OnDraw(CDC* dc)
     } else {
         drawFrame(dc);
     }
-    m_context.RedrawRect(CRect(0, 0, GetDisplayWidth() - 1, GetDisplayHeight() - 1), 0);
+    // Only the terminal pixels the paint asks for are drawn again (a move
+    // repaints what it damaged, not the block), one pixel more up and left
+    // for the objects' edges there.
+    CRect update;
+    m_lastRedrawn = CRect(0, 0, -1, -1);
+    if (dc->GetClipBox(&update) != NULLREGION) {
+        CRect r(m_context.WindowToTerminalX(update.left), m_context.WindowToTerminalY(update.top),
+                m_context.WindowToTerminalX(update.right - 1), m_context.WindowToTerminalY(update.bottom - 1));
+        if (r.left > 0)
+            --r.left;
+        if (r.top > 0)
+            --r.top;
+        r.left = std::max(r.left, 0);
+        r.top = std::max(r.top, 0);
+        r.right = std::min(r.right, GetDisplayWidth() - 1);
+        r.bottom = std::min(r.bottom, GetDisplayHeight() - 1);
+        if (r.left <= r.right && r.top <= r.bottom) {
+            m_context.RedrawRect(r, 0);
+            m_context.Flush(&r);
+            m_lastRedrawn = r;
+        }
+    }
     if (m_dragShown && m_engine->GetState() == GraphBlockEditor::STATE_MOVING && !m_movingImage.IsNull()) {
         const int dx = m_dragCurrent.x - m_dragPress.x, dy = m_dragCurrent.y - m_dragPress.y;
         m_context.DrawBitmapTransparent(m_movingBounds.left + dx, m_movingBounds.top + dy, m_movingBounds.Width(),

@@ -38,6 +38,9 @@ public:
     int GetCursorKindAt(CPoint point);
     // The point that the keyboard moves and presses at (window pixels).
     CPoint GetKeyboardCursor() const { return m_cursor; }
+    // The terminal rectangle the latest paint redrew (empty before the
+    // first, or when the paint asked for nothing of the display).
+    CRect GetLastRedrawnRect() const { return m_lastRedrawn; }
     void RefreshStyleBar() override;
     // A command of the main frame's style bar (pattern, line width and font
     // combo boxes 20012 to 20014, block, foreground and background colour
@@ -134,4 +137,5 @@ private:
     int m_caretShown = 0;
     int m_sizeNesting = 0;
     int m_lastCursor = 0;
+    CRect m_lastRedrawn{0, 0, -1, -1};
 };

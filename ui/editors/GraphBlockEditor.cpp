@@ -20,6 +20,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <unordered_set>
 
 namespace {
 
@@ -185,11 +186,19 @@ void GraphBlockEditor::SelectAll()
         return;
     PushUndo();
     invalidateHandles();
+    // Each object is asked once whether it is selected already, against a
+    // set of the selection before: a search of the growing selection for
+    // every object would cost the square of the block's objects.
+    std::unordered_set<const CObject*> selected;
+    for (POSITION p = m_selection.GetHeadPosition(); p;)
+        selected.insert(m_selection.GetNext(p));
     POSITION p;
     for (DBase* child = m_block->GetFirst(p); child; child = m_block->GetNext(p)) {
         auto* object = dynamic_cast<DGrObject*>(child);
-        if (object && !object->GetGroup())
-            AddToSelection(object);
+        if (object && !object->GetGroup() && selected.insert(object).second) {
+            m_selection.AddTail(object);
+            m_current = object;
+        }
     }
     invalidateHandles();
     if (m_window)
