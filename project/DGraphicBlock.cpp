@@ -543,12 +543,20 @@ int DGraphicBlock::RemoveUnsupported(int remove)
 
 int DGraphicBlock::PrintPicture(CPrintFormatter* formatter, const DocPrintOptions* options)
 {
-    Dib picture = RenderBitmap();
-    if (picture.IsNull())
+    // Without the program's renderer (a load or check without windows)
+    // no picture is printed. The picture is made only for a walk that may
+    // draw it: on the requested page, or the one before when it breaks to
+    // the next; the walk that counts the pages and those for the block's
+    // other pages take its place without it (as a picture that could not
+    // be made does).
+    if (!g_blockPictureRenderer)
         return 1;
     const int width = GetDisplayWidth(), height = GetDisplayHeight();
-    if (!options || !options->DrawTerminal)
-        return formatter->PrintBitmap(0, 0, 0, width, height, picture) ? 1 : 0;
+    if (!options || !options->DrawTerminal) {
+        const int page = formatter->GetPageNo(), requested = formatter->GetRequestedPage();
+        const bool drawn = !formatter->IsCountingPages() && (page == requested || page + 1 == requested);
+        return formatter->PrintBitmap(0, 0, 0, width, height, drawn ? RenderBitmap() : Dib()) ? 1 : 0;
+    }
     // With the terminal drawn the picture stands at the display area of the
     // terminal's front, at its scale; without a front picture at the page's
     // origin, unscaled.
@@ -557,9 +565,11 @@ int DGraphicBlock::PrintPicture(CPrintFormatter* formatter, const DocPrintOption
         project->DrawTerminalPicture(formatter, x, y, scale, 0);
     if (formatter->IsCountingPages())
         return 1;
-    if (formatter->GetPageNo() == formatter->GetRequestedPage())
-        formatter->PutPicture(picture, CPrintRect{x, y, x + width * scale, y + height * scale});
-    else if (formatter->GetPageNo() > formatter->GetRequestedPage())
+    if (formatter->GetPageNo() == formatter->GetRequestedPage()) {
+        const Dib picture = RenderBitmap();
+        if (!picture.IsNull())
+            formatter->PutPicture(picture, CPrintRect{x, y, x + width * scale, y + height * scale});
+    } else if (formatter->GetPageNo() > formatter->GetRequestedPage())
         return 0;
     return 1;
 }

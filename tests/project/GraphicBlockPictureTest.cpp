@@ -92,3 +92,29 @@ TEST_F(GraphicBlockPictureTest, ThePictureIsPrintedInTheFlowOrAtTheTerminalsPlac
     EXPECT_EQ(printer.pictures, std::vector<std::string>{"at 0,0-320,240 320"});
     EXPECT_EQ(g_graphicBlockPictureCalls, 2);
 }
+
+TEST_F(GraphicBlockPictureTest, ThePictureIsMadeOnlyForThePageItStandsOn)
+{
+    SetBlockPictureRenderer(&GraphicBlockPictureRender);
+    for (const int terminal : {0, 1}) {
+        SCOPED_TRACE(terminal ? "at the terminal's place" : "in the flow");
+        options.DrawTerminal = terminal;
+        g_graphicBlockPictureCalls = 0;
+        printer.pictures.clear();
+        // The walk that counts the pages, then one for a page two later.
+        CPageData page;
+        printer.SetCountingPages(1);
+        printer.Restart();
+        EXPECT_EQ(block->PrintContents(&printer, &page, &options), 1);
+        printer.SetCountingPages(0);
+        printer.Restart();
+        printer.SetRequestedPage(3);
+        block->PrintContents(&printer, &page, &options);
+        EXPECT_EQ(g_graphicBlockPictureCalls, 0);
+        EXPECT_TRUE(printer.pictures.empty());
+        // The page it stands on.
+        Print();
+        EXPECT_EQ(g_graphicBlockPictureCalls, 1);
+        EXPECT_EQ(printer.pictures.size(), 1u);
+    }
+}
