@@ -1,6 +1,7 @@
 // The project check and the documentation print-out to a PDF file at three
 // project sizes (1x, 4x, 16x): the cost must grow with the project, no
-// faster. Each size reports its time as a multiple of the 1x run's.
+// faster. Each size reports its time as a multiple of the 1x run's; the
+// print-out (each graphic block with its picture) also its time per page.
 
 #include "bench/BenchProject.h"
 #include "docmodel/CVerifyPoint.h"
@@ -8,14 +9,18 @@
 #include "platform/base/PrintInfo.h"
 #include "platform/ui/Gdi.h"
 #include "platform/ui/MessageLoop.h"
+#include "project/DGraphicBlock.h"
 #include "project/DMain.h"
 #include "project/DProject.h"
 #include "project/ShellServices.h"
 #include "ui/dialogs/DocumentPrinting.h"
+#include "ui/editors/CScreenContext.h"
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <string>
@@ -72,6 +77,15 @@ void BM_ProjectCheck(benchmark::State& state)
     reportScale(state, "check", scale, seconds);
 }
 
+// The program's block pictures, counted.
+long g_checkPrintBenchPictures = 0;
+Dib countedBlockPicture(DBlock* block)
+{
+    Dib picture = CScreenContext::RenderBlock(block);
+    g_checkPrintBenchPictures += picture.IsNull() ? 0 : 1;
+    return picture;
+}
+
 // The shell's answer for the document's name on each page's header.
 struct CheckPrintBenchShell : ShellServices {
     CString GetActiveDocumentPath() override { return "/plans/bench.zpa"; }
@@ -89,6 +103,9 @@ void BM_PrintToPdf(benchmark::State& state)
     static auto* main = new DMain;
     SetShellServices(shell);
     SetMain(main);
+    // Each graphic block prints its picture, drawn as the program draws it.
+    SetBlockPictureRenderer(&countedBlockPicture);
+    g_checkPrintBenchPictures = 0;
     DocPrintOptions& options = main->GetPrintOptions();
     options.Clear();
     options.PrintAll = 1;
@@ -120,6 +137,9 @@ void BM_PrintToPdf(benchmark::State& state)
     }
     (void)project;
     state.counters["pages"] = pages;
+    state.counters["pictures"] = double(g_checkPrintBenchPictures) / double(std::max<int64_t>(1, state.iterations()));
+    if (pages > 0 && state.iterations() > 0)
+        state.counters["ms_page"] = 1e3 * seconds / double(state.iterations()) / double(pages);
     reportScale(state, "print", scale, seconds);
 }
 

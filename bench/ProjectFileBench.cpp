@@ -4,17 +4,28 @@
 // floor no reader of this format can go below. Loads of 1x, 4x and 16x of
 // the generated project (16x about 50 MB) show how the cost grows; the
 // load also reports its peak resident memory as a multiple of the file
-// size. Times are the thread's CPU time.
+// size. Times are the thread's CPU time. Last, the 16x file opened through
+// File > Open in the running program (offscreen: the file dialog, the
+// progress dialog, the project's windows) against the load of the same
+// file.
 
 #include "bench/BenchProject.h"
+#include "platform/ui/FileDialog.h"
+#include "platform/ui/MessageLoop.h"
+#include "platform/ui/WinApp.h"
 #include "project/DBlockContainer.h"
 #include "project/DMain.h"
 #include "project/DProject.h"
+#include "tests/support/ProgramRun.h"
+#include "ui/shell/Accessors.h"
+#include "ui/shell/CMainFrame.h"
+#include "ui/shell/CZPWinDoc.h"
 
 #include <benchmark/benchmark.h>
 #include <ini.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
@@ -133,8 +144,21 @@ double threadSeconds()
     return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
 }
 
+double processSeconds()
+{
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
+}
+
+double wallSeconds()
+{
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
 std::string floorKey(int scale) { return "ini " + std::to_string(scale) + "x"; }
 std::string loadKey(int scale) { return "load " + std::to_string(scale) + "x"; }
+std::string loadWallKey(int scale) { return "load wall " + std::to_string(scale) + "x"; }
 
 void setFloorRatio(benchmark::State& state, int scale, double seconds)
 {
@@ -170,17 +194,18 @@ void BM_ProjectLoad(benchmark::State& state)
     BenchSetUp();
     const int scale = int(state.range(0));
     const GeneratedFile& f = generatedFile(scale);
-    double seconds = 0;
+    double seconds = 0, wall = 0;
     double peak = 0;
     for (auto _ : state) {
         auto project = std::make_unique<DProject>();
         project->CreateContents(0);
         ResetPeakRss();
         const size_t before = CurrentRss();
-        const double start = threadSeconds();
+        const double start = threadSeconds(), wallStart = wallSeconds();
         if (project->LoadFromFile(f.path.c_str()) != 1)
             state.SkipWithError("the project did not load");
         seconds += threadSeconds() - start;
+        wall += wallSeconds() - wallStart;
         peak = std::max(peak, double(PeakRss()) - double(before));
         SetCurrentProject(nullptr);
         state.PauseTiming();
@@ -192,6 +217,8 @@ void BM_ProjectLoad(benchmark::State& state)
     setFloorRatio(state, scale, seconds);
     if (scale == 1)
         SetReferenceSeconds(loadKey(1).c_str(), perPass);
+    SetReferenceSeconds(loadKey(scale).c_str(), perPass);
+    SetReferenceSeconds(loadWallKey(scale).c_str(), wall / double(state.iterations()));
     if (const double one = GetReferenceSeconds(loadKey(1).c_str()); one > 0)
         state.counters["x_1x"] = perPass / one;
     state.counters["MB"] = f.bytes / 1e6;
@@ -228,9 +255,64 @@ void BM_ProjectSave(benchmark::State& state)
     SetCurrentProject(nullptr);
 }
 
+// File > Open as the user runs it in the program: the file dialog
+// answered with the file, the load with its progress dialog, the project's
+// first window. `x_load` is the wall time against the load's wall time of
+// the same file above, `x_load_cpu` the process's CPU time against the
+// load's thread CPU time.
+void BM_ProgramOpen(benchmark::State& state)
+{
+    BenchSetUp();
+    if (!InitWidgetLayer()) {
+        state.SkipWithError("no widget layer");
+        return;
+    }
+    const int scale = int(state.range(0));
+    const GeneratedFile& f = generatedFile(scale);
+    ProgramRun run;
+    if (!run.Start()) {
+        state.SkipWithError("the program did not start");
+        return;
+    }
+    PumpWindowMessages();
+    ModalDialogHandler previous = SetModalDialogHandler([&](CDialog& dialog) {
+        auto* files = dynamic_cast<CFileDialog*>(&dialog);
+        if (!files)
+            return int(IDCANCEL);
+        files->SetFileNameText(f.path.c_str());
+        return int(IDOK);
+    });
+    double seconds = 0, wall = 0;
+    for (auto _ : state) {
+        const double start = processSeconds(), wallStart = wallSeconds();
+        GetMainFrame()->SendMessage(WM_COMMAND, ID_FILE_OPEN);
+        PumpWindowMessages();
+        seconds += processSeconds() - start;
+        wall += wallSeconds() - wallStart;
+        state.PauseTiming();
+        CZPWinDoc* doc = GetActiveChildDocument();
+        if (!doc || doc->GetPathName() != CString(f.path.c_str()))
+            state.SkipWithError("the project did not open");
+        if (doc)
+            doc->OnCloseDocument();
+        PumpWindowMessages();
+        state.ResumeTiming();
+    }
+    SetModalDialogHandler(std::move(previous));
+    const double perPass = seconds / double(state.iterations()), wallPerPass = wall / double(state.iterations());
+    if (const double load = GetReferenceSeconds(loadWallKey(scale).c_str()); load > 0)
+        state.counters["x_load"] = wallPerPass / load;
+    if (const double load = GetReferenceSeconds(loadKey(scale).c_str()); load > 0)
+        state.counters["x_load_cpu"] = perPass / load;
+    state.counters["MB"] = f.bytes / 1e6;
+    state.counters["cpu_ms"] = 1e3 * perPass;
+    state.counters["wall_ms"] = 1e3 * wallPerPass;
+}
+
 } // namespace
 
 // The floors first: the subjects' ratios are taken against them.
 BENCHMARK(BM_IniTokenizerFloor)->Arg(1)->Arg(4)->Arg(16)->Unit(benchmark::kMillisecond)->MinTime(1);
 BENCHMARK(BM_ProjectLoad)->Arg(1)->Arg(4)->Arg(16)->Unit(benchmark::kMillisecond)->MinTime(2);
 BENCHMARK(BM_ProjectSave)->Arg(16)->Unit(benchmark::kMillisecond)->MinTime(2);
+BENCHMARK(BM_ProgramOpen)->Arg(16)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2);

@@ -1,0 +1,297 @@
+// The graphic block editor at scale: a block of 100, 1,000 and 5,000
+// objects of every kind the bench model encodes, laid out on a grid over
+// the display, opened in the running program's graphic block view. It
+// measures the whole window's repaint, the repaint after one object was
+// moved (what the move damaged, not the block), the whole move as the
+// mouse does it, Select All and the Undo of a move, each with its ratio
+// to the same figure at 100 objects. Times are the thread's CPU time (the
+// view paints on the calling thread); `redrawn` is the share of the
+// display the last paint drew again.
+
+#include "bench/BenchProject.h"
+#include "platform/ui/MessageLoop.h"
+#include "platform/ui/QtWindow.h"
+#include "project/DBlock.h"
+#include "project/DBlockContainer.h"
+#include "project/DMain.h"
+#include "project/DProject.h"
+#include "screenobjects/DGrObject.h"
+#include "tests/support/ProgramRun.h"
+#include "ui/editors/CViewGraph.h"
+#include "ui/shell/CZPWinDoc.h"
+#include "ui/shell/ViewManager.h"
+
+#include <QApplication>
+#include <QMouseEvent>
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cmath>
+#include <ctime>
+#include <map>
+#include <memory>
+#include <string>
+
+namespace {
+
+// The editor's commands, as the menus send them.
+constexpr UINT kGraphBenchSelectAll = 30151;
+constexpr UINT kGraphBenchUndo = 57643;
+
+double threadSeconds()
+{
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
+}
+
+// A project file whose first graphic block holds `objects` objects, the
+// generator's kinds in turn, each in a cell of a grid over the display.
+std::string graphBenchFile(int objects, unsigned& blockNo)
+{
+    static std::map<int, std::pair<std::string, unsigned>> files;
+    auto& entry = files[objects];
+    if (entry.first.empty()) {
+        int kinds = 1;
+        {
+            std::unique_ptr<DProject> probe = MakeBenchProject(1);
+            kinds = std::max(1, int(BenchObjectKinds(*probe).size()));
+            SetCurrentProject(nullptr);
+        }
+        std::unique_ptr<DProject> project = MakeBenchProject(1, objects / kinds + 1);
+        DBlock* block = nullptr;
+        DBlockContainer* blocks = project->GetBlockContainer();
+        POSITION bp = nullptr;
+        for (DBase* b = blocks->GetFirst(bp); b && !block; b = blocks->GetNext(bp))
+            if (auto* each = dynamic_cast<DBlock*>(b); each && each->IsGraphicBlock() && each->GetCount() > 0)
+                block = each;
+        if (!block)
+            return {};
+        while (block->GetCount() > objects) {
+            POSITION last = nullptr;
+            block->GetLast(last);
+            block->DeleteAt(last);
+        }
+        const int width = GetDisplayWidth(), height = GetDisplayHeight();
+        const int columns = std::max(1, int(std::ceil(std::sqrt(double(objects) * width / height))));
+        const int rows = (objects + columns - 1) / columns;
+        const int cellX = std::max(2, width / columns), cellY = std::max(2, height / rows);
+        POSITION p = nullptr;
+        int i = 0;
+        for (DBase* child = block->GetFirst(p); child; child = block->GetNext(p), ++i)
+            if (auto* object = dynamic_cast<DGrObject*>(child)) {
+                const int x = (i % columns) * cellX, y = (i / columns) * cellY;
+                object->SetRect(DRect(x, y, x + cellX - 2, y + cellY - 2));
+            }
+        project->ComputeSize();
+        entry.first = BenchFolder() + "/graph-" + std::to_string(objects) + ".zpa";
+        entry.second = block->GetNo();
+        project->SaveToFile(entry.first.c_str());
+        SetCurrentProject(nullptr);
+    }
+    blockNo = entry.second;
+    return entry.first;
+}
+
+// The program with the block of a size open in its graphic editor; one
+// at a time, the last one kept for the next benchmark of the same size.
+struct GraphBenchSession {
+    std::unique_ptr<ProgramRun> run;
+    CViewGraph* view = nullptr;
+    int objects = 0;
+};
+
+CViewGraph* openGraphView(int objects)
+{
+    static auto* session = new GraphBenchSession;
+    if (session->view && session->objects == objects)
+        return session->view;
+    session->view = nullptr;
+    session->run.reset();
+    unsigned no = 0;
+    const std::string path = graphBenchFile(objects, no);
+    if (path.empty())
+        return nullptr;
+    session->run = std::make_unique<ProgramRun>();
+    if (!session->run->Start() || !session->run->App().OpenDocumentFile(path.c_str()))
+        return nullptr;
+    if (!OpenGraphicBlockView(no))
+        return nullptr;
+    PumpWindowMessages();
+    session->view = dynamic_cast<CViewGraph*>(FindView(VIEW_GRAPHIC_EDITOR, int(no)));
+    session->objects = objects;
+    return session->view;
+}
+
+QPoint windowPoint(CViewGraph* view, int x, int y)
+{
+    const int zoom = view->GetZoom();
+    return QPoint(view->GetContext().TerminalToWindowX(x) + zoom / 2,
+                  view->GetContext().TerminalToWindowY(y) + zoom / 2);
+}
+
+void mouse(CViewGraph* view, QEvent::Type type, QPoint p)
+{
+    QWidget* w = WidgetOf(view);
+    const Qt::MouseButton button = type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
+    const Qt::MouseButtons held = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::MouseButtons(Qt::LeftButton);
+    QMouseEvent e(type, QPointF(p), w->mapToGlobal(QPointF(p)), button, held, Qt::NoModifier);
+    QApplication::sendEvent(w, &e);
+}
+
+// The object in the middle of the block dragged by (dx, dy) terminal
+// pixels, as the mouse does it; the paint it asks for is not pumped.
+void dragMiddleObject(CViewGraph* view, int dx)
+{
+    DBlock* block = view->GetBlock();
+    POSITION p = nullptr;
+    DBase* child = block->GetFirst(p);
+    for (int i = 0; i < block->GetCount() / 2 && child; ++i)
+        child = block->GetNext(p);
+    auto* object = dynamic_cast<DGrObject*>(child);
+    if (!object)
+        return;
+    DRect r;
+    object->GetRect(r);
+    const QPoint from = windowPoint(view, r.left, r.top);
+    const QPoint to = from + QPoint(dx * view->GetZoom(), 0);
+    mouse(view, QEvent::MouseButtonPress, from);
+    mouse(view, QEvent::MouseMove, (from + to) / 2);
+    mouse(view, QEvent::MouseMove, to);
+    mouse(view, QEvent::MouseButtonRelease, to);
+}
+
+void command(CViewGraph* view, UINT id) { view->SendMessage(WM_COMMAND, id); }
+
+// The figures of a size: the time per pass, its ratio to the 100 objects'
+// run of the same benchmark, the share of the display the last paint drew.
+void report(benchmark::State& state, const char* what, double seconds, CViewGraph* view)
+{
+    const int objects = int(state.range(0));
+    const double perPass = seconds / double(state.iterations());
+    const std::string key = std::string(what) + " 100";
+    if (objects == 100)
+        SetReferenceSeconds(key.c_str(), perPass);
+    if (const double first = GetReferenceSeconds(key.c_str()); first > 0)
+        state.counters["x_100"] = perPass / first;
+    state.counters["cpu_ms"] = 1e3 * perPass;
+    state.counters["objects"] = view->GetBlock()->GetCount();
+    const CRect r = view->GetLastRedrawnRect();
+    const double area = double(std::max(0, r.Width() + 1)) * double(std::max(0, r.Height() + 1));
+    state.counters["redrawn"] = area / (double(GetDisplayWidth()) * double(GetDisplayHeight()));
+}
+
+CViewGraph* setUp(benchmark::State& state)
+{
+    BenchSetUp();
+    if (!InitWidgetLayer()) {
+        state.SkipWithError("no widget layer");
+        return nullptr;
+    }
+    CViewGraph* view = openGraphView(int(state.range(0)));
+    if (!view)
+        state.SkipWithError("the block did not open in the graphic editor");
+    return view;
+}
+
+void BM_GraphFullRepaint(benchmark::State& state)
+{
+    CViewGraph* view = setUp(state);
+    if (!view)
+        return;
+    double seconds = 0;
+    for (auto _ : state) {
+        const double start = threadSeconds();
+        view->Invalidate(FALSE);
+        PumpWindowMessages();
+        seconds += threadSeconds() - start;
+    }
+    report(state, "full", seconds, view);
+}
+
+// Only the paint after the move is timed: the move's own work (its undo
+// snapshot and drag images, each of the whole block) is the next figure's.
+void BM_GraphMoveRepaint(benchmark::State& state)
+{
+    CViewGraph* view = setUp(state);
+    if (!view)
+        return;
+    double seconds = 0;
+    int dx = 10;
+    for (auto _ : state) {
+        state.PauseTiming();
+        dragMiddleObject(view, dx);
+        dx = -dx;
+        state.ResumeTiming();
+        const double start = threadSeconds();
+        PumpWindowMessages();
+        seconds += threadSeconds() - start;
+    }
+    report(state, "move repaint", seconds, view);
+}
+
+void BM_GraphMove(benchmark::State& state)
+{
+    CViewGraph* view = setUp(state);
+    if (!view)
+        return;
+    double seconds = 0;
+    int dx = 10;
+    for (auto _ : state) {
+        const double start = threadSeconds();
+        dragMiddleObject(view, dx);
+        PumpWindowMessages();
+        seconds += threadSeconds() - start;
+        dx = -dx;
+    }
+    report(state, "move", seconds, view);
+}
+
+void BM_GraphSelectAll(benchmark::State& state)
+{
+    CViewGraph* view = setUp(state);
+    if (!view)
+        return;
+    double seconds = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        view->GetEngine().ClearSelection();
+        view->Invalidate(FALSE);
+        PumpWindowMessages();
+        state.ResumeTiming();
+        const double start = threadSeconds();
+        command(view, kGraphBenchSelectAll);
+        PumpWindowMessages();
+        seconds += threadSeconds() - start;
+    }
+    report(state, "select all", seconds, view);
+    view->GetEngine().ClearSelection();
+}
+
+void BM_GraphUndoMove(benchmark::State& state)
+{
+    CViewGraph* view = setUp(state);
+    if (!view)
+        return;
+    double seconds = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        dragMiddleObject(view, 10);
+        PumpWindowMessages();
+        state.ResumeTiming();
+        const double start = threadSeconds();
+        command(view, kGraphBenchUndo);
+        PumpWindowMessages();
+        seconds += threadSeconds() - start;
+    }
+    report(state, "undo", seconds, view);
+}
+
+} // namespace
+
+BENCHMARK(BM_GraphFullRepaint)->Arg(100)->Arg(1000)->Arg(5000)->Unit(benchmark::kMillisecond)->MinTime(1);
+BENCHMARK(BM_GraphMoveRepaint)->Arg(100)->Arg(1000)->Arg(5000)->Unit(benchmark::kMillisecond)->MinTime(1);
+BENCHMARK(BM_GraphMove)->Arg(100)->Arg(1000)->Arg(5000)->Unit(benchmark::kMillisecond)->MinTime(1);
+BENCHMARK(BM_GraphSelectAll)->Arg(100)->Arg(1000)->Arg(5000)->Unit(benchmark::kMillisecond)->MinTime(1);
+BENCHMARK(BM_GraphUndoMove)->Arg(100)->Arg(1000)->Arg(5000)->Unit(benchmark::kMillisecond)->MinTime(1);
