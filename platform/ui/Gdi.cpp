@@ -1362,13 +1362,41 @@ QImage QImageFromDib(const Dib& dib)
 {
     if (!dib.IsWellFormed() || dib.GetCompression() != BI_RGB)
         return {};
-    const int w = dib.GetWidth();
-    const int h = std::abs(dib.GetHeight());
-    QImage image(w, h, QImage::Format_RGB32);
-    for (int y = 0; y < h; ++y) {
+    return QImageFromDib(dib, QRect(0, 0, dib.GetWidth(), std::abs(dib.GetHeight())));
+}
+
+QImage QImageFromDib(const Dib& dib, const QRect& part)
+{
+    if (!dib.IsWellFormed() || dib.GetCompression() != BI_RGB ||
+        !QRect(0, 0, dib.GetWidth(), std::abs(dib.GetHeight())).contains(part))
+        return {};
+    QImage image(part.width(), part.height(), QImage::Format_RGB32);
+    const int bits = dib.GetBitCount();
+    if (dib.GetHeight() > 0 && (bits == 1 || bits == 4 || bits == 8)) {
+        // A colour table: each colour looked up once, the rows read in
+        // place (stored bottom up).
+        QRgb table[256];
+        for (uint32_t i = 0; i < (1u << bits); ++i) {
+            const RGBQUAD c = dib.GetColor(i);
+            table[i] = qRgb(c.rgbRed, c.rgbGreen, c.rgbBlue);
+        }
+        for (int y = 0; y < part.height(); ++y) {
+            const uint8_t* row = dib.GetBits() + dib.GetStride() * uint64_t(dib.GetHeight() - 1 - (part.top() + y));
+            auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+            for (int i = 0; i < part.width(); ++i) {
+                const int x = part.left() + i;
+                const int index = bits == 8   ? row[x]
+                                  : bits == 4 ? (x % 2 ? row[x / 2] & 0x0F : row[x / 2] >> 4)
+                                              : (row[x / 8] >> (7 - x % 8)) & 1;
+                line[i] = table[index];
+            }
+        }
+        return image;
+    }
+    for (int y = 0; y < part.height(); ++y) {
         auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
-        for (int x = 0; x < w; ++x) {
-            const RGBQUAD c = ImagingPixelColor(dib, x, y);
+        for (int x = 0; x < part.width(); ++x) {
+            const RGBQUAD c = ImagingPixelColor(dib, part.left() + x, part.top() + y);
             line[x] = qRgb(c.rgbRed, c.rgbGreen, c.rgbBlue);
         }
     }
@@ -1395,10 +1423,15 @@ BOOL CDC::PatBlt(int x, int y, int width, int height, DWORD rop)
 int CDC::StretchDIBits(int x, int y, int width, int height, int srcX, int srcY, int srcWidth, int srcHeight,
                        const Dib& dib, DWORD)
 {
-    const QImage image = QImageFromDib(dib);
+    // A part inside the bitmap is converted alone (a window copies the
+    // changed part of a screen); any other source takes the whole bitmap.
+    const QRect source(srcX, srcY, srcWidth, srcHeight);
+    const bool inside = dib.IsWellFormed() && srcWidth > 0 && srcHeight > 0 &&
+                        QRect(0, 0, dib.GetWidth(), std::abs(dib.GetHeight())).contains(source);
+    const QImage image = inside ? QImageFromDib(dib, source) : QImageFromDib(dib);
     if (image.isNull() || width == 0 || height == 0)
         return 0;
-    m_impl->p().drawImage(QRect(x, y, width, height), image, QRect(srcX, srcY, srcWidth, srcHeight));
+    m_impl->p().drawImage(QRect(x, y, width, height), image, inside ? QRect(0, 0, srcWidth, srcHeight) : source);
     return height < 0 ? -height : height;
 }
 

@@ -48,6 +48,8 @@ LOGFONT LogFontFromQFont(const QFont& font);
 // A bitmap as an image (null for one that is malformed or compressed).
 class Dib;
 QImage QImageFromDib(const Dib& dib);
+// A part of it (pixels from the top left), which must lie inside it.
+QImage QImageFromDib(const Dib& dib, const QRect& part);
 // Makes a DC print on a printer the preview lends it (not owned).
 class QPrinter;
 void AttachPrinterDC(CDC& dc, QPrinter* printer);

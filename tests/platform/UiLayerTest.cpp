@@ -2,6 +2,8 @@
 // command routing and update handlers, dialogs from templates answered by
 // script, menus and resources as data, documents in MDI frames.
 #include "platform/base/Clock.h"
+#include "platform/base/Dib.h"
+#include "platform/base/Imaging.h"
 #include "platform/base/MessageBox.h"
 #include "platform/ui/Bars.h"
 #include "platform/ui/Controls.h"
@@ -1363,4 +1365,29 @@ TEST(UiWindowLifetimeTest, AChildThatTakesASiblingWithItGoesWithItsParent)
     EXPECT_FALSE(first.IsWindow());
     EXPECT_EQ(first.sibling, nullptr);
     FlushDeferredDeletes();
+}
+
+TEST_F(UiLayerTest, APartOfABitmapBecomesTheWholeImageCutThere)
+{
+    for (const int bits : {1, 4, 8}) {
+        SCOPED_TRACE(bits);
+        Dib dib = Dib::Create(13, 7, bits);
+        ASSERT_FALSE(dib.IsNull());
+        for (uint32_t i = 0; i < dib.GetColorCount(); ++i) {
+            RGBQUAD c;
+            c.rgbRed = BYTE(i * 7), c.rgbGreen = BYTE(255 - i), c.rgbBlue = BYTE(i * 13 + 1);
+            dib.SetColor(i, c);
+        }
+        for (uint64_t i = 0; i < dib.GetPixelBytes(); ++i)
+            dib.GetBits()[i] = uint8_t(i * 37 + 11);
+        const QImage whole = QImageFromDib(dib);
+        ASSERT_EQ(whole.size(), QSize(13, 7));
+        for (const auto& [x, y] : {std::pair{0, 0}, {12, 0}, {5, 3}, {12, 6}}) {
+            const RGBQUAD c = ImagingPixelColor(dib, x, y);
+            EXPECT_EQ(whole.pixel(x, y), qRgb(c.rgbRed, c.rgbGreen, c.rgbBlue)) << x << "," << y;
+        }
+        for (const QRect& part : {QRect(0, 0, 13, 7), QRect(3, 2, 5, 4), QRect(12, 6, 1, 1), QRect(1, 0, 9, 1)})
+            EXPECT_EQ(QImageFromDib(dib, part), whole.copy(part));
+        EXPECT_TRUE(QImageFromDib(dib, QRect(10, 5, 4, 3)).isNull());
+    }
 }
