@@ -599,21 +599,45 @@ void CViewGraph::PrepareDragImages(int state)
     m_movingBounds = bounds;
 }
 
+void CViewGraph::invalidateMovingImage()
+{
+    const int dx = m_dragShown ? m_dragCurrent.x - m_dragPress.x : 0;
+    const int dy = m_dragShown ? m_dragCurrent.y - m_dragPress.y : 0;
+    const CRect w = m_context.TerminalToWindowRect(CRect(m_movingBounds.left + dx, m_movingBounds.top + dy,
+                                                         m_movingBounds.right + dx, m_movingBounds.bottom + dy));
+    const CRect area(w.left - 1, w.top - 1, w.right + 2, w.bottom + 2);
+    InvalidateRect(&area, FALSE);
+}
+
 void CViewGraph::FreeDragImages()
 {
+    // The moving image's last place is drawn again; the engine asks for
+    // the objects' old and new places itself.
+    if (m_dragShown) {
+        if (m_movingImage.IsNull())
+            Invalidate(FALSE);
+        else
+            invalidateMovingImage();
+    }
     m_movingImage = Dib();
     m_dragging = 0;
-    if (m_dragShown)
-        Invalidate(FALSE);
     m_dragShown = 0;
 }
 
 void CViewGraph::DrawDragImage(DPoint press, DPoint current)
 {
+    // A moving image changes only where it was (at the first step, where
+    // the objects stood) and where it is now.
+    const bool image = m_engine->GetState() == GraphBlockEditor::STATE_MOVING && !m_movingImage.IsNull();
+    if (image)
+        invalidateMovingImage();
     m_dragPress = press;
     m_dragCurrent = current;
     m_dragShown = 1;
-    Invalidate(FALSE);
+    if (image)
+        invalidateMovingImage();
+    else
+        Invalidate(FALSE);
 }
 
 void CViewGraph::ReleaseMouseCapture() { ReleaseCapture(); }

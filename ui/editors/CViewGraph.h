@@ -108,6 +108,8 @@ private:
     void drawFrame(CDC* dc);
     void drawGrid(CDC* dc);
     void drawFeedback(CDC* dc);
+    // Asks for the window area of the moving image at the drag's offset.
+    void invalidateMovingImage();
     void moveKeyboardCursor(int dx, int dy);
     void toggleToolbox(int align);
     void registerLayoutCommands();
