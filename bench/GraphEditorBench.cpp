@@ -1,6 +1,7 @@
 // The graphic block editor at scale: a block of 100, 1,000 and 5,000
-// objects of every kind the bench model encodes, laid out on a grid over
-// the display, opened in the running program's graphic block view. It
+// objects of every kind the bench model encodes, nine of them in a corner
+// of the display and the rest on a grid below, opened in the running
+// program's graphic block view. It
 // measures the whole window's repaint, the repaint after one object was
 // moved (what the move damaged, not the block), the whole move as the
 // mouse does it, Select All and the Undo of a move, each with its ratio
@@ -38,12 +39,25 @@ namespace {
 // The editor's commands, as the menus send them.
 constexpr UINT kGraphBenchSelectAll = 30151;
 constexpr UINT kGraphBenchUndo = 57643;
+// The corner of the display where the moved object and its neighbours
+// stand (terminal pixels).
+constexpr int kGraphBenchCorner = 72;
 
 double threadSeconds()
 {
     timespec t{};
     clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
     return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
+}
+
+DBlock* firstGraphicBlock(DProject& project)
+{
+    DBlockContainer* blocks = project.GetBlockContainer();
+    POSITION p = nullptr;
+    for (DBase* b = blocks ? blocks->GetFirst(p) : nullptr; b; b = blocks->GetNext(p))
+        if (auto* block = dynamic_cast<DBlock*>(b); block && block->IsGraphicBlock() && block->GetCount() > 0)
+            return block;
+    return nullptr;
 }
 
 // A project file whose first graphic block holds `objects` objects, the
@@ -53,19 +67,17 @@ std::string graphBenchFile(int objects, unsigned& blockNo)
     static std::map<int, std::pair<std::string, unsigned>> files;
     auto& entry = files[objects];
     if (entry.first.empty()) {
+        // The generator's graphic block holds one object of each kind a
+        // copy: enough copies for the objects asked for.
         int kinds = 1;
         {
             std::unique_ptr<DProject> probe = MakeBenchProject(1);
-            kinds = std::max(1, int(BenchObjectKinds(*probe).size()));
+            if (DBlock* first = firstGraphicBlock(*probe))
+                kinds = std::max(1, first->GetCount());
             SetCurrentProject(nullptr);
         }
         std::unique_ptr<DProject> project = MakeBenchProject(1, objects / kinds + 1);
-        DBlock* block = nullptr;
-        DBlockContainer* blocks = project->GetBlockContainer();
-        POSITION bp = nullptr;
-        for (DBase* b = blocks->GetFirst(bp); b && !block; b = blocks->GetNext(bp))
-            if (auto* each = dynamic_cast<DBlock*>(b); each && each->IsGraphicBlock() && each->GetCount() > 0)
-                block = each;
+        DBlock* block = firstGraphicBlock(*project);
         if (!block)
             return {};
         while (block->GetCount() > objects) {
@@ -73,17 +85,31 @@ std::string graphBenchFile(int objects, unsigned& blockNo)
             block->GetLast(last);
             block->DeleteAt(last);
         }
+        // The moved object and its eight neighbours stand in a corner of
+        // their own, the same at every size: the move's damaged area then
+        // holds as many objects in each run, and what grows is the rest
+        // of the block, laid on a grid below them.
         const int width = GetDisplayWidth(), height = GetDisplayHeight();
-        const int columns = std::max(1, int(std::ceil(std::sqrt(double(objects) * width / height))));
-        const int rows = (objects + columns - 1) / columns;
-        const int cellX = std::max(2, width / columns), cellY = std::max(2, height / rows);
+        const int top = kGraphBenchCorner + 16;
+        const int rest = std::max(1, objects - 9);
+        const int columns = std::max(1, int(std::ceil(std::sqrt(double(rest) * width / (height - top)))));
+        const int rows = (rest + columns - 1) / columns;
+        const int cellX = std::max(2, width / columns), cellY = std::max(2, (height - top) / rows);
+        const int cell = kGraphBenchCorner / 3;
         POSITION p = nullptr;
         int i = 0;
-        for (DBase* child = block->GetFirst(p); child; child = block->GetNext(p), ++i)
-            if (auto* object = dynamic_cast<DGrObject*>(child)) {
-                const int x = (i % columns) * cellX, y = (i / columns) * cellY;
+        for (DBase* child = block->GetFirst(p); child; child = block->GetNext(p), ++i) {
+            auto* object = dynamic_cast<DGrObject*>(child);
+            if (!object)
+                continue;
+            if (i < 9) {
+                const int x = (i % 3) * cell, y = (i / 3) * cell;
+                object->SetRect(DRect(x, y, x + cell - 3, y + cell - 3));
+            } else {
+                const int x = ((i - 9) % columns) * cellX, y = top + ((i - 9) / columns) * cellY;
                 object->SetRect(DRect(x, y, x + cellX - 2, y + cellY - 2));
             }
+        }
         project->ComputeSize();
         entry.first = BenchFolder() + "/graph-" + std::to_string(objects) + ".zpa";
         entry.second = block->GetNo();
@@ -140,21 +166,31 @@ void mouse(CViewGraph* view, QEvent::Type type, QPoint p)
     QApplication::sendEvent(w, &e);
 }
 
-// The object in the middle of the block dragged by (dx, dy) terminal
-// pixels, as the mouse does it; the paint it asks for is not pumped.
+// Nothing selected, and the window painted.
+void unselect(CViewGraph* view)
+{
+    view->GetEngine().ClearSelection();
+    PumpWindowMessages();
+}
+
+// The middle object of the corner dragged by dx terminal pixels, as
+// the mouse does it: pressed at its centre while nothing is selected (a
+// press on a selected object may take a handle and resize it), so the press
+// selects it and the drag moves it. The paint the move asks for is left
+// for the caller to pump.
 void dragMiddleObject(CViewGraph* view, int dx)
 {
     DBlock* block = view->GetBlock();
     POSITION p = nullptr;
     DBase* child = block->GetFirst(p);
-    for (int i = 0; i < block->GetCount() / 2 && child; ++i)
+    for (int i = 0; i < 4 && child; ++i)
         child = block->GetNext(p);
     auto* object = dynamic_cast<DGrObject*>(child);
     if (!object)
         return;
     DRect r;
     object->GetRect(r);
-    const QPoint from = windowPoint(view, r.left, r.top);
+    const QPoint from = windowPoint(view, (r.left + r.right) / 2, (r.top + r.bottom) / 2);
     const QPoint to = from + QPoint(dx * view->GetZoom(), 0);
     mouse(view, QEvent::MouseButtonPress, from);
     mouse(view, QEvent::MouseMove, (from + to) / 2);
@@ -221,6 +257,7 @@ void BM_GraphMoveRepaint(benchmark::State& state)
     int dx = 10;
     for (auto _ : state) {
         state.PauseTiming();
+        unselect(view);
         dragMiddleObject(view, dx);
         dx = -dx;
         state.ResumeTiming();
@@ -239,6 +276,9 @@ void BM_GraphMove(benchmark::State& state)
     double seconds = 0;
     int dx = 10;
     for (auto _ : state) {
+        state.PauseTiming();
+        unselect(view);
+        state.ResumeTiming();
         const double start = threadSeconds();
         dragMiddleObject(view, dx);
         PumpWindowMessages();
@@ -256,9 +296,7 @@ void BM_GraphSelectAll(benchmark::State& state)
     double seconds = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        view->GetEngine().ClearSelection();
-        view->Invalidate(FALSE);
-        PumpWindowMessages();
+        unselect(view);
         state.ResumeTiming();
         const double start = threadSeconds();
         command(view, kGraphBenchSelectAll);
@@ -277,6 +315,7 @@ void BM_GraphUndoMove(benchmark::State& state)
     double seconds = 0;
     for (auto _ : state) {
         state.PauseTiming();
+        unselect(view);
         dragMiddleObject(view, 10);
         PumpWindowMessages();
         state.ResumeTiming();

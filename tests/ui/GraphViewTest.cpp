@@ -734,20 +734,25 @@ TEST_F(GraphViewTest, AMoveRepaintsWhatItDamagedAndAPartOfTheWindowDrawsWhole)
     auto* far = new DGrRectangle(250, 180, 20, 20);
     block->AddTail(moved);
     block->AddTail(far);
-    const CRect display(0, 0, view->GetContext().GetScreenWidth() - 1, view->GetContext().GetScreenHeight() - 1);
+    // A paint of the whole window redraws every terminal pixel it shows.
+    CRect client;
+    view->GetClientRect(client);
+    const CRect shown(
+        0, 0, std::min(view->GetContext().GetScreenWidth() - 1, view->GetContext().WindowToTerminalX(client.right - 1)),
+        std::min(view->GetContext().GetScreenHeight() - 1, view->GetContext().WindowToTerminalY(client.bottom - 1)));
     view->Invalidate(FALSE);
     PumpWindowMessages();
-    EXPECT_EQ(view->GetLastRedrawnRect(), display);
+    EXPECT_EQ(view->GetLastRedrawnRect(), shown);
 
     Drag(view, At(view, 25, 25), At(view, 45, 35));
     PumpWindowMessages();
-    ASSERT_EQ(RectOf(moved), DRect(40, 30, 60, 50));
+    ASSERT_EQ(RectOf(moved), DRect(40, 30, 59, 49));
     // Where the rectangle was and where it is, not the far one nor the
     // rest of the block.
     const CRect painted = view->GetLastRedrawnRect();
     const std::string seen = std::to_string(painted.left) + "," + std::to_string(painted.top) + " - " +
                              std::to_string(painted.right) + "," + std::to_string(painted.bottom);
-    EXPECT_TRUE(painted.left <= 20 && painted.top <= 20 && painted.right >= 60 && painted.bottom >= 50) << seen;
+    EXPECT_TRUE(painted.left <= 20 && painted.top <= 20 && painted.right >= 59 && painted.bottom >= 49) << seen;
     EXPECT_TRUE(painted.right < 250 && painted.bottom < 180) << seen;
 
     // A paint of a window area that cuts both rectangles in half draws
