@@ -737,12 +737,12 @@ TEST_F(GraphViewTest, AMoveRepaintsWhatItDamagedAndAPartOfTheWindowDrawsWhole)
     // A paint of the whole window redraws every terminal pixel it shows.
     CRect client;
     view->GetClientRect(client);
-    const CRect shown(
+    const CRect visible(
         0, 0, std::min(view->GetContext().GetScreenWidth() - 1, view->GetContext().WindowToTerminalX(client.right - 1)),
         std::min(view->GetContext().GetScreenHeight() - 1, view->GetContext().WindowToTerminalY(client.bottom - 1)));
     view->Invalidate(FALSE);
     PumpWindowMessages();
-    EXPECT_EQ(view->GetLastRedrawnRect(), shown);
+    EXPECT_EQ(view->GetLastRedrawnRect(), visible);
 
     Drag(view, At(view, 25, 25), At(view, 45, 35));
     PumpWindowMessages();
