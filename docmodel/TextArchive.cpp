@@ -46,6 +46,8 @@ int TextArchive::Open(const char* path, bool forReading, bool ownerOnly)
     path_ = path ? path : "";
     level_ = 0;
     eof_ = false;
+    endsInsideLine_ = false;
+    cutLine_.clear();
     line_ = kNoLine;
     parsed_ = false;
     kept_ = 0;
@@ -88,6 +90,8 @@ int TextArchive::OpenText(std::string text)
     kept_ = 0;
     level_ = 0;
     eof_ = false;
+    endsInsideLine_ = false;
+    cutLine_.clear();
     line_ = kNoLine;
     parsed_ = false;
     mode_ = Mode::reading;
@@ -353,6 +357,11 @@ int TextArchive::NextLine()
         line_ = lineCopy_;
     }
     cursor_ = lf == std::string::npos ? inEnd_ : lf + 1;
+    // The last line without its line feed: the file was cut short there.
+    if (lf == std::string::npos) {
+        endsInsideLine_ = true;
+        cutLine_.assign(line_.substr(0, 40));
+    }
     // A cancelled load ends here with a file exception.
     if (ProgressReporter* progress = GetCurrentProgress())
         progress->SetPosCheckCancel(inStart_ + cursor_);

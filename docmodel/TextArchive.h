@@ -85,6 +85,11 @@ public:
     // ----- reading the current line
     int NextLine();
     int IsEof() const { return eof_ ? 1 : 0; }
+    // The text ended inside its last line: no line feed after it (the
+    // files this program writes end every line with one). The start of
+    // that line, for a message.
+    bool EndsInsideLine() const { return endsInsideLine_; }
+    const std::string& GetCutLine() const { return cutLine_; }
     int IsSection()
     {
         parse();
@@ -236,6 +241,8 @@ private:
     std::string lineCopy_;
     static constexpr std::string_view kNoLine{""};
     bool eof_ = false;
+    bool endsInsideLine_ = false;
+    std::string cutLine_;
 
     bool parsed_ = false;
     bool isSection_ = false;

@@ -87,6 +87,26 @@ const ProgramIdentity& GetProgramIdentity()
 
 void SetProgramIdentity(const ProgramIdentity& id) { identity() = id; }
 
+bool IsOwnProgramVersion(const CString& version)
+{
+    const ProgramIdentity& program = GetProgramIdentity();
+    if (version == program.fileVersion || version == program.productVersion)
+        return true;
+    int numbers = 0;
+    const char* p = version.c_str();
+    for (;;) {
+        if (*p < '0' || *p > '9')
+            return false;
+        while (*p >= '0' && *p <= '9')
+            ++p;
+        ++numbers;
+        if (*p == 0)
+            return numbers == 3;
+        if (*p++ != '.')
+            return false;
+    }
+}
+
 int DProject::ReverseField::IsSupportedByTerminal() const
 {
     // Offered exactly where the terminal options offer their reverse

@@ -71,6 +71,12 @@ struct ProgramIdentity {
 };
 const ProgramIdentity& GetProgramIdentity();
 void SetProgramIdentity(const ProgramIdentity& identity);
+// Whether a file's "ProductVersion" is one that this program writes. This
+// program numbers its releases major.minor.patch, three numbers, all made
+// by the build from the one version in CMakeLists.txt; the older line of
+// the program wrote two ("3.05", "3.12"). So a version of three numbers is
+// this program's own, whatever the numbers, as is the running program's.
+bool IsOwnProgramVersion(const CString& version);
 
 // The outcome of DProject::SaveToFile.
 enum ProjectSaveResult : int {
@@ -198,6 +204,11 @@ public:
     // unknown terminal or a part fails to read. Sections it cannot read are
     // kept and saved again in their places; the user is told so once.
     int LoadFromFile(const char* path);
+    // Why the file that LoadFromFile read was cut short, as a message;
+    // empty when it was whole. A file counts as cut short when it ends
+    // inside a line, or, written by this program, before the last of the
+    // parts it always writes.
+    const CString& GetLoadDamage() const { return m_loadDamage; }
     // The child sections of the file that the project could not read.
     const KeptSections& GetKeptSections() const { return m_kept; }
 
@@ -585,6 +596,9 @@ private:
     void MarkValidity();
     void RefreshDriverFields();
     int ReadChildren(TextArchive& ar);
+    // The message of LoadFromFile for a file cut short; empty for a whole
+    // one.
+    CString DescribeCutShortFile(const TextArchive& ar, const char* path) const;
     // Does the project take a child section of the kind into a part of its
     // own? Adopt makes a child read from the file that part.
     int AdoptsKind(int kind) const;
@@ -683,6 +697,12 @@ private:
     DColorScheme* m_pColorScheme = nullptr;
 
     KeptSections m_kept;
+    // What the load learnt of the file's end: the keyword of the last part
+    // it read, whether that was the last part this program always writes,
+    // and the message of a file cut short.
+    CString m_lastPartRead;
+    int m_finalPartRead = 0;
+    CString m_loadDamage;
 
     // The language index (none of it is written to the project file).
     std::map<int, DTextLibraryTable*> m_userLanguages;

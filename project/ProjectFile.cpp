@@ -41,7 +41,6 @@
 #include "project/DTextStripContainer.h"
 #include "project/DTimeChannel.h"
 #include "project/DZPPrinterSetup.h"
-#include "project/TransferPassword.h"
 #include "strings/project.h"
 #include "terminals/Terminal.h"
 #include "terminals/TerminalRegistry.h"
@@ -77,6 +76,9 @@ private:
 
 // The keyword of a naming object's tag-server link section.
 constexpr const char* kLinkSection = "MXChange";
+// The last of the parts that WriteText always writes: a file of this
+// program without it was cut short.
+constexpr int kFinalPartKind = DLoggerContainer::KIND;
 
 // Reads a link section into a slot's naming object.
 class LinkSectionReader : public DBase {
@@ -268,6 +270,7 @@ int DProject::LoadFromFile(const char* path)
 
     m_ProductVersion.SetText(LoadResString(IDS_AN_OLDER_VERSION));
     m_SupportsLoadable.SetValue(0);
+    m_loadDamage.Empty();
 
     TextArchive ar;
     try {
@@ -327,13 +330,26 @@ int DProject::LoadFromFile(const char* path)
         FreshObjectsHeld fresh;
         ComputeSize();
     }
-    // An older file holds the transfer password: it moves to the user's
-    // own settings, and the next save leaves it out.
-    MoveTransferPasswordToStore(*this);
+    m_loadDamage = DescribeCutShortFile(ar, path);
     // Once per file: parts this program cannot show or edit are in it.
     if (ar.GetKeptSectionCount() > 0)
         AfxMessageBox(LoadResString(IDS_PROJECT_HOLDS_UNKNOWN_PARTS), MB_OK | MB_ICONINFORMATION);
     return 1;
+}
+
+CString DProject::DescribeCutShortFile(const TextArchive& ar, const char* path) const
+{
+    CString where;
+    if (ar.EndsInsideLine())
+        where.Format(LoadResString(IDS_CUT_INSIDE_LINE).c_str(), ar.GetCutLine().c_str());
+    else if (m_lastPartRead.IsEmpty())
+        where = LoadResString(IDS_CUT_BEFORE_ANY_PART);
+    else if (!m_finalPartRead && IsOwnProgramVersion(m_ProductVersion.GetString()))
+        where.Format(LoadResString(IDS_CUT_AFTER_PART).c_str(), m_lastPartRead.c_str());
+    CString message;
+    if (!where.IsEmpty())
+        message.Format(LoadResString(IDS_FILE_CUT_SHORT).c_str(), path, where.c_str());
+    return message;
 }
 
 int DProject::BindDriversFromFields()
@@ -497,9 +513,14 @@ int DProject::ReadChildren(TextArchive& ar)
     LinkSectionReader links[3] = {LinkSectionReader(GetIONaming(1)), LinkSectionReader(GetIONaming(2)),
                                   LinkSectionReader(GetIONaming(8))};
     int linkSections = 0;
+    m_lastPartRead.Empty();
+    m_finalPartRead = 0;
     return ReadChildSections(
         ar, m_kept,
         [&](int kind, const CString& keyword) {
+            m_lastPartRead = keyword;
+            if (kind == kFinalPartKind)
+                m_finalPartRead = 1;
             ChildTarget target;
             if (keyword.CompareNoCase(kLinkSection) == 0) {
                 const int i = linkSections++;

@@ -73,18 +73,17 @@ std::vector<unsigned long> shapesVersionNumbers(const char* text)
     return numbers;
 }
 
-// Files of program versions up to 3.12, never this program's own, stored a
-// line's negative extents 2 short. Versions compare by their numbers (10.1
-// is newer than 3.12); a text that is no version number ("an older
-// version") compares as text, as it always did.
+// Files of program versions up to 3.12, never this program's own (of any
+// version), stored a line's negative extents 2 short. Versions compare by
+// their numbers (10.1 is newer than 3.12); a text that is no version number
+// ("an older version") compares as text, as it always did.
 bool isOldLineFile()
 {
     DProject* project = GetProject();
     if (!project)
         return false;
     const CString& version = project->m_ProductVersion.GetString();
-    const ProgramIdentity& program = GetProgramIdentity();
-    if (version == program.fileVersion || version == program.productVersion)
+    if (IsOwnProgramVersion(version))
         return false;
     const std::vector<unsigned long> numbers = shapesVersionNumbers(version.c_str());
     if (numbers.empty())

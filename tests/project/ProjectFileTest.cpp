@@ -24,13 +24,13 @@
 #include "project/DTextBlock.h"
 #include "project/DTextLibrary.h"
 #include "project/DZPPrinterSetup.h"
-#include "project/TransferPassword.h"
 #include "terminals/Terminal.h"
 #include "tests/support/FakeNamingComponents.h"
 #include "tests/support/LinePrinter.h"
 #include "tests/support/ScriptedUser.h"
 #include "tests/support/TestProject.h"
 #include "tests/support/TestSetup.h"
+#include "tests/support/UserSettingsFiles.h"
 
 #include <gtest/gtest.h>
 
@@ -602,24 +602,75 @@ TEST_F(ProjectFileTest, AFailedWriteLeavesThePreviousFile)
     }
 }
 
-TEST_F(ProjectFileTest, ATransferPasswordOfAnOlderFileMovesToTheUsersOwnSettings)
+TEST_F(ProjectFileTest, AFileCutShortIsToldFromAWholeOne)
+{
+    // (This test's model cannot read every part of the file: it says so.)
+    user_.TolerateMessages();
+    const std::string whole = ReadText(fs::path(PNF_FIXTURE_DIR) / "project" / "all_kinds.zpa");
+    auto lineAfter = [&](const char* text, size_t from = 0) {
+        const size_t at = whole.find(text, from);
+        EXPECT_NE(at, std::string::npos) << text;
+        return at == std::string::npos ? whole.size() : at + 1;
+    };
+    const size_t alarms = lineAfter("\n    [[AlarmContainer]]");
+    const size_t secondAlarm = lineAfter("\n\n        [[[Alarm]]]", lineAfter("\n\n        [[[Alarm]]]", alarms));
+    struct Case {
+        const char* where;
+        size_t cut;
+        const char* told; // in the message; null: whole
+    };
+    const Case cases[] = {
+        {"inside a line", 12000, "in the middle of a line"},
+        {"inside the project's own lines", lineAfter("\nCtrlUnit="), "before any of its parts"},
+        {"before the block list", lineAfter("\n\n    [[BlockContainer]]"), "\"Password\""},
+        {"between two alarms", secondAlarm, "\"AlarmContainer\""},
+        {"before the last part", lineAfter("\n\n    [[LoggerContainer]]"), "\"DriverDataExchangeContainer\""},
+        {"after the last line", whole.size(), nullptr},
+    };
+    ASSERT_NE(whole[12000 - 1], '\n');
+    for (const Case& c : cases) {
+        const fs::path path = File("cut.zpa");
+        WriteText(path, whole.substr(0, c.cut));
+        auto project = Load(path);
+        const std::string damage = ProjectFileStr(project->GetLoadDamage());
+        if (!c.told) {
+            EXPECT_EQ(damage, "") << c.where;
+            continue;
+        }
+        EXPECT_EQ(damage.rfind("The file " + path.string() + " is damaged or incomplete: it ends ", 0), 0u)
+            << c.where << ": " << damage;
+        EXPECT_NE(damage.find(c.told), std::string::npos) << c.where << ": " << damage;
+    }
+
+    // A whole file of an older version, which wrote fewer parts, opens as
+    // before.
+    std::string older = whole.substr(0, lineAfter("\n\n    [[MacrosContainer]]"));
+    older.replace(older.find("ProductVersion=1.0.0"), 20, "ProductVersion=3.05");
+    const fs::path path = File("older.zpa");
+    WriteText(path, older);
+    EXPECT_EQ(ProjectFileStr(Load(path)->GetLoadDamage()), "");
+}
+
+TEST_F(ProjectFileTest, ASavedTransferPasswordStaysInTheProjectAndNowhereElse)
 {
     auto project = env_.NewProject();
     SetCurrentProject(nullptr);
     project->m_TCPIPAdress.SetText("10.0.0.5");
     project->m_Uid.SetText("op");
     project->m_Pwd.SetText("secret");
-    const fs::path path = File("older.zpa");
+    const fs::path path = File("login.zpa");
+    const auto settings = UserSettingsFiles();
     ASSERT_EQ(PROJECT_SAVED, project->SaveToFile(path.string().c_str()));
     ASSERT_NE(std::string::npos, ReadText(path).find("\nPwd=secret\n"));
 
+    // The load keeps it, and the next save writes it again.
     auto loaded = Load(path);
-    EXPECT_EQ("", ProjectFileStr(loaded->m_Pwd.GetString()));
-    EXPECT_EQ("secret", ProjectFileStr(GetStoredTransferPassword("10.0.0.5", "op")));
+    EXPECT_EQ("secret", ProjectFileStr(loaded->m_Pwd.GetString()));
+    EXPECT_FALSE(loaded->IsModified());
     ASSERT_EQ(PROJECT_SAVED, loaded->SaveToFile(path.string().c_str()));
-    EXPECT_EQ(std::string::npos, ReadText(path).find("secret"));
-    StoreTransferPassword("10.0.0.5", "op", "");
-    EXPECT_EQ("", ProjectFileStr(GetStoredTransferPassword("10.0.0.5", "op")));
+    EXPECT_NE(std::string::npos, ReadText(path).find("\nPwd=secret\n"));
+    EXPECT_EQ(fs::perms::none, fs::status(path).permissions() & (fs::perms::group_all | fs::perms::others_all));
+    EXPECT_EQ(settings, UserSettingsFiles()) << "neither the load nor the save writes the user's settings";
     SetCurrentProject(nullptr);
 }
 

@@ -164,6 +164,24 @@ TEST_F(ShapesTest, OlderFilesStoredNegativeLineExtentsShort)
     }
 }
 
+TEST_F(ShapesTest, ALaterReleaseReadsThisProgramsOwnFilesAsTheyStand)
+{
+    // A file an earlier release of this program wrote, read by later ones:
+    // its version is below 3.12 by the numbers, yet it is no old-line file.
+    const ProgramIdentity before = GetProgramIdentity();
+    project.Get()->m_ProductVersion.SetText("1.0.0");
+    for (const char* release : {"1.0.1", "2.0.0", "3.13.0"}) {
+        ProgramIdentity later = before;
+        later.productVersion = later.fileVersion = release;
+        SetProgramIdentity(later);
+        DGrLine line;
+        shapesReadLines(line, "GrLine", "x=20\ny=20\nxSize=-12\nySize=-3\nLineWidth=1\n");
+        EXPECT_EQ(line.m_xSize.GetValue(), -12) << release;
+        EXPECT_EQ(line.m_ySize.GetValue(), -3) << release;
+    }
+    SetProgramIdentity(before);
+}
+
 TEST_F(ShapesTest, ASmallerDisplayPullsLinesBackInside)
 {
     GraphicTerminal big; // not current: the model converted from

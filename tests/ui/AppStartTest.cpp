@@ -244,6 +244,36 @@ TEST_F(AppStartTest, APrintBatchAsksNobody)
     EXPECT_NE(said.find("nosuchdriver"), std::string::npos) << said;
 }
 
+TEST_F(AppStartTest, APrintBatchOfAFileCutShortFailsAndSaysWhy)
+{
+    ScratchFolder folder("pnf-batch-cut");
+    const std::string project = folder.Path("plant.zpa");
+    {
+        ProgramRun writer;
+        ASSERT_TRUE(writer.Start());
+        writer.NewProject();
+        ASSERT_TRUE(GetActiveChildDocument()->DoSave(project.c_str(), TRUE));
+    }
+    const std::string whole = ScratchFolder::Slurp(project);
+    const size_t blocks = whole.find("\n    [[BlockContainer]]");
+    ASSERT_NE(blocks, std::string::npos);
+    ScratchFolder::Spit(project, whole.substr(0, blocks + 1));
+
+    const std::string pdf = folder.Path("plant.pdf");
+    ScriptedUser user; // a batch asks nobody
+    testing::internal::CaptureStderr();
+    {
+        ProgramRun run({"/pt", project.c_str(), pdf.c_str()});
+        EXPECT_FALSE(run.Start());
+        EXPECT_EQ(run.App().GetBatchPrintStatus(), 1);
+        EXPECT_NE(run.App().GetBatchPrintError().Find("damaged or incomplete"), -1);
+    }
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_TRUE(user.Shown().empty());
+    EXPECT_NE(said.find("The file " + project + " is damaged or incomplete"), std::string::npos) << said;
+    EXPECT_FALSE(fs::exists(pdf)) << "nothing printed that would pass for the whole project";
+}
+
 TEST_F(AppStartTest, TheSameDesktopRestoresTheWindow)
 {
     CRect desktop = GetDesktopRect();

@@ -188,6 +188,73 @@ TEST_F(ProjectDocumentTest, ASaveThatFailsOrIsDeclinedLeavesTheOldFileAndTheDocu
     EXPECT_TRUE(doc->IsModified());
 }
 
+TEST_F(ProjectDocumentTest, AFileCutShortSaysSoAndItsSaveAsksBeforeReplacingIt)
+{
+    // A project file cut short at a line before its block list.
+    const std::string whole = ReadBytes(SavedProject("whole.zpa"));
+    const size_t blocks = whole.find("\n    [[BlockContainer]]");
+    ASSERT_NE(blocks, std::string::npos);
+    const fs::path cut = File("cut.zpa");
+    std::ofstream(cut, std::ios::binary) << whole.substr(0, blocks + 1);
+    const std::string cutBytes = ReadBytes(cut);
+    auto open = [&] {
+        user_.Answer(IDOK);
+        auto* doc = static_cast<CZPWinDoc*>(run_.App().OpenDocumentFile(cut.string().c_str()));
+        EXPECT_NE(doc, nullptr);
+        EXPECT_EQ(user_.PendingAnswers(), 0) << "the open says the file is cut short";
+        return doc;
+    };
+    CZPWinDoc* doc = open();
+    ASSERT_NE(doc, nullptr);
+    ASSERT_EQ(user_.Shown().size(), 1u);
+    const CString said = user_.Shown()[0].text;
+    EXPECT_NE(said.Find("is damaged or incomplete"), -1) << said.c_str();
+    EXPECT_NE(said.Find(cut.string().c_str()), -1) << said.c_str();
+    EXPECT_NE(said.Find("\"Password\""), -1) << said.c_str();
+
+    // Save (from the menu command) asks; Cancel writes nothing.
+    doc->SetModifiedFlag(TRUE);
+    user_.Answer(IDCANCEL);
+    doc->OnCmdMsg(ID_FILE_SAVE, nullptr);
+    ASSERT_EQ(user_.Shown().size(), 2u);
+    EXPECT_NE(user_.Shown()[1].text.Find("Replace the file"), -1) << user_.Shown()[1].text.c_str();
+    EXPECT_EQ(ReadBytes(cut), cutBytes);
+    EXPECT_TRUE(doc->IsModified());
+
+    // No saves under another name, proposed beside the file.
+    const fs::path recovered = File("cut-recovered.zpa");
+    {
+        ScriptedDialogs dialogs;
+        dialogs.Expect(AFX_IDD_FILESAVE, IDOK, [&](CDialog& d) {
+            auto& f = static_cast<CFileDialog&>(d);
+            EXPECT_NE(f.GetFileNameText().Find("cut-recovered.zpa"), -1) << f.GetFileNameText().c_str();
+            f.SetFileNameText(recovered.string().c_str());
+        });
+        user_.Answer(IDNO);
+        EXPECT_TRUE(doc->DoSave(cut.string().c_str(), TRUE));
+        EXPECT_EQ(dialogs.Shown().size(), 1u);
+    }
+    EXPECT_EQ(ReadBytes(cut), cutBytes);
+    EXPECT_TRUE(fs::exists(recovered));
+    EXPECT_EQ(doc->GetPathName(), CString(recovered.string().c_str()));
+    doc->SetModifiedFlag(FALSE);
+    GetActiveChildFrame()->SendMessage(WM_CLOSE);
+
+    // Yes replaces it; the file is then whole, and the next save asks
+    // nothing.
+    doc = open();
+    ASSERT_NE(doc, nullptr);
+    user_.Answer(IDYES);
+    EXPECT_TRUE(doc->DoSave(cut.string().c_str(), TRUE));
+    EXPECT_NE(ReadBytes(cut), cutBytes);
+    const size_t shown = user_.Shown().size();
+    EXPECT_TRUE(doc->DoSave(cut.string().c_str(), TRUE));
+    EXPECT_EQ(user_.Shown().size(), shown);
+    GetActiveChildFrame()->SendMessage(WM_CLOSE);
+    ASSERT_NE(run_.App().OpenDocumentFile(cut.string().c_str()), nullptr);
+    EXPECT_EQ(user_.Shown().size(), shown) << "the replaced file is whole";
+}
+
 TEST_F(ProjectDocumentTest, SaveAsProposesTheOldNameOrTheCutTitleWithTheProjectExtension)
 {
     CZPWinDoc* doc = NewProject();

@@ -308,7 +308,11 @@ BOOL CZPWinApp::InitInstance()
             if (printing) {
                 // Failed unless the print command says it printed.
                 m_batchPrintStatus = 1;
-                if (OpenDocumentFile(cmdInfo.m_strFileName)) {
+                // A file cut short is not printed: its print-out would pass
+                // for the whole project. Its open said why.
+                auto* doc = dynamic_cast<CZPWinDoc*>(OpenDocumentFile(cmdInfo.m_strFileName));
+                const bool cutShort = doc && !doc->GetCutShortPath().IsEmpty();
+                if (doc && !cutShort) {
                     m_pCmdInfo = &cmdInfo;
                     frame->SendMessage(WM_COMMAND, ID_FILE_PRINT_DIRECT);
                     m_pCmdInfo = nullptr;
@@ -317,7 +321,7 @@ BOOL CZPWinApp::InitInstance()
                     m_batchPrintError = cmdInfo.m_strFileName + " could not be printed";
                     if (cmdInfo.m_nShellCommand == CCommandLineInfo::FilePrintTo && !cmdInfo.m_strPrinterName.IsEmpty())
                         m_batchPrintError += " to " + cmdInfo.m_strPrinterName;
-                    m_batchPrintError += ".";
+                    m_batchPrintError += cutShort ? LoadResString(IDS_BATCH_FILE_CUT_SHORT) : CString(".");
                 }
                 endAfterPrint = true;
             } else {

@@ -39,6 +39,15 @@ namespace {
 
 constexpr int kNamingSlots[] = {1, 2, 8};
 
+// Where a file name's extension starts (its dot); the name's length when it
+// has none.
+int extensionStart(const CString& path)
+{
+    const int slash = std::max(path.ReverseFind('/'), path.ReverseFind('\\'));
+    const int dot = path.ReverseFind('.');
+    return dot > slash ? dot : path.GetLength();
+}
+
 // The exception as the save/load report shows it: a cancel (a file
 // exception without a cause) and our own "not a project" get the standard
 // text of the failed operation.
@@ -225,6 +234,14 @@ BOOL CZPWinDoc::OnOpenDocument(const char* path)
         return FALSE;
     }
     SetModifiedFlag(FALSE);
+    // A file cut short opens with what it held, and says so; saving over
+    // it asks first (DoSave).
+    m_cutShortPath.Empty();
+    if (const CString& damage = m_pProject->GetLoadDamage(); !damage.IsEmpty()) {
+        m_cutShortPath = path;
+        wait.Restore();
+        AfxMessageBox(damage, MB_OK | MB_ICONEXCLAMATION);
+    }
     // The reader's temporary memory goes back to the system.
     TrimWorkingSet();
     return TRUE;
@@ -253,11 +270,7 @@ CString CZPWinDoc::ProposeSaveName(BOOL replace) const
     CString name = GetPathName();
     if (!name.IsEmpty()) {
         // Folder and name stay; the extension becomes the project one.
-        int slash = std::max(name.ReverseFind('/'), name.ReverseFind('\\'));
-        int dot = name.ReverseFind('.');
-        if (dot > slash)
-            name = name.Left(dot);
-        return name + extension;
+        return name.Left(extensionStart(name)) + extension;
     }
     if (!replace)
         return name;
@@ -271,8 +284,25 @@ CString CZPWinDoc::ProposeSaveName(BOOL replace) const
 BOOL CZPWinDoc::DoSave(const char* path, BOOL replace)
 {
     CString name = path ? path : "";
+    bool elsewhere = false;
+    if (!name.IsEmpty() && !m_cutShortPath.IsEmpty() && name == m_cutShortPath) {
+        // The file was cut short: what it still holds beyond the project
+        // may be all there is of the rest, so it is replaced only on Yes.
+        CString question;
+        question.Format(LoadResString(IDS_REPLACE_CUT_SHORT_FILE).c_str(), name.c_str());
+        switch (AfxMessageBox(question, MB_YESNOCANCEL | MB_ICONEXCLAMATION | MB_DEFBUTTON2)) {
+        case IDYES:
+            break;
+        case IDNO:
+            name.Empty();
+            elsewhere = true;
+            break;
+        default:
+            return FALSE;
+        }
+    }
     if (name.IsEmpty()) {
-        name = ProposeSaveName(replace);
+        name = elsewhere ? ProposeOtherName(m_cutShortPath) : ProposeSaveName(replace);
         CZPWinApp* app = GetApp();
         if (!app || !app->PromptProjectFileName(name, replace ? AFX_IDS_SAVEFILE : AFX_IDS_SAVEFILECOPY,
                                                 OFN_HIDEREADONLY | OFN_PATHMUSTEXIST, FALSE, nullptr))
@@ -284,9 +314,17 @@ BOOL CZPWinDoc::DoSave(const char* path, BOOL replace)
     // was: nothing to delete here.
     if (!SaveProject(name))
         return FALSE;
+    if (name == m_cutShortPath)
+        m_cutShortPath.Empty();
     if (replace)
         SetPathName(name);
     return TRUE;
+}
+
+CString CZPWinDoc::ProposeOtherName(const CString& path)
+{
+    const int dot = extensionStart(path);
+    return path.Left(dot) + LoadResString(IDS_RECOVERED_NAME_SUFFIX) + path.Mid(dot);
 }
 
 BOOL CZPWinDoc::SaveProject(const char* path)

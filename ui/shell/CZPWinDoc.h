@@ -28,7 +28,8 @@ public:
     // opened (another program holds it) is tried three times, 1000 ms
     // apart, then the reason is shown. A file that does not read as a
     // project, or a cancelled load, fails the open with the previous
-    // current project current again.
+    // current project current again. A file cut short opens with what it
+    // held, and a message says where it ends.
     BOOL OnOpenDocument(const char* path) override;
     BOOL OnSaveDocument(const char* path) override { return SaveProject(path); }
 
@@ -37,8 +38,17 @@ public:
     void OnFileSave();
     void OnFileSaveAs();
     // Asks for a name when path is empty (proposing the old one with the
-    // project extension), saves, and with replace takes the new name.
+    // project extension), saves, and with replace takes the new name. A
+    // save over the file the project was read from while that file was cut
+    // short asks first: Yes replaces it, No asks for another name
+    // (proposing ProposeOtherName), Cancel saves nothing.
     BOOL DoSave(const char* path, BOOL replace = TRUE);
+    // The name proposed beside a file cut short: "plant-recovered.zpa" for
+    // "plant.zpa".
+    static CString ProposeOtherName(const CString& path);
+    // The file the project was read from when that file was cut short;
+    // empty otherwise.
+    const CString& GetCutShortPath() const { return m_cutShortPath; }
     // Writes the project under a progress dialog. A failure is reported and
     // leaves the file as it was and the document modified.
     BOOL SaveProject(const char* path);
@@ -78,4 +88,5 @@ private:
     static void ReleaseProject(DProject* project);
 
     DProject* m_pProject = nullptr;
+    CString m_cutShortPath;
 };
