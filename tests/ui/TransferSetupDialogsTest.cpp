@@ -3,6 +3,7 @@
 #include "docmodel/CVerifyPoint.h"
 #include "docmodel/ObjectKinds.h"
 #include "docmodel/ObjectTypeTable.h"
+#include "platform/base/Profile.h"
 #include "platform/base/SerialPort.h"
 #include "platform/ui/MessageLoop.h"
 #include "project/DMain.h"
@@ -12,12 +13,13 @@
 #include "project/DSetupNetConnections.h"
 #include "project/DSetupNetServices.h"
 #include "project/DZPPort.h"
-#include "project/TransferPassword.h"
 #include "terminals/EncoderTable.h"
 #include "tests/support/ModelsByName.h"
+#include "tests/support/ScratchFolder.h"
 #include "tests/support/ScriptedUser.h"
 #include "tests/support/TestProject.h"
 #include "tests/support/TestTerminal.h"
+#include "tests/support/UserSettingsFiles.h"
 #include "tests/support/WidgetTest.h"
 #include "ui/dialogs/ProjectTest.h"
 #include "ui/setup/CDiaComParam.h"
@@ -31,6 +33,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string>
 
 namespace {
@@ -113,8 +116,7 @@ TEST_F(TransferSetupDialogsTest, TheLoginGoesToTheProjectAndThePasswordOnlyToThe
         EXPECT_EQ(project_->m_TCPIPMACCtrlPort.GetValue(), 2001) << "the port takes digits only";
         EXPECT_EQ(project_->m_TCPIPTransferPort.GetValue(), 2002);
         EXPECT_EQ(std::string(project_->m_Uid.GetString()), "op");
-        EXPECT_EQ(std::string(project_->m_Pwd.GetString()), "") << "never in the project";
-        EXPECT_EQ(std::string(GetStoredTransferPassword("192.168.1.10", "op")), save ? "secret" : "");
+        EXPECT_EQ(std::string(project_->m_Pwd.GetString()), save ? "secret" : "");
     }
 
     // Cancel writes nothing and hands back no password.
@@ -126,6 +128,56 @@ TEST_F(TransferSetupDialogsTest, TheLoginGoesToTheProjectAndThePasswordOnlyToThe
     EXPECT_EQ(login.DoModal(), IDCANCEL);
     EXPECT_TRUE(password.IsEmpty());
     EXPECT_EQ(std::string(project_->m_Uid.GetString()), "op");
+}
+
+TEST_F(TransferSetupDialogsTest, APasswordSavedInTheProjectComesBackWithItsBoxChecked)
+{
+    ScratchFolder folder("pnf-login");
+    const std::string path = folder.Path("login.zpa");
+    const auto settings = UserSettingsFiles();
+    for (int save : {1, 0}) {
+        ScriptedDialogs dialogs;
+        dialogs.Expect(CDiaTCPIPTransfer::IDD, IDOK, [&](CDialog& d) {
+            TypeInto(&d, CDiaTCPIPTransfer::IDC_HOST, "10.0.0.5");
+            TypeInto(&d, CDiaTCPIPTransfer::IDC_USER, "op");
+            TypeInto(&d, CDiaTCPIPTransfer::IDC_PASSWORD, "secret");
+            d.CheckDlgButton(CDiaTCPIPTransfer::IDC_SAVE_PASSWORD, UINT(save));
+        });
+        CString typed;
+        CDiaTCPIPTransfer login(project_.get(), "Transfer login", &typed, 0);
+        ASSERT_EQ(login.DoModal(), IDOK);
+        ASSERT_EQ(project_->SaveToFile(path.c_str()), PROJECT_SAVED);
+        const std::string text = ScratchFolder::Slurp(path);
+        EXPECT_NE(text.find(save ? "\nPwd=secret\n" : "\nPwd=\n"), std::string::npos) << save;
+        if (save)
+            EXPECT_EQ(std::filesystem::status(path).permissions() & std::filesystem::perms::all,
+                      std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+
+        auto loaded = std::make_unique<DProject>();
+        loaded->CreateContents(0);
+        ASSERT_EQ(loaded->LoadFromFile(path.c_str()), 1);
+        EXPECT_EQ(std::string(loaded->m_Pwd.GetString()), save ? "secret" : "");
+        ScriptedDialogs again;
+        again.Expect(CDiaTCPIPTransfer::IDD, IDCANCEL, [&](CDialog& d) {
+            EXPECT_EQ(d.IsDlgButtonChecked(CDiaTCPIPTransfer::IDC_SAVE_PASSWORD), UINT(save));
+            EXPECT_EQ(std::string(d.GetDlgItemText(CDiaTCPIPTransfer::IDC_PASSWORD)), save ? "secret" : "");
+        });
+        CDiaTCPIPTransfer reopened(loaded.get(), "Transfer login", &typed, 0);
+        EXPECT_EQ(reopened.DoModal(), IDCANCEL);
+    }
+    EXPECT_EQ(settings, UserSettingsFiles()) << "the user's settings are not the password's place";
+
+    // A password that an earlier build moved into the user's settings is
+    // offered again, and OK with the box checked puts it back.
+    ASSERT_TRUE(WriteProfileString("Transfer Passwords", "10.0.0.5|op", "moved"));
+    ScriptedDialogs dialogs;
+    dialogs.Expect(CDiaTCPIPTransfer::IDD, IDOK,
+                   [](CDialog& d) { EXPECT_EQ(d.IsDlgButtonChecked(CDiaTCPIPTransfer::IDC_SAVE_PASSWORD), 1u); });
+    CString typed;
+    CDiaTCPIPTransfer login(project_.get(), "Transfer login", &typed, 0);
+    ASSERT_EQ(login.DoModal(), IDOK);
+    EXPECT_EQ(std::string(project_->m_Pwd.GetString()), "moved");
+    WriteProfileString("Transfer Passwords", nullptr, nullptr);
 }
 
 // The login of a project on a networking model: connection 1 on an

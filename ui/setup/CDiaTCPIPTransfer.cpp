@@ -115,8 +115,9 @@ CDiaTCPIPTransfer::CDiaTCPIPTransfer(DProject* project, const char* caption, CSt
     if (!m_controlPort)
         m_controlPort = ServicePort(m_project, kKindNetServiceTerminalCtl);
     m_user = m_project->m_Uid.GetString();
-    // The password is the user's own, kept in the settings store; a
-    // project received from a terminal may still hold one.
+    // The password saved in the project; else one that an earlier build
+    // moved into the user's settings store, which OK with "Save password in
+    // project" puts back.
     m_password = m_project->m_Pwd.GetString();
     if (m_password.IsEmpty())
         m_password = GetStoredTransferPassword(CleanHostAddress(m_host).c_str(), m_user.c_str());
@@ -225,8 +226,7 @@ void CDiaTCPIPTransfer::OnOK()
         m_project->m_TCPIPTransferPort.SetValue(int(m_transferPort));
         m_project->m_TCPIPMACCtrlPort.SetValue(int(m_controlPort));
         m_project->m_Uid.SetText(m_user.c_str());
-        m_project->m_Pwd.SetText("");
-        StoreTransferPassword(m_host.c_str(), m_user.c_str(), m_savePassword ? m_password.c_str() : "");
+        m_project->m_Pwd.SetText(m_savePassword ? m_password.c_str() : "");
     }
     if (m_passwordOut)
         *m_passwordOut = m_password;
