@@ -403,9 +403,31 @@ bool DMultiLangString::UnescapeText(const char* value, int length, bool quoted, 
     return true;
 }
 
+namespace {
+
+// An own text that would read back as a library reference ("@12", "@0"),
+// or that is one behind at least one backslash: the file form puts one
+// more backslash in front, and reading takes it away again.
+bool needsAtEscape(const char* text)
+{
+    uint32_t index = 0;
+    while (*text == '\\')
+        ++text;
+    return isReference(text, index);
+}
+
+} // namespace
+
 int DMultiLangString::WriteText(TextArchive& ar, int arrayIndex) const
 {
-    return ar.WriteString(GetKeyword(), GetIndexText(), arrayIndex);
+    const CString text = GetIndexText();
+    // Outside text-library mode the file holds the own text: one that
+    // looks like a reference is marked plain.
+    if (!libraryMode(GetDocumentContext()) && needsAtEscape(text.c_str())) {
+        const CString marked = CString("\\") + text;
+        return ar.WriteString(GetKeyword(), marked, arrayIndex);
+    }
+    return ar.WriteString(GetKeyword(), text, arrayIndex);
 }
 
 int DMultiLangString::ReadText(TextArchive& ar, int arrayIndex)
@@ -413,8 +435,12 @@ int DMultiLangString::ReadText(TextArchive& ar, int arrayIndex)
     if (!IsMyLine(ar, arrayIndex))
         return 0;
     CString value;
-    if (ar.ReadString(value))
-        ParseIndexText(value);
+    if (ar.ReadString(value)) {
+        if (value.c_str()[0] == '\\' && needsAtEscape(value.c_str()))
+            SetPlainText(value.Mid(1));
+        else
+            ParseIndexText(value);
+    }
     return 1;
 }
 

@@ -49,7 +49,11 @@ public:
     // 1015 and 0 when the field has a maximum length and the text is longer.
     int IsValidText(const char* text) const override;
     int IsValid() const override;
-    // One key line with the file form (GetIndexText).
+    // One key line with the file form (GetIndexText). Outside text-library
+    // mode an own text that would read back as a reference ("@12", "@0")
+    // gets a backslash in front, which the read takes away again: the text
+    // comes back as it was, with no library entry. An unmarked "@12" still
+    // reads as entry 12.
     int WriteText(TextArchive& ar, int arrayIndex) const override;
     int ReadText(TextArchive& ar, int arrayIndex) override;
     int IsKind(int kind) const override { return kind == FieldKind::MultiLangString; }

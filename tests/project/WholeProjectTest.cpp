@@ -32,7 +32,9 @@
 #include "project/DTextStripContainer.h"
 #include "project/DTimeChannel.h"
 #include "project/DZPPrinterSetup.h"
+#include "screenobjects/DGrDigText.h"
 #include "screenobjects/DGrGroup.h"
+#include "screenobjects/DGrStaticText.h"
 #include "screenobjects/DKeyField.h"
 #include "terminals/EncoderTable.h"
 #include "terminals/TerminalRegistry.h"
@@ -43,6 +45,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -51,6 +54,7 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <vector>
 
 namespace fs = std::filesystem;
 
@@ -228,6 +232,59 @@ TEST_F(WholeProjectTest, EveryKindIsReadAndWrittenBackByteForByte)
     const fs::path out = dir_ / "out.zpa";
     ASSERT_EQ(PROJECT_SAVED, project->SaveToFile(out.string().c_str()));
     EXPECT_EQ(text, WholeProjectText(out));
+}
+
+TEST_F(WholeProjectTest, TextsThatLookLikeLibraryReferencesComeBackAsTyped)
+{
+    // The multi-language texts of several kinds, each as the user typed it
+    // (no message library in this project).
+    auto texts = [](DProject& project) {
+        const std::map<int, DBase*> byKind = WholeProjectObjects(project).ByKind();
+        auto of = [&]<class T>(int kind, T*) { return dynamic_cast<T*>(byKind.at(kind)); };
+        auto* digital = of(kKindGrDigText, static_cast<DGrDigText*>(nullptr));
+        auto* keyField = of(kKindKeyField, static_cast<DKeyField*>(nullptr));
+        return std::vector<DMultiLangString*>{
+            &of(kKindGrStaticText, static_cast<DGrStaticText*>(nullptr))->m_Text,
+            &of(kKindTimeChannel, static_cast<DTimeChannel*>(nullptr))->m_Text,
+            &of(kKindAlarmGroup, static_cast<DAlarmGroup*>(nullptr))->m_GroupName,
+            &digital->m_TextOn,
+            &digital->m_TextOff,
+            &keyField->m_Upper[0],
+        };
+    };
+    const fs::path out = dir_ / "typed.zpa";
+    // (Group names are upper case.)
+    for (const char* typed : {"@0", "@12", "@4294967295", "@12 PUMPS"}) {
+        auto project = Load(WholeProjectFixture());
+        SetCurrentProject(project.get());
+        for (DMultiLangString* text : texts(*project))
+            text->SetText(typed, 1);
+        SetCurrentProject(nullptr);
+        ASSERT_EQ(PROJECT_SAVED, project->SaveToFile(out.string().c_str()));
+        const std::string written = WholeProjectText(out);
+        const bool reference = std::strcmp(typed, "@12 PUMPS") != 0;
+        EXPECT_EQ(written.find(std::string("=") + typed + "\n") == std::string::npos, reference)
+            << typed << ": only what reads as a reference is marked";
+        auto back = Load(out);
+        SetCurrentProject(back.get());
+        for (DMultiLangString* text : texts(*back)) {
+            EXPECT_EQ(std::string(text->GetText()), typed) << text->GetKeyword();
+            EXPECT_EQ(text->GetLibIndex(), 0u) << text->GetKeyword();
+        }
+        SetCurrentProject(nullptr);
+    }
+
+    // A file that writes a reference unmarked, as earlier files do, still
+    // names the library entry.
+    std::string earlier = WholeProjectText(WholeProjectFixture());
+    const size_t at = earlier.find("\n    [[TimeChContainer]]");
+    const size_t text = earlier.find("\n        Text=Night shift\n", at);
+    ASSERT_NE(text, std::string::npos);
+    earlier.replace(text, earlier.find('\n', text + 1) - text, "\n        Text=@12");
+    const fs::path path = dir_ / "earlier.zpa";
+    std::ofstream(path, std::ios::binary) << earlier;
+    auto project = Load(path);
+    EXPECT_EQ(texts(*project)[1]->GetLibIndex(), 12u);
 }
 
 TEST_F(WholeProjectTest, TheFileHoldsEveryKindThatHasAFactory)
