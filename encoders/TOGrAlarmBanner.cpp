@@ -278,8 +278,9 @@ int TOGrAlarmBanner_K700::GetSize(const DBase* object)
                 .ResizableFont(o, fresh)
                 .Dynamics(o)
                 .Differs(o.m_ShowActiveOnly, fresh.m_ShowActiveOnly, 2, IsShowActiveOnlySupported())
-                .Differs(o.m_ShowRepeatCount, fresh.m_ShowRepeatCount, 2, IsShowRepeatCountSupported())
-                .Differs(o.m_SortDescending, fresh.m_SortDescending, 2, IsSortDescendingSupported());
+                .Differs(o.m_ShowRepeatCount, fresh.m_ShowRepeatCount, 2, IsShowRepeatCountSupported());
+            // SortDescending is sent where it is switched on, but takes no
+            // part in the size.
         });
 }
 

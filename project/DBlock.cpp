@@ -1,5 +1,6 @@
 #include "project/DBlock.h"
 
+#include "docmodel/CommonServices.h"
 #include "docmodel/CPrintFormatter.h"
 #include "docmodel/CVerifyPoint.h"
 #include "docmodel/DocPrintOptions.h"
@@ -177,6 +178,20 @@ void DBlock::GetTypeName(CString& text) const
 }
 
 // ----- copies
+
+void DBlock::AddSize(int delta)
+{
+    if (!IsSizeAccounting() || GetCount() > 1) {
+        DContainer::AddSize(delta);
+        return;
+    }
+    const int before = GetSize();
+    DBase::ComputeSize();
+    const int ownChange = GetSize() - before;
+    DContainer::AddSize(delta);
+    if (DBase* parent = GetParent(); parent && ownChange != 0)
+        parent->AddSize(ownChange);
+}
 
 void DBlock::ReportSizeChange(int oldSize)
 {

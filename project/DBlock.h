@@ -113,6 +113,11 @@ public:
     // The block selection of the print options ("PrintAll", "PrintFrom",
     // "PrintTo"); every block without options.
     int IsSelectedForPrint(CPrintFormatter* formatter, const DocPrintOptions* options) override;
+    // The block's own record costs more while it holds objects: when a
+    // change leaves the block with one object or none (its count may just
+    // have crossed zero), its own part is counted afresh, so the running
+    // size stays what ComputeSize counts.
+    void AddSize(int delta) override;
 
     // ----- block operations
     // Fields, local keys and key field; keeps the number and the objects.

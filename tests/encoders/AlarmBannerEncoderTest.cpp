@@ -252,8 +252,8 @@ TEST(KAlarmBannerSize, ANewBannerCostsSixAndDifferencesAddTheirCost)
         int positions;
     };
     // The 600 generation adds the text box and the optional flags.
-    for (const Case& c :
-         {Case{"VOXK700_100", 30}, Case{"VOXK900_100", 70}, Case{"VOXK300_100", 30}, Case{"VOXK700_600", 30}}) {
+    for (const Case& c : {Case{"VOXK700_100", 30}, Case{"VOXK900_100", 70}, Case{"VOXK300_100", 30},
+                          Case{"VOXK700_600", 30}, Case{"VOXK410_620", 30}}) {
         CurrentModel model(c.model);
         TOGrAlarmBanner* e = GetCurrentAlarmBannerEncoder();
         DGrAlarmBanner banner;
@@ -268,7 +268,11 @@ TEST(KAlarmBannerSize, ANewBannerCostsSixAndDifferencesAddTheirCost)
         banner.m_GroupName.SetText("X", 0);
         EXPECT_EQ(e->GetSize(&banner), 8 + box + 3 + 2) << c.model;
         banner.m_ShowRepeatCount.SetValue(1);
-        EXPECT_EQ(e->GetSize(&banner), 13 + box + (e->IsShowRepeatCountSupported() ? 2 : 0)) << c.model;
+        const int repeat = e->IsShowRepeatCountSupported() ? 2 : 0;
+        EXPECT_EQ(e->GetSize(&banner), 13 + box + repeat) << c.model;
+        // The sort order is sent where it is switched on, never counted.
+        banner.m_SortDescending.SetValue(1);
+        EXPECT_EQ(e->GetSize(&banner), 13 + box + repeat) << c.model;
     }
 }
 

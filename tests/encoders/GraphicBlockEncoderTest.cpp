@@ -14,8 +14,10 @@
 #include "project/DMain.h"
 #include "project/DProject.h"
 #include "project/DProp.h"
+#include "project/DTextBlock.h"
 #include "project/Globals.h"
 #include "screenobjects/DGrShapes.h"
+#include "screenobjects/DTxStatic.h"
 #include "terminals/EncoderFactory.h"
 #include "terminals/K700Models.h"
 #include "terminals/VoxModels.h"
@@ -155,6 +157,43 @@ TEST(BlockHeader, GraphicHeaderOfAK700BeginsWithItsFieldsKeysTypeAndCount)
     own.m_Type.SetValue(KeyAction::PageUp);
     ASSERT_TRUE(fresh.GetLocalKeys()->SetKey(3, own));
     EXPECT_EQ(GraphicEncoder()->GetSize(&fresh), 116 + 8 * (3 + 8));
+}
+
+TEST(BlockHeader, TheRunningSizeIsAFreshCountWhenTheFirstObjectComesAndTheLastGoes)
+{
+    RegisterEncoderFactory("TOKey_K700", [](Terminal* t) -> TObject* { return new RecordingKeys(t); });
+    Current<VOXK700_100> model;
+    struct Case {
+        const char* what;
+        DBlock* block;
+        DBase* object;
+    };
+    // The block header counts more while the block holds objects.
+    const Case cases[] = {
+        {"text block", new DTextBlock(1), new DTxStaticString("abc", 0, 0)},
+        {"graphic block", new DGraphicBlock(2), new DGrLine(10, 10, 20, 0)},
+    };
+    for (const Case& c : cases) {
+        DBlockContainer blocks;
+        blocks.AddTail(c.block);
+        blocks.ComputeSize();
+        const int empty = c.block->GetSize();
+        auto fresh = [&] {
+            const int running = c.block->GetSize(), total = blocks.GetSize();
+            blocks.ComputeSize();
+            EXPECT_EQ(running, c.block->GetSize()) << c.what;
+            EXPECT_EQ(total, blocks.GetSize()) << c.what;
+        };
+        c.object->ComputeSize();
+        ASSERT_TRUE(c.block->AddTail(c.object));
+        fresh();
+        EXPECT_GT(c.block->GetSize(), empty) << c.what;
+        POSITION first = nullptr;
+        c.block->GetFirst(first);
+        ASSERT_TRUE(c.block->DeleteAt(first));
+        fresh();
+        EXPECT_EQ(c.block->GetSize(), empty) << c.what;
+    }
 }
 
 TEST(BlockHeader, AK700BlockEndsWithTheEndMark)
