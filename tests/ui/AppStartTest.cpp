@@ -53,6 +53,16 @@ protected:
 
 const char* const kTransfer = "Transfer communication";
 
+// A project file the program wrote: a new project saved by a run of its own.
+bool WriteNewProject(const std::string& path)
+{
+    ProgramRun writer;
+    if (!writer.Start())
+        return false;
+    writer.NewProject();
+    return GetActiveChildDocument()->DoSave(path.c_str(), TRUE) != 0;
+}
+
 TEST_F(AppStartTest, StartsShowsItsWindowAndKeepsTheTransferSettingsBetweenRuns)
 {
     WriteProfileString(kTransfer, "Port", "COM3");
@@ -179,12 +189,7 @@ TEST_F(AppStartTest, APrintBatchEndsSuccessfullyOnlyWhenItPrinted)
     // A project file the program wrote.
     ScratchFolder folder("pnf-batch");
     const fs::path project = folder.Path("plant.zpa");
-    {
-        ProgramRun writer;
-        ASSERT_TRUE(writer.Start());
-        writer.NewProject();
-        ASSERT_TRUE(GetActiveChildDocument()->DoSave(project.string().c_str(), TRUE));
-    }
+    ASSERT_TRUE(WriteNewProject(project.string()));
     const fs::path pdf = folder.Path("plant.pdf");
     {
         ProgramRun run({"/pt", project.string().c_str(), pdf.string().c_str()});
@@ -216,12 +221,7 @@ TEST_F(AppStartTest, APrintBatchAsksNobody)
     // picks another, which in a print batch must not wait for an answer.
     ScratchFolder folder("pnf-batch-ask");
     const fs::path project = folder.Path("plant.zpa");
-    {
-        ProgramRun writer;
-        ASSERT_TRUE(writer.Start());
-        writer.NewProject();
-        ASSERT_TRUE(GetActiveChildDocument()->DoSave(project.string().c_str(), TRUE));
-    }
+    ASSERT_TRUE(WriteNewProject(project.string()));
     std::string text;
     {
         std::ifstream in(project, std::ios::binary);
@@ -248,12 +248,7 @@ TEST_F(AppStartTest, APrintBatchOfAFileCutShortFailsAndSaysWhy)
 {
     ScratchFolder folder("pnf-batch-cut");
     const std::string project = folder.Path("plant.zpa");
-    {
-        ProgramRun writer;
-        ASSERT_TRUE(writer.Start());
-        writer.NewProject();
-        ASSERT_TRUE(GetActiveChildDocument()->DoSave(project.c_str(), TRUE));
-    }
+    ASSERT_TRUE(WriteNewProject(project));
     const std::string whole = ScratchFolder::Slurp(project);
     const size_t blocks = whole.find("\n    [[BlockContainer]]");
     ASSERT_NE(blocks, std::string::npos);
