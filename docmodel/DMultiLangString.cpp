@@ -422,8 +422,9 @@ int DMultiLangString::WriteText(TextArchive& ar, int arrayIndex) const
 {
     const CString text = GetIndexText();
     // Outside text-library mode the file holds the own text: one that
-    // looks like a reference is marked plain.
-    if (!libraryMode(GetDocumentContext()) && needsAtEscape(text.c_str())) {
+    // looks like a reference but is none (a typed "@12") is marked plain;
+    // a reference read from a file is written back as it stood.
+    if (!libraryMode(GetDocumentContext()) && m_value.m_libIndex == 0 && needsAtEscape(text.c_str())) {
         const CString marked = CString("\\") + text;
         return ar.WriteString(GetKeyword(), marked, arrayIndex);
     }
