@@ -265,12 +265,15 @@ TEST_F(ProjectWindowsTest, ThePrintedCoverNamesTheProjectAndEveryHeaderItsFile)
     ASSERT_GE(pages.size(), 2u) << "the cover and the contents";
     EXPECT_NE(pages[0].find("DRYER"), std::string::npos) << "the cover names the project\n" << pages[0];
     // The first page's large header holds the whole path; the one-line
-    // header of the others the beginning that fits its column.
+    // header of the others the end that fits its column, the file name
+    // whole.
     EXPECT_NE(pages[0].find("Project: " + file.string()), std::string::npos) << pages[0];
-    for (size_t page = 1; page < pages.size(); ++page)
-        EXPECT_NE(pages[page].find("Project: " + file.string().substr(0, 12)), std::string::npos)
-            << "page " << page + 1 << "\n"
-            << pages[page];
+    const std::string end = "/" + file.filename().string();
+    for (size_t page = 1; page < pages.size(); ++page) {
+        const size_t at = pages[page].find("Project: ...");
+        EXPECT_NE(at, std::string::npos) << "page " << page + 1 << "\n" << pages[page];
+        EXPECT_NE(pages[page].find(end, at), std::string::npos) << "page " << page + 1 << "\n" << pages[page];
+    }
 }
 
 // A language project opened and closed again changes nothing: it is not
