@@ -491,8 +491,8 @@ int DelimitedTextFile::ImportNames(DocNameList& list, int format)
             address = AnsiToOem(address.view());
             comment = AnsiToOem(comment.view());
         }
+        // The node names the entry; the address stays the controller's own.
         name = prefix + name;
-        address = prefix + address;
         if (maxAddress > 0 && address.GetLength() > maxAddress)
             address = address.Left(maxAddress);
         if (!list.AddNameEntry(address, name, comment))

@@ -329,6 +329,16 @@ DIONaming* DIONamingContainer::FindByName(const char* name) const
     return m_byName->Find(&probe);
 }
 
+DIONaming* DIONamingContainer::FindByNameNoCase(const char* name) const
+{
+    const CString wanted(name ? name : "");
+    for (POSITION p = m_list.GetHeadPosition(); p;)
+        if (DIONaming* entry = AsEntry(static_cast<DBase*>(m_list.GetNext(p)));
+            entry && entry->GetNameText().CompareNoCase(wanted) == 0)
+            return entry;
+    return nullptr;
+}
+
 int DIONamingContainer::NameToIO(const char* name, CString& address) const
 {
     DIONaming* entry = FindByName(name);

@@ -99,6 +99,9 @@ public:
     // The entry of the exact text; null when none.
     DIONaming* FindByAddress(const char* address) const;
     DIONaming* FindByName(const char* name) const;
+    // The first entry whose name equals the text in any case (a rebind by
+    // name does not tell "A" from "a"); null when none.
+    DIONaming* FindByNameNoCase(const char* name) const;
 
     // ----- walks, answering (address, name). A GE operation finds only the
     // exact key; it, First and Last sort first and set the walk position.

@@ -50,6 +50,16 @@ void forEachIOField(DBase* project, Visit visit)
             visit(*field);
 }
 
+// The name itself when the list holds it in no case (a rebind by name
+// ignores case), else the first free "<name>(2)", "<name>(3)" ...
+CString freeName(const DIONamingContainer& list, const CString& name)
+{
+    CString candidate = name;
+    for (int n = 2; list.FindByNameNoCase(candidate); ++n)
+        candidate = FormatString("%s(%d)", name.c_str(), n);
+    return candidate;
+}
+
 } // namespace
 
 void RebindIOFields(DBase* project, IONamingDrvInt& naming, int mode, int sortKey, const RebindResetQuestion& askReset,
@@ -109,7 +119,7 @@ void RebindIOFields(DBase* project, IONamingDrvInt& naming, int mode, int sortKe
     });
 }
 
-void ClearDeletedIONames(DBase* project, const std::vector<CString>& names, const DIONamingContainer* list)
+void ClearDeletedIONames(DBase* project, const std::vector<CString>& names, const DIONamingContainer* list, int slot)
 {
     if (names.empty())
         return;
@@ -120,7 +130,7 @@ void ClearDeletedIONames(DBase* project, const std::vector<CString>& names, cons
         return false;
     };
     forEachIOField(project, [&](DIOValue& field) {
-        if (field.GetName().IsEmpty() || listed(field.GetName()))
+        if (field.GetDriverSlot() != slot || field.GetName().IsEmpty() || listed(field.GetName()))
             return;
         for (const CString& deleted : names)
             if (!deleted.IsEmpty() && field.GetName().CompareNoCase(deleted) == 0) {
@@ -148,7 +158,7 @@ std::vector<CString> AddUndefinedIONames(DBase* project, DIONamingContainer& lis
         const CString address = field->GetAddress();
         if (listedAddress(address))
             continue;
-        const CString name = LoadResString(IDS_NAME_FOR_ADDRESS) + " " + address;
+        const CString name = freeName(list, LoadResString(IDS_NAME_FOR_ADDRESS) + " " + address);
         if (!list.AddNameEntry(address, name, ""))
             continue;
         named.push_back(address);

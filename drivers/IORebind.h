@@ -32,14 +32,17 @@ using RebindResetQuestion = std::function<int(const CString& address)>;
 void RebindIOFields(DBase* project, IONamingDrvInt& naming, int mode, int sortKey, const RebindResetQuestion& askReset,
                     int allAnswer);
 
-// Every I/O field of the project whose name is one of these (ignoring
-// case; empty names ignored) loses its name, unless the list still has
-// that very name (the list tells "A" from "a").
-void ClearDeletedIONames(DBase* project, const std::vector<CString>& names, const DIONamingContainer* list);
+// Every I/O field of the slot whose name is one of these (ignoring case;
+// empty names ignored) loses its name, unless the slot's list still has
+// that very name (the list tells "A" from "a"). Fields of other slots keep
+// their names: each controller has a list of its own.
+void ClearDeletedIONames(DBase* project, const std::vector<CString>& names, const DIONamingContainer* list, int slot);
 
 // The undefined scan: every address of the slot that the project's I/O
 // fields use and the list does not have (the address text compared as it
 // stands) gets the appended entry "Name for <address>", and every field of
-// the slot at that address takes the name. Answers the addresses named, in
-// the order met.
+// the slot at that address takes the name. A name the list already holds
+// (in any case) is never made twice: the first free "Name for
+// <address>(2)", "(3)" ... is taken instead. Answers the addresses named,
+// in the order met.
 std::vector<CString> AddUndefinedIONames(DBase* project, DIONamingContainer& list, int slot);

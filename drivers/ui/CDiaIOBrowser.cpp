@@ -1,13 +1,21 @@
 #include "drivers/ui/CDiaIOBrowser.h"
 
+#include "docmodel/DocViews.h"
+#include "docmodel/ErrorRecord.h"
+#include "drivers/DIONaming.h"
+#include "drivers/DIONamingContainer.h"
 #include "drivers/IONamingDrvInt.h"
+#include "drivers/NameFileCommands.h"
 #include "drivers/PLCDriver.h"
 #include "platform/base/CodePage.h"
+#include "platform/base/MessageBox.h"
 #include "platform/base/ProcessState.h"
 #include "platform/base/Profile.h"
+#include "platform/base/ResourceStrings.h"
 #include "platform/ui/DataExchange.h"
 #include "project/DMain.h"
 #include "project/DProject.h"
+#include "strings/drivers.h"
 #include "ui/framework/UIRubberBand.h"
 #include "ui/setup/DriverPortType.h"
 
@@ -230,6 +238,7 @@ void CDiaIOBrowser::ShowSelected()
         const CString address = AnsiToOem(m_list.GetItemText(row, m_columns[IONameRows::COL_IO]).view());
         const CString name = AnsiToOem(m_list.GetItemText(row, m_columns[IONameRows::COL_NAME]).view());
         m_own.SetControlTexts(address, 0, 0, name);
+        m_nameTyped = false;
         m_own.ReParse();
     } else if (selected > 1) {
         m_own.SetControlTexts(CString(), 0, 0, CString());
@@ -238,8 +247,62 @@ void CDiaIOBrowser::ShowSelected()
 
 // ---- the user
 
+bool CDiaIOBrowser::takeTypedName()
+{
+    CString address, name;
+    int16_t indexRegister = 0;
+    uint32_t datatype = 0;
+    m_own.GetControlTexts(address, indexRegister, datatype, name);
+    name.TrimRight();
+    // Only a name the user typed here is new: one the browser showed
+    // follows the address, as everywhere.
+    if (!m_nameTyped)
+        return true;
+    DProject* project = GetProject();
+    const int slot = GetSlot();
+    IONamingDrvInt* naming = project ? project->GetIONaming(slot) : nullptr;
+    PLCDriver* driver = project ? project->GetDriver(slot) : nullptr;
+    CString part;
+    uint32_t splitType = 0;
+    int16_t splitIndex = 0;
+    // Without a name or a valid address there is nothing to add; an
+    // address the driver refuses leaves the caller as it was.
+    if (name.IsEmpty() || address.IsEmpty() || !naming || !driver ||
+        !DriverSucceeded(driver->SplitIO(address, part, splitType, splitIndex)))
+        return true;
+    auto refuse = [this](const CString& text) {
+        MessageBoxWithCaption(text, LoadResString(IDS_NAME_LIST), MB_OK | MB_ICONEXCLAMATION);
+        if (CWnd* edit = GetDlgItem(IDC_NAME)) {
+            edit->SetFocus();
+            edit->SendMessage(EM_SETSEL, 0, -1);
+        }
+        return false;
+    };
+    CString known;
+    if (naming->NameToIO(name, known))
+        return known.CompareNoCase(part) == 0 ? true : refuse(LoadResString(IDS_IO_NAME_NOT_UNIQUE));
+    DIONamingContainer* list = naming->GetNameList();
+    if (IsDriverNamingMode(*naming) || !list)
+        return refuse(LoadResString(IDS_IO_NAMES_KEPT_BY_DRIVER));
+    if (const DIONaming* same = list->FindByNameNoCase(name))
+        return same->GetAddressText().CompareNoCase(part) == 0 ? true : refuse(LoadResString(IDS_IO_NAME_NOT_UNIQUE));
+    CString current;
+    if (list->IOToName(part, current) && !current.IsEmpty())
+        return refuse(FormatString(LoadResString(IDS_IO_ADDRESS_HAS_NAME).c_str(), OemToAnsi(part.view()).c_str(),
+                                   OemToAnsi(current.view()).c_str()));
+    if (!list->AddNameEntry(part, name, ""))
+        return refuse(LoadResString(IDS_IO_NAME_NOT_UNIQUE));
+    SetDocModified(1);
+    UpdateActiveDocViews(kHintIONamesChanged);
+    return true;
+}
+
 void CDiaIOBrowser::OnOK()
 {
+    // The name fields of the program follow the name list: a name typed
+    // here joins the list, or the browser says why it cannot.
+    if (!takeTypedName())
+        return;
     const bool parsed = m_own.ReParse() != 0;
     CString address, name;
     int16_t indexRegister = 0;
@@ -277,6 +340,8 @@ BOOL CDiaIOBrowser::OnCommand(WPARAM wParam, LPARAM lParam)
         break;
     case IDC_ADDRESS:
     case IDC_NAME:
+        if (code == EN_CHANGE && id == IDC_NAME)
+            m_nameTyped = true;
         if (code == EN_CHANGE && !m_inSelectionChange)
             searchEdit(id);
         else if (code == EN_KILLFOCUS)

@@ -71,6 +71,10 @@ private:
     void setControllerCaptions();
     // The typed text of an edit searched in its column.
     void searchEdit(int id);
+    // A name the user typed for an address the slot's list does not name
+    // is added to the list; false (after a message) when the list cannot
+    // take it.
+    bool takeTypedName();
 
     CIOControls& m_caller;
     // The value the browser's own controls edit: a copy of the caller's,
@@ -90,6 +94,8 @@ private:
     int m_columns[IONameRows::kColumns] = {-1, -1, -1, -1, -1};
     bool m_inSelectionChange = false;
     bool m_wroteBack = false;
+    // The user typed into the name field since a row was last shown.
+    bool m_nameTyped = false;
 };
 
 // The browser run modally for a group: true when OK wrote a choice back.

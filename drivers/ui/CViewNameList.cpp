@@ -544,7 +544,7 @@ void CViewNameList::clearDeletedNames()
     if (m_deletedNames.empty())
         return;
     CWaitCursor wait;
-    ClearDeletedIONames(GetCurrentProject(), m_deletedNames, nameList());
+    ClearDeletedIONames(GetCurrentProject(), m_deletedNames, nameList(), GetSlot());
     m_deletedNames.clear();
 }
 

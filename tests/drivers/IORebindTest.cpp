@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -141,15 +142,64 @@ TEST_F(IORebindTest, ByAddressTheFieldsTakeTheListsNames)
 
 TEST_F(IORebindTest, DeletedNamesAreClearedWithoutRegardToCaseUnlessStillListed)
 {
-    ClearDeletedIONames(&lamp_, {"x", "", "Other"}, &list_);
+    ClearDeletedIONames(&lamp_, {"x", "", "Other"}, &list_, 1);
     EXPECT_EQ(Show(lamp_.m_IOLamp), "D10/");
     EXPECT_EQ(Show(lamp_.m_IOAck), "D7/Gone");
 
     // "a" deleted while "A" stays in the list: a field named "A" keeps it.
     Field(lamp_.m_IOLamp, "D10", "A");
     Entry("A", "D10");
-    ClearDeletedIONames(&lamp_, {"a"}, &list_);
+    ClearDeletedIONames(&lamp_, {"a"}, &list_, 1);
     EXPECT_EQ(Show(lamp_.m_IOLamp), "D10/A");
+}
+
+TEST_F(IORebindTest, ADeletedNameLeavesTheOtherControllersFieldsAlone)
+{
+    // Both controllers' lists held "X"; slot 2's entry was deleted.
+    ASSERT_EQ(project_->SetDriverBySelection(DriverSelection("testdrv", "Test Net", "TN-1"), 2), 0);
+    Entry("X", "D10");
+    DIONamingContainer second(2);
+    Field(lamp_.m_IOAck, "D10", "X");
+    lamp_.m_IOAck.SetDriverSlot(2);
+    Field(lamp_.m_IOReset, "D11", "Y");
+    lamp_.m_IOReset.SetDriverSlot(2);
+    DIONaming y(2);
+    y.SetNameText("Y");
+    y.SetAddressText("D11");
+    ASSERT_NE(second.AddEntry(y), nullptr);
+
+    ClearDeletedIONames(&lamp_, {"X", "y"}, &second, 2);
+    EXPECT_EQ(Show(lamp_.m_IOLamp), "D10/X") << "slot 1 keeps its name";
+    EXPECT_EQ(Show(lamp_.m_IOAck), "D10/") << "slot 2 no longer lists X";
+    EXPECT_EQ(Show(lamp_.m_IOReset), "D11/Y") << "slot 2 still lists Y";
+}
+
+TEST_F(IORebindTest, TheUndefinedScanNeverMakesANameTheListHolds)
+{
+    Entry("Name for M5", "D99");
+    Entry("name for m5(2)", "D98");
+    Field(lamp_.m_IOLamp, "M5", "");
+    Field(lamp_.m_IOAck, "D7", "");
+    Field(lamp_.m_IOReset, "D20", "");
+    EXPECT_EQ(AddUndefinedIONames(&lamp_, list_, 1).size(), 3u);
+    std::vector<std::string> names;
+    for (int i = 0; i < list_.GetCount(); ++i)
+        names.push_back(std::string(list_.GetAtIndex(i)->GetNameText()));
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"Name for D20", "Name for D7", "Name for M5", "Name for M5(3)",
+                                               "name for m5(2)"}));
+    EXPECT_EQ(Show(lamp_.m_IOLamp), "M5/Name for M5(3)");
+
+    // Rebinding by name keeps the field at its address.
+    RebindIOFields(
+        &lamp_, *naming_, REBIND_UPDATE_ADDRESS, 1,
+        [this](const CString& address) {
+            asked_.push_back(std::string(address));
+            return IDNO;
+        },
+        kRebindAll);
+    EXPECT_EQ(Show(lamp_.m_IOLamp), "M5/Name for M5(3)");
+    EXPECT_TRUE(asked_.empty());
 }
 
 TEST_F(IORebindTest, TheUndefinedScanNamesEveryUnlistedAddressOfTheSlot)

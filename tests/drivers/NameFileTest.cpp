@@ -242,7 +242,7 @@ TEST_F(NameFileTest, ANodeFileReplacesTheNamesOfItsNode)
                        DelimitedTextFile::NAMES_NODE_PREFIXED));
     EXPECT_EQ(5, read) << "node and checksum lines are read";
     EXPECT_EQ(2, skipped) << "but not skipped";
-    const std::vector<std::string> expected = {"Q:Keep|Q:1|", "P:n|P:x y z|c"};
+    const std::vector<std::string> expected = {"Q:Keep|Q:1|", "P:n|x y z|c"};
     EXPECT_EQ(expected, Rows());
     const std::vector<std::string> calls = {"start", "Station=3", "P_N=P", "P_C=77", "end"};
     EXPECT_EQ(calls, driver.calls);
@@ -256,7 +256,7 @@ TEST_F(NameFileTest, ANodeFileWithoutItsNodeOrChecksumRemovesNothing)
     ASSERT_TRUE(Import("node: P \nn\tx\ty\tz\tc\n", DelimitedTextFile::NAMES_NODE_PREFIXED));
     // Without a node the names keep no prefix and nothing is removed.
     ASSERT_TRUE(Import("checksum:1\nm\ta\tb\tc\td\n", DelimitedTextFile::NAMES_NODE_PREFIXED));
-    const std::vector<std::string> expected = {"Kept|D0|", "P:n|P:x y z|c", "m|a b c|d"};
+    const std::vector<std::string> expected = {"Kept|D0|", "P:n|x y z|c", "m|a b c|d"};
     EXPECT_EQ(expected, Rows());
     EXPECT_TRUE(driver.calls.empty());
 }

@@ -202,3 +202,47 @@ TEST_F(IOBrowserTest, TheNextBrowserKeepsSortOrderWidthsAndPlace)
         EXPECT_NE(rect.Width(), 600);
     });
 }
+
+TEST_F(IOBrowserTest, ANameTypedForAnUnnamedAddressJoinsTheListOrIsRefusedAloud)
+{
+    SetNames({{"Pump", "D10"}});
+    doc_->SetModifiedFlag(FALSE);
+    const auto added = Browse("", "", IDOK, [](CDiaIOBrowser& b) {
+        TypeInto(&b, CDiaIOBrowser::IDC_ADDRESS, "D200");
+        TypeInto(&b, CDiaIOBrowser::IDC_NAME, "LEVEL");
+    });
+    EXPECT_EQ(added, std::make_pair(std::string("D200"), std::string("LEVEL")));
+    CString address;
+    EXPECT_TRUE(List()->NameToIO("LEVEL", address));
+    EXPECT_EQ(address, CString("D200"));
+    EXPECT_TRUE(doc_->IsModified());
+    EXPECT_TRUE(user_.Shown().empty());
+
+    // A name the list holds for another address (in any case), or an
+    // address the list names otherwise: said so, and the browser stays.
+    struct Case {
+        const char* address;
+        const char* name;
+        const char* message;
+    };
+    const Case refused[] = {
+        {"D300", "pump", "IO Name not unique."},
+        {"D10", "Other", "The I/O address D10 already has the name Pump."},
+    };
+    for (const Case& c : refused) {
+        user_.Answer(IDOK);
+        const auto kept = Browse("D5", "", IDCANCEL, [&](CDiaIOBrowser& b) {
+            ActivateDialog(&b);
+            TypeInto(&b, CDiaIOBrowser::IDC_ADDRESS, c.address);
+            TypeInto(&b, CDiaIOBrowser::IDC_NAME, c.name);
+            b.PressButton(IDOK);
+            EXPECT_FALSE(b.IsEnded()) << c.name;
+            PumpWindowMessages();
+            EXPECT_EQ(FocusedControlId(), CDiaIOBrowser::IDC_NAME);
+        });
+        ASSERT_FALSE(user_.Shown().empty());
+        EXPECT_EQ(user_.Shown().back().text, c.message);
+        EXPECT_EQ(kept, std::make_pair(std::string("D5"), std::string()));
+    }
+    EXPECT_EQ(List()->GetCount(), 2) << "nothing added by a refusal";
+}
