@@ -127,6 +127,22 @@ TEST_F(ProgressDialogTest, CancelMakesTheNextCheckedPositionThrowAndTheDialogSta
     EXPECT_EQ(GetCurrentProgressDialog(), nullptr);
 }
 
+TEST_F(ProgressDialogTest, EscCancelsOnlyWhileCancelIsEnabled)
+{
+    CDiaProgress progress(TRUE, &owner_);
+    progress.SetRange(100);
+    ASSERT_FALSE(FindControl(&progress, IDCANCEL)->isEnabled()) << "a step starts uncancellable";
+    PressKey(&progress, Qt::Key_Escape);
+    EXPECT_FALSE(progress.IsCancelled());
+    EXPECT_TRUE(ProgressSetPos(10)) << "the step goes on";
+
+    progress.EnableCancel(TRUE);
+    PressKey(&progress, Qt::Key_Escape);
+    EXPECT_TRUE(progress.IsCancelled());
+    EXPECT_TRUE(progress.IsWindowVisible()) << "Esc, like Cancel, leaves closing to the owner";
+    EXPECT_THROW(ProgressSetPos(20), CFileException);
+}
+
 TEST_F(ProgressDialogTest, OnlyTheFirstOfTwoIsCurrentAndWithoutOneTheFreeFunctionsAnswerTrue)
 {
     EXPECT_TRUE(ProgressSetPos(5));

@@ -12,6 +12,7 @@
 #include "project/DMain.h"
 #include "project/DProject.h"
 #include "tests/support/FakeClock.h"
+#include "tests/support/MenuPick.h"
 #include "tests/support/PdfPrint.h"
 #include "tests/support/ProgramRun.h"
 #include "tests/support/ScriptedUser.h"
@@ -209,6 +210,53 @@ TEST_F(ProjectWindowsTest, TwoOpenProjectsEachListAndChangeTheirOwnBlocks)
     again = OpenFile(second);
     ASSERT_NE(again, nullptr);
     EXPECT_EQ(Blocks(again), (std::vector<std::string>{"0|Main", "3|Boilers", "6|Heaters"}));
+}
+
+// The user saves in each of two project windows from the menu: the window
+// saved from stays in front, and what the user does next in front lands in
+// that window's project.
+TEST_F(ProjectWindowsTest, SaveLeavesTheWindowSavedFromInFront)
+{
+    const CString first = MakeFile("B", {{3, "Pumps"}});
+    const CString second = MakeFile("second", {{6, "Valves"}});
+    CZPWinDoc* a = OpenFile(first);
+    ASSERT_NE(a, nullptr);
+    PickProjectMenu({"&View", "Bl&ock manager\tCtrl+M"});
+    ASSERT_NE(FindView(VIEW_BLOCK_DIAGRAM, 0), nullptr);
+    CZPWinDoc* b = OpenFile(second);
+    ASSERT_NE(b, nullptr);
+
+    // Renames block no in the block list of the window in front.
+    auto renameInFront = [this](unsigned no, const char* name) {
+        auto* list = dynamic_cast<CViewBlockList*>(GetActiveChildFrame()->GetActiveView());
+        ASSERT_NE(list, nullptr) << "the block list is in front";
+        Select(list, no);
+        dialogs_.Expect(CDiaBlockHeader::IDD, IDOK,
+                        [name](CDialog& d) { TypeInto(&d, CDiaBlockHeader::IDC_NAME, name); });
+        list->PressButton(CViewBlockList::IDC_HEADER);
+    };
+    for (CZPWinDoc* doc : {b, a}) {
+        // The block list of this project in front, then File > Save.
+        CFrameWnd* listFrame = ListOf(doc)->GetParentFrame();
+        GetMainFrame()->MDIActivate(listFrame);
+        PumpWindowMessages();
+        ASSERT_EQ(GetActiveChildFrame(), listFrame);
+        doc->SetModifiedFlag(TRUE);
+        PickProjectMenu({"&File", "&Save\tCtrl+S"});
+        EXPECT_FALSE(doc->IsModified());
+        EXPECT_EQ(GetActiveChildFrame(), listFrame) << std::string(doc->GetTitle());
+        EXPECT_EQ(GetActiveChildDocument(), doc);
+        renameInFront(doc == a ? 3 : 6, doc == a ? "Fans" : "Heaters");
+        EXPECT_TRUE(doc->IsModified());
+        PickProjectMenu({"&File", "&Save\tCtrl+S"});
+    }
+    run_.App().GetFirstDocTemplate()->CloseAllDocuments(FALSE);
+    CZPWinDoc* again = OpenFile(first);
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(Blocks(again), (std::vector<std::string>{"0|Main", "3|Fans"}));
+    again = OpenFile(second);
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(Blocks(again), (std::vector<std::string>{"0|Main", "6|Heaters"}));
 }
 
 TEST_F(ProjectWindowsTest, FilePrintWithoutAPrinterOffersAPdfFileForANewProject)

@@ -73,7 +73,13 @@ BOOL CDiaProgress::OnInitDialog()
     return TRUE;
 }
 
-void CDiaProgress::OnCancel() { m_cancelled = TRUE; }
+// Esc comes here as well as the button: a step made uncancellable (Cancel
+// disabled) cannot be stopped half-way by the key either.
+void CDiaProgress::OnCancel()
+{
+    if (m_cancelEnabled)
+        m_cancelled = TRUE;
+}
 
 void CDiaProgress::SetPos(uint64_t position)
 {

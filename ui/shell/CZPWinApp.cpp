@@ -408,11 +408,20 @@ int CZPWinApp::ExitInstance()
 
 void CZPWinApp::InstallServices()
 {
-    // An edit anywhere in the program marks the project window it was made
-    // in, so that closing it asks to save.
-    SetDocModifiedHandler([](int flag) {
-        if (CZPWinDoc* doc = GetActiveChildDocument())
-            doc->SetModifiedFlag(flag ? TRUE : FALSE);
+    // An edit anywhere in the program marks the project window of the
+    // project it changed (the current one), whichever window is in front,
+    // so that closing that window asks to save.
+    SetDocModifiedHandler([this](int flag) {
+        CZPWinDoc* changed = nullptr;
+        if (DProject* project = ::GetProject())
+            for (auto& t : GetDocTemplates())
+                for (CDocument* d : t->GetDocuments())
+                    if (auto* doc = dynamic_cast<CZPWinDoc*>(d); doc && doc->GetProject() == project)
+                        changed = doc;
+        if (!changed)
+            changed = GetActiveChildDocument();
+        if (changed)
+            changed->SetModifiedFlag(flag ? TRUE : FALSE);
     });
     // The "I/O" button of every address group opens the I/O browser.
     SetIOBrowserRunner(RunIOBrowser);

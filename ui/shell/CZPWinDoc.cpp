@@ -48,6 +48,31 @@ int extensionStart(const CString& path)
     return dot > slash ? dot : path.GetLength();
 }
 
+// The progress window, the file dialog and the toolboxes shown again take
+// the activation away: the project window the user saved from is the one
+// in front afterwards.
+class KeepActiveWindow {
+public:
+    KeepActiveWindow()
+    {
+        if (m_main)
+            if (CMDIChildWnd* child = m_main->MDIGetActive())
+                m_child = child->GetSafeHwnd();
+    }
+    ~KeepActiveWindow()
+    {
+        CWnd* child = m_child ? CWnd::FromHandle(m_child) : nullptr;
+        if (child && m_main && m_main->MDIGetActive() != child)
+            m_main->MDIActivate(child);
+    }
+    KeepActiveWindow(const KeepActiveWindow&) = delete;
+    KeepActiveWindow& operator=(const KeepActiveWindow&) = delete;
+
+private:
+    CMDIFrameWnd* m_main = dynamic_cast<CMDIFrameWnd*>(AfxGetMainWnd());
+    HWND m_child = nullptr;
+};
+
 // The exception as the save/load report shows it: a cancel (a file
 // exception without a cause) and our own "not a project" get the standard
 // text of the failed operation.
@@ -249,6 +274,7 @@ BOOL CZPWinDoc::OnOpenDocument(const char* path)
 
 void CZPWinDoc::OnFileSave()
 {
+    KeepActiveWindow keep;
     ToolboxesHidden hidden;
     const CString& path = GetPathName();
     // A file that went missing or read-only is saved as a new one.
@@ -260,6 +286,7 @@ void CZPWinDoc::OnFileSave()
 
 void CZPWinDoc::OnFileSaveAs()
 {
+    KeepActiveWindow keep;
     ToolboxesHidden hidden;
     DoSave(nullptr, TRUE);
 }
@@ -283,6 +310,7 @@ CString CZPWinDoc::ProposeSaveName(BOOL replace) const
 
 BOOL CZPWinDoc::DoSave(const char* path, BOOL replace)
 {
+    KeepActiveWindow keep;
     CString name = path ? path : "";
     bool elsewhere = false;
     if (!name.IsEmpty() && !m_cutShortPath.IsEmpty() && name == m_cutShortPath) {

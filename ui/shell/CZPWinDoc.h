@@ -41,7 +41,8 @@ public:
     // project extension), saves, and with replace takes the new name. A
     // save over the file the project was read from while that file was cut
     // short asks first: Yes replaces it, No asks for another name
-    // (proposing ProposeOtherName), Cancel saves nothing.
+    // (proposing ProposeOtherName), Cancel saves nothing. The
+    // project window in front stays in front.
     BOOL DoSave(const char* path, BOOL replace = TRUE);
     // The name proposed beside a file cut short: "plant-recovered.zpa" for
     // "plant.zpa".
