@@ -184,7 +184,7 @@ void GraphBlockEditor::SelectAll()
 {
     if (!m_block)
         return;
-    PushUndo();
+    // Selecting changes nothing in the block: it costs no undo step.
     invalidateHandles();
     // Each object is asked once whether it is selected already, against a
     // set of the selection before: a search of the growing selection for
@@ -1127,8 +1127,7 @@ void GraphBlockEditor::editObject(DGrObject* object, DPoint point, int atPoint)
         ok = atPoint ? object->OpenProperties(point) : object->EditProperties(0);
     object->SetEditor(nullptr);
     if (ok) {
-        if (DGrGroup* group = object->GetGroup())
-            recomputeGroup(group);
+        RecomputeGroup(object);
         GraphEditorRewriteCorners(object);
         MarkModified(object);
         updateViews(object);
@@ -1241,6 +1240,8 @@ int GraphBlockEditor::ApplyFromSheet(const DRect& rect, DGrObject* object)
     for (DGrObject* each : {object, m_sheetObject}) {
         if (!each)
             continue;
+        // A member moved by the sheet takes its group along, as OK does.
+        RecomputeGroup(each);
         GraphEditorRewriteCorners(each);
         InvalidateTerminalRect(rect);
         MarkModified(each);

@@ -212,7 +212,8 @@ public:
     // The first selected object, when it is a group, gives way to its
     // members, which come to the front selected.
     void Ungroup();
-    // The member's group takes its members again at their present places.
+    // The member's group, and every group around it, takes its members
+    // again at their present places.
     void RecomputeGroup(DGrObject* member);
 
     // ----- layout: the reference is the last selected object, which

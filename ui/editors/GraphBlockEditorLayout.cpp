@@ -353,7 +353,8 @@ void GraphBlockEditor::Ungroup()
 
 void GraphBlockEditor::RecomputeGroup(DGrObject* member)
 {
-    if (DGrGroup* group = member ? member->GetGroup() : nullptr)
+    // A group inside a group widens (or narrows) the outer one as well.
+    for (DGrGroup* group = member ? member->GetGroup() : nullptr; group; group = group->GetGroup())
         recomputeGroup(group);
 }
 
