@@ -10,6 +10,7 @@
 #include "platform/ui/Resources.h"
 #include "platform/ui/WinApp.h"
 
+#include <QKeyEvent>
 #include <QMainWindow>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -29,6 +30,52 @@ IMPLEMENT_DYNAMIC(CMDIFrameWnd, CFrameWnd)
 IMPLEMENT_DYNCREATE(CMDIChildWnd, CFrameWnd)
 
 namespace {
+
+// The command update of an accelerator's command, asked of the frame's top
+// frame as the menu would ask it.
+bool acceleratorEnabled(HWND hwnd, UINT cmd, CFrameWnd** target)
+{
+    auto* frame = dynamic_cast<CFrameWnd*>(CWnd::FromHandle(hwnd));
+    if (!frame)
+        return false;
+    CFrameWnd* top = dynamic_cast<CFrameWnd*>(frame->GetTopLevelParent());
+    *target = top ? top : frame;
+    CCmdUI ui;
+    ui.m_nID = cmd;
+    ui.DoUpdate(*target, true);
+    return ui.m_enabled;
+}
+
+// A key of a disabled command is no accelerator at that moment: it goes on
+// to the focused window as a key press (Ctrl+Left moves a text editor's
+// caret where the Layout menu's Align left has nothing to align).
+class AcceleratorGate : public QObject {
+public:
+    AcceleratorGate(QObject* parent, HWND hwnd) : QObject(parent), m_hwnd(hwnd) {}
+    void Add(const QKeySequence& keys, UINT cmd) { m_keys.emplace_back(keys, cmd); }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() != QEvent::ShortcutOverride)
+            return QObject::eventFilter(watched, event);
+        const QKeySequence pressed(static_cast<QKeyEvent*>(event)->keyCombination());
+        for (const auto& [keys, cmd] : m_keys)
+            if (keys == pressed) {
+                CFrameWnd* target = nullptr;
+                if (!acceleratorEnabled(m_hwnd, cmd, &target)) {
+                    event->accept();
+                    return true;
+                }
+                break;
+            }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    HWND m_hwnd;
+    std::vector<std::pair<QKeySequence, UINT>> m_keys;
+};
 
 // A new top-level frame stands in the middle of the desktop, at four fifths
 // of its size, until it is placed.
@@ -317,21 +364,19 @@ void CFrameWnd::InstallAccelerators(UINT resourceId)
     if (!table || !w)
         return;
     HWND hwnd = GetSafeHwnd();
+    auto* gate = new AcceleratorGate(w, hwnd);
+    w->installEventFilter(gate);
     for (const auto& [keys, id] : table->keys) {
-        auto* shortcut = new QShortcut(QKeySequence::fromString(ToQString(keys), QKeySequence::PortableText), w);
+        const QKeySequence sequence = QKeySequence::fromString(ToQString(keys), QKeySequence::PortableText);
+        gate->Add(sequence, id);
+        auto* shortcut = new QShortcut(sequence, w);
         shortcut->setContext(dynamic_cast<CMDIChildWnd*>(this) ? Qt::WidgetWithChildrenShortcut : Qt::WindowShortcut);
         UINT cmd = id;
         auto run = [hwnd, cmd] {
-            auto* frame = dynamic_cast<CFrameWnd*>(CWnd::FromHandle(hwnd));
-            if (!frame)
-                return;
             // A disabled command ignores its key, as its menu item would.
-            CFrameWnd* top = dynamic_cast<CFrameWnd*>(frame->GetTopLevelParent());
-            CCmdUI ui;
-            ui.m_nID = cmd;
-            ui.DoUpdate(top ? top : frame, true);
-            if (ui.m_enabled)
-                (top ? top : frame)->SendMessage(WM_COMMAND, cmd, 0);
+            CFrameWnd* target = nullptr;
+            if (acceleratorEnabled(hwnd, cmd, &target))
+                target->SendMessage(WM_COMMAND, cmd, 0);
         };
         QObject::connect(shortcut, &QShortcut::activated, shortcut, run);
         // A project window's table repeats keys of the main frame's (New,

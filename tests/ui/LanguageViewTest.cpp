@@ -10,6 +10,7 @@
 #include "project/DProject.h"
 #include "project/DTextLibrary.h"
 #include "project/DUnicodeCharacters.h"
+#include "tests/support/MenuPick.h"
 #include "tests/support/ProgramRun.h"
 #include "tests/support/ScriptedUser.h"
 #include "tests/support/TestProject.h"
@@ -121,6 +122,15 @@ protected:
     uint32_t pump_ = 0;
     uint32_t valve_ = 0;
 };
+
+// The Functions menu's language entries follow the rule of the language
+// tool bar's buttons: with languages defined they run from the menu.
+TEST_F(LanguageViewTest, TheFunctionsMenuOpensTheLanguagesLikeTheToolBar)
+{
+    TwoLanguages();
+    PickProjectMenu({"&Functions", "M&ulti language", "&Edit"});
+    EXPECT_NE(FindView(VIEW_LANGUAGE_LIBRARY, 0), nullptr);
+}
 
 TEST_F(LanguageViewTest, WithoutLanguagesTheGridShowsOnlyTheIndex)
 {
