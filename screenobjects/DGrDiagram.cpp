@@ -209,3 +209,5 @@ int DGrDiagram::PrintContents(CPrintFormatter* formatter, CPageData*, const DocP
                ? 1
                : 0;
 }
+
+void DGrDiagram::Draw() { ByEncoder<&GetCurrentDiagramEncoder, &TOGrDiagram::Draw>(this); }

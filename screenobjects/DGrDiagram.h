@@ -90,6 +90,7 @@ public:
     // Placed through the model's encoder, which keeps room for the plot
     // area.
     void SetRect(const DRect& r) override;
+    void Draw() override;
     const DFColor* GetBgColorField() const override { return &m_BgColor; }
     const DFColor* GetFgColorField() const override { return &m_ScaleColor; }
     int GetNameId() const override { return IDS_DIAGRAM; }

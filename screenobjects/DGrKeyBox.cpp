@@ -115,3 +115,5 @@ int DGrKeyBox::GetPositionCenter(int n, DPoint& out) const
     out.y = n * h + GetY() + h / 2;
     return 1;
 }
+
+void DGrKeyBox::Draw() { ByEncoder<&GetCurrentGrKeyBoxEncoder, &TOGrKeyBox::Draw>(this); }

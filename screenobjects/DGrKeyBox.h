@@ -44,6 +44,7 @@ public:
     void GetRect(DRect& out) const override;
     // Whole positions, at least 10 pixels wide (the encoder's rule).
     void SetRect(const DRect& r) override;
+    void Draw() override;
     int IsStatic() const override { return 1; }
     const DFColor* GetBgColorField() const override { return &m_BgColor; }
     int GetNameId() const override { return IDS_KEY_BOX; }

@@ -137,3 +137,5 @@ int DGrNumericTable::PrintContents(CPrintFormatter* formatter, CPageData*, const
                ? 1
                : 0;
 }
+
+void DGrNumericTable::Draw() { ByEncoder<&GetCurrentNumericTableEncoder, &TOGrNumericTable::Draw>(this); }

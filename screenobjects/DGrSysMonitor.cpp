@@ -38,3 +38,5 @@ int DGrSysMonitor::PrintContents(CPrintFormatter* formatter, CPageData*, const D
         return PrintRow(formatter, IDS_SYSTEM_MONITOR, "", "", "");
     return PrintHeading(formatter, IDS_SYSTEM_MONITOR);
 }
+
+void DGrSysMonitor::Draw() { ByEncoder<&GetCurrentSysMonitorEncoder, &TOGrSysMonitor::Draw>(this); }

@@ -31,5 +31,6 @@ public:
     // ----- graphic object operations
     const DFColor* GetBgColorField() const override { return &m_BgColor; }
     const DFColor* GetFgColorField() const override { return &m_TextColor; }
+    void Draw() override;
     int GetNameId() const override { return IDS_SYSTEM_MONITOR; }
 };

@@ -72,3 +72,5 @@ void DGrTCPIPCmdPrompt::SetRect(const DRect& r)
 {
     ByEncoder<&GetCurrentTCPIPCmdPromptEncoder, &TOGrTCPIPCmdPrompt::FitRect>(this, r);
 }
+
+void DGrTCPIPCmdPrompt::Draw() { ByEncoder<&GetCurrentTCPIPCmdPromptEncoder, &TOGrTCPIPCmdPrompt::Draw>(this); }

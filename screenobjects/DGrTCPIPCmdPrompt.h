@@ -50,6 +50,7 @@ public:
     int GetWidth() const override;
     int GetHeight() const override;
     void SetRect(const DRect& r) override;
+    void Draw() override;
     const DFColor* GetBgColorField() const override { return &m_BgColor; }
     const DFColor* GetFgColorField() const override { return &m_TextColor; }
     int GetNameId() const override { return IDS_TCPIP_CMD_PROMPT; }

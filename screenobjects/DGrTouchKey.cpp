@@ -309,3 +309,5 @@ int DGrTouchKey::GetMaxTextLength() const
     TOGrTouchKey* e = GetCurrentGrTouchKeyEncoder();
     return std::min(n, e ? e->GetMaxTextLength() : 0);
 }
+
+void DGrTouchKey::Draw() { ByEncoder<&GetCurrentGrTouchKeyEncoder, &TOGrTouchKey::Draw>(this); }

@@ -130,6 +130,7 @@ public:
     // ----- graphic object operations
     // Room for the texts and the symbol (the encoder's rule).
     void SetRect(const DRect& r) override;
+    void Draw() override;
     int IsStatic() const override { return 1; }
     const DFColor* GetBgColorField() const override { return &m_BgColor; }
     int GetNameId() const override { return IDS_TOUCH_KEY; }

@@ -132,7 +132,7 @@ TOSetupNetAccount* Accounts()
 {
     return NetworkEncoderEncoderOf<TOSetupNetAccount>(GetTerminal()->GetSetupNetAccountEncoder());
 }
-TOSetupModem* Modem() { return NetworkEncoderEncoderOf<TOSetupModem>(GetTerminal()->GetSetupModemEncoder()); }
+TOSetupModem* ModemEncoder() { return NetworkEncoderEncoderOf<TOSetupModem>(GetTerminal()->GetSetupModemEncoder()); }
 
 } // namespace
 
@@ -545,7 +545,7 @@ TEST(ModemRecord, FieldsByFirmwareAndBack)
         Current<decltype(prototype)> current;
         DSetupModem modem;
         NetworkEncoderLink link;
-        EXPECT_EQ(Modem()->Write(&link.message, &modem), 1);
+        EXPECT_EQ(ModemEncoder()->Write(&link.message, &modem), 1);
         const std::vector<NetworkEncoderFrame> frames = link.Frames();
         EXPECT_EQ(frames.size(), 1u);
         return frames.empty() || frames[0].command != "MO" ? std::vector<std::string>()
@@ -568,18 +568,18 @@ TEST(ModemRecord, FieldsByFirmwareAndBack)
     modem.m_PhoneNo[6].SetText("0123456");
     modem.m_TimeOut.SetValue(45);
     NetworkEncoderLink link;
-    ASSERT_EQ(Modem()->Write(&link.message, &modem), 1);
+    ASSERT_EQ(ModemEncoder()->Write(&link.message, &modem), 1);
     EXPECT_EQ(networkEncoderFields(link.Frames()[0].data)[1], "1");
     DSetupModem back;
     TransferMessage in;
     NetworkEncoderReceive(in, link.Frames()[0].bytes);
-    EXPECT_EQ(Modem()->Read(&in, &back), 1);
+    EXPECT_EQ(ModemEncoder()->Read(&in, &back), 1);
     EXPECT_EQ(Settings(back), Settings(modem));
 
     // Any code but 0 is Pulse; empty fields keep their values.
     back.m_DialMode.SetValue(DSetupModem::Tone);
     NetworkEncoderReceive(in, "MO", "\n5\n\n\n");
-    EXPECT_EQ(Modem()->Read(&in, &back), 1);
+    EXPECT_EQ(ModemEncoder()->Read(&in, &back), 1);
     EXPECT_EQ(back.m_DialMode.GetValue(), DSetupModem::Pulse);
     EXPECT_EQ(std::string(back.m_Init.GetText()), "ATZ");
 }
@@ -590,13 +590,13 @@ TEST(ModemRecord, ARefusedOrOversizedRecordFails)
     DSetupModem modem;
     NetworkEncoderLink refused;
     refused.peer->Script({TerminalPeer::Nak()});
-    EXPECT_EQ(Modem()->Write(&refused.message, &modem), 0);
+    EXPECT_EQ(ModemEncoder()->Write(&refused.message, &modem), 0);
     EXPECT_EQ(refused.message.m_state, TS_ERROR);
 
     for (auto& number : modem.m_PhoneNo)
         number.SetText(std::string(40, '5').c_str());
     NetworkEncoderLink oversized;
-    EXPECT_EQ(Modem()->Write(&oversized.message, &modem), 0);
+    EXPECT_EQ(ModemEncoder()->Write(&oversized.message, &modem), 0);
     EXPECT_EQ(oversized.message.m_state, TS_ERROR);
     EXPECT_TRUE(oversized.Frames().empty());
 }
@@ -612,17 +612,17 @@ TEST(ModemChecks, DefaultsTextsAndTheControlBlock)
 
     DDataField* offending = nullptr;
     modem.m_Init.SetText(std::string(40, 'i').c_str());
-    EXPECT_EQ(Modem()->Verify(&modem, offending), 0);
+    EXPECT_EQ(ModemEncoder()->Verify(&modem, offending), 0);
     modem.m_Init.SetText(std::string(41, 'i').c_str());
-    EXPECT_EQ(Modem()->Verify(&modem, offending), 1015);
+    EXPECT_EQ(ModemEncoder()->Verify(&modem, offending), 1015);
     EXPECT_EQ(offending, &modem.m_Init);
     modem.m_Init.SetText("");
     modem.m_PhoneNo[6].SetText(std::string(41, '7').c_str());
     modem.m_PhoneNo[7].SetText(std::string(41, '8').c_str());
-    EXPECT_EQ(Modem()->Verify(&modem, offending), 1015);
+    EXPECT_EQ(ModemEncoder()->Verify(&modem, offending), 1015);
     EXPECT_EQ(offending, &modem.m_PhoneNo[6]);
     modem.m_DialMode.SetValue(3);
-    EXPECT_EQ(Modem()->Verify(&modem, offending), 1002);
+    EXPECT_EQ(ModemEncoder()->Verify(&modem, offending), 1002);
     EXPECT_EQ(offending, &modem.m_DialMode);
 }
 
