@@ -315,6 +315,7 @@ public:
     // One line: number, action and what it acts on; nothing for an empty
     // key.
     int PrintContents(CPrintFormatter* formatter, CPageData* page, const DocPrintOptions* options) override;
+    int IsKeptOnOnePage(CPrintFormatter*, const DocPrintOptions*) override { return 1; }
     int ReprintOnNewPage() const { return 1; }
 
     // ----- key operations

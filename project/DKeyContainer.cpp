@@ -334,6 +334,12 @@ int DKeyContainer::NeedsNewPage(CPrintFormatter* formatter, const DocPrintOption
     return !IsLocal() && !(formatter && formatter->IsCompact()) ? 1 : 0;
 }
 
+// Printed again from the top of a new page when it broke across one.
+int DKeyContainer::IsKeptOnOnePage(CPrintFormatter* formatter, const DocPrintOptions*)
+{
+    return formatter && formatter->IsCompact() ? 0 : 1;
+}
+
 int DKeyContainer::IsSelectedForPrint(CPrintFormatter*, const DocPrintOptions* options)
 {
     return IsLocal() || !options || options->PrintFunctionKeys ? 1 : 0;

@@ -39,6 +39,7 @@ public:
     int RemoveUnsupported(int remove) override;
     int PrintContents(CPrintFormatter* formatter, CPageData* page, const DocPrintOptions* options) override;
     int NeedsNewPage(CPrintFormatter* formatter, const DocPrintOptions* options) override;
+    int IsKeptOnOnePage(CPrintFormatter* formatter, const DocPrintOptions* options) override;
     int IsSelectedForPrint(CPrintFormatter* formatter, const DocPrintOptions* options) override;
     int AcceptsType(int kind) const override { return kind == kKindKey; }
 

@@ -364,6 +364,12 @@ int DLEDContainer::NeedsNewPage(CPrintFormatter* formatter, const DocPrintOption
     return formatter && formatter->IsCompact() ? 0 : 1;
 }
 
+// Printed again from the top of a new page when it broke across one.
+int DLEDContainer::IsKeptOnOnePage(CPrintFormatter* formatter, const DocPrintOptions*)
+{
+    return formatter && formatter->IsCompact() ? 0 : 1;
+}
+
 int DLEDContainer::IsSelectedForPrint(CPrintFormatter*, const DocPrintOptions* options)
 {
     return !options || options->PrintLeds ? 1 : 0;

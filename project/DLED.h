@@ -49,6 +49,7 @@ public:
     int RemoveUnsupported(int remove) override;
     FieldEnumerator GetFieldEnumerator(short level) const override;
     int PrintContents(CPrintFormatter* formatter, CPageData* page, const DocPrintOptions* options) override;
+    int IsKeptOnOnePage(CPrintFormatter*, const DocPrintOptions*) override { return 1; }
 
     // The LED is not used: it has no address.
     int IsEmpty() const { return m_IO.IsEmpty() ? 1 : 0; }
@@ -88,6 +89,7 @@ public:
     int RemoveUnsupported(int remove) override;
     int PrintContents(CPrintFormatter* formatter, CPageData* page, const DocPrintOptions* options) override;
     int NeedsNewPage(CPrintFormatter* formatter, const DocPrintOptions* options) override;
+    int IsKeptOnOnePage(CPrintFormatter* formatter, const DocPrintOptions* options) override;
     int IsSelectedForPrint(CPrintFormatter* formatter, const DocPrintOptions* options) override;
     int AcceptsType(int kind) const override { return kind == kKindLED; }
 

@@ -417,6 +417,12 @@ int DMacrosContainer::NeedsNewPage(CPrintFormatter* formatter, const DocPrintOpt
     return formatter && formatter->IsCompact() ? 0 : 1;
 }
 
+// Printed again from the top of a new page when it broke across one.
+int DMacrosContainer::IsKeptOnOnePage(CPrintFormatter* formatter, const DocPrintOptions*)
+{
+    return formatter && formatter->IsCompact() ? 0 : 1;
+}
+
 int DMacrosContainer::IsSelectedForPrint(CPrintFormatter*, const DocPrintOptions* options)
 {
     return !options || options->Macros ? 1 : 0;

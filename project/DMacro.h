@@ -36,6 +36,7 @@ public:
     // The key that runs the macro adds its steps' references.
     int CollectBlockRefs(BlockDiagram*) override { return 1; }
     int PrintContents(CPrintFormatter* formatter, CPageData* page, const DocPrintOptions* options) override;
+    int IsKeptOnOnePage(CPrintFormatter*, const DocPrintOptions*) override { return 1; }
 
     // The step as the macro list shows it: action (and key type), block
     // target, value or address and I/O name.
@@ -83,6 +84,7 @@ public:
     // line per step. Answers 1 for the heading and 1 for each step printed.
     int PrintContents(CPrintFormatter* formatter, CPageData* page, const DocPrintOptions* options) override;
     int NeedsNewPage(CPrintFormatter*, const DocPrintOptions*) override { return 0; }
+    int IsKeptOnOnePage(CPrintFormatter*, const DocPrintOptions*) override { return 1; }
     int IsSelectedForPrint(CPrintFormatter* formatter, const DocPrintOptions* options) override;
     int AcceptsType(int kind) const override { return kind == kKindMacroKey; }
 
@@ -112,6 +114,7 @@ public:
     DBase* CreateSameType() const override { return new DMacrosContainer; }
     int PrintContents(CPrintFormatter* formatter, CPageData* page, const DocPrintOptions* options) override;
     int NeedsNewPage(CPrintFormatter* formatter, const DocPrintOptions* options) override;
+    int IsKeptOnOnePage(CPrintFormatter* formatter, const DocPrintOptions* options) override;
     int IsSelectedForPrint(CPrintFormatter* formatter, const DocPrintOptions* options) override;
     int AcceptsType(int kind) const override { return kind == kKindMacroEventContainer; }
 

@@ -1,6 +1,7 @@
 // Function keys, macros and LEDs: the lists' invariants, checks, messages,
 // print-outs, the project file and the earlier text format.
 
+#include "docmodel/CPageData.h"
 #include "docmodel/CVerifyPoint.h"
 #include "docmodel/ErrorRecord.h"
 #include "docmodel/TextArchive.h"
@@ -31,6 +32,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <initializer_list>
 #include <iterator>
 #include <memory>
 #include <string>
@@ -618,6 +620,54 @@ TEST_F(FunctionKeyTest, KeysPrintTheirActionAndTarget)
     ASSERT_TRUE(bare.PrintContents(&empty, nullptr, nullptr));
     EXPECT_TRUE(empty.lines.empty());
     bare.SetParent(nullptr);
+}
+
+TEST_F(FunctionKeyTest, AKeyOrMacroThatWouldBreakAcrossAPageStartsOnTheNextOne)
+{
+    CPrintGeometry g;
+    g.drawRect = {0, 0, 1000, 300};
+    g.bodyLineHeight = 10;
+    g.averageCharWidth = 10;
+    CPrintFormatter f(g, 0, 100, 100); // counting pages; the body ends at y 200
+    auto fillTo = [&f](int lines) {
+        f.Restart();
+        for (int i = 0; i < lines; ++i)
+            f.PrintLine("filler");
+    };
+    auto macro = std::make_unique<DMacroEventContainer>();
+    macro->m_Name.SetText("START");
+    for (int no : {1, 2, 3}) {
+        DMacroKey step;
+        step.SetNo(no);
+        step.m_Type.SetValue(KeyAction::BlockJump);
+        step.m_BlockNo.SetValue(no);
+        macro->AddStepCopy(step);
+    }
+    DKey key = IOKey(3, "M3");
+    DLED led(2);
+    SetAddress(led.m_IO, "M4");
+    struct Case {
+        const char* what;
+        DBase* object;
+        int fill; // lines printed before it
+    } cases[] = {{"key", &key, 20}, {"LED", &led, 20}, {"macro", macro.get(), 18}};
+    for (const Case& c : cases) {
+        fillTo(c.fill);
+        CPageData page;
+        ASSERT_TRUE(c.object->Print(&f, &page, nullptr)) << c.what;
+        EXPECT_EQ(page.GetStartPage(), 2) << c.what;
+        EXPECT_EQ(page.GetEndPage(), 2) << c.what;
+    }
+
+    // Lists are kept together only in the full print-out.
+    LinePrinter full, compact(1);
+    DKeyContainer keyList;
+    DLEDContainer ledList;
+    DMacrosContainer macros;
+    for (DBase* list : std::initializer_list<DBase*>{&keyList, &ledList, &macros}) {
+        EXPECT_EQ(list->IsKeptOnOnePage(&full, nullptr), 1) << list->GetTypeId();
+        EXPECT_EQ(list->IsKeptOnOnePage(&compact, nullptr), 0) << list->GetTypeId();
+    }
 }
 
 // ===== block-local keys
