@@ -652,6 +652,18 @@ CString DAlarm::RenderLine(int width, bool keepColumns)
     return CString(line);
 }
 
+void DAlarm::SeparateTextObjects()
+{
+    for (POSITION p = m_list.GetHeadPosition(); p;) {
+        DTxObject* o = TextAt(p);
+        m_list.GetNext(p);
+        DTxObject* next = p ? TextAt(p) : nullptr;
+        if (o && next && next->GetCol() < endOf(o))
+            next->SetCol(endOf(o));
+    }
+    UpdateLength();
+}
+
 CStringW DAlarm::RenderTextW(int width)
 {
     std::u16string text;

@@ -168,6 +168,9 @@ public:
     // (the stored text is the one last shown, perhaps in another
     // language): what the print-out and the cross reference name.
     CString CurrentText() const;
+    // Moves each text object that begins inside its predecessor to the
+    // predecessor's end, then takes the new length.
+    void SeparateTextObjects();
     // The greatest end column (0 without objects); the cursor is kept
     // within it.
     unsigned UpdateLength();

@@ -382,7 +382,9 @@ int DProject::AdjustMultiLanguageTexts()
         !m_pLangChange->TestAndClear(CLangChange::TEXTS))
         return 0;
     const int blocks = m_pBlockContainer ? m_pBlockContainer->GetCount() : 0;
-    ShellProgress progress((LoadResString(IDS_ADJUSTING_MULTI_LANGUAGE) + "...").c_str(), uint64_t(blocks));
+    const int alarms = m_pAlarmContainer ? m_pAlarmContainer->GetCount() : 0;
+    ShellProgress progress((LoadResString(IDS_ADJUSTING_MULTI_LANGUAGE) + "...").c_str(),
+                           uint64_t(blocks) + uint64_t(alarms));
     if (m_pBlockContainer) {
         POSITION p;
         for (DBase* b = m_pBlockContainer->GetFirst(p); b; b = m_pBlockContainer->GetNext(p)) {
@@ -397,8 +399,16 @@ int DProject::AdjustMultiLanguageTexts()
             progress.Advance(1);
         }
     }
-    // The alarms move their overlapping text objects apart once they can
-    // lay their texts out. The glyph store sizes itself again.
+    // The alarms move their overlapping text objects apart.
+    if (m_pAlarmContainer) {
+        POSITION p;
+        for (DBase* child = m_pAlarmContainer->GetFirst(p); child; child = m_pAlarmContainer->GetNext(p)) {
+            if (auto* alarm = dynamic_cast<DAlarm*>(child))
+                alarm->SeparateTextObjects();
+            progress.Advance(1);
+        }
+    }
+    // The glyph store sizes itself again.
     if (m_pUnicodeCharacters)
         m_pUnicodeCharacters->ComputeSize();
     return 1;

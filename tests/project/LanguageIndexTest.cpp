@@ -546,6 +546,28 @@ TEST_F(LanguagePassesTest, AlarmsAndAlarmGroupsKeepTheirTextsThroughLanguagesAnd
     EXPECT_EQ("Tank high", LanguageIndexStr(AlarmText()->m_Text.GetIndexText()));
 }
 
+TEST_F(LanguagePassesTest, ALongerTextPushesTheNextObjectOfItsAlarmAlongOnTheAdjustment)
+{
+    DAlarm alarm;
+    ASSERT_NE(nullptr, alarm.InsertObject(new DTxStaticString("Tank", 0, 0)));
+    ASSERT_NE(nullptr, alarm.InsertObject(new DTxStaticString("high", 5, 0)));
+    ASSERT_NE(nullptr, project_.GetAlarmContainer()->AddAlarmCopy(&alarm));
+    ASSERT_EQ(0, project_.AddUserLanguage(nullptr, "English"));
+    project_.AdjustMultiLanguageTexts();
+
+    // The first text grows past the second's column in the language.
+    AlarmText()->m_Text.SetText("Tank level", 0);
+    POSITION p = nullptr;
+    Alarm()->GetFirst(p);
+    auto* second = dynamic_cast<DTxStaticString*>(Alarm()->GetNext(p));
+    ASSERT_NE(nullptr, second);
+    EXPECT_LT(second->GetCol(), 10u);
+    project_.GetLangChange()->Set(CLangChange::TEXTS);
+    EXPECT_EQ(1, project_.AdjustMultiLanguageTexts());
+    EXPECT_EQ(10u, second->GetCol());
+    EXPECT_EQ(14u, Alarm()->GetLength());
+}
+
 TEST_F(LanguagePassesTest, LoadingAndSavingALanguageProjectAddsNoTexts)
 {
     ASSERT_EQ(0, project_.AddUserLanguage(nullptr, "English"));
