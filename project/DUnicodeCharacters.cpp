@@ -94,6 +94,14 @@ bool DUnicodeCharacters::ReadGlyphFile(const std::string& path)
     std::fseek(file.get(), 0, SEEK_SET);
     std::unique_ptr<ProgressReporter> progress = GetShellServices().OpenProgress(
         (LoadResString(IDS_READING) + "...").c_str(), uint64_t(std::max(0L, length)), false);
+    // The graphic editors are hidden while the file is read, and shown
+    // again however the reading ends.
+    struct HiddenGraphicViews {
+        HiddenGraphicViews() { GetShellServices().ShowGraphicBlockViews(0); }
+        ~HiddenGraphicViews() { GetShellServices().ShowGraphicBlockViews(1); }
+        HiddenGraphicViews(const HiddenGraphicViews&) = delete;
+        HiddenGraphicViews& operator=(const HiddenGraphicViews&) = delete;
+    } hidden;
     if (g_glyphs.empty())
         g_glyphs.reserve(kBuckets);
     long read = 0;

@@ -48,6 +48,9 @@ public:
     // block's editing sends kHintObjectDeleting for a dynamic object that
     // goes and kHintBlockObjectsChanged for one pasted).
     virtual void AnnounceToReferenceViews(int hint, DBase* object) { (void)hint, (void)object; }
+    // The graphic block editors of the active document are shown (1) or
+    // hidden (0).
+    virtual void ShowGraphicBlockViews(int show) { (void)show; }
     static constexpr int kHintObjectDeleting = 18;
     static constexpr int kHintBlockObjectsChanged = 20;
 

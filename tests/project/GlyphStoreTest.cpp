@@ -30,8 +30,10 @@ struct CountingShell : ShellServices {
     ~CountingShell() override { SetShellServices(previous); }
     void ReportFailedLoad(const char*, const char*) override { ++failures; }
     CString GetProgramFolder() override { return folder.c_str(); }
+    void ShowGraphicBlockViews(int show) override { shown.push_back(show); }
     ShellServices* previous;
     int failures = 0;
+    std::vector<int> shown; // the graphic editors hidden (0) and shown (1)
     std::string folder = "/nonexistent/";
 };
 
@@ -117,6 +119,7 @@ TEST_F(GlyphStoreTest, AFileOfWholeRecordsAndAStrayByteLoadsWithoutAReport)
     EXPECT_TRUE(DUnicodeCharacters::ReadGlyphFile(file.path));
     EXPECT_EQ(shell_.failures, 0);
     EXPECT_EQ(DUnicodeCharacters::GetGlyphCount(), 1000u);
+    EXPECT_EQ(shell_.shown, (std::vector<int>{0, 1})) << "the graphic editors hidden while reading";
 }
 
 TEST_F(GlyphStoreTest, ACutRecordIsReportedAndTheEarlierOnesStay)
@@ -124,6 +127,7 @@ TEST_F(GlyphStoreTest, ACutRecordIsReportedAndTheEarlierOnesStay)
     GlyphFile file(Records(0x41, 3) + Records(0x44, 1).substr(0, 2 + 10));
     EXPECT_FALSE(DUnicodeCharacters::ReadGlyphFile(file.path));
     EXPECT_EQ(shell_.failures, 1);
+    EXPECT_EQ(shell_.shown, (std::vector<int>{0, 1})) << "shown again after a failure";
     for (uint16_t code : {0x41, 0x42, 0x43})
         EXPECT_TRUE(DUnicodeCharacters::HasGlyph(code)) << code;
     EXPECT_FALSE(DUnicodeCharacters::HasGlyph(0x44));

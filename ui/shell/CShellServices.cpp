@@ -79,6 +79,8 @@ CString CShellServices::GetActiveDocumentPath()
 
 void CShellServices::UpdateActiveDocViews(int hint) { ::UpdateActiveDocViews(nullptr, hint, nullptr); }
 
+void CShellServices::ShowGraphicBlockViews(int show) { ::ShowGraphicBlockViews(show ? TRUE : FALSE); }
+
 void CShellServices::AnnounceToReferenceViews(int hint, DBase* object)
 {
     // Only the cross-reference and test views keep references to objects.

@@ -15,6 +15,7 @@ public:
     CString GetActiveDocumentPath() override;
     void UpdateActiveDocViews(int hint) override;
     void AnnounceToReferenceViews(int hint, DBase* object) override;
+    void ShowGraphicBlockViews(int show) override;
     void ReportFailedLoad(const char* path, const char* reason) override;
     int CreateSystemLanguage(const DTextLibraryTable* userLanguage) override;
     std::unique_ptr<ProgressReporter> OpenProgress(const char* title, uint64_t range, bool cancellable) override;

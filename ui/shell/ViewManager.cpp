@@ -1,7 +1,9 @@
 #include "ui/shell/ViewManager.h"
 
+#include "screenobjects/DGrObject.h"
 #include "ui/editors/CSymbolManager.h"
 #include "ui/editors/CSymbolView.h"
+#include "ui/editors/CViewGraph.h"
 
 #include "drivers/ui/CViewNameList.h"
 #include "platform/base/ProcessState.h"
@@ -31,6 +33,8 @@
 #include "ui/views/CViewTextLibrary.h"
 #include "ui/views/CViewTextLibraryTable.h"
 #include "ui/views/CViewTimeCh.h"
+
+#include <vector>
 
 namespace {
 
@@ -77,6 +81,43 @@ CView* FindView(int kind, int target)
             return view;
     }
     return nullptr;
+}
+
+namespace {
+
+// Every graphic block editor of the active document.
+std::vector<CViewGraph*> graphicEditorViews()
+{
+    std::vector<CViewGraph*> views;
+    if (CZPWinDoc* doc = GetActiveChildDocument())
+        for (CView* view : doc->GetViews())
+            if (auto* graph = dynamic_cast<CViewGraph*>(view); graph && kindOf(view) == VIEW_GRAPHIC_EDITOR)
+                views.push_back(graph);
+    return views;
+}
+
+} // namespace
+
+void ShowGraphicBlockViews(BOOL show)
+{
+    for (CViewGraph* view : graphicEditorViews())
+        view->ShowWindow(show ? SW_SHOWNOACTIVATE : SW_HIDE);
+}
+
+void CollectGraphicSelections(CObList& list)
+{
+    for (CViewGraph* view : graphicEditorViews()) {
+        GraphBlockEditor& editor = view->GetEngine();
+        for (int i = 0; i < editor.GetSelectionCount(); ++i)
+            if (DGrObject* object = editor.GetSelectedAt(i))
+                list.AddTail(object);
+    }
+}
+
+void UpdateGraphicEditorScrollBars()
+{
+    for (CViewGraph* view : graphicEditorViews())
+        view->GetEngine().UpdateScrollBars();
 }
 
 BOOL ActivateView(int kind, int target, BOOL activate)

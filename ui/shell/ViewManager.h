@@ -7,6 +7,7 @@
 #include "platform/base/Object.h"
 #include "platform/base/Types.h"
 
+class CObList;
 class CObject;
 struct CRuntimeClass;
 class CView;
@@ -142,6 +143,13 @@ DSymbol* TakePendingSymbol(BOOL& modified);
 // Activates (and restores) the symbol editor of the symbol, else opens one
 // (view kind 15).
 BOOL OpenSymbolView(DSymbol* symbol);
+
+// The graphic block editors of the active document: shown (without
+// activation) or hidden; their selected objects appended to the list;
+// their scroll bars recomputed.
+void ShowGraphicBlockViews(BOOL show);
+void CollectGraphicSelections(CObList& list);
+void UpdateGraphicEditorScrollBars();
 
 // UpdateAllViews of the active document; nothing without one.
 void UpdateActiveDocViews(CView* sender, int hint, CObject* hintObject);
