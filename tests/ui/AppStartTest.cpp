@@ -37,6 +37,7 @@
 #include <fstream>
 #include <memory>
 #include <set>
+#include <vector>
 
 namespace fs = std::filesystem;
 
@@ -422,6 +423,38 @@ TEST_F(AppStartTest, TheStartUpTipShowsOnceAtTheIdlePassAfterTheSplash)
     PressKey(GetMainFrame(), Qt::Key_A);
     second.App().OnIdle(0);
     EXPECT_FALSE(second.App().IsStartupTipPending());
+}
+
+TEST_F(AppStartTest, TheNextStartShowsTheTipAfterTheOneShownLast)
+{
+    // Each start shows its tip at the idle pass after the splash and ends
+    // cleanly; the tips file moves along with the program (the same file).
+    auto startAndShowTip = [](ProgramRun& run) {
+        CString shown;
+        EXPECT_TRUE(run.Start());
+        PressKey(GetMainFrame(), Qt::Key_A);
+        ScriptedDialogs dialogs;
+        dialogs.Expect(542, IDOK, [&](CDialog& d) { shown = d.GetDlgItemText(21027); });
+        run.App().OnIdle(0);
+        run.App().OnIdle(0);
+        run.Stop();
+        return shown;
+    };
+    ScratchFolder between("pnf-tips");
+    std::vector<CString> shown;
+    fs::path tips;
+    for (int start = 0; start < 3; ++start) {
+        ProgramRun run;
+        if (tips.empty())
+            std::ofstream(run.Folder() / "tips.txt") << "; tips\nFirst tip.\nSecond tip.\n";
+        else
+            fs::rename(tips, run.Folder() / "tips.txt");
+        tips = run.Folder() / "tips.txt";
+        shown.push_back(startAndShowTip(run));
+        tips = between.Path("tips.txt");
+        fs::rename(run.Folder() / "tips.txt", tips);
+    }
+    EXPECT_EQ(shown, (std::vector<CString>{"First tip.\n", "Second tip.\n", "First tip.\n"}));
 }
 
 TEST_F(AppStartTest, SaveSplashWritesThePictureInSixteenColours)

@@ -10,6 +10,7 @@
 #include "platform/ui/Gdi.h"
 #include "platform/ui/WinApp.h"
 #include "strings/shell.h"
+#include "ui/shell/CZPWinApp.h"
 
 #include <cstring>
 #include <ctime>
@@ -31,8 +32,12 @@ constexpr const char* kTipSection = "Tip";
 constexpr int kTipLineSize = 1000;
 constexpr COLORREF kTipWhite = RGB(255, 255, 255);
 
+// The path built last in this run: the application's, or one of the
+// process without an application.
 CString& lastTipsPath()
 {
+    if (auto* app = dynamic_cast<CZPWinApp*>(AfxGetApp()))
+        return app->GetLastTipsPath();
     static CString path;
     return path;
 }
@@ -140,7 +145,9 @@ BOOL CTipDlg::GetTipsFilePath(CString& path, BOOL fallback)
     if (!fallback && language != "EXE")
         name = std::filesystem::path(language.c_str()).replace_extension(".txt");
     path = CString((folder / name).string().c_str());
-    const bool changed = path != lastTipsPath();
+    // The first path of a run has nothing to differ from: the position
+    // stored by the last run stands (the time stamp tells another file).
+    const bool changed = !lastTipsPath().IsEmpty() && path != lastTipsPath();
     lastTipsPath() = path;
     return changed;
 }

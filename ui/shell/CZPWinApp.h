@@ -94,6 +94,8 @@ public:
     void SetStartupTipPending() { m_startupTipPending = true; }
     CTextFontCache& GetTextFontCache() { return m_textFontCache; }
     CFontCache& GetFontCache() { return m_fontCache; }
+    // The tips file path built last in this run; empty before the first.
+    CString& GetLastTipsPath() { return m_lastTipsPath; }
     // Glyph buffers of Unicode characters (the map owns them).
     std::map<uint16_t, std::unique_ptr<char[]>>& GetUnicodeGlyphMap() { return m_glyphs; }
     // The document menu most recently loaded.
@@ -106,6 +108,9 @@ public:
     // The program's own strings in force from now on, with the program's
     // help file.
     void UseProgramLanguage();
+    // The topic in the help file of the language in force (the program's
+    // until a language pack brings its own).
+    void WinHelp(DWORD data) override;
     // The language pack at that path in force from now on (unless it is
     // unusable); a pack read whole also brings its help file when there is
     // one beside it, else the program's.
@@ -168,6 +173,7 @@ private:
     int m_showAllDrivers = 0;
     int m_batchPrintStatus = -1;
     CString m_batchPrintError;
+    CString m_lastTipsPath;
 };
 
 // The application object (null before one exists).
