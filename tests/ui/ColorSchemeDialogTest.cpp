@@ -422,6 +422,11 @@ TEST_F(ColorSchemeComboTest, ListsTheSchemesAndChoosesByName)
         schemeDialogFolder.assign(260, 'x');
         EXPECT_EQ(FillColorSchemeCombo(&combo, project_.GetTerminal()), 0);
         EXPECT_EQ(combo.GetCount(), 1);
+        // A model without a colour folder: the default alone, and no failure.
+        schemeDialogFolder.clear();
+        EXPECT_EQ(FillColorSchemeCombo(&combo, project_.GetTerminal()), 1);
+        ASSERT_EQ(combo.GetCount(), 1);
+        EXPECT_EQ(combo.GetLBText(0), CString("[Current default]"));
     });
     host.DoModal();
 }

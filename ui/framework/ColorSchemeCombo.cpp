@@ -40,8 +40,11 @@ int FillColorSchemeCombo(CComboBox* combo, Terminal* model)
     combo->SetCurSel(-1);
     CString folder;
     const int length = BuildColorFolder(model, folder);
-    if (length < 1 || length >= kColorSchemeComboMaxFolder)
+    if (length >= kColorSchemeComboMaxFolder)
         return 0;
+    // A model without a colour folder has the default alone.
+    if (length < 1)
+        return 1;
 
     const CString extension = colorSchemeComboExtension();
     std::vector<CString> names;
