@@ -1,6 +1,7 @@
 #include "platform/ui/PictureFile.h"
 
 #include "platform/base/CodePage.h"
+#include "platform/base/PcxFile.h"
 
 #include <QBuffer>
 #include <QByteArray>
@@ -67,6 +68,23 @@ int ImagingLoadFile(const char* path, Dib& result)
         data = QByteArray(bytes.data(), qsizetype(bytes.size()));
     } catch (const std::bad_alloc&) {
         return IMAGING_ERR_NO_MEMORY;
+    }
+    // Paintbrush pictures are read here; the toolkit has no reader of them.
+    const auto* bytes = reinterpret_cast<const uint8_t*>(data.constData());
+    if (IsPcxOrDcx(bytes, size_t(data.size()))) {
+        PcxPicture pcx;
+        if (ReadPcxPicture(bytes, size_t(data.size()), kMaxPicturePixels, pcx) != PCX_OK)
+            return IMAGING_ERR_FORMAT;
+        data.clear();
+        Dib dib = Dib::Create(pcx.width, pcx.height, 24);
+        if (dib.IsNull())
+            return IMAGING_ERR_NO_MEMORY;
+        const uint64_t stride = dib.GetStride(), row = uint64_t(pcx.width) * 3;
+        for (int y = 0; y < pcx.height; ++y)
+            std::memcpy(dib.GetBits() + stride * uint64_t(pcx.height - 1 - y), pcx.bgr.data() + row * uint64_t(y),
+                        size_t(row));
+        result = std::move(dib);
+        return IMAGING_SUCCESS;
     }
     if (IsPngWithChunkPastTheEnd(data.constData(), size_t(data.size())))
         return IMAGING_ERR_FORMAT;

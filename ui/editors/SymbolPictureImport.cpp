@@ -31,9 +31,8 @@
 #include <filesystem>
 
 const char* const CSymbolPictureImport::kFilter =
-    "Graphic files|*.bmp;*.cmp;*.dcx;*.fpx;*.jpg;*.mpt;*.pcd;*.pcx;*.png;*.tga;*.tif|"
-    "BMP - OS/2 or Windows Bitmap|*.bmp|CMP - CMP|*.cmp|DCX - DCX|*.dcx|FPX - FPX|*.fpx|JPG Compliant|*.jpg|"
-    "MPT - MPT|*.mpt|PCD - Kodak Photo CD|*.pcd|PCX - Zsoft Paintbrush|*.pcx|"
+    "Graphic files|*.bmp;*.dcx;*.jpg;*.pcx;*.png;*.tga;*.tif|"
+    "BMP - OS/2 or Windows Bitmap|*.bmp|DCX - DCX|*.dcx|JPG Compliant|*.jpg|PCX - Zsoft Paintbrush|*.pcx|"
     "PNG - Portable Network Graphics|*.png|TGA - Truevision Targa|*.tga|TIF - Tagged Image File Format|*.tif||"
     "All Files|*.*|";
 
