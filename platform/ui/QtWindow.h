@@ -168,6 +168,9 @@ void InstallApplicationInputFilter();
 // The modifier keys (Qt::KeyboardModifiers) of the input event being
 // handled; GetKeyState answers from them.
 void SetInputModifiers(int modifiers);
+// The mouse buttons (Qt::MouseButtons) held in the mouse event being
+// handled.
+void SetInputButtons(int buttons);
 // Lays out the controls of a dialog template in a widget (a dialog's
 // window or a property page's).
 struct DialogTemplate;

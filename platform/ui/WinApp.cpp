@@ -1,6 +1,7 @@
 #include "platform/ui/WinApp.h"
 
 #include "platform/base/Clock.h"
+#include "platform/base/Help.h"
 #include "platform/base/Profile.h"
 #include "platform/base/ResourceStrings.h"
 #include "platform/ui/DocView.h"
@@ -10,9 +11,12 @@
 #include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QKeyEvent>
+#include <QMenu>
+#include <QMenuBar>
 #include <QMouseEvent>
 #include <QPointer>
 #include <QTimer>
+#include <QToolButton>
 
 #include <algorithm>
 #include <filesystem>
@@ -26,6 +30,25 @@ namespace {
 
 CWinApp* g_app = nullptr;
 
+// In help mode Esc leaves the mode and a click anywhere but on a command
+// (a tool-bar button or a menu, whose command then shows its topic) shows
+// the contents; both are taken from the windows.
+bool helpModeTakes(QWidget* widget, QEvent* event)
+{
+    if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
+        g_app->ExitHelpMode();
+        return true;
+    }
+    if (event->type() != QEvent::MouseButtonPress)
+        return false;
+    for (QWidget* w = widget; w; w = w->parentWidget())
+        if (qobject_cast<QToolButton*>(w) || qobject_cast<QMenu*>(w) || qobject_cast<QMenuBar*>(w))
+            return false;
+    g_app->ExitHelpMode();
+    g_app->WinHelp(0);
+    return true;
+}
+
 // The user's keys and clicks pass the application's PreTranslateMessage
 // before any window sees them, as in a message loop.
 class InputFilter : public QObject {
@@ -37,8 +60,12 @@ public:
         if (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease ||
             event->type() == QEvent::MouseButtonPress)
             SetInputModifiers(int(static_cast<QInputEvent*>(event)->modifiers()));
+        if (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonRelease)
+            SetInputButtons(int(static_cast<QMouseEvent*>(event)->buttons()));
         if (!g_app)
             return false;
+        if (g_app->IsInHelpMode() && helpModeTakes(static_cast<QWidget*>(obj), event))
+            return true;
         MSG msg;
         switch (event->type()) {
         case QEvent::KeyPress: {
@@ -143,6 +170,7 @@ CWinApp::CWinApp(const char* appName) : m_pszAppName(appName ? appName : "")
 
 CWinApp::~CWinApp()
 {
+    ExitHelpMode();
     SetMessagePumpHook(nullptr);
     if (g_app == this)
         g_app = nullptr;
@@ -209,11 +237,39 @@ int CWinApp::Run()
     return ExitInstance();
 }
 
+void CWinApp::WinHelp(DWORD data) { ShowHelpTopic(m_pszHelpFilePath.c_str(), uint32_t(data)); }
+
+void CWinApp::OnContextHelp()
+{
+    if (m_helpMode)
+        return;
+    m_helpMode = true;
+    if (qobject_cast<QApplication*>(QCoreApplication::instance()))
+        QApplication::setOverrideCursor(Qt::WhatsThisCursor);
+}
+
+void CWinApp::ExitHelpMode()
+{
+    if (!m_helpMode)
+        return;
+    m_helpMode = false;
+    if (qobject_cast<QApplication*>(QCoreApplication::instance()))
+        QApplication::restoreOverrideCursor();
+}
+
 BOOL CWinApp::OnCmdMsg(UINT id, CCmdUI* pUI)
 {
     if (CCmdTarget::OnCmdMsg(id, pUI))
         return TRUE;
     // The standard commands of the application.
+    if (id == ID_CONTEXT_HELP && !HasCommandHandler(id)) {
+        if (pUI && pUI->m_probe)
+            return TRUE;
+        if (!pUI) {
+            OnContextHelp();
+            return TRUE;
+        }
+    }
     if (id == ID_FILE_NEW && !HasCommandHandler(id)) {
         if (pUI && pUI->m_probe)
             return !m_templates.empty();

@@ -75,6 +75,8 @@ enum : UINT {
     AFX_IDP_FAILED_TO_CREATE_DOC = 61700,
     AFX_IDP_COMMAND_FAILURE = 61705,
 };
+// The help contexts of commands and of other windows.
+enum : DWORD { HID_BASE_COMMAND = 0x10000, HID_BASE_RESOURCE = 0x20000 };
 
 class CWinApp : public CCmdTarget {
     DECLARE_DYNAMIC(CWinApp)
@@ -97,6 +99,18 @@ public:
     // PostQuitMessage; answers ExitInstance's result.
     virtual int Run();
     BOOL OnCmdMsg(UINT id, CCmdUI* pUI) override;
+
+    // ---- help ----
+    // Shows the topic of the help file (m_pszHelpFilePath) by its context
+    // number; 0 the contents.
+    virtual void WinHelp(DWORD data);
+    // Context help: the pointer becomes the help pointer, and the next
+    // command (a menu item, a tool-bar button) or click shows its topic
+    // instead of acting (a command HID_BASE_COMMAND + its id, anything
+    // else the contents); Esc leaves the mode.
+    void OnContextHelp();
+    BOOL IsInHelpMode() const { return m_helpMode; }
+    void ExitHelpMode();
 
     // ---- documents ----
     void AddDocTemplate(CDocTemplate* docTemplate); // owned by the application
@@ -155,6 +169,7 @@ private:
     std::vector<CString> m_args;
     CString m_programPath;
     bool m_printSetupChosen = false;
+    bool m_helpMode = false;
     CString m_printSetupPrinter;
 };
 

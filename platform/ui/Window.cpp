@@ -2,6 +2,7 @@
 
 #include "platform/base/CodePage.h"
 #include "platform/ui/Controls.h"
+#include "platform/ui/Frame.h"
 #include "platform/ui/Gdi.h"
 #include "platform/ui/MessageLoop.h"
 #include "platform/ui/QtWindow.h"
@@ -408,6 +409,7 @@ private:
         case QEvent::MouseMove: {
             auto* m = static_cast<QMouseEvent*>(event);
             SetInputModifiers(int(m->modifiers()));
+            SetInputButtons(int(m->buttons()));
             const QPoint p = m->position().toPoint();
             const LPARAM at = LPARAM(((p.y() & 0xFFFF) << 16) | (p.x() & 0xFFFF));
             const WPARAM flags = MouseFlagsOf(m);
@@ -1456,6 +1458,12 @@ BOOL CWnd::OnCommand(WPARAM wParam, LPARAM)
     UINT code = UINT((wParam >> 16) & 0xFFFF);
     if (code != 0)
         return DispatchNotify(id, code);
+    // In help mode a command that reaches a frame shows its topic instead.
+    if (CWinApp* app = AfxGetApp(); app && app->IsInHelpMode() && dynamic_cast<CFrameWnd*>(this)) {
+        app->ExitHelpMode();
+        app->WinHelp(HID_BASE_COMMAND + id);
+        return TRUE;
+    }
     // The frame routes commands on to its views, documents and the
     // application; a plain window handles its own.
     return OnCmdMsg(id, nullptr);
@@ -1514,7 +1522,8 @@ CWnd* GetFocusWindow()
 
 namespace {
 int g_inputModifiers = 0;
-}
+int g_inputButtons = 0;
+} // namespace
 
 void CWnd::TrackMouseMoves(BOOL on)
 {
@@ -1539,8 +1548,12 @@ CWnd* CWnd::GetCapture() { return g_captureWindow; }
 
 void SetInputModifiers(int modifiers) { g_inputModifiers = modifiers; }
 
+void SetInputButtons(int buttons) { g_inputButtons = buttons; }
+
 short GetKeyState(int key)
 {
+    if (key == VK_LBUTTON)
+        return (g_inputButtons & int(Qt::LeftButton)) ? short(-128) : short(0);
     int mask = key == VK_SHIFT     ? int(Qt::ShiftModifier)
                : key == VK_CONTROL ? int(Qt::ControlModifier)
                : key == VK_MENU    ? int(Qt::AltModifier)

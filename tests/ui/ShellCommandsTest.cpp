@@ -409,6 +409,7 @@ std::map<UINT, Expected> projectWindowCommandList()
         {30149, {Reach::Check}},
         {30182, {Reach::Check}},
         {30197, {Reach::Dialog, IDD_FONT_PLATFORM}},
+        {30069, {Reach::Dialog, CDiaGrahpEdit::IDD}},
         // Functions
         {30015, {Reach::Rule}}, // the model has no alarms: the view's own test
         {30078, {Reach::Rule}}, // the model has no alarm groups: the view's own test
@@ -479,7 +480,7 @@ std::map<UINT, Expected> projectWindowCommandList()
         {57664, {Reach::Dialog, 100}},
         // tool bars
         {57643, {Reach::Missing}}, // undo
-        {57669, {Reach::Missing}}, // context help
+        {57669, {Reach::Skip}},    // context help: its own test
         {30255, {Reach::Rule}},    // Find: the block list cannot be searched
         {30175, {Reach::Skip}},    // controller slots: their own test
         {30176, {Reach::Rule}},
@@ -513,7 +514,7 @@ const std::map<UINT, Expected>& frameCommands()
         {57634, {Reach::Rule}},
         {57637, {Reach::Rule}},
         {57643, {Reach::Missing}},
-        {57669, {Reach::Missing}},
+        {57669, {Reach::Skip}},
         {30255, {Reach::Rule}}, // no view to search
         {57607, {Reach::Rule}},
         {30064, {Reach::Rule}},

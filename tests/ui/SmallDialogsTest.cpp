@@ -15,14 +15,18 @@
 #include "ui/framework/CRebind.h"
 #include "ui/framework/CSymbolAlreadyExistDlg.h"
 #include "ui/framework/CSymbolNameDlg.h"
+#include "ui/framework/InputState.h"
 #include "ui/framework/OemText.h"
 
+#include <QLabel>
 #include <QLineEdit>
 #include <QTest>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -113,6 +117,11 @@ TEST_F(SmallDialogsTest, ColorConversionAndRebindAnswerTheCheckedRadioButton)
     CDiaColorRes colors;
     EXPECT_EQ(colors.m_method, 0);
     dialogs_.Expect(CDiaColorRes::IDD, IDOK, [](CDialog& d) {
+        // The question stands above the two ways.
+        std::vector<std::string> labels;
+        for (QLabel* label : WidgetOf(&d)->findChildren<QLabel*>())
+            labels.push_back(label->text().toStdString());
+        EXPECT_NE(std::find(labels.begin(), labels.end(), "Apply palette to image using:"), labels.end());
         EXPECT_EQ(d.IsDlgButtonChecked(CDiaColorRes::IDC_ERROR_DIFFUSION), 1u);
         d.CheckDlgButton(CDiaColorRes::IDC_NEAREST_COLOR, 1);
     });
@@ -280,3 +289,31 @@ TEST_F(SymbolNameDlgTest, TheNameIsHeldInTheOemCodePage)
 }
 
 } // namespace
+
+TEST_F(SmallDialogsTest, TheInputStateIsThatOfTheLastKeyOrClickAndTheFontTheWindows)
+{
+    CDiaColorRes colors;
+    dialogs_.Expect(CDiaColorRes::IDD, IDCANCEL, [](CDialog& d) {
+        QWidget* w = WidgetOf(&d);
+        QTest::mousePress(w, Qt::LeftButton, Qt::ShiftModifier, QPoint(2, 2));
+        EXPECT_EQ(IsLeftButtonDown(), 1);
+        EXPECT_EQ(IsShiftDown(), 1);
+        EXPECT_EQ(IsAltDown(), 0);
+        QTest::mouseRelease(w, Qt::LeftButton, {}, QPoint(2, 2));
+        EXPECT_EQ(IsLeftButtonDown(), 0);
+        EXPECT_EQ(IsShiftDown(), 0);
+        QTest::keyPress(w, Qt::Key_A, Qt::AltModifier | Qt::ControlModifier);
+        EXPECT_EQ(IsAltDown(), 1);
+        EXPECT_EQ(IsCtrlDown(), 1);
+        QTest::keyRelease(w, Qt::Key_A, {});
+        EXPECT_EQ(IsAltDown(), 0);
+
+        CFont* font = GetWindowFont(&d);
+        ASSERT_NE(font, nullptr);
+        LOGFONT lf{};
+        ASSERT_TRUE(font->GetLogFont(&lf));
+        EXPECT_EQ(CString(lf.lfFaceName), WindowFontFace(d));
+    });
+    colors.DoModal();
+    EXPECT_EQ(GetWindowFont(nullptr), nullptr);
+}

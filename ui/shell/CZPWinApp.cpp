@@ -114,6 +114,15 @@ void CZPWinAppRegisterLink(const CString& programPath)
         RegisterServerLibrary(beside.string().c_str(), CLSID_ZPMXChange);
 }
 
+// The help file of a program or language pack: its name with ".hlp" in
+// place of its extension (the program's file has none).
+CString helpFileOf(const CString& path)
+{
+    std::filesystem::path help(path.c_str());
+    help.replace_extension(".hlp");
+    return help.string().c_str();
+}
+
 } // namespace
 
 CZPWinApp* GetApp() { return dynamic_cast<CZPWinApp*>(AfxGetApp()); }
@@ -127,12 +136,11 @@ CZPWinApp::CZPWinApp() : m_splash(kSplashTime)
     OnCommand(ID_FILE_PRINT_SETUP, [this] { OnFilePrintSetup(); });
     OnCommand(ID_APP_ABOUT, [this] { OnAppAbout(); });
     // The program's own help: "<program>.hlp", shown as the HTML beside it.
-    for (UINT id : {UINT(ID_HELP_INDEX), UINT(ID_HELP_FINDER), UINT(ID_HELP), UINT(ID_DEFAULT_HELP)})
-        OnCommand(id, [this] {
-            std::filesystem::path path(GetProgramPath().c_str());
-            path.replace_extension(".hlp");
-            ShowHelpTopic(path.string().c_str(), 0);
-        });
+    // Help on help: this platform's help is read in the browser, which
+    // needs no help of its own; the program's contents stand for it.
+    for (UINT id :
+         {UINT(ID_HELP_INDEX), UINT(ID_HELP_FINDER), UINT(ID_HELP), UINT(ID_DEFAULT_HELP), UINT(ID_HELP_USING)})
+        OnCommand(id, [this] { ShowHelpTopic(helpFileOf(GetProgramPath()).c_str(), 0); });
     OnCommand(ID_TIP_OF_THE_DAY, [this] { OnTipOfTheDay(); });
 }
 
@@ -591,11 +599,17 @@ BOOL CZPWinApp::PromptProjectFileName(CString& path, UINT titleId, DWORD flags, 
     return TRUE;
 }
 
+void CZPWinApp::WinHelp(DWORD data)
+{
+    const CString path = m_pszHelpFilePath.IsEmpty() ? helpFileOf(GetProgramPath()) : m_pszHelpFilePath;
+    ShowHelpTopic(path.c_str(), uint32_t(data));
+}
+
 void CZPWinApp::UseProgramLanguage()
 {
     ResetStringTable();
     m_languagePack.Empty();
-    m_pszHelpFilePath = GetProgramPath().Left(GetProgramPath().GetLength() - 3) + "hlp";
+    m_pszHelpFilePath = helpFileOf(GetProgramPath());
 }
 
 LanguagePackLoad CZPWinApp::UseLanguagePack(const CString& path)
@@ -605,9 +619,9 @@ LanguagePackLoad CZPWinApp::UseLanguagePack(const CString& path)
         return load;
     m_languagePack = path;
     if (load == LanguagePackLoad::Loaded) {
-        CString help = path.Left(path.GetLength() - 3) + "hlp";
+        CString help = helpFileOf(path);
         if (!std::filesystem::exists(help.c_str()))
-            help = GetProgramPath().Left(GetProgramPath().GetLength() - 3) + "hlp";
+            help = helpFileOf(GetProgramPath());
         m_pszHelpFilePath = help;
     }
     return load;
