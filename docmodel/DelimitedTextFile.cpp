@@ -339,7 +339,8 @@ CString DelimitedTextFile::nameCell(const CString& line, int n) const
     const std::string cell = delimitedColumn(line.str(), n, m_separator);
     const std::string inner =
         cell.size() >= 2 && cell.front() == '"' && cell.back() == '"' ? cell.substr(1, cell.size() - 2) : std::string();
-    if (!inner.empty() && (inner.find(m_separator) != std::string::npos || inner.find("\"\"") != std::string::npos))
+    if (!inner.empty() && (inner.find(m_separator) != std::string::npos || inner.find("\"\"") != std::string::npos ||
+                           inner.rfind("//", 0) == 0))
         return CString(delimitedUnquote(cell).c_str());
     return CString(cell.c_str());
 }
@@ -347,7 +348,9 @@ CString DelimitedTextFile::nameCell(const CString& line, int n) const
 CString DelimitedTextFile::nameCellToWrite(const CString& text) const
 {
     const std::string& s = text.str();
-    if (s.find(m_separator) == std::string::npos && (s.empty() || s.front() != '"'))
+    // Quoted: a text with the separator, one that begins with a quote, and
+    // one that would make its line read as a comment.
+    if (s.find(m_separator) == std::string::npos && (s.empty() || s.front() != '"') && s.rfind("//", 0) != 0)
         return text;
     return CString(delimitedQuote(s).c_str());
 }

@@ -10,9 +10,10 @@
 //
 // Name files carry a controller slot's I/O names: one entry a line with its
 // name, address and comment in the chosen columns. A cell is written
-// between quotes only when it has to be (it holds the separator or begins
-// with a quote), and only such a cell loses its quotes when read: a name
-// that other tools wrote between quotes is taken with them.
+// between quotes only when it has to be (it holds the separator, begins
+// with a quote, or begins with "//" and would make its line a comment),
+// and only such a cell loses its quotes when read: a name that other tools
+// wrote between quotes is taken with them.
 
 #include "docmodel/CStdioFileEx.h"
 #include "platform/base/CString.h"

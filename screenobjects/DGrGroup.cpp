@@ -8,7 +8,13 @@
 #include "docmodel/TextArchive.h"
 #include "platform/base/Archive.h"
 #include "platform/base/Exceptions.h"
+#include "platform/base/MessageBox.h"
+#include "platform/base/ResourceStrings.h"
 
+#include "strings/shapesandgroups.h"
+
+#include <algorithm>
+#include <climits>
 #include <memory>
 
 IMPLEMENT_SERIAL(DGrGroupObject, DBase, 0)
@@ -23,10 +29,41 @@ namespace {
 // members then follow the group's position only.
 int scaled(int value, int orgPos, int orgSize, int pos, int size)
 {
-    if (orgSize == 0)
-        return pos + (value - orgPos);
-    return int(double(pos) + double(size) * (double(value - orgPos) / double(orgSize)) + 0.5);
+    const double v = orgSize == 0
+                         ? double(pos) + (double(value) - double(orgPos))
+                         : double(pos) + double(size) * ((double(value) - double(orgPos)) / double(orgSize)) + 0.5;
+    // Remembered values from a damaged file may scale beyond any
+    // coordinate; they stop at the ends of the range.
+    return int(std::clamp(v, double(INT_MIN / 2), double(INT_MAX / 2)));
 }
+
+// One placement of a group: from the outermost group's SetRect to its end.
+// Inside it, a group's members depend only on the group's rectangle.
+int g_placementDepth = 0;
+unsigned g_placementPass = 0;
+
+struct PlacementPass {
+    PlacementPass()
+    {
+        if (g_placementDepth++ == 0 && ++g_placementPass == 0)
+            ++g_placementPass; // 0 stands for "never placed"
+    }
+    ~PlacementPass() { --g_placementDepth; }
+    PlacementPass(const PlacementPass&) = delete;
+    PlacementPass& operator=(const PlacementPass&) = delete;
+};
+
+// Groups being read, outermost first: a nesting deeper than the editor
+// forms is refused before the reader's recursion goes deeper.
+thread_local int g_readNesting = 0;
+
+struct ReadNesting {
+    ReadNesting() { ++g_readNesting; }
+    ~ReadNesting() { --g_readNesting; }
+    ReadNesting(const ReadNesting&) = delete;
+    ReadNesting& operator=(const ReadNesting&) = delete;
+    static bool TooDeep() { return g_readNesting > DGrGroup::kMaxNesting; }
+};
 
 } // namespace
 
@@ -491,9 +528,34 @@ DRect DGrGroup::GetMembersRect() const { return UniteMembers(&DGrObject::GetRect
 
 // ----- placement
 
+void DGrGroup::SetRect(const DRect& r)
+{
+    PlacementPass pass;
+    DGrDynFreeSize::SetRect(r);
+}
+
+int DGrGroup::GetNestingDepth() const
+{
+    int deepest = 0;
+    POSITION p;
+    for (DGrObject* m = GetFirstObject(p); m; m = GetNextObject(p))
+        if (auto* nested = dynamic_cast<const DGrGroup*>(m))
+            deepest = std::max(deepest, nested->GetNestingDepth());
+    return deepest + 1;
+}
+
 void DGrGroup::RecalcMembers()
 {
     const int x = GetX(), y = GetY(), w = GetWidth(), h = GetHeight();
+    const DRect present(x, y, x + w, y + h);
+    if (g_placementDepth > 0) {
+        if (m_placedPass == g_placementPass && m_placedRect == present)
+            return;
+        m_placedPass = g_placementPass;
+        m_placedRect = present;
+    } else {
+        m_placedPass = 0;
+    }
     const int ox = m_xOrg.GetValue(), oy = m_yOrg.GetValue();
     const int ow = m_xOrgSize.GetValue(), oh = m_yOrgSize.GetValue();
     for (POSITION p = m_entries.GetHeadPosition(); p;) {
@@ -716,6 +778,9 @@ void DGrGroup::Serialize(CArchive& ar)
             Adopt(static_cast<DGrGroupObject*>(m_entries.GetNext(p)));
         return;
     }
+    ReadNesting nesting;
+    if (ReadNesting::TooDeep())
+        AfxThrowArchiveException(CArchiveException::badSchema);
     const DWORD count = ar.ReadCount();
     for (DWORD i = 0; i < count; ++i) {
         auto* entry = static_cast<DGrGroupObject*>(ar.ReadObject(RUNTIME_CLASS(DGrGroupObject)));
@@ -763,6 +828,13 @@ int DGrGroup::ReadText(TextArchive& ar)
 {
     DeleteEntries();
     m_kept.Clear();
+    ReadNesting nesting;
+    if (ReadNesting::TooDeep()) {
+        CString text;
+        text.Format(LoadResString(IDS_GROUPS_NESTED_TOO_DEEP).c_str(), kMaxNesting);
+        AfxMessageBox(text, MB_OK | MB_ICONEXCLAMATION);
+        return 0;
+    }
     DBase::ReadText(ar);
     return ReadMembers(ar);
 }

@@ -115,6 +115,9 @@ public:
     int ReadField(TextArchive& ar) override;
     DBase* CreateSameType() const override { return new DGrGroup; }
     int RemoveUnsupported(int apply) override;
+    // Places the members at most once for each rectangle the group takes
+    // on the way (see RecalcMembers).
+    void SetRect(const DRect& r) override;
     int ValidateIOFields() override;
     FieldEnumerator GetFieldEnumerator(short level) const override;
     int CollectBlockRefs(BlockDiagram* diagram) override;
@@ -179,8 +182,18 @@ public:
     // it has no member the terminal supports.
     DRect GetMembersRect() const;
     // Places every member again from its remembered corners, scaled from
-    // the remembered group rectangle to the present one.
+    // the remembered group rectangle to the present one. Within one
+    // placement of an outer group, a nested group is placed again only
+    // when its rectangle differs from the one its members were last placed
+    // for: the members end up the same, and nested groups cost once per
+    // level instead of twice as much per level.
     void RecalcMembers();
+    // Groups nested in this one, counting this one (1 for a group without
+    // nested groups).
+    int GetNestingDepth() const;
+    // The deepest nesting the editor forms and a file or the clipboard
+    // may hold; a deeper one is refused when it is read.
+    static constexpr int kMaxNesting = 64;
     // The present rectangle becomes the remembered one.
     void RememberRect();
 
@@ -207,4 +220,7 @@ private:
 
     CObList m_entries{10};
     KeptSections m_kept;
+    // The placement pass and rectangle the members were last placed for.
+    unsigned m_placedPass = 0;
+    DRect m_placedRect;
 };

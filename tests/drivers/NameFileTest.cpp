@@ -143,6 +143,8 @@ TEST_F(NameFileTest, ExportedNamesImportBackUnchanged)
     Add("D2", "\"quoted\"", "\"");
     Add("M3", "M\x81hle", "\x84");
     Add("M4", "plain \"inner\" quote", "");
+    // A text that begins like a comment line is not taken for one.
+    Add("//M5", "//slashes", "//");
     const std::vector<std::string> before = Rows();
     DelimitedTextFile out;
     ASSERT_TRUE(out.OpenWrite(path().c_str()));
@@ -158,7 +160,7 @@ TEST_F(NameFileTest, ExportedNamesImportBackUnchanged)
     in.SetSeparator(';');
     in.SetOem();
     ASSERT_TRUE(in.ImportNames(list, DelimitedTextFile::NAMES_PLAIN));
-    EXPECT_EQ(4, in.GetLineCount());
+    EXPECT_EQ(5, in.GetLineCount());
     EXPECT_EQ(0, in.GetSkippedCount());
     EXPECT_EQ(before, Rows());
 }

@@ -8,6 +8,7 @@
 #include "project/Globals.h"
 #include "terminals/EncoderFactory.h"
 #include "tests/support/ContentTerminal.h"
+#include "tests/support/ScriptedUser.h"
 #include "tests/support/TestEncoder.h"
 
 #include <gtest/gtest.h>
@@ -44,12 +45,18 @@ public:
         return valid;
     }
     int OpenProperties(const DPoint&) override { return 100 + m_tag.GetValue(); }
+    void SetRect(const DRect& r) override
+    {
+        ++placed;
+        DGrDynFreeSize::SetRect(r);
+    }
 
     TagField m_tag;
     int isStatic = 1;
     int size = 0;
     int valid = 1;
     int verified = 0;
+    int placed = 0;
 };
 IMPLEMENT_SERIAL(Box, DGrDynFreeSize, 0)
 IMPLEMENT_FIELD_LEVEL(Box, DGrDynFreeSize)
@@ -404,4 +411,109 @@ TEST_F(GroupTest, TerminalChangeDropsWhatTheTerminalLacks)
     EXPECT_EQ(group.RemoveUnsupported(1), 1);
     EXPECT_EQ(group.GetEntryCount(), 0);
     SetConversionTerminal(nullptr);
+}
+
+namespace {
+
+// Groups nested depth deep around one member, each formed around the next.
+std::unique_ptr<DGrGroup> nestedGroups(int depth, Box*& leaf)
+{
+    leaf = new Box(10, 10, 49, 29);
+    DGrObject* inner = leaf;
+    for (int i = 1; i < depth; ++i) {
+        auto* g = new DGrGroup(10, 10, 40, 20);
+        g->AddMember(inner);
+        inner = g;
+    }
+    auto outer = std::make_unique<DGrGroup>(10, 10, 40, 20);
+    outer->AddMember(inner);
+    return outer;
+}
+
+// A group section nested depth deep as the project file writes it, the
+// section brackets counting the levels.
+std::string nestedGroupText(int depth)
+{
+    std::string text;
+    const auto section = [&text](int level, const char* keyword) {
+        text.append(size_t(level), '[').append(keyword).append(size_t(level), ']').append("\n");
+    };
+    for (int i = 0; i < depth; ++i) {
+        section(2 * i + 1, "GrGroup");
+        text += "xOrg=10\nyOrg=10\nxOrgSize=40\nyOrgSize=20\nx=10\ny=10\nxSize=40\nySize=20\n";
+        section(2 * i + 2, "GrGroupObject");
+        text += "xOrgTL=10\nyOrgTL=10\nxOrgBR=49\nyOrgBR=29\n";
+    }
+    section(2 * depth + 1, "GrAnaBar");
+    text += "x=10\ny=10\nxSize=40\nySize=20\n";
+    return text;
+}
+
+} // namespace
+
+TEST_F(GroupTest, NestedGroupsPlaceEachMemberOncePerMove)
+{
+    // Each level placed its members twice for every placement of its own:
+    // 14 levels placed the innermost member 2^14 times.
+    Box* leaf = nullptr;
+    std::unique_ptr<DGrGroup> outer = nestedGroups(14, leaf);
+    EXPECT_EQ(outer->GetNestingDepth(), 14);
+    leaf->placed = 0;
+    outer->SetRect(DRect(100, 50, 139, 69));
+    EXPECT_LE(leaf->placed, 2);
+    EXPECT_EQ(groupRectOf(leaf), DRect(100, 50, 139, 69));
+
+    // Past the display's corner: each level keeps the drawing inside.
+    leaf->placed = 0;
+    outer->SetRect(DRect(300, 230, 339, 249));
+    EXPECT_LE(leaf->placed, 4);
+    EXPECT_EQ(groupRectOf(leaf), DRect(280, 220, 319, 239));
+    // Outside a move a direct placement still places every member.
+    leaf->SetRect(DRect(0, 0, 9, 9));
+    outer->RecalcMembers();
+    EXPECT_EQ(groupRectOf(leaf), DRect(280, 220, 319, 239));
+}
+
+TEST_F(GroupTest, ANestingDeeperThanTheEditorFormsIsRefusedWhenRead)
+{
+    ScriptedUser user;
+    user.TolerateMessages();
+    DGrGroup deepest;
+    readInto(deepest, nestedGroupText(DGrGroup::kMaxNesting));
+    EXPECT_EQ(deepest.GetNestingDepth(), DGrGroup::kMaxNesting);
+    EXPECT_EQ(deepest.CountLeaves(), 1);
+    EXPECT_TRUE(user.Shown().empty());
+
+    // One level deeper is refused before its members are read (each level
+    // of the text costs more brackets: a file 10,000 deep runs to 400 MB).
+    const std::string text = nestedGroupText(DGrGroup::kMaxNesting + 1) + "[End]\n";
+    TextArchive ar;
+    ar.OpenText(text);
+    ar.NextLine();
+    ar.NextLine();
+    ar.EnterLevel();
+    DGrGroup tooDeep;
+    EXPECT_EQ(tooDeep.ReadText(ar), 0);
+    ASSERT_EQ(user.Shown().size(), 1u);
+    EXPECT_NE(user.Shown().back().text.Find("64 deep"), -1) << user.Shown().back().text.c_str();
+
+    // The clipboard's binary form: refused with an archive error.
+    for (int depth : {DGrGroup::kMaxNesting, DGrGroup::kMaxNesting + 1, 1000}) {
+        Box* leaf = nullptr;
+        std::unique_ptr<DGrGroup> group = nestedGroups(depth, leaf);
+        CMemFile file;
+        {
+            CArchive store(&file, CArchive::store);
+            group->Serialize(store);
+        }
+        file.SeekToBegin();
+        DGrGroup back;
+        CArchive load(&file, CArchive::load);
+        if (depth <= DGrGroup::kMaxNesting) {
+            back.Serialize(load);
+            EXPECT_EQ(back.GetNestingDepth(), depth);
+        } else {
+            EXPECT_THROW(back.Serialize(load), CArchiveException);
+        }
+    }
 }

@@ -3,6 +3,8 @@
 #include "docmodel/ErrorRecord.h"
 #include "docmodel/ObjectKinds.h"
 #include "docmodel/ObjectTypeTable.h"
+#include "platform/base/MessageBox.h"
+#include "platform/base/ResourceStrings.h"
 #include "project/DBlockContainer.h"
 #include "project/DGraphicBlock.h"
 #include "project/DMain.h"
@@ -12,6 +14,7 @@
 #include "screenobjects/DGrGroup.h"
 #include "screenobjects/DGrObject.h"
 #include "screenobjects/DGrShapes.h"
+#include "strings/shapesandgroups.h"
 #include "terminals/Terminal.h"
 #include "ui/editors/CDiaSelectObject.h"
 #include "ui/editors/EditorGridSettings.h"
@@ -1049,6 +1052,16 @@ DGrObject* GraphBlockEditor::Group()
     DRect u;
     if (!m_block || !GetSelectionBounds(u))
         return nullptr;
+    // A file may hold no deeper nesting than the editor forms.
+    for (POSITION p = m_selection.GetHeadPosition(); p;) {
+        auto* nested = dynamic_cast<DGrGroup*>(static_cast<DGrObject*>(m_selection.GetNext(p)));
+        if (nested && nested->GetNestingDepth() >= DGrGroup::kMaxNesting) {
+            CString text;
+            text.Format(LoadResString(IDS_GROUPS_NESTED_TOO_DEEP).c_str(), DGrGroup::kMaxNesting);
+            AfxMessageBox(text, MB_OK | MB_ICONEXCLAMATION);
+            return nullptr;
+        }
+    }
     invalidateHandles();
     auto* group = new DGrGroup(u.left, u.top, u.Width(), u.Height());
     PushUndo();
