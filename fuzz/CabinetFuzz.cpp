@@ -49,7 +49,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         if (name == "drivers" || name == "manual")
             continue;
         const bool inTarget = name.rfind("drivers/", 0) == 0 || name.rfind("manual/", 0) == 0;
-        const bool temporary = name.find(".pnf-install-") != std::string::npos;
+        // The installer's staging folders are folders: a file the cabinet
+        // holds may be named like one and is installed as it is.
+        const bool temporary = name.find(".pnf-install-") != std::string::npos && fs::is_directory(root / name, ec);
         if (!installed || !inTarget || temporary || fs::path(name).has_parent_path() == false) {
             std::fprintf(stderr, "left behind: %s (installed: %d, %s)\n", name.c_str(), int(installed), error.c_str());
             std::abort();

@@ -113,7 +113,12 @@ void settingsStore(const std::string& content, const std::string& key, const std
         std::abort();
     std::map<std::string, std::string> after;
     collect(again, 0, after);
+    // The value written may have been in the file already: it is the one
+    // path that changes (names are the same without regard to case).
+    const CString written = CString("Software\\FuzzOwn\\") + key.c_str();
     for (const auto& [path, seen] : before) {
+        if (written.CompareNoCase(path.c_str()) == 0)
+            continue;
         auto it = after.find(path);
         if (it == after.end() || it->second != seen) {
             std::fprintf(stderr, "%s was \"%s\", is \"%s\"\n", path.c_str(), seen.c_str(),

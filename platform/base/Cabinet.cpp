@@ -1,5 +1,8 @@
 #include "platform/base/Cabinet.h"
 
+#include "platform/base/Exceptions.h"
+#include "platform/base/File.h"
+
 #include <cerrno>
 #include <cstdarg>
 #include <cstdlib>
@@ -182,6 +185,35 @@ bool cabinetMakeFolder(const std::string& folder, CString& error)
     return true;
 }
 
+// Flushes an unpacked file to the disk (through the file layer, whose
+// steps can fail as on a real disk).
+bool cabinetSyncFile(const std::string& path)
+{
+    try {
+        CFile file(path.c_str(), CFile::modeRead);
+        file.Flush();
+        file.Close();
+        return true;
+    } catch (const CFileException& e) {
+        errno = e.m_lOsError ? int(e.m_lOsError) : EIO;
+        return false;
+    }
+}
+
+// Makes the renames in a folder durable; a file system that cannot sync a
+// folder (EINVAL) has nothing to flush.
+bool cabinetSyncFolder(const std::string& folder)
+{
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    const bool synced = ::fsync(fd) == 0 || errno == EINVAL;
+    const int saved = errno;
+    ::close(fd);
+    errno = saved;
+    return synced;
+}
+
 // Puts back what the install replaced, newest first.
 void cabinetRollBack(std::vector<CabinetEntry>& entries)
 {
@@ -311,6 +343,13 @@ bool InstallCabinet(const char* cabinetPath, const CabinetPlacement& placement, 
             removeStages();
             return false;
         }
+        // On the disk before it takes the place of the old file: a power
+        // loss after the rename must not leave an empty driver.
+        if (!cabinetSyncFile(entry.staged)) {
+            error = cabinetErrno("cannot write", entry.staged);
+            removeStages();
+            return false;
+        }
     }
 
     for (CabinetEntry& entry : entries) {
@@ -344,6 +383,15 @@ bool InstallCabinet(const char* cabinetPath, const CabinetPlacement& placement, 
             return false;
         }
         entry.placed = true;
+    }
+    // The renames themselves are durable once each folder is synced.
+    for (auto& [folder, stage] : stages) {
+        if (!cabinetSyncFolder(folder)) {
+            error = cabinetErrno("cannot write", folder);
+            cabinetRollBack(entries);
+            removeStages();
+            return false;
+        }
     }
     removeStages();
     return true;

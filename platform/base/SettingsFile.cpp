@@ -13,6 +13,7 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
 
@@ -449,10 +450,29 @@ bool SettingsFile::load(Values& values, std::map<QString, int>& order) const
     return true;
 }
 
+SettingsFile::Stamp SettingsFile::stampNow() const
+{
+    Stamp stamp;
+    struct stat st {};
+    if (::stat(path_.c_str(), &st) != 0)
+        return stamp;
+    stamp.exists = true;
+    stamp.device = st.st_dev;
+    stamp.inode = st.st_ino;
+    stamp.size = static_cast<unsigned long long>(st.st_size);
+    stamp.seconds = st.st_mtim.tv_sec;
+    stamp.nanoseconds = st.st_mtim.tv_nsec;
+    return stamp;
+}
+
+// The file is read once for each state it is in: another program's change
+// is seen at the next read, and an unchanged file costs a stat.
 const SettingsFile::Values& SettingsFile::Read()
 {
-    if (!loaded_) {
+    const Stamp now = stampNow();
+    if (!loaded_ || now != stamp_) {
         loaded_ = true;
+        stamp_ = now;
         std::map<QString, int> order;
         load(values_, order);
     }
@@ -515,8 +535,10 @@ bool SettingsFile::Change(const std::function<bool(Values&)>& edit)
         file.Write(text.data(), unsigned(text.size()));
         file.Close();
     } catch (const CFileException&) {
+        stamp_ = Stamp(); // read again next time
         return false;
     }
     values_ = std::move(values);
+    stamp_ = stampNow();
     return true;
 }

@@ -55,8 +55,18 @@ private:
     // a read error (a missing file reads as empty).
     bool load(Values& values, std::map<QString, int>& order) const;
 
+    // What tells one state of the file from another without reading it.
+    struct Stamp {
+        bool exists = false;
+        unsigned long long device = 0, inode = 0, size = 0;
+        long long seconds = 0, nanoseconds = 0;
+        bool operator==(const Stamp&) const = default;
+    };
+    Stamp stampNow() const;
+
     std::string path_;
     bool ownerOnly_;
     bool loaded_ = false;
+    Stamp stamp_;
     Values values_;
 };

@@ -1,9 +1,11 @@
 #include "platform/base/Cabinet.h"
 #include "tests/support/CabinetWriter.h"
+#include "tests/support/DiskFaults.h"
 #include "tests/support/ScratchFolder.h"
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <filesystem>
 #include <set>
 #include <string>
@@ -122,6 +124,18 @@ TEST_F(CabinetTest, AFailureWhileReplacingPutsBackWhatWasReplaced)
     EXPECT_FALSE(Install(WriteCabinet({{"drv.so", "new driver"}, {"new.so", "new"}, {"blocked.so", "x"}}), error));
     EXPECT_EQ(ScratchFolder::Slurp(Path("drivers/drv.so")), "old driver");
     EXPECT_EQ(Tree(), (std::set<std::string>{"drivers", "drivers/drv.so", "drivers/blocked.so"}));
+}
+
+TEST_F(CabinetTest, AFileThatCannotReachTheDiskReplacesNothing)
+{
+    // Unpacked files are synced before they take the old ones' place.
+    FileFaultInjector fault(FileStep::sync, 1, EIO, "drv.so");
+    CString error;
+    EXPECT_FALSE(Install(WriteCabinet({{"drv.so", "new driver"}}), error));
+    EXPECT_TRUE(fault.Fired());
+    EXPECT_NE(error.Find("drv.so"), -1) << error.c_str();
+    EXPECT_EQ(ScratchFolder::Slurp(Path("drivers/drv.so")), "old driver");
+    EXPECT_EQ(Tree(), (std::set<std::string>{"drivers", "drivers/drv.so"}));
 }
 
 TEST_F(CabinetTest, ALinkInTheTargetsPlaceIsReplacedNotFollowed)

@@ -296,6 +296,29 @@ TEST(Registry, WritesKeepOtherValuesAndReportFailure)
     EXPECT_FALSE(key.Open(HKEY_LOCAL_MACHINE, "Software"));
 }
 
+TEST(Registry, AChangeByAnotherProgramIsSeenAtTheNextRead)
+{
+    CRegKey key;
+    ASSERT_TRUE(key.Create(HKEY_CURRENT_USER, "Software\\Seen"));
+    ASSERT_TRUE(key.SetStringValue("Value", "first"));
+    CString text;
+    ASSERT_TRUE(key.QueryStringValue("Value", text));
+    EXPECT_EQ(text, "first");
+    // Another instance of the program writes the file.
+    const fs::path file = fs::path(GetUserSettingsDir().c_str()) / "registry.ini";
+    std::string content = slurp(file);
+    const size_t at = content.find("first");
+    ASSERT_NE(at, std::string::npos);
+    spit(file, content.replace(at, 5, "second"));
+    ASSERT_TRUE(key.Open(HKEY_CURRENT_USER, "Software\\Seen"));
+    ASSERT_TRUE(key.QueryStringValue("Value", text));
+    EXPECT_EQ(text, "second");
+    // Our own change is not lost to the cached state either.
+    ASSERT_TRUE(key.SetStringValue("Other", "x"));
+    ASSERT_TRUE(key.QueryStringValue("Value", text));
+    EXPECT_EQ(text, "second");
+}
+
 TEST(Registry, AFileThatCannotBeReadIsNeverReplaced)
 {
     CRegKey key;
