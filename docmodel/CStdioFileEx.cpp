@@ -10,8 +10,15 @@ bool CStdioFileEx::Open(const char* path, unsigned flags, CFileException* error)
         if (!CStdioFile::Open(path, flags, error))
             return false;
         if (m_unicode) {
+            // A mark that cannot be written leaves no file behind; the
+            // caller learns why from the exception.
             const unsigned char mark[2] = {0xFF, 0xFE};
-            CStdioFile::Write(mark, 2);
+            try {
+                CStdioFile::Write(mark, 2);
+            } catch (...) {
+                CStdioFile::Abort();
+                throw;
+            }
         }
         return true;
     }

@@ -24,6 +24,9 @@
 #include <string>
 #include <vector>
 
+#include <stdlib.h>
+#include <unistd.h>
+
 namespace {
 
 struct SchemeRow {
@@ -264,36 +267,43 @@ bool DColorScheme::WriteFile(const char* path) const
 {
     if (!path || !*path)
         return false;
-    // The keys go into a copy beside the file, which takes the file's place
-    // only when every key was written: a failed write leaves the old file.
-    const CString copy = CString(path) + ".new";
-    ScopeExit dropCopy([&copy] {
-        if (CFile::Exists(copy.c_str()))
-            try {
-                CFile::Remove(copy.c_str());
-            } catch (CException&) {
-            }
-    });
+    // The keys are changed in a private copy of the file's text (any other
+    // lines stay), which is then saved over the file as every file of the
+    // program is: a failed write leaves the old file, and a link to the
+    // file keeps pointing at the new one.
+    std::vector<unsigned char> text;
     try {
-        if (CFile::Exists(path)) {
-            const std::vector<unsigned char> old = CFile::ReadAll(path);
-            CFile::WriteAll(copy.c_str(), old.data(), old.size());
-        } else if (CFile::Exists(copy.c_str())) {
-            CFile::Remove(copy.c_str());
-        }
+        if (CFile::Exists(path))
+            text = CFile::ReadAll(path);
+    } catch (CException&) {
+        return false;
+    }
+    const std::string target(path);
+    const size_t slash = target.rfind('/');
+    std::string scratch = slash == std::string::npos
+                              ? "." + target + ".XXXXXX"
+                              : target.substr(0, slash + 1) + "." + target.substr(slash + 1) + ".XXXXXX";
+    const int fd = ::mkstemp(scratch.data());
+    if (fd < 0)
+        return false;
+    ::close(fd);
+    ScopeExit dropScratch([&scratch] { ::unlink(scratch.c_str()); });
+    try {
+        CFile::WriteAll(scratch.c_str(), text.data(), text.size());
     } catch (CException&) {
         return false;
     }
     const char* section = GetSectionName();
     if (!WritePrivateProfileString(section, GetNumberOfColorsKey(), CFormat("%d", m_numberOfColors).c_str(),
-                                   copy.c_str()))
+                                   scratch.c_str()))
         return false;
     for (int i = 0; i < kRows; ++i)
         if (!WritePrivateProfileString(section, kRowTable[i].entryName,
-                                       CFormat("%d", int(m_colors[i].GetValue())).c_str(), copy.c_str()))
+                                       CFormat("%d", int(m_colors[i].GetValue())).c_str(), scratch.c_str()))
             return false;
     try {
-        CFile::Rename(copy.c_str(), path);
+        text = CFile::ReadAll(scratch.c_str());
+        CFile::WriteAll(path, text.data(), text.size());
     } catch (CException&) {
         return false;
     }

@@ -173,14 +173,14 @@ int CLangTool::ExportTexts()
     file.SetSeparator(separator);
     if (encoding != LanguageDialogs::ENCODING_OEM)
         file.SetOem();
-    if (!file.OpenWrite(path.c_str())) {
-        AfxMessageBox(IDS_COULD_NOT_OPEN_FILE, MB_OK | MB_ICONEXCLAMATION);
-        return 1;
-    }
-
     // A file that cannot be written whole is given up: the file it would
-    // have replaced stays as it was.
+    // have replaced stays as it was. That holds from the byte-order mark
+    // that opening a UTF-16 file writes.
     try {
+        if (!file.OpenWrite(path.c_str())) {
+            AfxMessageBox(IDS_COULD_NOT_OPEN_FILE, MB_OK | MB_ICONEXCLAMATION);
+            return 1;
+        }
         file.WriteField("Index");
         for (const LangExchangeColumn& column : columns)
             file.WriteQuotedField(AnsiToOem(column.name.view()));

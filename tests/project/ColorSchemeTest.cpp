@@ -270,3 +270,32 @@ TEST_F(ColorSchemeTest, AFailedWriteKeepsTheOldFile)
     EXPECT_NE(read().find("GrAnaBarBgColor=7"), std::string::npos);
     EXPECT_NE(read().find("GrSysMonitorBgColor="), std::string::npos);
 }
+
+TEST_F(ColorSchemeTest, ASchemeSavedThroughALinkKeepsTheLink)
+{
+    // The scheme file is a link to a shared file; a link planted where the
+    // old save wrote its copy points at a file of someone else's.
+    const fs::path shared = folder_.root / "shared.clr";
+    const fs::path victim = folder_.root / "victim.txt";
+    {
+        std::ofstream(shared) << "[ColorScheme]\nNumberOfColors=16\nGrAnaBarBgColor=3\n";
+        std::ofstream(victim) << "untouched";
+    }
+    const fs::path link = folder_.ColorFolder() / "LINKED.clr";
+    fs::create_directories(link.parent_path());
+    fs::create_symlink(shared, link);
+    fs::create_symlink(victim, link.string() + ".new");
+
+    DColorScheme scheme;
+    scheme.SetColor(13, 7);
+    ASSERT_TRUE(scheme.WriteFile(link.string().c_str()));
+    EXPECT_TRUE(fs::is_symlink(link));
+    std::ifstream in(shared);
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_NE(text.find("GrAnaBarBgColor=7"), std::string::npos) << text;
+    std::ifstream victimIn(victim);
+    EXPECT_EQ(std::string((std::istreambuf_iterator<char>(victimIn)), std::istreambuf_iterator<char>()), "untouched");
+    // Nothing of the save stays beside the file.
+    for (const auto& e : fs::directory_iterator(link.parent_path()))
+        EXPECT_TRUE(e.path() == link || e.path().string() == link.string() + ".new") << e.path();
+}

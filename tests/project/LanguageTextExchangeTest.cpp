@@ -366,25 +366,29 @@ TEST_F(LanguageTextExchangeTest, AFileThatCannotBeCompletedLeavesThePreviousOne)
         int count;
         int err;
     };
-    // A full disk at the first and at the third write, a failed sync, a
-    // failed close.
+    // A full disk at the first write (in a UTF-16 file its byte-order mark)
+    // and at the third, a failed sync, a failed close; in either form.
     const Case cases[] = {{FileStep::write, 1, ENOSPC},
                           {FileStep::write, 3, ENOSPC},
                           {FileStep::sync, 1, EIO},
                           {FileStep::close, 1, EIO}};
-    for (const Case& c : cases) {
-        Spit("the file before\r\n");
-        const size_t shown = user_.Shown().size();
-        {
-            FileFaultInjector fault(c.step, c.count, c.err, "texts.txt");
-            EXPECT_EQ(1, Tool().ExportTexts());
-            EXPECT_TRUE(fault.Fired());
+    for (const int encoding : {LanguageDialogs::ENCODING_ANSI, LanguageDialogs::ENCODING_UNICODE})
+        for (const Case& c : cases) {
+            SCOPED_TRACE(encoding);
+            dialogs_.encoding = encoding;
+            Spit("the file before\r\n");
+            const size_t shown = user_.Shown().size();
+            {
+                FileFaultInjector fault(c.step, c.count, c.err, "texts.txt");
+                EXPECT_EQ(1, Tool().ExportTexts());
+                EXPECT_TRUE(fault.Fired());
+            }
+            EXPECT_EQ("the file before\r\n", Slurp());
+            EXPECT_EQ(1, std::distance(fs::directory_iterator(dir_), fs::directory_iterator()));
+            ASSERT_EQ(shown + 1, user_.Shown().size());
+            EXPECT_EQ(LoadResString(IDS_TEXT_FILE_NOT_WRITTEN), user_.Shown().back().text);
         }
-        EXPECT_EQ("the file before\r\n", Slurp());
-        EXPECT_EQ(1, std::distance(fs::directory_iterator(dir_), fs::directory_iterator()));
-        ASSERT_EQ(shown + 1, user_.Shown().size());
-        EXPECT_EQ(LoadResString(IDS_TEXT_FILE_NOT_WRITTEN), user_.Shown().back().text);
-    }
+    dialogs_.encoding = LanguageDialogs::ENCODING_ANSI;
     // Given up, the file is not written later either.
     {
         DelimitedTextFile file;
