@@ -2,6 +2,7 @@
 #include "docmodel/DDataField.h"
 
 #include "platform/base/Archive.h"
+#include "platform/base/Exceptions.h"
 
 #include <algorithm>
 #include <vector>
@@ -35,6 +36,11 @@ void DInteger::Serialize(CArchive& ar)
     } else {
         LONG v;
         ar >> v;
+        // A value outside the field's range that no coordinate or extent
+        // of any display reaches is damage (the edges of graphic objects
+        // are sums of such fields): the archive is refused.
+        if ((v < -32768 || v > 32767) && !IsInRange(int(v)))
+            AfxThrowArchiveException(CArchiveException::badSchema);
         m_value = v;
     }
 }

@@ -517,3 +517,39 @@ TEST_F(GroupTest, ANestingDeeperThanTheEditorFormsIsRefusedWhenRead)
         }
     }
 }
+
+TEST_F(GroupTest, GeometryNoDisplayHoldsIsRefusedFromTheArchive)
+{
+    // A paste of 842084864 + 1915881472 overflowed the right edge.
+    struct Case {
+        const char* what;
+        void (*spoil)(Box&);
+        bool refused;
+    };
+    const Case cases[] = {
+        {"x", [](Box& b) { b.SetX(842084864); }, true},
+        {"y", [](Box& b) { b.SetY(-40000); }, true},
+        {"width", [](Box& b) { b.SetWidth(1915881472); }, true},
+        {"height", [](Box& b) { b.SetHeight(32768); }, true},
+        {"the edges of the range", [](Box& b) { b.SetX(-32768), b.SetWidth(32767); }, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Box box(0, 0, 9, 9);
+        c.spoil(box);
+        CMemFile file;
+        {
+            CArchive ar(&file, CArchive::store);
+            ar.WriteObject(&box);
+        }
+        file.SeekToBegin();
+        CArchive ar(&file, CArchive::load);
+        if (c.refused) {
+            EXPECT_THROW(ar.ReadObject(nullptr), CArchiveException);
+        } else {
+            std::unique_ptr<CObject> back(ar.ReadObject(nullptr));
+            ASSERT_NE(back, nullptr);
+            EXPECT_EQ(static_cast<Box*>(back.get())->GetX(), box.GetX());
+        }
+    }
+}
