@@ -132,21 +132,18 @@ protected:
         list_ = dynamic_cast<CViewBlockList*>(FindView(VIEW_BLOCK_LIST, 0));
         ASSERT_NE(list_, nullptr);
         painter_.BuildLayout();
-        terminal_ = dynamic_cast<TestTerminal*>(GetTerminal());
-        ASSERT_NE(terminal_, nullptr);
-        terminal_->SetPainter(&painter_);
-        terminal_->SetEncoderClass(Terminal::ENC_Key, "FunctionKeyTestEncoder");
+        auto* terminal = dynamic_cast<TestTerminal*>(GetTerminal());
+        ASSERT_NE(terminal, nullptr);
+        terminal->SetPainter(&painter_);
+        terminal->SetEncoderClass(Terminal::ENC_Key, "FunctionKeyTestEncoder");
         block_ = Blocks()->GetOrCreateBlock(1, 0);
         block_->m_Name.FromString("Pumps");
         Blocks()->GetOrCreateBlock(3, 0)->m_Name.FromString("Valves");
         doc_->SetModifiedFlag(FALSE);
     }
-    void TearDown() override
-    {
-        FunctionKeyTerminal::keyField = false;
-        if (terminal_)
-            terminal_->SetPainter(nullptr);
-    }
+    // The terminal belongs to the project: a test that closes the project
+    // deletes it, so nothing here touches it. The painter outlives the run.
+    void TearDown() override { FunctionKeyTerminal::keyField = false; }
 
     DBlockContainer* Blocks() const { return doc_->GetProject()->GetBlockContainer(); }
     static COEListCtrl* List(CDialog& d) { return static_cast<COEListCtrl*>(d.GetDlgItem(FkeyDia::IDC_LIST)); }
@@ -202,11 +199,10 @@ protected:
 
     FakeClock clock_;
     TestProjectEnvironment env_;
+    FunctionKeyTestPainter painter_;
     ProgramRun run_;
     ScriptedUser user_;
     ScriptedDialogs dialogs_;
-    FunctionKeyTestPainter painter_;
-    TestTerminal* terminal_ = nullptr;
     CZPWinDoc* doc_ = nullptr;
     CViewBlockList* list_ = nullptr;
     DBlock* block_ = nullptr;
