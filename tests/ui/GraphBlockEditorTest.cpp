@@ -122,6 +122,15 @@ struct GraphEditorTestSheet {
     static inline int calls = 0;
     static inline DPoint at;
     static inline bool applyFirst = false;
+    // The runner, with nothing left over from an earlier test.
+    static ObjectSheetRunner Fresh()
+    {
+        answer = 0;
+        calls = 0;
+        at = DPoint();
+        applyFirst = false;
+        return &Run;
+    }
     static int Run(const char*, DBase* object, int)
     {
         ++calls;
@@ -282,7 +291,7 @@ TEST_F(GraphBlockEditorTest, CreationToolsMakeOneObjectAndGoBackToThePointer)
 
     // The numeric tool opens the sheet of a new object at the click point;
     // Cancel leaves the block as it was.
-    SheetAnswers(&GraphEditorTestSheet::Run);
+    SheetAnswers(GraphEditorTestSheet::Fresh());
     GraphEditorTestSheet::answer = 0;
     editor_->SetTool(GraphBlockEditor::TOOL_CREATE, kKindGrAnaNumeric);
     Click(50, 60);
@@ -362,8 +371,7 @@ TEST_F(GraphBlockEditorTest, DoubleClickOverSeveralObjectsAsksWhichAndCancelEdit
 {
     DGrRectangle* a = AddRect(0, 0, 30, 30);
     DGrRectangle* b = AddRect(10, 10, 30, 30);
-    SheetAnswers(&GraphEditorTestSheet::Run);
-    GraphEditorTestSheet::calls = 0;
+    SheetAnswers(GraphEditorTestSheet::Fresh());
     GraphEditorTestSheet::answer = 1;
 
     editor_->OnLButtonDblClk(CPoint(15, 15));
