@@ -263,6 +263,19 @@ TEST_F(DrawLibAObjectsTest, AVUScaleTicksAndLabels)
     EXPECT_EQ(Drawn([] { DrawVUTickA(100, 100, 5, 700, nullptr, 0); }).size(), 4u);
 }
 
+TEST_F(DrawLibAObjectsTest, TheVUArcLiesOnFifteenSeventeenthsOfTheScaleWidth)
+{
+    // Scale 40..159 (119 wide, 7 x 17): radius 105; centre x 120 (the
+    // middle of 20..220), y = scale top 5 + 105 + 1, so that the arc's
+    // peak is the pixel below the top. The arc runs from 236 to 304 degrees.
+    const DialScaleA noTicks{0, 100, 0, 0};
+    const auto arc = Drawn([&] { DrawVUScaleA(20, 220, {40, 5, 159, 100}, noTicks, 1, 0); });
+    EXPECT_EQ(arc, Drawn([] { DrawArcA(120, 111, 105, 236, 304, 1.0f, 0); }));
+    EXPECT_TRUE(arc.count({120, 6}));
+    for (const auto& [x, y] : arc)
+        EXPECT_GE(y, 6) << x;
+}
+
 TEST_F(DrawLibAObjectsTest, ClockMarksByRadiusAndTheHandsAtTenPastEleven)
 {
     // Unframed: the marks lie at the radius itself. The 4 o'clock mark

@@ -12,11 +12,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <cstdlib>
 #include <ctime>
 #include <set>
 #include <string>
-#include <tuple>
 #include <utility>
 
 namespace {
@@ -441,18 +442,53 @@ TEST_F(DrawLibBTest, ClockMarksGrowWithTheDial)
     EXPECT_TRUE(framed.count({at17 + 1, 61}));
 }
 
+TEST_F(DrawLibBTest, TheVUArcLiesOnFifteenSeventeenthsOfTheDialWidth)
+{
+    // Dial area 40..159 (119 wide, 7 x 17): radius 105; centre x 100 (the
+    // middle of the object 0..200), y = top 5 + 105 + 1, so that the arc's
+    // peak is the pixel below the top. The arc runs from 236 to 304 degrees.
+    const DrawLibBTestPoints arc = Drawn([&] { DrawVUMeterB(0, 0, 200, 120, 40, 5, 159, 100, 0, 0, 100, 0, 0, 0, 0); });
+    EXPECT_EQ(arc, Drawn([&] { DrawArcB(100, 111, 105, 236, 304, 1.0f); }));
+    EXPECT_TRUE(arc.count({100, 6}));
+    EXPECT_TRUE(Points(0, 0, kWidth - 1, 5).empty());
+}
+
 TEST_F(DrawLibBTest, DegenerateDialsDrawNoScale)
 {
-    // Steps of 0, an empty range and an inverted one: the dial's outline
-    // at most, and no crash.
-    for (const auto& [min, max, tic, division] :
-         {std::tuple{0.0, 100.0, 0.0, 0.0}, std::tuple{50.0, 50.0, 1.0, 10.0}, std::tuple{100.0, 0.0, 1.0, 10.0}}) {
-        Clear();
-        DrawVUMeterB(10, 10, 110, 70, 20, 21, 100, 58, 0, min, max, tic, division, 0, 0);
-        DrawSpeedometerB(170, 60, 30, 140, 30, 200, 70, 180, min, max, division, tic, 0);
-        DrawTrendB(int(min), int(max), 3, 30, 80, 200, 110, 600, long(division), long(tic), int(division), int(tic), 0);
-        DrawDiagramB(30, 80, 200, 110, min, max, division, tic, min, max, division, tic);
-        SUCCEED();
+    // The VU meter, the speedometer, the trend (its time axis over the same
+    // range) and the diagram, each with one range and steps.
+    struct Scale {
+        double min, max, tic, division;
+    };
+    const char* names[] = {"VU meter", "speedometer", "trend", "diagram"};
+    auto drawn = [&](const Scale& s) {
+        return std::array{
+            Drawn([&] { DrawVUMeterB(10, 10, 110, 70, 20, 21, 100, 58, 0, s.min, s.max, s.tic, s.division, 0, 0); }),
+            Drawn([&] { DrawSpeedometerB(170, 60, 30, 140, 30, 200, 70, 180, s.min, s.max, s.division, s.tic, 0); }),
+            Drawn([&] {
+                DrawTrendB(int(s.min), int(s.max), 3, 30, 80, 200, 110, long(s.max - s.min), long(s.division),
+                           long(s.tic), int(s.division), int(s.tic), 0);
+            }),
+            Drawn([&] {
+                DrawDiagramB(30, 80, 200, 110, s.min, s.max, s.division, s.tic, s.min, s.max, s.division, s.tic);
+            })};
+    };
+    // Without steps: the outline alone, which a sound scale adds to.
+    const auto outline = drawn({0, 100, 0, 0});
+    const auto scaled = drawn({0, 100, 10, 50});
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_FALSE(outline[i].empty()) << names[i];
+        EXPECT_GT(scaled[i].size(), outline[i].size()) << names[i];
+        EXPECT_TRUE(std::includes(scaled[i].begin(), scaled[i].end(), outline[i].begin(), outline[i].end()))
+            << names[i];
+    }
+    // Negative steps, more ticks than pixels, an empty range and an
+    // inverted one: the outline, and nothing of the scale.
+    for (const Scale& s :
+         {Scale{0, 100, -10, -50}, Scale{0, 100, 0.001, 0.001}, Scale{50, 50, 10, 50}, Scale{100, 0, 10, 50}}) {
+        const auto degenerate = drawn(s);
+        for (int i = 0; i < 4; ++i)
+            EXPECT_EQ(degenerate[i], outline[i]) << names[i] << " " << s.min << ".." << s.max << " by " << s.tic;
     }
 }
 
