@@ -482,18 +482,20 @@ TEST(ChartAndDialLibraryB, TheMeterAndDiagramRecordsCarryTheLibrarysLayouts)
     TerminalDrawing* previous = GetTerminalDrawing();
     SetTerminalDrawing(&library);
 
+    // The new meter (Angle 300, no frame): radius 24 and centre (24, 24);
+    // the dial runs across the circle, 0 to 48, from its top 0 down to
+    // r + (y of the arc's start) + cy - (y of the lowest point) + 1 =
+    // 24 + (24 + 20) + 24 - (24 + 23) + 1 = 46: the start lies 120 degrees
+    // round (24 x 28377 / 32768 = 20), the lowest point at 90 (the table's
+    // sine of 32767 makes 24 x it 23).
     DGrAnaSMeter meter;
+    ASSERT_EQ(meter.m_Angle.GetValue(), 300);
+    ASSERT_EQ(meter.m_Frame.GetValue(), 0);
     const Fields sent = fieldsOf(meter);
     ASSERT_EQ(sent.size(), 17u);
-    const int cx = std::stoi(sent[0]), cy = std::stoi(sent[1]), radius = std::stoi(sent[15]);
-    EXPECT_GT(radius, 0);
+    EXPECT_EQ(Fields(sent.begin(), sent.begin() + 6), (Fields{"24", "24", "0", "0", "48", "46"}));
+    EXPECT_EQ(sent[15], "24");
     int left = 0, top = 0, right = 0, bottom = 0;
-    ASSERT_EQ(LayoutSpeedometerB(cx, cy, radius, meter.m_Angle.GetValue(), meter.m_Frame.GetValue(), left, top, right,
-                                 bottom),
-              1);
-    EXPECT_EQ(Fields(sent.begin() + 2, sent.begin() + 6),
-              (Fields{std::to_string(left), std::to_string(top), std::to_string(right), std::to_string(bottom)}));
-    EXPECT_NE(Fields(sent.begin(), sent.begin() + 6), (Fields{"0", "0", "0", "0", "0", "0"}));
 
     DGrDiagram diagram;
     const Fields record = fieldsOf(diagram);
