@@ -357,7 +357,8 @@ void DString::SetDatatypeValue(const char* text, unsigned datatype)
         break;
     case 64:
     case 2048:
-        out = CFormat("%u", unsigned(RtAtoi(text)));
+        // The whole unsigned 32-bit range; a minus sign wraps.
+        out = CFormat("%u", unsigned(uint32_t(RtAtolWide(text))));
         break;
     case 128:
     case 0x4000:

@@ -3,8 +3,10 @@
 // macros that end with a jump, renumbering on delete, insert and drag and
 // drop, the clipboard keys, the macro numbers and names, OK writing the
 // tree order and Cancel leaving the project, and a macro made by the user
-// from the Functions menu that survives saving and opening the project.
+// from the Functions menu that survives saving and opening the project;
+// on a test terminal, the "Grouped" event and a terminal without I/O events.
 #include "docmodel/EditionTexts.h"
+#include "encoders/TOMacro.h"
 #include "platform/base/CLocale.h"
 #include "platform/base/Profile.h"
 #include "platform/ui/Controls.h"
@@ -16,6 +18,7 @@
 #include "project/DBlockContainer.h"
 #include "project/DMacro.h"
 #include "project/DProject.h"
+#include "terminals/EncoderFactory.h"
 #include "tests/support/FakeClock.h"
 #include "tests/support/ProgramRun.h"
 #include "tests/support/ScriptedUser.h"
@@ -36,6 +39,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -449,6 +453,93 @@ TEST_F(MacroEditorTest, AnEventTheEncoderRefusesKeepsTheDialogOpenWithItsMessage
     ASSERT_EQ(user_.Shown().size(), 1u);
     EXPECT_EQ(std::string(user_.Shown()[0].text.c_str()), "Digital event can not be used together with an Analog I/O");
     EXPECT_EQ(std::string(user_.Shown()[0].caption.c_str()), "Entry is not valid");
+}
+
+// The macro steps of a test terminal: every I/O event type, "Grouped"
+// too; with ioEvents off only block jumps.
+class MacroEventTestEncoder : public TOMacroKey {
+public:
+    using TOMacroKey::TOMacroKey;
+    static inline bool ioEvents = true;
+    int ValidateIOEventType(int type) override
+    {
+        return type >= KeyType::Momentary && type <= KeyType::DecAnalog ? 0 : 1005;
+    }
+    int ValidateType(int type) override
+    {
+        return type == KeyAction::BlockJump || (ioEvents && type == KeyAction::IO) ? 0 : 1005;
+    }
+};
+
+class MacroEventTestTerminal : public ProjectTestTerminal {
+public:
+    explicit MacroEventTestTerminal(int id) : ProjectTestTerminal(id)
+    {
+        SetEncoderClass(ENC_MacroKey, "MacroEventTestEncoder");
+    }
+};
+
+class MacroEventTest : public ::testing::Test {
+protected:
+    MacroEventTest() { SetProfileKey(GetBrandString(18), "Panelforge"); }
+    void SetUp() override
+    {
+        MacroEventTestEncoder::ioEvents = true;
+        RegisterEncoderFactory("MacroEventTestEncoder",
+                               [](Terminal* t) -> TObject* { return new MacroEventTestEncoder(t); });
+        RegisterTestTerminalClass<MacroEventTestTerminal>();
+        ASSERT_TRUE(run_.Start());
+        run_.NewProject();
+        ASSERT_NE(GetActiveChildDocument(), nullptr);
+    }
+    void TearDown() override { MacroEventTestEncoder::ioEvents = true; }
+    std::unique_ptr<ME> Open()
+    {
+        auto dialog = std::make_unique<ME>();
+        EXPECT_TRUE(dialog->Create(ME::IDD));
+        return dialog;
+    }
+    static bool Enabled(ME& d, int id) { return d.GetDlgItem(id)->IsWindowEnabled() != FALSE; }
+    static CComboBox* Events(ME& d) { return static_cast<CComboBox*>(d.GetDlgItem(ME::IDC_EVENT)); }
+    static std::string Event(ME& d) { return Events(d)->GetLBText(Events(d)->GetCurSel()).c_str(); }
+
+    FakeClock clock_;
+    TestProjectEnvironment env_;
+    ProgramRun run_;
+    ScriptedUser user_;
+};
+
+TEST_F(MacroEventTest, GroupedTakesAnUnsignedGroupNumber)
+{
+    for (const auto& [typed, stored] : {std::pair{"007", "7"}, std::pair{"4294967295", "4294967295"}}) {
+        std::unique_ptr<ME> dialog = Open();
+        ASSERT_NE(Events(*dialog)->FindStringExact(-1, "Grouped"), -1) << "the terminal offers groups";
+        EXPECT_FALSE(Enabled(*dialog, ME::IDC_VALUE)) << "Set takes no value";
+        Events(*dialog)->SelectAsUser(Events(*dialog)->FindStringExact(-1, "Grouped"));
+        EXPECT_EQ(std::string(dialog->GetDlgItemText(ME::IDC_VALUE_LABEL).c_str()), "Group No.");
+        EXPECT_TRUE(Enabled(*dialog, ME::IDC_VALUE));
+        TypeInto(dialog.get(), ME::IDC_ADDRESS, "M5");
+        dialog->SendMessage(WM_COMMAND, WPARAM(UINT(ME::IDC_ADDRESS) | (UINT(EN_KILLFOCUS) << 16)),
+                            LPARAM(dialog->GetDlgItem(ME::IDC_ADDRESS)->GetSafeHwnd()));
+        TypeInto(dialog.get(), ME::IDC_VALUE, typed);
+        dialog->PressButton(IDOK);
+        ASSERT_TRUE(dialog->IsEnded()) << (user_.Shown().empty() ? "" : user_.Shown()[0].text.c_str());
+        DMacroKey result;
+        dialog->GetEvent(result);
+        EXPECT_EQ(result.m_Type.GetValue(), KeyAction::IO);
+        EXPECT_EQ(result.m_IOEventType.GetValue(), KeyType::Grouped);
+        EXPECT_EQ(std::string(result.m_EventValue.GetString().c_str()), stored) << typed;
+    }
+}
+
+TEST_F(MacroEventTest, ATerminalWithoutIoEventsLeavesTheirControlsOff)
+{
+    MacroEventTestEncoder::ioEvents = false;
+    std::unique_ptr<ME> dialog = Open();
+    for (int id : {ME::IDC_ADDRESS, ME::IDC_IO, ME::IDC_EVENT, ME::IDC_EVENT_LABEL, ME::IDC_VALUE})
+        EXPECT_FALSE(Enabled(*dialog, id)) << id;
+    EXPECT_EQ(Event(*dialog), "Momentary");
+    EXPECT_TRUE(Enabled(*dialog, ME::IDC_JUMP_RADIO));
 }
 
 // Functions > "Macr&os...": the user adds START, appends "Set" on M0 and a
