@@ -9,6 +9,7 @@
 #include "render/TextBoxGeometry.h"
 #include "tests/support/FakeRenderModel.h"
 #include "tests/support/ModelsByName.h"
+#include "tests/support/ScratchFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -163,12 +164,11 @@ TEST_F(TerminalFontsTest, EachCodePageHoldsItsOwnCharacters)
     EXPECT_EQ(GetFamilyGlyph(kGlyph8x8, 255), nullptr);
 }
 
-// Every table as a sheet of 16 x 8 glyphs, for the eye: written to
-// glyph-sheets/ beside the test program.
+// Every table as a sheet of 16 x 8 glyphs, for the eye: kept in
+// glyph-sheets/ under PNF_SHOT_DIR when a run asks for pictures.
 TEST_F(TerminalFontsTest, EveryTableMakesAGlyphSheet)
 {
-    const std::filesystem::path folder = std::filesystem::read_symlink("/proc/self/exe").parent_path() / "glyph-sheets";
-    std::filesystem::create_directories(folder);
+    const PictureFolder folder("glyph-sheets");
     const int fonts[] = {0, 1, 2, 3};
     const char* names[] = {"5x5", "6x8", "8x8", "8x16"};
     for (int page : {0, 437, 850, 852, 866, 869}) {

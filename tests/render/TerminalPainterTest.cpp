@@ -7,6 +7,7 @@
 #include "render/DibUtilities.h"
 #include "render/PanelPainters.h"
 #include "tests/support/FakeRenderModel.h"
+#include "tests/support/ScratchFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -533,9 +534,7 @@ TEST_F(TerminalPainterTest, ASheetTooLongWarnsOnceWhileCountingAndATouchPanelPri
 
 TEST_F(TerminalPainterTest, SavesEveryPanelPicture)
 {
-    const std::filesystem::path folder =
-        std::filesystem::read_symlink("/proc/self/exe").parent_path() / "panel-pictures";
-    std::filesystem::create_directories(folder);
+    const PictureFolder folder("panel-pictures");
     for (const TerminalPainterTestRow& row : kTerminalPainterTestRows) {
         std::unique_ptr<TerminalPainter> p(row.create(nullptr));
         int w = 0, h = 0;

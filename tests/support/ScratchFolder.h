@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -27,6 +28,7 @@ public:
     ScratchFolder& operator=(const ScratchFolder&) = delete;
 
     std::string Path(const char* name) const { return (dir_ / name).string(); }
+    const std::filesystem::path& Dir() const { return dir_; }
     static std::string Slurp(const std::string& path)
     {
         std::ifstream f(path, std::ios::binary);
@@ -39,5 +41,26 @@ public:
     }
 
 private:
+    std::filesystem::path dir_;
+};
+
+// Where a test writes pictures for a look: the folder named by the
+// subfolder under PNF_SHOT_DIR when a run asks for pictures (kept), else a
+// scratch folder of the test's own (removed with the object).
+class PictureFolder {
+public:
+    explicit PictureFolder(const char* subfolder) : scratch_(subfolder)
+    {
+        if (const char* shots = std::getenv("PNF_SHOT_DIR")) {
+            dir_ = std::filesystem::path(shots) / subfolder;
+            std::filesystem::create_directories(dir_);
+        } else {
+            dir_ = scratch_.Dir();
+        }
+    }
+    std::filesystem::path operator/(const std::string& name) const { return dir_ / name; }
+
+private:
+    ScratchFolder scratch_;
     std::filesystem::path dir_;
 };

@@ -29,6 +29,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <unistd.h>
@@ -41,12 +42,15 @@ struct PanelPrintingTestPath : ShellServices {
     CString GetActiveDocumentPath() override { return "/plans/press.zpa"; }
 };
 
-// Keeps a page picture in panel-prints/ beside the test program for a look.
+// Keeps a page picture in panel-prints/ under PNF_SHOT_DIR when a run asks
+// for pictures (the pages are in the test's own folder in any case).
 void PanelPrintingTestKeep(const QImage& page, const char* name)
 {
-    const fs::path folder = fs::read_symlink("/proc/self/exe").parent_path() / "panel-prints";
-    fs::create_directories(folder);
-    page.save(QString::fromStdString((folder / name).string()));
+    if (const char* dir = std::getenv("PNF_SHOT_DIR")) {
+        const fs::path folder = fs::path(dir) / "panel-prints";
+        fs::create_directories(folder);
+        page.save(QString::fromStdString((folder / name).string()));
+    }
 }
 
 class PanelPrintingTest : public ::testing::Test {

@@ -444,7 +444,7 @@ std::map<UINT, Expected> projectWindowCommandList()
         {30002, {Reach::Rule}},
         {30005, {Reach::Rule}}, // the test model has no alarm list: its own test
         {30079, {Reach::Rule}},
-        {30173, {Reach::Missing}},
+        {30173, {Reach::Rule}}, // the test model has no recipes: their own test
         {30059, {Reach::Rule}},
         {30073, {Reach::Rule}}, // the model has no disk
         {30155, {Reach::Rule}}, // the test model has no modem
@@ -458,8 +458,8 @@ std::map<UINT, Expected> projectWindowCommandList()
         {30160, {Reach::Dialog, CDiaSetupPortSelection::IDD}},
         {30087, {Reach::Rule}}, // the test model has no expansion slots: their own test
         {30161, {Reach::Dialog, CDiaSetupPeripherals::IDD}},
-        {30180, {Reach::Missing}},
-        {30181, {Reach::Missing}},
+        {30180, {Reach::Rule}}, // nor network services
+        {30181, {Reach::Rule}}, // nor user accounts
         {30126, {Reach::Rule}}, // no TCP/IP connections on the test model
         {30127, {Reach::Rule}},
         {30300, {Reach::Skip}}, // the driver's dialog: its own test
