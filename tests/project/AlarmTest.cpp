@@ -441,7 +441,9 @@ TEST(AlarmEditTest, TypingAndInsertingObjects)
     EXPECT_EQ(alarm.GetCursor(), 4u);
     alarm.SetCursor(2);
     EXPECT_TRUE(alarm.CanInsertObjectAt(2));
-    static int answer = 1;
+    // The sheet's answer, set on every run (the repeats of one process too).
+    static int answer;
+    answer = 1;
     ObjectSheetRunner previous = SetObjectSheetRunner([](const char*, DBase*, int) -> int { return answer; });
     DTxObject* number = alarm.InsertAnalogNumeric();
     ASSERT_TRUE(number);
