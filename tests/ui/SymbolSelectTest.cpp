@@ -90,9 +90,9 @@ protected:
         script_.Expect(AFX_IDD_FILEOPEN, IDOK, [this, names](CDialog& d) {
             auto& files = static_cast<CFileDialog&>(d);
             EXPECT_EQ(files.m_ofn.lpstrTitle, "Import");
-            // The combined entry and the eleven formats: "All Files" stands after
-            // the list's end.
-            EXPECT_EQ(files.GetFilters().size(), 12u);
+            // The combined entry and the seven formats read here: "All Files"
+            // stands after the list's end.
+            EXPECT_EQ(files.GetFilters().size(), 8u);
             EXPECT_EQ(files.GetFilters().back().first, "TIF - Tagged Image File Format");
             files.ChangeFolder(folder_.Path("").c_str());
             files.SetFileNameText(names.c_str());
