@@ -284,12 +284,8 @@ std::unique_ptr<QMessageBox> BuildMessageBox(const MessageBoxRequest& r)
     if (def < buttons.size())
         box->setDefaultButton(buttons[def].qt);
     // The box sizes itself by its text; its title bar shows the whole title
-    // too, beside the window manager's icon and buttons (a bold title, to be
-    // safe).
-    QFont titleFont = box->font();
-    titleFont.setBold(true);
-    const int titleBar = box->style()->pixelMetric(QStyle::PM_TitleBarHeight);
-    const int titleWidth = QFontMetrics(titleFont).horizontalAdvance(caption) + 5 * titleBar;
+    // too.
+    const int titleWidth = TitleBarWidth(box.get(), caption);
     if (auto* grid = qobject_cast<QGridLayout*>(box->layout()))
         grid->addItem(new QSpacerItem(titleWidth, 0, QSizePolicy::Minimum, QSizePolicy::Fixed), grid->rowCount(), 0, 1,
                       grid->columnCount());

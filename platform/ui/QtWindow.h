@@ -183,6 +183,8 @@ QWidget* MakeTreeWidget(QWidget* parent);
 void SetUpDownBuddy(QWidget* upDown, QWidget* buddy);
 // The free area of the screen a window shows on (its owner's screen).
 QRect ScreenFreeArea(const QWidget* window);
+// The width a window's title bar needs for its whole title (0 for none).
+int TitleBarWidth(const QWidget* window, const QString& title);
 // Before a dialog window first shows: it grows to what its controls need
 // now (texts and items the program gave them after it was made), never
 // past the screen's free area, and stays inside that area, keeping the

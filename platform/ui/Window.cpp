@@ -14,6 +14,7 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QCursor>
+#include <QFontMetrics>
 #include <QGroupBox>
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -979,6 +980,17 @@ QRect ScreenFreeArea(const QWidget* window)
     return screen ? screen->availableGeometry() : QRect();
 }
 
+int TitleBarWidth(const QWidget* w, const QString& title)
+{
+    if (title.isEmpty())
+        return 0;
+    // Beside the title stand the window manager's icon and buttons; its
+    // title font may be bold.
+    QFont font = w->font();
+    font.setBold(true);
+    return QFontMetrics(font).horizontalAdvance(title) + 5 * w->style()->pixelMetric(QStyle::PM_TitleBarHeight);
+}
+
 void FitWindowOnScreen(QWidget* w)
 {
     if (!w || !w->isWindow())
@@ -995,7 +1007,10 @@ void FitWindowOnScreen(QWidget* w)
     QLayout* layout = w->layout();
     if (layout)
         layout->activate();
-    const QSize wanted = layout ? w->size().expandedTo(w->sizeHint()) : w->size();
+    QSize wanted = layout ? w->size().expandedTo(w->sizeHint()) : w->size();
+    // Its title bar shows the whole title.
+    if (!(w->windowFlags() & Qt::FramelessWindowHint))
+        wanted.setWidth(std::max(wanted.width(), TitleBarWidth(w, w->windowTitle())));
     const QSize room = windowRoom(w);
     if (layout && room.isValid() && (w->minimumWidth() > room.width() || w->minimumHeight() > room.height())) {
         layout->setSizeConstraint(QLayout::SetNoConstraint);

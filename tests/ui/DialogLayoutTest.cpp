@@ -227,8 +227,16 @@ TEST_F(DialogLayoutTest, EveryTemplateAndFormViewShowsWholeWithoutOverlapsOrCutT
             ADD_FAILURE() << "dialog " << name << " \"" << t.caption.c_str() << "\": " << fault;
         EXPECT_LE(host->width(), kScreen.width()) << "dialog " << name << " is wider than the screen";
         EXPECT_LE(host->height(), kScreen.height()) << "dialog " << name << " is taller than the screen";
-        if (dialog)
+        if (dialog) {
+            // As it is about to show: its title bar holds its whole title.
+            FitWindowOnScreen(host);
+            QFont bold = host->font();
+            bold.setBold(true);
+            const int title = QFontMetrics(bold).horizontalAdvance(host->windowTitle());
+            EXPECT_GE(host->width(), std::min(title, ScreenFreeArea(host).width()))
+                << "dialog " << name << " cuts its title \"" << host->windowTitle().toStdString() << "\"";
             dialog->DestroyWindow();
+        }
     }
 
     // The form views, in a project, with the texts the program gives them.
