@@ -1,6 +1,7 @@
 // The documentation printed through a real device: a PDF file holds the
 // pages the counting walk recorded, each with its header, and a bitmap
-// stands on the page where the formatter put it.
+// stands on the page where the formatter put it; a macro that would break
+// across a page starts on the next one.
 #include "ui/dialogs/DocumentPrinting.h"
 #include "docmodel/CPageData.h"
 #include "docmodel/CPrintFormatter.h"
@@ -10,6 +11,8 @@
 #include "platform/ui/MessageLoop.h"
 #include "platform/ui/WaitCursor.h"
 #include "project/DBlockContainer.h"
+#include "project/DKey.h"
+#include "project/DMacro.h"
 #include "project/DMain.h"
 #include "project/DProject.h"
 #include "project/DTextBlock.h"
@@ -28,6 +31,8 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <iterator>
+#include <sstream>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -198,6 +203,56 @@ TEST_F(DocumentPrintingTest, TheBlockListViewPrintsTheDocumentationWithoutAsking
     EXPECT_NE(pages[0].find("DRYER"), std::string::npos) << pages[0];
     const std::string last = "Page:" + std::to_string(pages.size()) + "/" + std::to_string(pages.size());
     EXPECT_NE(pages.back().find(last), std::string::npos) << pages.back();
+}
+
+TEST_F(DocumentPrintingTest, AMacroThatWouldBreakAcrossAPageStartsOnTheNextOne)
+{
+    // Thirty macros of seven steps each fill several pages. A step jumps to
+    // block 100 x macro + step, so each printed line tells its macro.
+    const int macros = 30, steps = 7;
+    for (int m = 1; m <= macros; ++m) {
+        DMacroEventContainer macro;
+        macro.m_Name.SetText(("MACRO" + std::to_string(m)).c_str());
+        for (int s = 1; s <= steps; ++s) {
+            DMacroKey step;
+            step.SetNo(s);
+            step.m_Type.SetValue(KeyAction::BlockJump);
+            step.m_BlockNo.SetValue(100 * m + s);
+            macro.AddStepCopy(step);
+        }
+        ASSERT_NE(project_->GetMacrosContainer()->AddCopy(macro), nullptr) << m;
+    }
+    DocPrintOptions& o = main_.GetPrintOptions();
+    o.Clear();
+    o.Macros = 1;
+    const fs::path pdf = dir_ / "macros.pdf";
+    const auto range = PrintToPdf(pdf);
+    const std::vector<std::string> pages = PdfPageTexts(pdf);
+    ASSERT_EQ(pages.size(), size_t(range.second));
+    ASSERT_GE(pages.size(), 3u) << "the list crosses page breaks";
+
+    // The page that holds a line, by its exact words (or -1 when none does).
+    auto pageOf = [&pages](const std::string& words) {
+        for (size_t p = 0; p < pages.size(); ++p) {
+            std::istringstream in(pages[p]);
+            std::vector<std::string> tokens{std::istream_iterator<std::string>(in), {}};
+            for (size_t t = 0; t + 1 < tokens.size(); ++t)
+                if (tokens[t] + " " + tokens[t + 1] == words)
+                    return int(p);
+        }
+        return -1;
+    };
+    int lastPage = -1;
+    for (int m = 1; m <= macros; ++m) {
+        const int name = pageOf("Macro: MACRO" + std::to_string(m));
+        ASSERT_GE(name, 0) << m;
+        for (int s = 1; s <= steps; ++s) {
+            const std::string target = std::to_string(100 * m + s);
+            EXPECT_EQ(pageOf(target + " ***"), name) << "macro " << m << " step " << s << " left its macro's page";
+        }
+        lastPage = name;
+    }
+    EXPECT_GE(lastPage, 2) << "the macros went on over more than one page break";
 }
 
 // A device that keeps where the bitmaps went.
