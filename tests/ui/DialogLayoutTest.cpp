@@ -180,9 +180,9 @@ public:
     using CDialog::CDialog;
 };
 
-// The room of a window on the smallest screen the program is made for, a
-// title bar less.
-constexpr QSize kScreen(1280, 1024 - 30);
+// The room of a window on a 1024 x 768 screen, a title bar less: every
+// dialog fits there too.
+constexpr QSize kScreen(1024, 768 - 30);
 
 class DialogLayoutTest : public ::testing::Test {
 protected:
