@@ -685,6 +685,7 @@ void CToolBar::Relayout()
             continue;
         auto* tb = new QToolButton(w);
         tb->setObjectName(QStringLiteral("button%1").arg(b.id));
+        tb->setProperty(kCommandIdProperty, b.id);
         tb->setAutoRaise(true);
         tb->setFocusPolicy(Qt::NoFocus);
         tb->setIconSize(QSize(m_sizeImage.cx, m_sizeImage.cy));

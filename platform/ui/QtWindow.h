@@ -100,6 +100,9 @@ std::unique_ptr<WindowImpl> MakeWindowImpl(CWnd* owner, QWidget* widget, bool ow
 CWnd* WindowFromWidget(const QWidget* widget);
 QWidget* WidgetOf(const CWnd* wnd);
 
+// The property of a tool-bar button's widget that holds its command id.
+inline constexpr char kCommandIdProperty[] = "commandId";
+
 // Paint events of the layer's own widgets go to the owner's WM_PAINT; the
 // paint DC draws on the widget that is being painted.
 void DispatchPaint(QWidget* widget, QPaintEvent* event);

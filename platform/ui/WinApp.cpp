@@ -41,6 +41,16 @@ bool helpModeTakes(QWidget* widget, QEvent* event)
     }
     if (event->type() != QEvent::MouseButtonPress)
         return false;
+    // A grey tool-bar button gets no click of its own, yet its command
+    // still has its topic.
+    if (auto* button = qobject_cast<QToolButton*>(widget); button && !button->isEnabled()) {
+        const UINT id = button->property(kCommandIdProperty).toUInt();
+        if (id != 0) {
+            g_app->ExitHelpMode();
+            g_app->WinHelp(HID_BASE_COMMAND + id);
+            return true;
+        }
+    }
     for (QWidget* w = widget; w; w = w->parentWidget())
         if (qobject_cast<QToolButton*>(w) || qobject_cast<QMenu*>(w) || qobject_cast<QMenuBar*>(w))
             return false;

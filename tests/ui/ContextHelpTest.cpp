@@ -1,12 +1,13 @@
 // Context help as the user meets it: the standard tool bar's help button
 // turns the pointer into the help pointer, and the next button, menu
 // command or click shows its topic in the program's help instead of
-// acting; Esc leaves the mode.
+// acting (a grey button too); Esc leaves the mode.
 #include "docmodel/EditionTexts.h"
 #include "platform/base/Help.h"
 #include "platform/base/Profile.h"
 #include "platform/ui/Bars.h"
 #include "platform/ui/MessageLoop.h"
+#include "platform/ui/QtWindow.h"
 #include "platform/ui/WinApp.h"
 #include "tests/support/FakeClock.h"
 #include "tests/support/ProgramRun.h"
@@ -19,6 +20,8 @@
 
 #include <QApplication>
 #include <QCursor>
+#include <QMouseEvent>
+#include <QToolButton>
 
 #include <string>
 #include <utility>
@@ -28,6 +31,7 @@ namespace {
 
 constexpr UINT kContextHelp = 57669;
 constexpr UINT kFileNew = 57600;
+constexpr UINT kFilePrint = 57607;
 
 class ContextHelpTest : public ::testing::Test {
 protected:
@@ -100,4 +104,33 @@ TEST_F(ContextHelpTest, TheNextCommandOrClickShowsItsTopicInsteadOfActing)
     EXPECT_FALSE(run_.App().IsInHelpMode());
     ASSERT_EQ(asked_.size(), 2u);
     EXPECT_EQ(asked_[1].second, 0u);
+}
+
+TEST_F(ContextHelpTest, AGreyButtonShowsItsCommandsTopic)
+{
+    Start();
+    // Without a project Print is grey: its button takes no click of its own.
+    CToolBar& bar = GetMainFrame()->GetStandardBar();
+    bar.OnUpdateCmdUI(GetMainFrame(), TRUE);
+    const int index = bar.CommandToIndex(kFilePrint);
+    ASSERT_GE(index, 0);
+    ASSERT_TRUE(bar.GetButtonStyle(index) & TBBS_DISABLED);
+    auto* button = WidgetOf(&bar)->findChild<QToolButton*>(QStringLiteral("button%1").arg(kFilePrint));
+    ASSERT_NE(button, nullptr);
+    ASSERT_FALSE(button->isEnabled());
+    auto press = [button] {
+        const QPointF centre(button->width() / 2.0, button->height() / 2.0);
+        QMouseEvent event(QEvent::MouseButtonPress, centre, button->mapToGlobal(centre), Qt::LeftButton, Qt::LeftButton,
+                          Qt::NoModifier);
+        QApplication::sendEvent(button, &event);
+    };
+    press();
+    EXPECT_TRUE(asked_.empty());
+
+    // In help mode a press on it shows its command's topic.
+    Press(kContextHelp);
+    press();
+    EXPECT_FALSE(run_.App().IsInHelpMode());
+    ASSERT_EQ(asked_.size(), 1u);
+    EXPECT_EQ(asked_[0].second, HID_BASE_COMMAND + kFilePrint);
 }
