@@ -7,6 +7,8 @@
 #include "platform/base/Clock.h"
 #include "transfer/SerialLink.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <cstring>
 
 namespace {
@@ -115,7 +117,7 @@ bool TransferMessage::WriteSendFrame(int length)
     return m_link->Write(m_send.buffer, length);
 }
 
-bool TransferMessage::WaitForReply(uint32_t timeoutMs)
+bool TransferMessage::WaitForReply(uint32_t timeoutMs, uint64_t& deadline)
 {
     // The output drains first; a line that never drains is given the reply
     // time-out, after which the wait for the answer below times out too.
@@ -125,10 +127,45 @@ bool TransferMessage::WaitForReply(uint32_t timeoutMs)
             return false;
     m_received.command = TC_NONE;
     start = GetTickCount64();
+    deadline = start + timeoutMs;
     while (m_link->InQueueCount() <= 0 && GetTickCount64() - start < timeoutMs)
         if (!IdleRound(*this, true))
             return false;
     return true;
+}
+
+int TransferMessage::ReadReply(int limit, bool oneByte, uint64_t deadline)
+{
+    // A terminal that answers with noise, bytes that never end a frame,
+    // fails the frame at the deadline as a silent one does. What is waiting
+    // is read at once, also past the deadline, so that a reply already in
+    // is never cut short; a connection tells only that something waits.
+    uint8_t* const buffer = m_received.buffer;
+    const uint8_t stop = GetEndChar();
+    int n = 0;
+    while (n < limit) {
+        const int waiting = m_link->InQueueCount();
+        const uint64_t now = GetTickCount64();
+        if (waiting <= 0) {
+            if (now >= deadline)
+                break;
+            if (!IdleRound(*this, true))
+                return -1;
+            continue;
+        }
+        const int count = std::min(waiting, limit - n);
+        const uint32_t left = now < deadline ? uint32_t(std::min<uint64_t>(deadline - now, UINT32_MAX)) : 0;
+        const int r =
+            oneByte ? m_link->Read(buffer + n, count, left) : m_link->ReadUntil(buffer + n, count, stop, left);
+        if (r < 0)
+            return r;
+        n += r;
+        if (oneByte || (n > 0 && buffer[n - 1] == stop))
+            break;
+        if (r == 0 && GetTickCount64() >= deadline)
+            break;
+    }
+    return n;
 }
 
 // Waits ms milliseconds while pumping; false on a stop request.
@@ -203,19 +240,16 @@ int TransferMessage::SendBuiltFrame(int length, uint32_t timeoutMs, int replyKin
             m_received.command = TC_ACK;
             result = TR_ACK;
         } else {
-            if (!WaitForReply(timeoutMs)) {
+            // The time-out holds for the whole reply, not only its first byte.
+            uint64_t deadline = 0;
+            if (!WaitForReply(timeoutMs, deadline)) {
                 m_state = TS_ABORTED;
                 return m_lastResult = TR_STOPPED;
             }
-            int n = 0;
-            if (m_link->InQueueCount() > 0) {
-                if (replyKind == kReplyByte)
-                    n = m_link->Read(m_received.buffer, 1, timeoutMs);
-                else if (replyKind == kReplyShort)
-                    n = m_link->ReadUntil(m_received.buffer, GetMinFrameLength(), GetEndChar(), timeoutMs);
-                else
-                    n = m_link->ReadUntil(m_received.buffer, GetBufferSize(), GetEndChar(), timeoutMs);
-            }
+            const int limit = replyKind == kReplyByte    ? 1
+                              : replyKind == kReplyShort ? GetMinFrameLength()
+                                                         : GetBufferSize();
+            const int n = ReadReply(limit, replyKind == kReplyByte, deadline);
             if (n < 0) {
                 if (m_stopRequested)
                     m_state = TS_ABORTED;

@@ -336,8 +336,14 @@ protected:
     // Writes the built send frame to the link; false when the write failed.
     bool WriteSendFrame(int length);
     // Waits until the output queue is empty and input waits or the time-out
-    // passes; false on a stop request (state 37 is set).
-    bool WaitForReply(uint32_t timeoutMs);
+    // passes; false on a stop request (state 37 is set). The deadline is
+    // when the time-out ends, counted from the start of the wait for input:
+    // the whole reply must be in by then.
+    bool WaitForReply(uint32_t timeoutMs, uint64_t& deadline);
+    // Reads the answer to a sent frame into the received frame, whatever
+    // is waiting at a time, until the end byte (one byte for a byte reply),
+    // limit bytes or the deadline: the bytes read, or a negative stop code.
+    int ReadReply(int limit, bool oneByte, uint64_t deadline);
     // What a send loop reads as the terminal's answer.
     enum { kReplyFrame = 0, kReplyShort = 1, kReplyByte = 2 };
     int SendBuiltFrame(int length, uint32_t timeoutMs, int replyKind, bool wakeUp, int pulses);

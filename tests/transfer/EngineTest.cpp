@@ -114,6 +114,51 @@ TEST_F(EngineTest, LateReplyAfterTheTimeOutIsNoReply)
     EXPECT_EQ(msg.SendAndWait(), TR_NO_REPLY);
 }
 
+TEST_F(EngineTest, TheWholeReplyMustComeWithinTheTimeOut)
+{
+    // The terminal answers each frame byte by byte, each byte well within
+    // the line's pause between characters: the time-out holds for the
+    // reply as a whole, not only for its first byte.
+    const Bytes ack = TerminalPeer::Ack().bytes;
+    const Bytes noise(40, 'Q'); // 20 s of letters: never the end of a frame
+    struct Case {
+        const char* what;
+        const Bytes* reply;
+        uint32_t gapMs;
+        int result, frames, bad;
+    } cases[] = {
+        {"an ACK complete within the time-out", &ack, 700, TR_ACK, 1, 0},
+        {"an ACK whose end comes after it", &ack, 900, TR_BAD_REPLY, 3, 3},
+        {"letters without end", &noise, 500, TR_BAD_REPLY, 3, 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        FakeClock caseClock;
+        TransferMessage m;
+        auto link = std::make_unique<TerminalPeer>(&m);
+        TerminalPeer& p = *link;
+        m.SetLink(std::move(link));
+        m.SetTimeout(4000);
+        m.SetRetries(2);
+        p.SetResponder([&](const TerminalPeer::Bytes&, TerminalPeer::Reply& reply) {
+            for (size_t i = 0; i < c.reply->size(); ++i)
+                p.Send({(*c.reply)[i]}, uint32_t(i) * c.gapMs);
+            reply = TerminalPeer::Silence();
+            return true;
+        });
+        m.BeginMessage(TC_SU);
+        m.WriteString("x");
+        const uint64_t start = GetTickCount64();
+        EXPECT_EQ(m.Flush(1, false), c.result == TR_ACK);
+        EXPECT_EQ(m.m_lastResult, c.result);
+        EXPECT_EQ(int(p.Frames().size()), c.frames);
+        EXPECT_EQ(m.GetBadReplyCount(), c.bad);
+        EXPECT_LE(GetTickCount64() - start, uint64_t(c.frames) * 4000 + 50);
+        if (c.result != TR_ACK)
+            EXPECT_EQ(m.m_state, TS_ERROR);
+    }
+}
+
 TEST_F(EngineTest, FailedWriteIsResult4)
 {
     peer->FailWrites(true);

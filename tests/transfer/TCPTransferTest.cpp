@@ -161,12 +161,14 @@ TEST(TcpFrame, Dumps)
 // ---- the link against the terminal peer ------------------------------------
 
 // The terminal's side of the transfer port: every frame ending in ETX is
-// answered with an ACK short frame (when answering is on).
+// answered with an ACK short frame (when answering is on), or with 64
+// letters that never end a frame (when noise is on).
 struct TransferSide {
     Bytes got;
     size_t consumed = 0;
     int frames = 0;
     bool answer = true;
+    bool noise = false;
     void operator()(int fd)
     {
         uint8_t buf[65536];
@@ -181,8 +183,13 @@ struct TransferSide {
                 consumed = i + 1;
                 ++frames;
                 if (answer) {
-                    const Bytes ack = TerminalPeer::Ack().bytes;
-                    ::send(fd, ack.data(), ack.size(), MSG_NOSIGNAL);
+                    Bytes reply = TerminalPeer::Ack().bytes;
+                    if (noise) {
+                        reply.resize(64);
+                        for (size_t b = 0; b < reply.size(); ++b)
+                            reply[b] = uint8_t('A' + (size_t(frames) * 7 + b) % 26);
+                    }
+                    ::send(fd, reply.data(), reply.size(), MSG_NOSIGNAL);
                 }
             }
     }
@@ -692,6 +699,34 @@ TEST_F(TcpByteLinkTest, SilentTerminalTimesOutOnTheFirstByte)
     EXPECT_EQ(transfer.frames, 2);
     EXPECT_GE(GetTickCount64() - t0, 8000u);
     EXPECT_LT(GetTickCount64() - t0, 8200u);
+}
+
+TEST_F(TcpByteLinkTest, ATerminalAnsweringNoiseFailsTheSendWithinTheTimeOuts)
+{
+    // Each frame is answered at once, but never with the end of a frame:
+    // every attempt fails at its time-out, and the send with the error state.
+    transfer.answer = true;
+    transfer.noise = true;
+    msg.SetTimeout(4000);
+    msg.SetRetries(2);
+    msg.BeginMessage(TC_SU);
+    ASSERT_TRUE(msg.WriteString("12"));
+    const uint64_t t0 = GetTickCount64();
+    EXPECT_FALSE(msg.Flush(2, false));
+    EXPECT_EQ(msg.m_state, TS_ERROR);
+    EXPECT_LE(GetTickCount64() - t0, 3 * 4000u);
+    EXPECT_EQ(transfer.frames, 3);
+    EXPECT_EQ(msg.GetRepeatCount(), 2);
+    EXPECT_EQ(msg.GetBadReplyCount(), 3);
+
+    // The terminal comes to its senses: the next send goes through.
+    transfer.noise = false;
+    msg.ResetCounters();
+    msg.BeginMessage(TC_SU);
+    ASSERT_TRUE(msg.WriteString("12"));
+    EXPECT_TRUE(msg.Flush(2, false));
+    EXPECT_EQ(msg.GetRepeatCount(), 0);
+    EXPECT_EQ(transfer.frames, 4);
 }
 
 TEST_F(TcpByteLinkTest, FrameFromTheTerminalIsReceivedAndAcknowledged)
