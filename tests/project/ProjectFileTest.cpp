@@ -24,6 +24,7 @@
 #include "project/DTextBlock.h"
 #include "project/DTextLibrary.h"
 #include "project/DZPPrinterSetup.h"
+#include "screenobjects/DGrGroup.h"
 #include "terminals/Terminal.h"
 #include "tests/support/FakeNamingComponents.h"
 #include "tests/support/LinePrinter.h"
@@ -311,6 +312,45 @@ TEST_F(ProjectFileTest, UnknownTerminalFailsWithItsMessage)
     Load(File("t.zpa"), 0);
     ASSERT_EQ(1u, user_.Shown().size());
     EXPECT_EQ("Project contains unknown terminal", ProjectFileStr(user_.Shown()[0].text));
+}
+
+TEST_F(ProjectFileTest, GroupsNestedDeeperThanTheEditorFormsAreRefusedWithTheirMessage)
+{
+    // The graphic block's rectangle inside groups nested depth deep, the
+    // section brackets counting the levels as a save writes them.
+    const std::string blocks = ReadText(fs::path(PNF_FIXTURE_DIR) / "project" / "blocks.zpa");
+    const std::string leaf = "            [[[[GrRectangle]]]]\n";
+    const size_t at = blocks.find(leaf);
+    ASSERT_NE(std::string::npos, at);
+    const auto nested = [&](int depth) {
+        std::string text = blocks.substr(0, at);
+        const auto section = [&text](int level, const char* keyword) {
+            text.append(size_t(level), '[').append(keyword).append(size_t(level), ']').append("\n");
+        };
+        for (int i = 0; i < depth; ++i) {
+            section(4 + 2 * i, "GrGroup");
+            text += "x=10\ny=20\nxSize=30\nySize=40\nxOrg=10\nyOrg=20\nxOrgSize=30\nyOrgSize=40\n\n";
+            section(5 + 2 * i, "GrGroupObject");
+            text += "xOrgTL=10\nyOrgTL=20\nxOrgBR=39\nyOrgBR=59\n\n";
+        }
+        section(4 + 2 * depth, "GrRectangle");
+        return text + blocks.substr(at + leaf.size());
+    };
+    struct Case {
+        int depth, loads;
+    } cases[] = {{DGrGroup::kMaxNesting, 1}, {DGrGroup::kMaxNesting + 1, 0}, {1000, 0}};
+    user_.TolerateMessages(); // the fixture's parts this version cannot edit
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.depth);
+        const size_t before = user_.Shown().size();
+        WriteText(File("nested.zpa"), nested(c.depth));
+        Load(File("nested.zpa"), c.loads);
+        int refusals = 0;
+        for (size_t i = before; i < user_.Shown().size(); ++i)
+            refusals +=
+                ProjectFileStr(user_.Shown()[i].text) == "Groups nest at most 64 deep: these would nest deeper.";
+        EXPECT_EQ(c.loads ? 0 : 1, refusals);
+    }
 }
 
 // The golden file with sections the program has no class for: a setup
