@@ -485,17 +485,23 @@ void TagStore::StopWatcher()
 
 void TagStore::Watch()
 {
-    std::unique_ptr<StoreDb> db = m_openWatcher();
+    std::unique_ptr<StoreDb> db;
     for (;;) {
         {
             std::unique_lock<std::mutex> lock(m_watchMutex);
             if (m_stopWatch)
                 return;
+        }
+        if (!db) {
+            // A connection of its own. One that cannot be had now (a server
+            // slow to answer, a file another holds) is tried again after a
+            // while: the notices are late, never lost.
+            db = m_openWatcher();
             if (!db) {
-                // No connection of its own: the link is gone for notices;
-                // wait for the stop.
-                m_watchWake.wait(lock, [this] { return m_stopWatch; });
-                return;
+                std::unique_lock<std::mutex> lock(m_watchMutex);
+                m_watchWake.wait_for(lock, std::chrono::milliseconds(GetStoreTimings().pollIntervalMs),
+                                     [this] { return m_stopWatch; });
+                continue;
             }
         }
         if (!db->WaitForChange(GetStoreTimings().pollIntervalMs))
