@@ -226,7 +226,9 @@ TEST_F(TimeChannelViewTest, ABadTimeKeepsTheFocusAndStoresNothing)
     user_.Answer(IDOK);
     Click(view, CTableFormView::IDC_APPEND);
     ASSERT_EQ(user_.Shown().size(), 1u);
-    EXPECT_EQ(user_.Shown()[0].text, "Entry is not valid");
+    EXPECT_EQ(user_.Shown()[0].caption, "Entry is not valid");
+    EXPECT_EQ(user_.Shown()[0].text, "From Time of interval 2: \"2500\" is not a time. Type hours and minutes as "
+                                     "HHMM, from 0000 to 2400 (2200 for 22:00).");
     EXPECT_EQ(FocusedControlId(), CViewTimeCh::kFromTimeIds[1]);
     auto* edit = qobject_cast<QLineEdit*>(FindControl(view, CViewTimeCh::kFromTimeIds[1]));
     ASSERT_NE(edit, nullptr);
@@ -234,6 +236,45 @@ TEST_F(TimeChannelViewTest, ABadTimeKeepsTheFocusAndStoresNothing)
     EXPECT_EQ(Channels()->GetCount(), 0);
     EXPECT_EQ(view->GetListCtrl()->GetItemCount(), 0);
     EXPECT_TRUE(view->IsDirty()) << "the edits stay";
+}
+
+// A time typed with a colon is taken where the four characters hold it;
+// one they cut is refused with the field and the form named.
+TEST_F(TimeChannelViewTest, ColonTimesAreTakenOrRefusedByName)
+{
+    struct Case {
+        const char* typed;
+        const char* stored; // null: refused
+    };
+    CViewTimeCh* view = Open();
+    ASSERT_NE(view, nullptr);
+    int count = 0;
+    for (const Case& c : {Case{"8:30", "0830"}, Case{"0:05", "0005"}, Case{"22:00", nullptr}, Case{"8:3", nullptr},
+                          Case{"12:5x", nullptr}, Case{":30", nullptr}}) {
+        TypeInto(view, CViewTimeCh::IDC_TEXT, "Fan");
+        ChooseDay(view, CViewTimeCh::kFromDayIds[0], "Monday");
+        TypeInto(view, CViewTimeCh::kFromTimeIds[0], "0700");
+        TypeInto(view, CViewTimeCh::kToTimeIds[0], c.typed);
+        const size_t before = user_.Shown().size();
+        if (!c.stored)
+            user_.Answer(IDOK);
+        Click(view, CTableFormView::IDC_APPEND);
+        if (c.stored) {
+            EXPECT_EQ(user_.Shown().size(), before) << c.typed;
+            ASSERT_EQ(Channels()->GetCount(), ++count) << c.typed;
+            CString interval;
+            Channels()->GetAt(count - 1)->m_Interval[0].ToString(interval);
+            EXPECT_EQ(std::string(interval.c_str()), std::string("Monday,,0700,") + c.stored) << c.typed;
+        } else {
+            ASSERT_EQ(user_.Shown().size(), before + 1) << c.typed;
+            const std::string text(user_.Shown().back().text.c_str());
+            EXPECT_EQ(text.rfind("To Time of interval 1: \"" + std::string(c.typed).substr(0, 4) + "\"", 0), 0u)
+                << text;
+            EXPECT_NE(text.find("HHMM"), std::string::npos) << text;
+            EXPECT_EQ(FocusedControlId(), CViewTimeCh::kToTimeIds[0]) << c.typed;
+            EXPECT_EQ(Channels()->GetCount(), count) << c.typed;
+        }
+    }
 }
 
 TEST_F(TimeChannelViewTest, RowsFollowPasteUpdateAndDelete)

@@ -15,6 +15,11 @@
 #include "ui/framework/UIRubberBand.h"
 #include "ui/shell/CZPMdiChildWnd.h"
 
+#include <algorithm>
+#include <cctype>
+#include <cstdlib>
+#include <string>
+
 IMPLEMENT_DYNCREATE(CViewTimeCh, CTableFormView)
 
 CViewTimeCh::CViewTimeCh() : CTableFormView(IDD) {}
@@ -213,10 +218,42 @@ void CViewTimeCh::FocusFirstEdit()
 
 // ---- validation
 
+void CViewTimeCh::TakeColonTimes()
+{
+    auto take = [this](CString& text, int id) {
+        const std::string typed(text.c_str());
+        const size_t colon = typed.find(':');
+        const bool digits = std::all_of(typed.begin(), typed.end(),
+                                        [](char c) { return std::isdigit(static_cast<unsigned char>(c)) || c == ':'; });
+        if (!digits || colon == std::string::npos || colon == 0 || colon > 2 || typed.size() != colon + 3)
+            return;
+        text = FormatString("%02d%s", std::atoi(typed.substr(0, colon).c_str()), typed.substr(colon + 1).c_str());
+        if (CWnd* edit = GetDlgItem(id))
+            edit->SetWindowText(text);
+    };
+    for (int k = 0; k < kIntervals; ++k) {
+        take(m_fromTime[k], kFromTimeIds[k]);
+        take(m_toTime[k], kToTimeIds[k]);
+    }
+}
+
+void CViewTimeCh::SetTimeError(int interval, bool end, const CString& text)
+{
+    CWnd* head = GetDlgItem(end ? IDC_TO_TIME_HEAD : IDC_FROM_TIME_HEAD);
+    CString field = head ? head->GetWindowText() : CString();
+    SetErrorText(FormatString(LoadResString(IDS_TIME_FORM).c_str(), field.c_str(), interval + 1, text.c_str()));
+}
+
 int CViewTimeCh::Validate()
 {
+    TakeColonTimes();
     DiaCtrlBinding failed;
     if (!ValidateBindings(failed)) {
+        for (int k = 0; k < kIntervals; ++k)
+            for (bool end : {false, true})
+                if (failed.GetField() == (end ? static_cast<const DDataField*>(&m_work.m_Interval[k].m_EndTime)
+                                              : &m_work.m_Interval[k].m_StartTime))
+                    SetTimeError(k, end, end ? m_toTime[k] : m_fromTime[k]);
         if (CWnd* control = failed.GetControl())
             control->SetFocus();
         return 0;

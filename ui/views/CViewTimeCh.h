@@ -23,6 +23,8 @@ public:
         IDC_IO_BUTTON = 301,
         IDC_IO_NAME = 298,
         IDC_INTERVAL_GROUP = 287,
+        IDC_FROM_TIME_HEAD = 477,
+        IDC_TO_TIME_HEAD = 475,
         IDC_EXIT = 2,
     };
     static constexpr int kIntervals = DTimeChannel::kIntervals;
@@ -64,6 +66,11 @@ public:
     const DTimeChannel& GetWorkingChannel() const { return m_work; }
 
 private:
+    // Takes a time typed as "H:MM" in the HHMM form the fields keep.
+    void TakeColonTimes();
+    // The message for a refused time: the field, its interval and the form.
+    void SetTimeError(int interval, bool end, const CString& text);
+
     DTimeChannel m_work;
     CString m_text;
     CStringW m_textW;
