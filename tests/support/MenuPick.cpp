@@ -28,11 +28,14 @@ void PickProjectMenu(const std::vector<std::string>& texts)
                 at = i;
         }
         ASSERT_GE(at, 0) << "no entry " << texts[level];
+        // A greyed entry does not open or run; the menu bar's own entries
+        // are not updated by the program.
+        if (level > 0 || level + 1 == texts.size())
+            ASSERT_FALSE(menu->GetMenuState(UINT(at), MF_BYPOSITION) & MF_GRAYED) << texts[level] << " is disabled";
         if (level + 1 < texts.size()) {
             menu = menu->GetSubMenu(at);
             ASSERT_NE(menu, nullptr) << texts[level];
         } else {
-            ASSERT_FALSE(menu->GetMenuState(UINT(at), MF_BYPOSITION) & MF_GRAYED) << texts[level] << " is disabled";
             frame->SendMessage(WM_COMMAND, menu->GetMenuItemID(at));
             PumpWindowMessages();
         }

@@ -11,8 +11,8 @@ class ScriptedDialogs;
 
 // Runs the command of a menu entry of the active project window, reached
 // by its texts from the menu bar ("&Functions", "Data e&xchange..."): the
-// entry must be enabled once the update handlers ran, or the test fails
-// and nothing runs.
+// entry and every popup on the way must be enabled once the update
+// handlers ran, or the test fails and nothing runs.
 void PickProjectMenu(const std::vector<std::string>& texts);
 
 // File > Save under the path (the file dialog answered with it), the

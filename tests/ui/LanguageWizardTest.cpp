@@ -8,6 +8,7 @@
 #include "platform/ui/PropertySheet.h"
 #include "project/DProject.h"
 #include "project/DSetupMultiLanguage.h"
+#include "tests/support/MenuPick.h"
 #include "tests/support/ProgramRun.h"
 #include "tests/support/ScriptedUser.h"
 #include "tests/support/TestProject.h"
@@ -61,8 +62,9 @@ protected:
         });
         if (tree)
             dialogs_.Expect(CMultiLangSetup::IDD, IDCANCEL, tree);
-        GetMainFrame()->SendMessage(WM_COMMAND, ID_NEW_LANGUAGE);
-        PumpWindowMessages();
+        // Reached from the menu as the user does: a project without
+        // languages must open the Multi language popup.
+        PickProjectMenu({"&Functions", "M&ulti language", "&New language"});
     }
     static void Press(CDialog& d, int id)
     {

@@ -138,8 +138,17 @@ void CZPWinDoc::InstallCommands()
         ui.Enable(terminal && terminal->GetEncoder(kKindTextLibraryTable));
     });
     OnCommand(ID_EDIT_LANGUAGES, [] { OpenTextLanguageLibraryView(); });
-    OnUpdateCommand(ID_EDIT_LANGUAGES,
-                    [this](CCmdUI& ui) { ui.Enable(m_pProject && m_pProject->IsMultiLanguageEnabled()); });
+    // The terminal keeps languages when it has their setup.
+    auto supportsLanguages = [this] {
+        Terminal* terminal = m_pProject ? m_pProject->GetTerminal() : nullptr;
+        return terminal && terminal->GetEncoder(kKindSetupMultiLanguage);
+    };
+    // The Multi language popup is updated through its first entry: it
+    // opens wherever the language tool bar's Setup button works, so that
+    // the first language can be made from the menu.
+    OnUpdateCommand(ID_EDIT_LANGUAGES, [this, supportsLanguages](CCmdUI& ui) {
+        ui.Enable(ui.m_pSubMenu ? supportsLanguages() : m_pProject && m_pProject->IsMultiLanguageEnabled());
+    });
     OnCommand(ID_VIEW_LANGUAGE_XREF, [] { OpenLanguageXrefView(); });
     OnUpdateCommand(ID_VIEW_LANGUAGE_XREF,
                     [this](CCmdUI& ui) { ui.Enable(m_pProject && m_pProject->IsMultiLanguageEnabled()); });
@@ -305,10 +314,6 @@ void CZPWinDoc::InstallCommands()
         OnUpdateCommand(id, [this](CCmdUI& ui) { ui.Enable(m_pProject && m_pProject->IsMultiLanguageEnabled()); });
 
     // ---- languages: the setup tree, after the wizard while there are none
-    auto supportsLanguages = [this] {
-        Terminal* terminal = m_pProject ? m_pProject->GetTerminal() : nullptr;
-        return terminal && terminal->GetEncoder(kKindSetupMultiLanguage);
-    };
     OnCommand(ID_LANGUAGE_SETUP, [this] {
         if (CWnd* main = AfxGetMainWnd())
             main->SetFocus();
