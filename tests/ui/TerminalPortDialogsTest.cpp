@@ -139,6 +139,35 @@ TEST_F(TerminalPortDialogsTest, TheControllerPortMovesThePrinterPortOffItsConnec
     EXPECT_FALSE(modified_);
 }
 
+// A new project's controller port is "None", which no model offers: the
+// port list starts on an offered port (the first, as the test driver asks
+// for none), and only OK stores it.
+TEST_F(TerminalPortDialogsTest, AControllerPortOfNoneStartsOnAnOfferedPort)
+{
+    struct Case {
+        const char* model;
+        int offered;
+    };
+    for (const Case& c : {Case{"VOXK700_600", DCommPort::PortRS232}, Case{"VOX10", DCommPort::PortRS422}}) {
+        UseModel(MakeModel(c.model).release());
+        auto& plc = Member<DPLCPort>(DSetup::CONTROLLER_PORT);
+        ASSERT_EQ(plc.m_Port.GetValue(), DCommPort::PortNone) << c.model;
+        DCommPort::PortEnum offered;
+        offered.SetValue(c.offered);
+        ScriptedDialogs dialogs;
+        for (int answer : {IDCANCEL, IDOK})
+            dialogs.Expect(CDiaSetupPort::IDD, answer, [&](CDialog& d) {
+                auto* port = static_cast<CComboBox*>(d.GetDlgItem(CDiaSetupPort::IDC_PORT));
+                EXPECT_GE(port->GetCurSel(), 0) << c.model;
+                EXPECT_EQ(std::string(port->GetWindowText()), std::string(offered.GetText())) << c.model;
+            });
+        EXPECT_FALSE(RunControllerPortDialog());
+        EXPECT_EQ(plc.m_Port.GetValue(), DCommPort::PortNone) << c.model << ": Cancel keeps the stored port";
+        EXPECT_TRUE(RunControllerPortDialog()) << c.model;
+        EXPECT_EQ(plc.m_Port.GetValue(), c.offered) << c.model;
+    }
+}
+
 TEST_F(TerminalPortDialogsTest, UseC24LoadsTheDefaultsOfThatConnectionIntoTheControlsOnly)
 {
     RegisterEncoderFactory("TOPLCPort_C24Test", [](Terminal* t) -> TObject* { return new TerminalPortC24Encoder(t); });

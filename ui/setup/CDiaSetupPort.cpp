@@ -1,5 +1,6 @@
 #include "ui/setup/CDiaSetupPort.h"
 
+#include "drivers/PLCDriver.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/DataExchange.h"
 #include "project/DCommPort.h"
@@ -61,6 +62,38 @@ int SetupPortRadioIndex(unsigned long value, int first)
 }
 
 CString SetupPortNumber(unsigned long value) { return FormatString("%lu", value); }
+
+// A stored port the model does not offer (a new project's controller port
+// is "None") would leave the port list without a choice: it starts on the
+// port controller 1's driver asks for when that one is offered, else on the
+// first offered port. The object changes only when the user presses OK.
+void SetupPortStartOnOffered(CComboBox* combo, int portKind)
+{
+    if (!combo || combo->GetCount() <= 0 || combo->GetCurSel() >= 0)
+        return;
+    DCommPort::PortEnum wanted;
+    wanted.SetValue(portKind == 1 ? DCommPort::PortRS232 : portKind == 2 ? DCommPort::PortRS422 : DCommPort::PortNone);
+    if (portKind == 1 || portKind == 2)
+        if (const int at = combo->FindStringExact(-1, wanted.GetText().c_str()); at >= 0) {
+            combo->SetCurSel(at);
+            return;
+        }
+    combo->SetCurSel(0);
+}
+
+// The port kind controller 1's driver gives as its default (1 RS-232C,
+// 2 RS-422; 0 without a driver).
+int SetupPortDriverKind()
+{
+    DProject* project = GetProject();
+    PLCDriver* driver = project ? project->GetDriver(1) : nullptr;
+    uint16_t kind = 0, dataBits = 8, stopBits = 1;
+    uint32_t rate = 9600;
+    char parity = 'N';
+    if (driver)
+        driver->GetDefaultSerialCommPar(kind, rate, dataBits, stopBits, parity);
+    return kind;
+}
 
 } // namespace
 
@@ -144,7 +177,8 @@ void CDiaSetupPort::InitControls()
     auto* port = static_cast<CComboBox*>(GetDlgItem(IDC_PORT));
     if (EditsPort()) {
         port->ResetContent();
-        FillAndSelectEnumCombo(port, m_port->m_Port);
+        if (!FillAndSelectEnumCombo(port, m_port->m_Port))
+            SetupPortStartOnOffered(port, m_variant == kController ? SetupPortDriverKind() : 0);
     } else {
         SetupPortEnable(this, {IDC_PORT, IDC_PORT_LABEL}, false);
     }
