@@ -24,6 +24,8 @@
 #include "tests/support/ScriptedUser.h"
 #include "tests/support/TestProject.h"
 #include "tests/support/WidgetTest.h"
+#include "ui/framework/CIOControls.h"
+#include "ui/framework/CPropertySheetGeneral.h"
 #include "ui/sheets/DiaGrOPC.h"
 #include "ui/sheets/DiaGrSymbolSheets.h"
 #include "ui/sheets/DiaGrSysMonitor.h"
@@ -650,6 +652,38 @@ TEST_F(SymbolSheetsTest, ARefusedCommandSignalBringsAccessToTheFront)
         if (shown)
             EXPECT_EQ(focused, int(I::IDC_COMMAND));
         EXPECT_EQ(std::string(button->m_CommandIO.GetAddress().c_str()), "D2");
+    }
+}
+
+// An address refused on the first page is told once by OK: the analog
+// numeric page, which tells it whenever it is left, leaves it to the
+// sheet's own check then, so a dismissed box does not come back.
+TEST_F(SymbolSheetsTest, ARefusedSignalOnTheFirstPageIsToldOnceByOK)
+{
+    for (const char* objectClass : {"DGrAnaNumeric", "DGrAnaBar", "DGrAnaSlide"}) {
+        SCOPED_TRACE(objectClass);
+        std::unique_ptr<CObject> made(CRuntimeClass::CreateObject(objectClass));
+        auto* object = dynamic_cast<DGrObject*>(made.get());
+        ASSERT_NE(object, nullptr);
+        Add(object);
+        made.release();
+        const size_t before = user_.Shown().size();
+        user_.Answer(IDOK);
+        Edit<CPropertySheetGeneral>(
+            object,
+            [&](CPropertySheetGeneral& sheet) {
+                CIOControls* io = sheet.GetIOControls();
+                ASSERT_NE(io, nullptr);
+                ASSERT_NE(io->GetAddressEdit(), nullptr);
+                TypeInto(sheet.GetActivePage(), io->GetAddressEdit()->GetDlgCtrlID(), "XYZ");
+                sheet.PressButton(IDOK);
+                EXPECT_FALSE(sheet.IsEnded());
+                EXPECT_EQ(FocusedControlId(), io->GetAddressEdit()->GetDlgCtrlID());
+            },
+            IDCANCEL);
+        ASSERT_EQ(user_.Shown().size(), before + 1);
+        EXPECT_NE(std::string(user_.Shown().back().text.c_str()).find("Invalid I/O"), std::string::npos)
+            << user_.Shown().back().text.c_str();
     }
 }
 

@@ -424,7 +424,10 @@ int CPropertySheetGeneral::commit(bool keepOpen)
     // page that commits (the dynamics tabs) neither commits a refused value
     // nor reports it twice.
     CPropertyPage* active = GetActivePage();
-    if (active && active->IsWindow() && !active->OnKillActive())
+    m_committing = true;
+    const BOOL left = active && active->IsWindow() ? active->OnKillActive() : TRUE;
+    m_committing = false;
+    if (!left)
         return 0;
     if (!ValidateAll())
         return 0;

@@ -153,6 +153,9 @@ public:
     // Shows the pending error text (or the framework's own) and gives the
     // focus back to the control that had it.
     virtual void ShowValidationError();
+    // True while OK or Apply checks the pages: a page that tells its own
+    // refusal when it is left leaves that to the sheet's check then.
+    bool IsCommitting() const { return m_committing; }
     // Every binding, the I/O address group, every page's own checks and
     // the object's own verification; 0 leaves the failing page active with
     // the reason shown.
@@ -217,4 +220,5 @@ private:
     int m_savedLength = 0;
     int m_savedSize = 0;
     bool m_toolboxesHidden = false;
+    bool m_committing = false;
 };

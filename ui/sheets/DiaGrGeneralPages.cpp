@@ -3,6 +3,7 @@
 #include "docmodel/DBase.h"
 #include "docmodel/DDataField.h"
 #include "docmodel/DIOValue.h"
+#include "docmodel/ErrorRecord.h"
 #include "platform/base/CodePage.h"
 #include "platform/ui/DataExchange.h"
 #include "project/DMain.h"
@@ -356,11 +357,16 @@ DiaGrAnaNumericGeneral::DiaGrAnaNumericGeneral(UINT captionId)
 
 BOOL DiaGrAnaNumericGeneral::OnKillActive()
 {
-    // The refused address is told now; the page may still be left.
+    // The refused address is told now; the page may still be left. On OK
+    // or Apply the sheet's own check tells it, once.
     CIOControls* io = ioControls();
-    if (io && io->GetAddressEdit() && io->GetAddressEdit()->IsWindow() && !io->ValidateWithFocus())
-        if (CPropertySheetGeneral* sheet = GetSheetGeneral())
+    if (io && io->GetAddressEdit() && io->GetAddressEdit()->IsWindow() && !io->ValidateWithFocus()) {
+        CPropertySheetGeneral* sheet = GetSheetGeneral();
+        if (sheet && !sheet->IsCommitting())
             sheet->ShowValidationError();
+        else
+            ClearError();
+    }
     UpdateData(TRUE);
     DiaGrGeneralPage::OnKillActive();
     return TRUE;
