@@ -11,7 +11,7 @@
 
 #include "bench/BenchProject.h"
 #include "platform/ui/MessageLoop.h"
-#include "platform/ui/QtWindow.h"
+#include "platform/ui/Window.h"
 #include "project/DBlock.h"
 #include "project/DBlockContainer.h"
 #include "project/DMain.h"
@@ -22,14 +22,12 @@
 #include "ui/shell/CZPWinDoc.h"
 #include "ui/shell/ViewManager.h"
 
-#include <QApplication>
-#include <QMouseEvent>
-
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <cmath>
 #include <ctime>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -150,20 +148,11 @@ CViewGraph* openGraphView(int objects)
     return session->view;
 }
 
-QPoint windowPoint(CViewGraph* view, int x, int y)
+CPoint windowPoint(CViewGraph* view, int x, int y)
 {
     const int zoom = view->GetZoom();
-    return QPoint(view->GetContext().TerminalToWindowX(x) + zoom / 2,
+    return CPoint(view->GetContext().TerminalToWindowX(x) + zoom / 2,
                   view->GetContext().TerminalToWindowY(y) + zoom / 2);
-}
-
-void mouse(CViewGraph* view, QEvent::Type type, QPoint p)
-{
-    QWidget* w = WidgetOf(view);
-    const Qt::MouseButton button = type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
-    const Qt::MouseButtons held = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::MouseButtons(Qt::LeftButton);
-    QMouseEvent e(type, QPointF(p), w->mapToGlobal(QPointF(p)), button, held, Qt::NoModifier);
-    QApplication::sendEvent(w, &e);
 }
 
 // Nothing selected, and the window painted.
@@ -190,12 +179,12 @@ void dragMiddleObject(CViewGraph* view, int dx)
         return;
     DRect r;
     object->GetRect(r);
-    const QPoint from = windowPoint(view, (r.left + r.right) / 2, (r.top + r.bottom) / 2);
-    const QPoint to = from + QPoint(dx * view->GetZoom(), 0);
-    mouse(view, QEvent::MouseButtonPress, from);
-    mouse(view, QEvent::MouseMove, (from + to) / 2);
-    mouse(view, QEvent::MouseMove, to);
-    mouse(view, QEvent::MouseButtonRelease, to);
+    const CPoint from = windowPoint(view, (r.left + r.right) / 2, (r.top + r.bottom) / 2);
+    const CPoint to(from.x + dx * view->GetZoom(), from.y);
+    SendLeftMouse(view, WM_LBUTTONDOWN, from);
+    SendLeftMouse(view, WM_MOUSEMOVE, CPoint((from.x + to.x) / 2, from.y));
+    SendLeftMouse(view, WM_MOUSEMOVE, to);
+    SendLeftMouse(view, WM_LBUTTONUP, to);
 }
 
 void command(CViewGraph* view, UINT id) { view->SendMessage(WM_COMMAND, id); }
@@ -231,100 +220,74 @@ CViewGraph* setUp(benchmark::State& state)
     return view;
 }
 
-void BM_GraphFullRepaint(benchmark::State& state)
+// Each pass: `prepare` untimed, then `timed` and the paint it asks for
+// on the thread's CPU clock; the figures go under `what`.
+void measure(benchmark::State& state, const char* what, const std::function<void(CViewGraph*)>& prepare,
+             const std::function<void(CViewGraph*)>& timed)
 {
     CViewGraph* view = setUp(state);
     if (!view)
         return;
     double seconds = 0;
     for (auto _ : state) {
+        state.PauseTiming();
+        prepare(view);
+        state.ResumeTiming();
         const double start = threadSeconds();
-        view->Invalidate(FALSE);
+        timed(view);
         PumpWindowMessages();
         seconds += threadSeconds() - start;
     }
-    report(state, "full", seconds, view);
+    report(state, what, seconds, view);
+    view->GetEngine().ClearSelection();
+}
+
+void nothing(CViewGraph*) {}
+
+void BM_GraphFullRepaint(benchmark::State& state)
+{
+    measure(state, "full", nothing, [](CViewGraph* view) { view->Invalidate(FALSE); });
 }
 
 // Only the paint after the move is timed: the move's own work (its undo
 // snapshot and drag images, each of the whole block) is the next figure's.
 void BM_GraphMoveRepaint(benchmark::State& state)
 {
-    CViewGraph* view = setUp(state);
-    if (!view)
-        return;
-    double seconds = 0;
     int dx = 10;
-    for (auto _ : state) {
-        state.PauseTiming();
-        unselect(view);
-        dragMiddleObject(view, dx);
-        dx = -dx;
-        state.ResumeTiming();
-        const double start = threadSeconds();
-        PumpWindowMessages();
-        seconds += threadSeconds() - start;
-    }
-    report(state, "move repaint", seconds, view);
+    measure(
+        state, "move repaint",
+        [&dx](CViewGraph* view) {
+            unselect(view);
+            dragMiddleObject(view, dx);
+            dx = -dx;
+        },
+        nothing);
 }
 
 void BM_GraphMove(benchmark::State& state)
 {
-    CViewGraph* view = setUp(state);
-    if (!view)
-        return;
-    double seconds = 0;
     int dx = 10;
-    for (auto _ : state) {
-        state.PauseTiming();
-        unselect(view);
-        state.ResumeTiming();
-        const double start = threadSeconds();
+    measure(state, "move", unselect, [&dx](CViewGraph* view) {
         dragMiddleObject(view, dx);
-        PumpWindowMessages();
-        seconds += threadSeconds() - start;
         dx = -dx;
-    }
-    report(state, "move", seconds, view);
+    });
 }
 
 void BM_GraphSelectAll(benchmark::State& state)
 {
-    CViewGraph* view = setUp(state);
-    if (!view)
-        return;
-    double seconds = 0;
-    for (auto _ : state) {
-        state.PauseTiming();
-        unselect(view);
-        state.ResumeTiming();
-        const double start = threadSeconds();
-        command(view, kGraphBenchSelectAll);
-        PumpWindowMessages();
-        seconds += threadSeconds() - start;
-    }
-    report(state, "select all", seconds, view);
-    view->GetEngine().ClearSelection();
+    measure(state, "select all", unselect, [](CViewGraph* view) { command(view, kGraphBenchSelectAll); });
 }
 
 void BM_GraphUndoMove(benchmark::State& state)
 {
-    CViewGraph* view = setUp(state);
-    if (!view)
-        return;
-    double seconds = 0;
-    for (auto _ : state) {
-        state.PauseTiming();
-        unselect(view);
-        dragMiddleObject(view, 10);
-        PumpWindowMessages();
-        state.ResumeTiming();
-        const double start = threadSeconds();
-        command(view, kGraphBenchUndo);
-        PumpWindowMessages();
-        seconds += threadSeconds() - start;
-    }
-    report(state, "undo", seconds, view);
+    measure(
+        state, "undo",
+        [](CViewGraph* view) {
+            unselect(view);
+            dragMiddleObject(view, 10);
+            PumpWindowMessages();
+        },
+        [](CViewGraph* view) { command(view, kGraphBenchUndo); });
 }
 
 } // namespace

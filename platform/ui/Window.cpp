@@ -1501,6 +1501,30 @@ BOOL GetCursorPos(CPoint* point)
     return TRUE;
 }
 
+bool SendLeftMouse(CWnd* wnd, UINT message, CPoint point)
+{
+    QWidget* widget = wnd ? WidgetOf(wnd) : nullptr;
+    if (!widget)
+        return false;
+    QEvent::Type type = QEvent::MouseMove;
+    Qt::MouseButton button = Qt::NoButton;
+    Qt::MouseButtons held = Qt::LeftButton;
+    if (message == WM_LBUTTONDOWN) {
+        type = QEvent::MouseButtonPress;
+        button = Qt::LeftButton;
+    } else if (message == WM_LBUTTONUP) {
+        type = QEvent::MouseButtonRelease;
+        button = Qt::LeftButton;
+        held = Qt::NoButton;
+    } else if (message != WM_MOUSEMOVE) {
+        return false;
+    }
+    const QPointF at(point.x, point.y);
+    QMouseEvent event(type, at, widget->mapToGlobal(at), button, held, Qt::NoModifier);
+    QApplication::sendEvent(widget, &event);
+    return true;
+}
+
 int ShowCursor(BOOL show)
 {
     static int count = 0;

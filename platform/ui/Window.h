@@ -527,3 +527,9 @@ BOOL GetCursorPos(CPoint* point);
 int ShowCursor(BOOL show);
 // The desktop's rectangle (0, 0, width, height) of the primary screen.
 CRect GetDesktopRect();
+// Hands a window the left button's press (WM_LBUTTONDOWN), a move with it
+// held (WM_MOUSEMOVE) or its release (WM_LBUTTONUP) at a point of its
+// client area as the mouse gives them, through the same input path: for
+// programs that drive a window as a user would (benchmarks, scripted runs).
+// False for another message or a window without its widget.
+bool SendLeftMouse(CWnd* wnd, UINT message, CPoint point);
