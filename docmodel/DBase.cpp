@@ -237,6 +237,7 @@ void DBase::SetModified(int flag)
         m_status &= ~uint32_t(STATUS_MODIFIED);
         return;
     }
+    NoteProjectChange();
     for (DBase* o = this; o; o = o->m_parent) {
         o->m_status |= STATUS_MODIFIED;
         o->m_ModTime.Touch();

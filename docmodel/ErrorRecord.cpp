@@ -6,6 +6,7 @@
 #include "platform/base/ResourceStrings.h"
 #include "strings/docmodel.h"
 
+#include <atomic>
 #include <utility>
 
 namespace {
@@ -116,8 +117,18 @@ int ShowLastError()
     return 1;
 }
 
+namespace {
+std::atomic<unsigned long long> g_projectChanges{0};
+} // namespace
+
+void NoteProjectChange() { g_projectChanges.fetch_add(1, std::memory_order_relaxed); }
+
+unsigned long long GetProjectChangeCount() { return g_projectChanges.load(std::memory_order_relaxed); }
+
 void SetDocModified(int flag)
 {
+    if (flag)
+        NoteProjectChange();
     if (state().docModified)
         state().docModified(flag);
 }

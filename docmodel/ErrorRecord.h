@@ -20,6 +20,11 @@ void ClearError();
 int ShowLastError();
 // Sets the modified flag of the active project document, if there is one.
 void SetDocModified(int flag);
+// Counts the marks of change: SetDocModified(1) and an object's
+// SetModified(1). What a view worked out from the objects still holds
+// while the count stands (a change that marks nothing is not seen).
+void NoteProjectChange();
+unsigned long long GetProjectChangeCount();
 
 // String number of an error code's text; 0 when the code has none.
 unsigned GetErrorStringId(int code);

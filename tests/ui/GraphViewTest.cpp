@@ -56,6 +56,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <memory>
 #include <string>
@@ -774,4 +775,71 @@ TEST_F(GraphViewTest, AMoveRepaintsWhatItDamagedAndAPartOfTheWindowDrawsWhole)
     EXPECT_EQ(differing, 0);
     EXPECT_GT(inked, 0);
     EXPECT_EQ(view->GetLastRedrawnRect().left, 49);
+}
+
+// The view keeps what each object draws between paints: a paint of a part
+// of the window still draws there what a paint of the whole window draws,
+// after each kind of change. Each probe area meets an object's new place
+// but not its old one, so a rectangle kept from before the change would
+// leave the object out of the part.
+TEST_F(GraphViewTest, APartOfTheWindowDrawsEachChangeAsTheWholeWindowDoes)
+{
+    CViewGraph* view = OpenFromBlockList(7);
+    ASSERT_NE(view, nullptr);
+    DBlock* block = view->GetBlock();
+    auto* moved = new DGrRectangle(20, 20, 20, 20);
+    auto* other = new DGrRectangle(100, 60, 20, 20);
+    block->AddTail(moved);
+    block->AddTail(other);
+    view->Invalidate(FALSE);
+    PumpWindowMessages();
+    QWidget* w = WidgetOf(view);
+
+    struct Change {
+        const char* what;
+        std::function<void()> make;
+        DRect probe;
+    };
+    const Change changes[] = {
+        // Another part of the program changes an object and marks it.
+        {"grown and marked",
+         [&] {
+             other->SetWidth(60);
+             other->SetModified(1);
+         },
+         DRect(130, 62, 200, 75)},
+        // ... or changes it and tells the views.
+        {"moved and the views told",
+         [&] {
+             other->SetY(120);
+             doc_->UpdateAllViews(nullptr, 0, nullptr);
+         },
+         DRect(130, 125, 200, 135)},
+        // The editor's own move, with the mouse.
+        {"moved with the mouse", [&] { Drag(view, At(view, 25, 25), At(view, 55, 45)); }, DRect(60, 50, 80, 60)},
+        // Undo (Edit > Undo) puts the block's copy from before the move in
+        // its place.
+        {"the move undone", [&] { view->SendMessage(WM_COMMAND, 57643); }, DRect(10, 10, 30, 30)},
+    };
+    for (const Change& change : changes) {
+        // Painted once (partly) before the change, so that the view keeps
+        // the rectangles as they were.
+        (void)w->grab(QRect(At(view, 0, 0), At(view, 5, 5)));
+        change.make();
+        const QRect part(At(view, change.probe.left, change.probe.top),
+                         At(view, change.probe.right, change.probe.bottom));
+        const QImage cut = w->grab(part).toImage();
+        const QImage whole = w->grab().toImage();
+        ASSERT_EQ(cut.size(), part.size()) << change.what;
+        int differing = 0, inked = 0;
+        const QRgb background = whole.pixel(At(view, 250, 200));
+        for (int y = 0; y < part.height(); ++y)
+            for (int x = 0; x < part.width(); ++x) {
+                const QRgb shown = whole.pixel(part.left() + x, part.top() + y);
+                differing += cut.pixel(x, y) != shown ? 1 : 0;
+                inked += shown != background ? 1 : 0;
+            }
+        EXPECT_EQ(differing, 0) << change.what;
+        EXPECT_GT(inked, 0) << change.what;
+    }
 }

@@ -1342,6 +1342,8 @@ void CViewGraph::putSelectionPicture()
 void CViewGraph::OnUpdate(CView* sender, LPARAM hint, CObject* hintObject)
 {
     GraphProjectScope scope(GetViewProject());
+    // Another view may have changed what the objects draw.
+    m_engine->ForgetDrawnRects();
     switch (int(hint)) {
     case kGraphHintBlockCreated:
     case 2:

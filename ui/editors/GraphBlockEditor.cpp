@@ -83,6 +83,7 @@ void GraphBlockEditor::SetBlock(DGraphicBlock* block)
     m_buttonDown = 0;
     m_moved = 0;
     m_block = block;
+    ForgetDrawnRects();
 }
 
 // ----- small helpers
@@ -515,11 +516,23 @@ void GraphBlockEditor::oneAxis(DPoint& point) const
 
 void GraphBlockEditor::MarkModified(DGrObject* object)
 {
+    // The editor's own change of one of the block's objects keeps the
+    // other objects' drawn rectangles; that object is measured again.
+    // (The next paint checks that the block holds the same children.)
+    const bool held = m_drawnKnown && m_drawnChanges == GetProjectChangeCount();
     if (object)
         object->SetModified(1);
     if (m_block)
         m_block->SetModified(1);
     SetDocModified(1);
+    auto entry =
+        std::find_if(m_drawn.begin(), m_drawn.end(), [object](const DrawnChild& d) { return d.object == object; });
+    if (!held || !object || entry == m_drawn.end()) {
+        ForgetDrawnRects();
+        return;
+    }
+    entry->stale = true;
+    m_drawnChanges = GetProjectChangeCount();
 }
 
 void GraphBlockEditor::NotifyObject(DGrObject* object, int hint)
@@ -1277,6 +1290,56 @@ int GraphBlockEditor::ApplyFromSheetHook(GraphBlockEditor* editor, DGrObject* ob
 
 // ----- the repaint of a terminal rectangle
 
+namespace {
+
+// The rectangle an object draws, widened by the square around its
+// position point (a fill is drawn where that square meets the area): an
+// object whose kept rectangle misses an area draws nothing inside it.
+DRect keptDrawRect(const DGrObject* object)
+{
+    DRect r;
+    object->GetDrawRect(r);
+    r.Normalize();
+    const int x = object->GetX(), y = object->GetY();
+    // One pixel more all round: the area's test is strict, and an object
+    // whose edge row is the area's own still draws into it.
+    return DRect(std::min(r.left, x - 2) - 1, std::min(r.top, y - 2) - 1, std::max(r.right, x + 2) + 1,
+                 std::max(r.bottom, y + 2) + 1);
+}
+
+} // namespace
+
+bool GraphBlockEditor::drawnRectsHold() const
+{
+    if (!m_drawnKnown || !m_block || m_drawnChanges != GetProjectChangeCount())
+        return false;
+    // The block still holds the same children in the same order.
+    auto d = m_drawn.begin();
+    POSITION p;
+    for (DBase* child = m_block->GetLast(p); child; child = m_block->GetPrev(p), ++d)
+        if (d == m_drawn.end() || d->child != child)
+            return false;
+    return d == m_drawn.end();
+}
+
+void GraphBlockEditor::keepDrawnRects()
+{
+    if (drawnRectsHold())
+        return;
+    m_drawn.clear();
+    POSITION p;
+    for (DBase* child = m_block->GetLast(p); child; child = m_block->GetPrev(p)) {
+        DrawnChild d;
+        d.child = child;
+        d.object = dynamic_cast<DGrObject*>(child);
+        if (d.object)
+            d.rect = keptDrawRect(d.object);
+        m_drawn.push_back(d);
+    }
+    m_drawnKnown = true;
+    m_drawnChanges = GetProjectChangeCount();
+}
+
 void GraphBlockEditor::DrawRect(const CRect& rect, int selectionOnly)
 {
     if (!m_block)
@@ -1296,6 +1359,28 @@ void GraphBlockEditor::DrawRect(const CRect& rect, int selectionOnly)
                 auto* o = static_cast<DGrObject*>(m_selection.GetNext(p));
                 if (!o->GetGroup())
                     out.push_back(o);
+            }
+            return;
+        }
+        if (block == m_block) {
+            // A paint of the whole display measures every object again.
+            if (rect.left <= 0 && rect.top <= 0 && rect.right >= displayWidth() - 1 &&
+                rect.bottom >= displayHeight() - 1)
+                ForgetDrawnRects();
+            keepDrawnRects();
+            const DRect area(rect.left, rect.top, rect.right, rect.bottom);
+            for (DrawnChild& d : m_drawn) {
+                if (!d.object)
+                    continue;
+                if (d.stale) {
+                    d.rect = keptDrawRect(d.object);
+                    d.stale = false;
+                }
+                // An object drawn that leaves the area untouched changes
+                // none of its pixels.
+                DRect near = d.rect;
+                if (near.Intersect(area))
+                    out.push_back(d.object);
             }
             return;
         }

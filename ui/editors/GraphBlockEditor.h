@@ -330,6 +330,9 @@ public:
 
     // ----- the repaint of a terminal rectangle (the display context's)
     void DrawRect(const CRect& rect, int selectionOnly) override;
+    // The objects' drawn rectangles are measured again at the next paint
+    // (the block changed in a way no change mark tells).
+    void ForgetDrawnRects() { m_drawnKnown = false; }
     DBlock* GetEditedBlock() override;
     int GetState() override { return m_state; }
     void SetState(int state) override { m_state = state; }
@@ -388,6 +391,9 @@ private:
     int storeTypedText(const CString& text);
     void scrollBy(int vertical, int delta);
     int scrollRange(int vertical) const;
+    // The kept rectangles (below) hold for this paint of the block.
+    bool drawnRectsHold() const;
+    void keepDrawnRects();
 
     GraphEditorWindow* m_window;
     DGrObject* m_current = nullptr;
@@ -415,6 +421,21 @@ private:
     int m_scrollBarPending[2] = {0, 0};
     CObList m_selection;
     std::vector<std::unique_ptr<UndoInfo>> m_undo;
+    // The block's children back to front, each graphic object with the
+    // rectangle it draws (widened by the square around its position point,
+    // which a fill answers for), kept between paints while the project's
+    // change count stands but for the editor's own marked changes, whose
+    // objects are measured again at the next paint: a small damaged area
+    // then asks only the objects near it instead of measuring the block.
+    struct DrawnChild {
+        DBase* child = nullptr;
+        DGrObject* object = nullptr;
+        DRect rect;
+        bool stale = false;
+    };
+    std::vector<DrawnChild> m_drawn;
+    bool m_drawnKnown = false;
+    unsigned long long m_drawnChanges = 0;
     int m_applied = 0;
     int m_pending = 0;
     DGrObject* m_pendingObject = nullptr;

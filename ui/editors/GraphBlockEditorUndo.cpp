@@ -98,6 +98,7 @@ int GraphBlockEditor::Undo()
     m_state = STATE_IDLE;
     m_work = nullptr;
     last->Restore(*this);
+    ForgetDrawnRects();
     InvalidateAll();
     return 1;
 }
