@@ -351,8 +351,11 @@ int DProject::Send(TransferMessage* message, const TransferOptions& options)
             going = download(part);
         }
     }
+    // The complete project is every part: its blocks too, whatever the
+    // block choice of a partial send says.
+    const int blocks = complete ? BLOCKS_ALL : options.blocks;
     if (going && m_pBlockContainer)
-        going = step(m_pBlockContainer->DownloadSelected(message, options.blocks, options.fromBlock, options.toBlock));
+        going = step(m_pBlockContainer->DownloadSelected(message, blocks, options.fromBlock, options.toBlock));
     const bool partialErase = !complete && terminal && terminal->WantsEraseCommands();
     if (going && (complete || options.alarms)) {
         if (partialErase)

@@ -1319,8 +1319,13 @@ TEST(NewProjectSend, TheModelsDefaultBlocksGoToTheTerminal)
         FakeTerminal terminal(*message);
         TransferOptions options;
         options.completeProject = 1;
+        // The complete project takes its blocks whatever the block choice
+        // of a partial send says.
+        options.blocks = BLOCKS_NONE;
         EXPECT_EQ(project.Send(message.get(), options), 1);
         EXPECT_EQ(message->m_state, TS_READY);
+        const std::vector<std::string> commands = terminal.Commands();
+        EXPECT_GE(std::count(commands.begin(), commands.end(), "TX"), 1);
         SetCurrentProject(nullptr);
     }
 }
