@@ -25,6 +25,9 @@ void ContentTerminal::RegisterEncoders()
     RegisterEncoderFactory("TOGraphicBlock", [](Terminal* t) -> TObject* { return new Quiet<TOGraphicBlock>(t); });
     RegisterEncoderFactory("TOTextBlock", [](Terminal* t) -> TObject* { return new Quiet<TOTextBlock>(t); });
     RegisterEncoderFactory("TOSystemBlock", [](Terminal* t) -> TObject* { return new Quiet<TOSystemBlock>(t); });
+    // The base text-block encoder whole: a block's header and text go to
+    // the terminal and come back.
+    RegisterEncoderFactory(kTextBlockWithText, [](Terminal* t) -> TObject* { return new TOTextBlock(t); });
     RegisterEncoderFactory("TestKeyField", [](Terminal* t) -> TObject* { return new Quiet<TOKeyField>(t); });
     RegisterEncoderFactory("TOGrDynText", [](Terminal* t) -> TObject* { return new Quiet<TOGrDynText>(t); });
     RegisterEncoderFactory("TOGrDynFontFreeSize",

@@ -2,8 +2,8 @@
 // A terminal for the tests of blocks and screen objects: a 320 x 240 display
 // of 16 colours (or another), a key set and a block-local key set, and the
 // block and key-field encoders of the base family (their download records
-// are empty). Installing it makes it the current terminal; the destructor
-// puts the previous one back.
+// are empty; kTextBlockWithText names one whose records are not). Installing it makes it the current terminal; the
+// destructor puts the previous one back.
 
 #include "encoders/TOBlock.h"
 #include "terminals/Hardware.h"
@@ -30,6 +30,9 @@ public:
 
     // Registers the encoder classes (once per process-state reset).
     static void RegisterEncoders();
+    // The text-block encoder class whose records carry the block's header
+    // and text, for tests that send blocks and read them back.
+    static constexpr const char* kTextBlockWithText = "TestTextBlockWithText";
 
 private:
     std::unique_ptr<TKey> m_keys;

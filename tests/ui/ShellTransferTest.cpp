@@ -10,12 +10,16 @@
 #include "platform/ui/COEListCtrl.h"
 #include "platform/ui/FileDialog.h"
 #include "platform/ui/MessageLoop.h"
+#include "project/DBlock.h"
+#include "project/DBlockContainer.h"
 #include "project/DMain.h"
 #include "project/DProject.h"
 #include "project/DSetup.h"
 #include "project/DSetupNetConnections.h"
 #include "project/DZPPort.h"
+#include "screenobjects/DTxStatic.h"
 #include "terminals/TerminalRegistry.h"
+#include "tests/support/ContentTerminal.h"
 #include "tests/support/MenuPick.h"
 #include "tests/support/ProgramRun.h"
 #include "tests/support/ScriptedUser.h"
@@ -51,7 +55,10 @@ namespace {
 using Bytes = TerminalPeer::Bytes;
 
 // The test model with the network encoders each case asks for: the
-// services and connections make it a model with TCP/IP transfer.
+// services and connections make it a model with TCP/IP transfer. Its text
+// blocks go to the terminal as they are (the base family's character
+// stream, header and text), so the terminal holds what they say and a
+// change shows in a verify.
 class ShellTransferTerminal : public ProjectTestTerminal {
 public:
     static inline bool services = true;
@@ -59,6 +66,7 @@ public:
     static inline bool accounts = true;
     explicit ShellTransferTerminal(int id) : ProjectTestTerminal(id)
     {
+        SetEncoderClass(ENC_TextBlock, ContentTerminal::kTextBlockWithText);
         SetEncoderClass(ENC_ZPPort, "TOZPPort");
         if (services)
             SetEncoderClass(ENC_SetupNetService, "TOSetupNetService");
@@ -148,6 +156,11 @@ TEST_F(ShellTransferTest, ANewProjectGoesOverTcpIpToTheTerminalFromTheMenus)
     ASSERT_NE(connections, nullptr);
     ASSERT_NE(connections->FindConnection(1), nullptr);
     connections->FindConnection(1)->m_TerminalAddress.SetText("10.20.30.40");
+    // A block of 30 rows of text: its header and 1200 characters.
+    DBlock* block = project->GetBlockContainer()->GetOrCreateBlock(5, 0);
+    ASSERT_NE(block, nullptr);
+    for (unsigned row = 0; row < 30; ++row)
+        ASSERT_TRUE(block->AddTail(new DTxStaticString(std::string(40, char('A' + row % 26)).c_str(), row, 0)));
 
     // The terminal: its control and transfer ports on loopback, the
     // version query answered with the version, every other frame acked.
@@ -176,13 +189,17 @@ TEST_F(ShellTransferTest, ANewProjectGoesOverTcpIpToTheTerminalFromTheMenus)
 
     // Transfer > Project > Send, the login answered with the peer's ports.
     int endState = -1;
-    CString endStatus;
+    CString endStatus, kilobytes, percent;
+    uint32_t bytesSent = 0;
     dialogs_.Expect(CDiaTransfer::IDD, IDOK, [&](CDialog& d) {
         auto& transfer = static_cast<CDiaTransfer&>(d);
         transfer.CheckDlgButton(IDC_TR_TEST_PROJECT, 0);
         d.PressButton(IDC_TR_SEND);
         endState = transfer.GetMessage() ? transfer.GetMessage()->m_state : -1;
+        bytesSent = transfer.GetMessage() ? transfer.GetMessage()->m_bytesSent : 0;
         endStatus = transfer.GetStatusText();
+        kilobytes = d.GetDlgItemText(IDC_TR_KILOBYTES);
+        percent = d.GetDlgItemText(IDC_TR_PERCENT);
         shellTransferShot(&d, "tcp-transfer-ready.png");
     });
     ExpectLogin(peer);
@@ -190,6 +207,11 @@ TEST_F(ShellTransferTest, ANewProjectGoesOverTcpIpToTheTerminalFromTheMenus)
     EXPECT_TRUE(user_.Shown().empty()) << (user_.Shown().empty() ? "" : user_.Shown()[0].text.c_str());
     EXPECT_EQ(endState, TS_READY);
     EXPECT_EQ(endStatus, CString("Ready"));
+    // The figures shown are those of what went: the block's header (19)
+    // and its characters at the least, a started kilobyte counted whole.
+    EXPECT_GE(bytesSent, 19u + 1200u);
+    EXPECT_EQ(kilobytes, CString(std::to_string((bytesSent + 1023) / 1024).c_str()));
+    EXPECT_EQ(percent, CString("100%"));
 
     // The terminal holds the project: the complete-project frame, the
     // network connections with the address set above, the end of
@@ -260,7 +282,10 @@ TEST_F(ShellTransferTest, AVerifyListsWhatTheTerminalHoldsOtherwise)
     });
     UseTcp();
 
-    // Sent as it is.
+    // A block with text, sent as it is.
+    DBlock* block = project->GetBlockContainer()->GetOrCreateBlock(5, 0);
+    ASSERT_NE(block, nullptr);
+    ASSERT_TRUE(block->AddTail(new DTxStaticString("PUMP 1", 0, 0)));
     auto* connections =
         dynamic_cast<DSetupNetConnections*>(project->GetSetup()->GetMember(DSetup::NETWORK_CONNECTIONS));
     ASSERT_NE(connections, nullptr);
@@ -273,35 +298,54 @@ TEST_F(ShellTransferTest, AVerifyListsWhatTheTerminalHoldsOtherwise)
     ExpectLogin(peer);
     PickProjectMenu({"&Transfer", "&Project..."});
     ASSERT_FALSE(kept.empty());
+    ASSERT_TRUE(user_.Shown().empty()) << user_.Shown()[0].text.c_str();
 
-    // Transfer > Project > Verify: the rows of the verify list.
-    auto verify = [&] {
+    // Transfer > Project > Verify: the rows of the verify list, when the
+    // terminal holds something else.
+    auto verify = [&](bool differs) {
         std::vector<std::string> rows;
         dialogs_.Expect(CDiaTransfer::IDD, IDOK, [](CDialog& d) { d.PressButton(IDC_TR_VERIFY); });
         ExpectLogin(peer);
-        dialogs_.Expect(CDiaVerifyErrors::IDD, IDCANCEL, [&rows](CDialog& d) {
-            EXPECT_EQ(d.GetWindowText(), CString("Verify failed - List of verify errors"));
-            COEListCtrl& list = static_cast<CDiaVerifyErrors&>(d).GetList();
-            for (int row = 0; row < list.GetItemCount(); ++row)
-                rows.push_back(std::string(list.GetItemText(row, 0)) + " | " + std::string(list.GetItemText(row, 1)));
-            shellTransferShot(&d, "verify-errors.png");
-        });
+        if (differs)
+            dialogs_.Expect(CDiaVerifyErrors::IDD, IDCANCEL, [&rows](CDialog& d) {
+                EXPECT_EQ(d.GetWindowText(), CString("Verify failed - List of verify errors"));
+                COEListCtrl& list = static_cast<CDiaVerifyErrors&>(d).GetList();
+                for (int row = 0; row < list.GetItemCount(); ++row)
+                    rows.push_back(std::string(list.GetItemText(row, 0)) + " | " +
+                                   std::string(list.GetItemText(row, 1)));
+                shellTransferShot(&d, "verify-errors.png");
+            });
         PickProjectMenu({"&Transfer", "&Project..."});
         return rows;
     };
-    // The test model sends no block records, so its blocks always differ;
-    // what the terminal holds otherwise is listed besides them.
-    const std::vector<std::string> before = verify();
+    // What was sent comes back the same.
+    user_.Answer(IDOK);
+    verify(false);
+    ASSERT_EQ(user_.Shown().size(), 1u);
+    EXPECT_EQ(user_.Shown()[0].text, CString("No differences found"));
+
+    // A changed text and a changed address are listed, each where it differs.
+    block->AddTail(new DTxStaticString("OFF", 1, 2));
     connections->FindConnection(1)->m_TerminalAddress.SetText("10.20.30.41");
-    const std::vector<std::string> after = verify();
-    EXPECT_TRUE(user_.Shown().empty()) << (user_.Shown().empty() ? "" : user_.Shown()[0].text.c_str());
-    auto names = [](const std::vector<std::string>& rows, const char* text) {
+    const std::vector<std::string> rows = verify(true);
+    EXPECT_EQ(user_.Shown().size(), 1u) << user_.Shown().back().text.c_str();
+    auto listed = [&rows](const char* text) {
         return std::any_of(rows.begin(), rows.end(),
                            [text](const std::string& row) { return row.find(text) != std::string::npos; });
     };
-    EXPECT_FALSE(names(before, "Network connection"));
-    EXPECT_TRUE(names(after, "TerminalAddress:[10.20.30.41] != [10.20.30.40]"));
-    EXPECT_TRUE(names(after, "Text block 0")) << "the rows of before stay";
+    std::string all;
+    for (const std::string& row : rows)
+        all += row + "\n";
+    EXPECT_TRUE(listed("TerminalAddress:[10.20.30.41] != [10.20.30.40]")) << all;
+    EXPECT_TRUE(listed("Textblock 5: 2, 3")) << all;
+    EXPECT_TRUE(listed("Contents in textblock 5")) << all;
+    EXPECT_EQ(std::count_if(rows.begin(), rows.end(),
+                            [](const std::string& row) {
+                                return row.find("textblock") != std::string::npos ||
+                                       row.find("Textblock") != std::string::npos;
+                            }),
+              2)
+        << "only the changed block: " << all;
 }
 
 TEST_F(ShellTransferTest, TheExportWritesTheFileItProposesAndACancelLeavesNone)
