@@ -220,7 +220,8 @@ TEST(TextDigitalTest, ChoicePrintOutsShowTheSelectingBits)
 TEST(TextDigitalTest, ShortChoiceTextsHaveNoSheet)
 {
     TextObjectProject project; // choice texts of 7 characters
-    static int opened = 0;
+    static int opened;
+    opened = 0; // on every run, repeats in one process included
     ObjectSheetRunner previous = SetObjectSheetRunner([](const char*, DBase*, int) -> int { return ++opened; });
     DTxMultipleChoice o;
     EXPECT_EQ(o.EditProperties(0), 0);

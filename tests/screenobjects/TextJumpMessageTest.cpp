@@ -189,7 +189,10 @@ TEST(TextMessageTest, AnAcceptedSheetRecomputesTheLength)
     o.m_Positions.SetValue(3);
     o.UpdateSize();
     static std::string opened;
-    static int answer = 0;
+    static int answer;
+    // On every run, repeats in one process included.
+    opened.clear();
+    answer = 0;
     ObjectSheetRunner previous = SetObjectSheetRunner([](const char* sheet, DBase* object, int) -> int {
         opened = sheet;
         static_cast<DTxLibText*>(object)->m_Positions.SetValue(9);
