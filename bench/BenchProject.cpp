@@ -23,6 +23,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -228,4 +229,22 @@ std::string ReadWholeFile(const std::string& path)
 {
     std::ifstream in(path, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+DBlock* BenchFirstGraphicBlock(DProject& project, bool withObjects)
+{
+    DBlockContainer* blocks = project.GetBlockContainer();
+    POSITION p = nullptr;
+    for (DBase* b = blocks ? blocks->GetFirst(p) : nullptr; b; b = blocks->GetNext(p))
+        if (auto* block = dynamic_cast<DBlock*>(b);
+            block && block->IsGraphicBlock() && (!withObjects || block->GetCount() > 0))
+            return block;
+    return nullptr;
+}
+
+double BenchThreadSeconds()
+{
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
 }

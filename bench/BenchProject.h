@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+class DBlock;
 class DProject;
 
 // Once per run: the run's folder (removed at exit), the settings store in
@@ -34,6 +35,15 @@ std::unique_ptr<DProject> MakeBenchProject(int blocks, int copies = 1);
 
 // The most blocks of each kind (graphic, text) the bench model numbers.
 int BenchMaxBlocks();
+
+// The project's first graphic block (with withObjects, the first that holds
+// any object); null when there is none.
+DBlock* BenchFirstGraphicBlock(DProject& project, bool withObjects = false);
+
+// The CPU time of the calling thread, in seconds: on a shared machine the
+// wall time also counts the moments the thread waits for a CPU. Page faults
+// and the kernel's file reads are the thread's own time and count.
+double BenchThreadSeconds();
 
 // The object kinds the generator put into the project's blocks.
 std::vector<int> BenchObjectKinds(DProject& project);

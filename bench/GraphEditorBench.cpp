@@ -41,23 +41,6 @@ constexpr UINT kGraphBenchUndo = 57643;
 // stand (terminal pixels).
 constexpr int kGraphBenchCorner = 72;
 
-double threadSeconds()
-{
-    timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
-}
-
-DBlock* firstGraphicBlock(DProject& project)
-{
-    DBlockContainer* blocks = project.GetBlockContainer();
-    POSITION p = nullptr;
-    for (DBase* b = blocks ? blocks->GetFirst(p) : nullptr; b; b = blocks->GetNext(p))
-        if (auto* block = dynamic_cast<DBlock*>(b); block && block->IsGraphicBlock() && block->GetCount() > 0)
-            return block;
-    return nullptr;
-}
-
 // A project file whose first graphic block holds `objects` objects, the
 // generator's kinds in turn, each in a cell of a grid over the display.
 std::string graphBenchFile(int objects, unsigned& blockNo)
@@ -70,12 +53,12 @@ std::string graphBenchFile(int objects, unsigned& blockNo)
         int kinds = 1;
         {
             std::unique_ptr<DProject> probe = MakeBenchProject(1);
-            if (DBlock* first = firstGraphicBlock(*probe))
+            if (DBlock* first = BenchFirstGraphicBlock(*probe, true))
                 kinds = std::max(1, first->GetCount());
             SetCurrentProject(nullptr);
         }
         std::unique_ptr<DProject> project = MakeBenchProject(1, objects / kinds + 1);
-        DBlock* block = firstGraphicBlock(*project);
+        DBlock* block = BenchFirstGraphicBlock(*project, true);
         if (!block)
             return {};
         while (block->GetCount() > objects) {
@@ -233,10 +216,10 @@ void measure(benchmark::State& state, const char* what, const std::function<void
         state.PauseTiming();
         prepare(view);
         state.ResumeTiming();
-        const double start = threadSeconds();
+        const double start = BenchThreadSeconds();
         timed(view);
         PumpWindowMessages();
-        seconds += threadSeconds() - start;
+        seconds += BenchThreadSeconds() - start;
     }
     report(state, what, seconds, view);
     view->GetEngine().ClearSelection();

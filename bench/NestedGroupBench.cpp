@@ -22,23 +22,6 @@ namespace {
 
 constexpr int kDepth = 50;
 
-double threadSeconds()
-{
-    timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
-}
-
-DBlock* firstGraphicBlock(DProject& project)
-{
-    DBlockContainer* blocks = project.GetBlockContainer();
-    POSITION p = nullptr;
-    for (DBase* b = blocks->GetFirst(p); b; b = blocks->GetNext(p))
-        if (auto* block = dynamic_cast<DBlock*>(b); block && block->IsGraphicBlock())
-            return block;
-    return nullptr;
-}
-
 struct Files {
     std::string nested, flat;
     double nestedBytes = 0, flatBytes = 0;
@@ -60,14 +43,14 @@ const Files& files()
                 group->AddMember(inner);
                 inner = group;
             }
-            firstGraphicBlock(*project)->AddTail(inner);
+            BenchFirstGraphicBlock(*project)->AddTail(inner);
             project->SaveToFile(f.nested.c_str());
             SetCurrentProject(nullptr);
         }
         f.nestedBytes = double(std::filesystem::file_size(f.nested));
         for (int count = 64;; count += count / 4) {
             std::unique_ptr<DProject> project = MakeBenchProject(1);
-            DBlock* block = firstGraphicBlock(*project);
+            DBlock* block = BenchFirstGraphicBlock(*project);
             for (int i = 0; i < count; ++i)
                 block->AddTail(new DGrRectangle(10 + i % 200, 20, 30, 40));
             project->SaveToFile(f.flat.c_str());
@@ -87,10 +70,10 @@ double loadSeconds(benchmark::State& state, const std::string& path)
     for (auto _ : state) {
         auto project = std::make_unique<DProject>();
         project->CreateContents(0);
-        const double start = threadSeconds();
+        const double start = BenchThreadSeconds();
         if (project->LoadFromFile(path.c_str()) != 1)
             state.SkipWithError("the project did not load");
-        seconds += threadSeconds() - start;
+        seconds += BenchThreadSeconds() - start;
         SetCurrentProject(nullptr);
         state.PauseTiming();
         project.reset();

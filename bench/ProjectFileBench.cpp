@@ -134,16 +134,6 @@ int countPairs(void* user, const char*, const char*, const char*)
     return 1;
 }
 
-// The CPU time of the calling thread: on this shared machine the wall time
-// also counts the moments the thread waits for a CPU. Page faults and the
-// kernel's file reads are the thread's own time and count.
-double threadSeconds()
-{
-    timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
-}
-
 double processSeconds()
 {
     timespec t{};
@@ -176,10 +166,10 @@ void BM_IniTokenizerFloor(benchmark::State& state)
     double seconds = 0;
     for (auto _ : state) {
         pairs = 0;
-        const double start = threadSeconds();
+        const double start = BenchThreadSeconds();
         if (ini_parse(f.path.c_str(), countPairs, &pairs) < 0)
             state.SkipWithError("the file did not open");
-        seconds += threadSeconds() - start;
+        seconds += BenchThreadSeconds() - start;
         benchmark::DoNotOptimize(pairs);
     }
     SetReferenceSeconds(floorKey(scale).c_str(), seconds / double(state.iterations()));
@@ -201,10 +191,10 @@ void BM_ProjectLoad(benchmark::State& state)
         project->CreateContents(0);
         ResetPeakRss();
         const size_t before = CurrentRss();
-        const double start = threadSeconds(), wallStart = wallSeconds();
+        const double start = BenchThreadSeconds(), wallStart = wallSeconds();
         if (project->LoadFromFile(f.path.c_str()) != 1)
             state.SkipWithError("the project did not load");
-        seconds += threadSeconds() - start;
+        seconds += BenchThreadSeconds() - start;
         wall += wallSeconds() - wallStart;
         peak = std::max(peak, double(PeakRss()) - double(before));
         SetCurrentProject(nullptr);
@@ -242,10 +232,10 @@ void BM_ProjectSave(benchmark::State& state)
     const std::string out = BenchFolder() + "/saved.zpa";
     double seconds = 0;
     for (auto _ : state) {
-        const double start = threadSeconds();
+        const double start = BenchThreadSeconds();
         if (project->SaveToFile(out.c_str()) != 1)
             state.SkipWithError("the project was not saved");
-        seconds += threadSeconds() - start;
+        seconds += BenchThreadSeconds() - start;
     }
     state.SetBytesProcessed(int64_t(f.bytes) * int64_t(state.iterations()));
     setFloorRatio(state, scale, seconds);
