@@ -173,6 +173,16 @@ int GraphicTerminal::GetFontSizeText(int code, CString& text)
     return 1;
 }
 
+void GraphicTerminal::UseForTestModels()
+{
+    options = Options();
+    ProjectTestTerminal::graphicDisplay = 1;
+    for (int id : {int(TestProjectEnvironment::kTerminalId), 9})
+        TerminalRegistry::RegisterModelClass(TerminalRegistry::GetClassNameById(id), []() -> std::unique_ptr<Terminal> {
+            return std::make_unique<GraphicTerminal>();
+        });
+}
+
 GraphicProject::GraphicProject(GraphicTerminal::Options options)
 {
     GraphicTerminal::options = options;

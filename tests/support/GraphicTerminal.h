@@ -65,6 +65,9 @@ public:
     static inline Options options;
 
     GraphicTerminal();
+    // Fresh options, a graphic display, and this terminal for the test
+    // models the program's new projects use (the test model and model 9).
+    static void UseForTestModels();
 
     int IsColor() const override { return m_color; }
     // 1001 without colours, else 1034 for an index past the display's.

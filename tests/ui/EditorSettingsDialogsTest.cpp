@@ -235,12 +235,7 @@ protected:
     GridSettingsMenuTest() { SetProfileKey(GetBrandString(18), "Panelforge"); }
     void SetUp() override
     {
-        GraphicTerminal::options = GraphicTerminal::Options();
-        ProjectTestTerminal::graphicDisplay = 1;
-        for (int id : {int(TestProjectEnvironment::kTerminalId), 9})
-            TerminalRegistry::RegisterModelClass(
-                TerminalRegistry::GetClassNameById(id),
-                []() -> std::unique_ptr<Terminal> { return std::make_unique<GraphicTerminal>(); });
+        GraphicTerminal::UseForTestModels();
         ASSERT_TRUE(run_.Start());
         SetPendingViewKind(VIEW_BLOCK_LIST);
         run_.NewProject();

@@ -73,12 +73,7 @@ protected:
     {
         // A model with the program's own graphic encoders, so that what
         // the user draws is written and read back whole.
-        GraphicTerminal::options = GraphicTerminal::Options();
-        ProjectTestTerminal::graphicDisplay = 1;
-        for (int id : {int(TestProjectEnvironment::kTerminalId), 9})
-            TerminalRegistry::RegisterModelClass(
-                TerminalRegistry::GetClassNameById(id),
-                []() -> std::unique_ptr<Terminal> { return std::make_unique<GraphicTerminal>(); });
+        GraphicTerminal::UseForTestModels();
         ASSERT_TRUE(run_.Start());
         SetPendingViewKind(VIEW_BLOCK_LIST);
         run_.NewProject();
