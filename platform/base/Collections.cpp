@@ -2,9 +2,36 @@
 
 // ---- CObList ----
 
+CObList::Node* CObList::newNode(Node* next, Node* prev, CObject* object)
+{
+    if (!free_) {
+        const int size = capacity_ < 2 ? 2 : capacity_ < 256 ? capacity_ : 256;
+        Node* block = new Node[size + 1];
+        block[0].next = blocks_;
+        blocks_ = block;
+        for (int i = size; i >= 1; --i) {
+            block[i].next = free_;
+            free_ = &block[i];
+        }
+        capacity_ += size;
+    }
+    Node* n = free_;
+    free_ = n->next;
+    *n = Node{next, prev, object};
+    return n;
+}
+
+void CObList::freeNode(Node* n)
+{
+    n->data = nullptr;
+    n->prev = nullptr;
+    n->next = free_;
+    free_ = n;
+}
+
 POSITION CObList::AddHead(CObject* object)
 {
-    Node* n = new Node{head_, nullptr, object};
+    Node* n = newNode(head_, nullptr, object);
     if (head_)
         head_->prev = n;
     else
@@ -16,7 +43,7 @@ POSITION CObList::AddHead(CObject* object)
 
 POSITION CObList::AddTail(CObject* object)
 {
-    Node* n = new Node{nullptr, tail_, object};
+    Node* n = newNode(nullptr, tail_, object);
     if (tail_)
         tail_->next = n;
     else
@@ -66,37 +93,13 @@ CObject* CObList::RemoveTail()
 
 void CObList::RemoveAll()
 {
-    for (Node* n = head_; n;) {
-        Node* next = n->next;
-        delete n;
-        n = next;
+    while (blocks_) {
+        Node* next = blocks_[0].next;
+        delete[] blocks_;
+        blocks_ = next;
     }
-    head_ = tail_ = nullptr;
-    count_ = 0;
-}
-
-CObject* CObList::GetNext(POSITION& position) const
-{
-    Node* n = node(position);
-    if (!n)
-        return nullptr;
-    position = pos(n->next);
-    return n->data;
-}
-
-CObject* CObList::GetPrev(POSITION& position) const
-{
-    Node* n = node(position);
-    if (!n)
-        return nullptr;
-    position = pos(n->prev);
-    return n->data;
-}
-
-CObject* CObList::GetAt(POSITION position) const
-{
-    Node* n = node(position);
-    return n ? n->data : nullptr;
+    head_ = tail_ = free_ = nullptr;
+    count_ = capacity_ = 0;
 }
 
 void CObList::SetAt(POSITION position, CObject* object)
@@ -112,7 +115,7 @@ void CObList::RemoveAt(POSITION position)
         return;
     (n->prev ? n->prev->next : head_) = n->next;
     (n->next ? n->next->prev : tail_) = n->prev;
-    delete n;
+    freeNode(n);
     --count_;
 }
 
@@ -121,7 +124,7 @@ POSITION CObList::InsertBefore(POSITION position, CObject* object)
     Node* at = node(position);
     if (!at || at == head_)
         return AddHead(object);
-    Node* n = new Node{at, at->prev, object};
+    Node* n = newNode(at, at->prev, object);
     at->prev->next = n;
     at->prev = n;
     ++count_;
@@ -133,7 +136,7 @@ POSITION CObList::InsertAfter(POSITION position, CObject* object)
     Node* at = node(position);
     if (!at || at == tail_)
         return AddTail(object);
-    Node* n = new Node{at->next, at, object};
+    Node* n = newNode(at->next, at, object);
     at->next->prev = n;
     at->next = n;
     ++count_;

@@ -20,7 +20,9 @@ using POSITION = CPositionTag*;
 // (a null result, or an insertion at the head or tail).
 class CObList : public CObject {
 public:
-    // The block size of the original allocator has no meaning here.
+    // The nodes come from blocks the list holds, so that a walk reads
+    // neighbouring memory; a block is twice the one before, at most 256
+    // nodes (the original's fixed block size has no meaning here).
     explicit CObList(int blockSize = 10) { (void)blockSize; }
     ~CObList() override { RemoveAll(); }
     CObList(const CObList&) = delete;
@@ -44,13 +46,32 @@ public:
     // Null for an empty list.
     CObject* RemoveHead();
     CObject* RemoveTail();
+    // Frees the nodes too.
     void RemoveAll();
 
     // The element at position, then position moves to the next (previous)
     // one, null past the end.
-    CObject* GetNext(POSITION& position) const;
-    CObject* GetPrev(POSITION& position) const;
-    CObject* GetAt(POSITION position) const;
+    CObject* GetNext(POSITION& position) const
+    {
+        const Node* n = node(position);
+        if (!n)
+            return nullptr;
+        position = pos(n->next);
+        return n->data;
+    }
+    CObject* GetPrev(POSITION& position) const
+    {
+        const Node* n = node(position);
+        if (!n)
+            return nullptr;
+        position = pos(n->prev);
+        return n->data;
+    }
+    CObject* GetAt(POSITION position) const
+    {
+        const Node* n = node(position);
+        return n ? n->data : nullptr;
+    }
     void SetAt(POSITION position, CObject* object);
     void RemoveAt(POSITION position);
     // Insertion before a null position adds at the head, after one at the tail.
@@ -71,10 +92,16 @@ private:
     };
     static POSITION pos(Node* n) { return reinterpret_cast<POSITION>(n); }
     static Node* node(POSITION p) { return reinterpret_cast<Node*>(p); }
+    // A node from the free ones, a new block when there are none.
+    Node* newNode(Node* next, Node* prev, CObject* object);
+    void freeNode(Node* n);
 
     Node* head_ = nullptr;
     Node* tail_ = nullptr;
+    Node* free_ = nullptr;   // chained by next
+    Node* blocks_ = nullptr; // each block's first node chains the blocks
     int count_ = 0;
+    int capacity_ = 0; // nodes in the blocks
 };
 
 // A hash map from int keys to object pointers. A key's bucket is the key

@@ -95,6 +95,45 @@ TEST(ObList, PositionsOfOtherElementsSurviveRemoval)
     EXPECT_EQ(backward(list), (V{2}));
 }
 
+TEST(ObList, ALongListReusesFreedPlacesAndKeepsEveryPosition)
+{
+    // Many more elements than one block of nodes: removals in the middle
+    // and insertions that take the freed places again, against a model.
+    std::vector<Item> items;
+    for (int i = 0; i < 2000; ++i)
+        items.emplace_back(i);
+    CObList list;
+    std::vector<POSITION> at;
+    for (int i = 0; i < 1000; ++i)
+        at.push_back(list.AddTail(&items[size_t(i)]));
+    V model;
+    for (int i = 0; i < 1000; ++i)
+        if (i % 3 == 1)
+            list.RemoveAt(at[size_t(i)]);
+        else
+            model.push_back(i);
+    // Each survivor gets a new neighbour after it, from the freed nodes first.
+    V grown;
+    for (int i : model) {
+        list.InsertAfter(at[size_t(i)], &items[size_t(1000 + i)]);
+        grown.push_back(i);
+        grown.push_back(1000 + i);
+    }
+    for (int i : model)
+        EXPECT_EQ(list.GetAt(at[size_t(i)]), &items[size_t(i)]);
+    EXPECT_EQ(forward(list), grown);
+    EXPECT_EQ(backward(list), V(grown.rbegin(), grown.rend()));
+    EXPECT_EQ(list.GetCount(), int(grown.size()));
+
+    list.RemoveAll();
+    EXPECT_TRUE(list.IsEmpty());
+    for (int i = 0; i < 300; ++i)
+        list.AddHead(&items[size_t(i)]);
+    EXPECT_EQ(list.GetCount(), 300);
+    EXPECT_EQ(static_cast<Item*>(list.GetHead())->value, 299);
+    EXPECT_EQ(static_cast<Item*>(list.GetTail())->value, 0);
+}
+
 TEST(ObList, FindAndFindIndex)
 {
     Item a(1), b(2);
