@@ -29,87 +29,103 @@
 #include <cstdlib>
 #include <cstring>
 #include <iterator>
+#include <memory>
+#include <unordered_map>
 #include <vector>
 
 IMPLEMENT_DYNAMIC(DBase, CObject)
 
 namespace {
 
-// The live document objects, for holders of stored pointers: an
-// open-addressing set of pointers. A load creates hundreds of thousands of
-// objects and closing the project deletes them again; a set with a node per
-// object paid an allocation and a free for each.
+// The live document objects, for holders of stored pointers: a bit for
+// each 8 bytes of memory (an object starts on its vtable pointer), in
+// bitmaps of 64 kB of address space each, found by a hash of the region.
+// A load makes hundreds of thousands of objects one after the other, mostly
+// next to each other, so its insertions stay in the bitmap used last; a set
+// keyed by each pointer's hash touched a random slot of a table larger than
+// the cache for every object.
 class LiveObjectSet {
 public:
     void Insert(const DBase* object)
     {
-        if ((m_used + 1) * 2 > m_slots.size())
-            rebuild();
-        size_t free = kNone;
-        size_t i = slotOf(object);
-        for (;; i = (i + 1) & (m_slots.size() - 1)) {
-            const DBase* held = m_slots[i];
-            if (held == object)
-                return;
-            if (!held)
-                break;
-            if (held == tombstone() && free == kNone)
-                free = i;
+        const uintptr_t address = uintptr_t(object);
+        Region* region = regionOf(address >> kRegionShift);
+        if (!region)
+            region = addRegion(address >> kRegionShift);
+        const size_t bit = bitOf(address);
+        uint64_t& word = region->bits[bit / 64];
+        const uint64_t mask = uint64_t(1) << (bit % 64);
+        if (!(word & mask)) {
+            word |= mask;
+            ++region->count;
         }
-        if (free == kNone) {
-            free = i;
-            ++m_used;
-        }
-        m_slots[free] = object;
-        ++m_count;
     }
     void Erase(const DBase* object)
     {
-        if (const size_t i = find(object); i != kNone) {
-            m_slots[i] = tombstone();
-            --m_count;
-        }
+        const uintptr_t address = uintptr_t(object);
+        Region* region = regionOf(address >> kRegionShift);
+        if (!region)
+            return;
+        const size_t bit = bitOf(address);
+        uint64_t& word = region->bits[bit / 64];
+        const uint64_t mask = uint64_t(1) << (bit % 64);
+        if (!(word & mask))
+            return;
+        word &= ~mask;
+        if (--region->count == 0)
+            dropRegion(address >> kRegionShift);
     }
-    bool Contains(const DBase* object) const { return object && object != tombstone() && find(object) != kNone; }
+    bool Contains(const DBase* object) const
+    {
+        const uintptr_t address = uintptr_t(object);
+        if (!object || (address & (kGrain - 1)))
+            return false;
+        const Region* region = regionOf(address >> kRegionShift);
+        if (!region)
+            return false;
+        const size_t bit = bitOf(address);
+        return (region->bits[bit / 64] >> (bit % 64)) & 1;
+    }
 
 private:
-    static constexpr size_t kNone = ~size_t(0);
-    // A slot whose object was erased: a probe walks on past it.
-    static const DBase* tombstone() { return reinterpret_cast<const DBase*>(uintptr_t(1)); }
-    size_t slotOf(const DBase* object) const
+    static constexpr uintptr_t kGrain = 8;
+    static constexpr int kRegionShift = 16;
+    static constexpr size_t kBitsPerRegion = (size_t(1) << kRegionShift) / kGrain;
+    struct Region {
+        uint64_t bits[kBitsPerRegion / 64] = {};
+        size_t count = 0;
+    };
+    static size_t bitOf(uintptr_t address) { return (address / kGrain) & (kBitsPerRegion - 1); }
+
+    Region* regionOf(uintptr_t key) const
     {
-        return size_t((uint64_t(uintptr_t(object)) >> 4) * 0x9E3779B97F4A7C15ull >> (64 - m_bits));
+        if (m_lastRegion && key == m_lastKey)
+            return m_lastRegion;
+        const auto found = m_regions.find(key);
+        if (found == m_regions.end())
+            return nullptr;
+        m_lastKey = key;
+        m_lastRegion = found->second.get();
+        return m_lastRegion;
     }
-    size_t find(const DBase* object) const
+    Region* addRegion(uintptr_t key)
     {
-        if (m_slots.empty())
-            return kNone;
-        for (size_t i = slotOf(object);; i = (i + 1) & (m_slots.size() - 1)) {
-            if (m_slots[i] == object)
-                return i;
-            if (!m_slots[i])
-                return kNone;
-        }
+        auto& held = m_regions[key];
+        held = std::make_unique<Region>();
+        m_lastKey = key;
+        m_lastRegion = held.get();
+        return m_lastRegion;
     }
-    // Room for twice the live objects, without the tombstones.
-    void rebuild()
+    void dropRegion(uintptr_t key)
     {
-        int bits = 6;
-        while ((size_t(1) << bits) < (m_count + 1) * 4)
-            ++bits;
-        std::vector<const DBase*> old(size_t(1) << bits, nullptr);
-        old.swap(m_slots);
-        m_bits = bits;
-        m_used = m_count = 0;
-        for (const DBase* held : old)
-            if (held && held != tombstone())
-                Insert(held);
+        if (m_lastRegion && key == m_lastKey)
+            m_lastRegion = nullptr;
+        m_regions.erase(key);
     }
 
-    std::vector<const DBase*> m_slots;
-    int m_bits = 0;
-    size_t m_used = 0;  // slots that are not empty: objects and tombstones
-    size_t m_count = 0; // objects
+    std::unordered_map<uintptr_t, std::unique_ptr<Region>> m_regions;
+    mutable uintptr_t m_lastKey = 0;
+    mutable Region* m_lastRegion = nullptr;
 };
 
 LiveObjectSet& liveObjects()

@@ -141,6 +141,33 @@ TEST_F(DocObjectTest, NewObjectStateAndLiveness)
     EXPECT_FALSE(IsLiveObject(thing)); // asked without reading freed memory
 }
 
+TEST_F(DocObjectTest, OnlyTheStartOfALiveObjectIsLive)
+{
+    // Objects made one after another, half of them deleted again: each is
+    // told apart from its neighbours, from addresses inside an object and
+    // from objects that are not document objects.
+    std::vector<DThing*> things;
+    for (int i = 0; i < 5000; ++i)
+        things.push_back(new DThing);
+    for (size_t i = 0; i < things.size(); i += 2) {
+        delete things[i];
+        things[i] = nullptr;
+    }
+    for (size_t i = 1; i < things.size(); i += 2) {
+        ASSERT_TRUE(IsLiveObject(things[i])) << i;
+        const auto* inside = reinterpret_cast<const char*>(things[i]);
+        EXPECT_FALSE(IsLiveObject(reinterpret_cast<const DBase*>(inside + 8))) << i;
+        EXPECT_FALSE(IsLiveObject(reinterpret_cast<const DBase*>(inside + 1))) << i;
+    }
+    DThing onTheStack;
+    EXPECT_TRUE(IsLiveObject(&onTheStack));
+    int notAnObject = 0;
+    EXPECT_FALSE(IsLiveObject(reinterpret_cast<const DBase*>(&notAnObject)));
+    EXPECT_FALSE(IsLiveObject(nullptr));
+    for (DThing* t : things)
+        delete t;
+}
+
 TEST_F(DocObjectTest, SetModifiedMarksAndStampsEveryAncestor)
 {
     FakeClock clock;
