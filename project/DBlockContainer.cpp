@@ -111,14 +111,24 @@ int DBlockContainer::IndexOfBlock(unsigned no) const
 
 int DBlockContainer::InsertSorted(DBlock* block)
 {
-    POSITION p = m_list.GetHeadPosition();
+    // Before the first block of a greater number. The list is in number
+    // order and a file holds its blocks in that order too, so the place is
+    // found from the tail: a walk from the head read every block of a large
+    // project again for each block read.
+    POSITION p = m_list.GetTailPosition();
     while (p) {
         DBlock* b = blockAt(m_list, p);
-        if (b && b->GetNo() > block->GetNo())
+        if (b && b->GetNo() <= block->GetNo())
             break;
-        m_list.GetNext(p);
+        m_list.GetPrev(p);
     }
-    return p ? InsertBefore(p, block) : AddTail(block);
+    // Past anything that is not a block, as the walk from the head goes.
+    POSITION at = p ? p : m_list.GetHeadPosition();
+    if (p)
+        m_list.GetNext(at);
+    while (at && !blockAt(m_list, at))
+        m_list.GetNext(at);
+    return at ? InsertBefore(at, block) : AddTail(block);
 }
 
 DBlock* DBlockContainer::GetOrCreateBlock(unsigned no, int graphic)

@@ -319,12 +319,18 @@ TEST_F(BlockContainerTest, ListReadFromAFileIsInNumberOrder)
                 "    x=1\n"
                 "    [[GraphicBlock]]\n"
                 "    No=2\n"
+                "    [[TextBlock]]\n"
+                "    No=9\n"
+                "    [[GraphicBlock]]\n"
+                "    No=5\n"
+                "    [[TextBlock]]\n"
+                "    No=1\n"
                 "[After]\n");
     ar.NextLine();
     ar.NextLine();
     ar.EnterLevel();
     EXPECT_TRUE(list.ReadText(ar));
-    EXPECT_EQ(numbers(list), (std::vector<unsigned>{2, 7}));
+    EXPECT_EQ(numbers(list), (std::vector<unsigned>{1, 2, 5, 7, 9}));
     EXPECT_EQ(std::string(ar.GetSectionName().c_str()), "After");
 }
 
