@@ -9,6 +9,8 @@
 #include "platform/base/ResourceStrings.h"
 #include "strings/project.h"
 
+#include <utility>
+
 namespace {
 
 int Sign(int value) { return value < 0 ? -1 : value > 0 ? 1 : 0; }
@@ -29,7 +31,7 @@ int TakeSuffix(CString& text)
 } // namespace
 
 DIOValue::DIOValue(const DIOValue& other)
-    : DDataField(other), m_address(other.m_address), m_name(other.m_name), m_work(other.m_work), m_slot(other.m_slot)
+    : DDataField(other), m_address(other.m_address), m_name(other.m_name), m_slot(other.m_slot)
 {
 }
 
@@ -128,7 +130,6 @@ CString& DIOValue::FormatWithController(CString& out, int storage) const
         else
             out = CFormat("%s%d: %s", LoadResString(IDS_CONTROLLER).c_str(), slot, m_address.c_str());
     }
-    m_work = out;
     return out;
 }
 
@@ -162,7 +163,6 @@ int DIOValue::ReadText(TextArchive& ar, int arrayIndex)
     if (IsMyLine(ar, arrayIndex)) {
         CString value;
         ar.ReadString(value);
-        m_work = value;
         if (!value.IsEmpty()) {
             m_slot = 1;
             SetAddress(value);
@@ -173,7 +173,7 @@ int DIOValue::ReadText(TextArchive& ar, int arrayIndex)
     if (ar.IsKey(keyword ? keyword : "", "_Name", arrayIndex)) {
         CString value;
         ar.ReadString(value);
-        m_name = value;
+        m_name = std::move(value);
         return 1;
     }
     return 0;

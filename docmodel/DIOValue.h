@@ -149,7 +149,6 @@ private:
 
     CString m_address;
     CString m_name;
-    mutable CString m_work;
     mutable int m_slot = 0;
 };
 

@@ -31,11 +31,13 @@ public:
 private:
     friend class DMultiLangString;
 
+    // The two numbers side by side: every multi-language text of every
+    // object carries these, so no padding between the texts.
     int m_unicodeLookup = 0;
+    uint32_t m_libIndex = 0;
     CStringW m_wideText;
     CString m_text;
     CString m_cache; // what the text getters answer when it is no own text
-    uint32_t m_libIndex = 0;
 };
 
 class DMultiLangString : public DDataField {
