@@ -9,8 +9,6 @@
 #include "terminals/Terminal.h"
 #include "transfer/TransferMessage.h"
 
-#include <memory>
-
 namespace {
 
 bool scales(Terminal* t) { return t && t->SupportsResizableSymbols(); }
@@ -327,25 +325,25 @@ int TOGrMultiSymbol_K700::GetSize(const DBase* object)
     if (const auto* o = dynamic_cast<const DGrMultiSymbol*>(object)) {
         const int q = t->GetCoordinateSize(), r = t->GetIORefSize();
         // What a new multiple symbol holds on the model.
-        const auto fresh = std::make_unique<DGrMultiSymbol>();
-        if (o->GetX() != fresh->GetX())
+        DGrMultiSymbol fresh;
+        if (o->GetX() != fresh.GetX())
             size += q + 1;
-        if (o->GetY() != fresh->GetY())
+        if (o->GetY() != fresh.GetY())
             size += q + 1;
-        if (!sameAddress(o->m_IO, fresh->m_IO))
+        if (!sameAddress(o->m_IO, fresh.m_IO))
             size += r + 1;
-        if (!sameAddress(o->m_IOMove, fresh->m_IOMove))
+        if (!sameAddress(o->m_IOMove, fresh.m_IOMove))
             size += r + 1;
-        if (!sameAddress(o->m_IOMoveY, fresh->m_IOMoveY))
+        if (!sameAddress(o->m_IOMoveY, fresh.m_IOMoveY))
             size += r + 1;
         const int count = std::min(GetSymbolCount(), int(DGrMultiSymbol::kSymbols));
         for (int i = 0; i < count; ++i)
-            if (o->m_Symbol[i].GetString() != fresh->m_Symbol[i].GetString())
+            if (o->m_Symbol[i].GetString() != fresh.m_Symbol[i].GetString())
                 size += o->m_Symbol[i].GetString().GetLength() + 3;
         if (scales(t)) {
-            if (o->GetWidth() != fresh->GetWidth())
+            if (o->GetWidth() != fresh.GetWidth())
                 size += q + 1;
-            if (o->GetHeight() != fresh->GetHeight())
+            if (o->GetHeight() != fresh.GetHeight())
                 size += q + 1;
         }
         DFuncContainer* dynamics = o->GetDynamics();

@@ -29,11 +29,14 @@ class DUnsigned;
 class TxRecord {
 public:
     enum Form { First, K };
-    // Room for the fields of the longest record, taken once: a record is
-    // built for every object sized.
+    // Room for the fields of the longest record (a multiple choice's 22),
+    // taken once: two records are built for every object sized. 24 fields
+    // stay within the blocks the allocator keeps at hand for the thread, so
+    // the sizing walk of a load does not go to the heap's free lists for
+    // them; a longer record still grows as it must.
     TxRecord(TOTxObject& encoder, DTxObject& object, Form form) : m_encoder(encoder), m_object(object), m_form(form)
     {
-        m_fields.reserve(48);
+        m_fields.reserve(24);
     }
 
     // Whether a field travels in the record and whether it counts in the
