@@ -6,7 +6,9 @@
 #include "platform/base/ResourceStrings.h"
 
 #include <cstring>
+#include <functional>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 
 namespace {
@@ -161,6 +163,12 @@ ObjectFactory* factories()
     return f;
 }
 
+// Keyword tables looked up by a view of the keyword, without a copy.
+struct KeywordHash {
+    using is_transparent = void;
+    size_t operator()(std::string_view text) const { return std::hash<std::string_view>{}(text); }
+};
+
 // A keyword with its ASCII letters in lower case (keywords compare
 // without regard to case).
 std::string objectTypeLowerKeyword(const char* keyword)
@@ -193,16 +201,27 @@ int GetTypeIdFromKeyword(const char* keyword)
 {
     if (!keyword)
         return 0;
-    // Every section a load reads asks this: a table by the keyword's
-    // letters in lower case, where the first row of a keyword answers.
-    static const std::unordered_map<std::string, int> byKeyword = [] {
-        std::unordered_map<std::string, int> table;
+    // Every section a load reads asks this. Keywords compare without regard
+    // to case: a table by the keyword's letters in lower case, where the
+    // first row of a keyword answers; in front of it a table by the
+    // keywords as the rows spell them (as every file written here spells
+    // them) that gives the same answers, so that most look-ups take the
+    // keyword as it stands, without a lower-case copy.
+    struct Tables {
+        std::unordered_map<std::string, int, KeywordHash, std::equal_to<>> exact, lower;
+    };
+    static const Tables tables = [] {
+        Tables t;
         for (const ObjectTypeRow& r : kRows)
-            table.emplace(objectTypeLowerKeyword(r.keyword), r.kind);
-        return table;
+            t.lower.emplace(objectTypeLowerKeyword(r.keyword), r.kind);
+        for (const ObjectTypeRow& r : kRows)
+            t.exact.emplace(r.keyword, t.lower.at(objectTypeLowerKeyword(r.keyword)));
+        return t;
     }();
-    const auto found = byKeyword.find(objectTypeLowerKeyword(keyword));
-    return found == byKeyword.end() ? 0 : found->second;
+    if (const auto same = tables.exact.find(std::string_view(keyword)); same != tables.exact.end())
+        return same->second;
+    const auto found = tables.lower.find(objectTypeLowerKeyword(keyword));
+    return found == tables.lower.end() ? 0 : found->second;
 }
 
 const char* GetKeywordOfType(int kind)
