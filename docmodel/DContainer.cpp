@@ -261,12 +261,16 @@ void DContainer::AddSize(int delta)
         m_parent->AddSize(GetSize() - before);
 }
 
-void DContainer::ComputeSize()
+void DContainer::ComputeSize() { ComputeSizeAfter(nullptr); }
+
+void DContainer::ComputeSizeAfter(const std::function<void(DBase*)>& first)
 {
     DBase::ComputeSize();
     int64_t total = 0;
     for (POSITION p = m_list.GetHeadPosition(); p;) {
         auto* child = static_cast<DBase*>(m_list.GetNext(p));
+        if (first)
+            first(child);
         child->SetParent(nullptr);
         child->ComputeSize();
         child->SetParent(this);
@@ -402,23 +406,44 @@ int DContainer::Download(TransferMessage* message)
     return 1;
 }
 
-int DContainer::RemoveUnsupported(int remove)
+int DContainer::RemoveUnsupported(int remove) { return RemoveUnsupportedThen(remove, nullptr); }
+
+int DContainer::RemoveUnsupportedThen(int remove, const std::function<void(POSITION, DBase*)>& stays)
 {
     for (POSITION p = m_list.GetHeadPosition(); p;) {
         POSITION here = p;
         auto* child = static_cast<DBase*>(m_list.GetNext(p));
-        if (child->IsUnjudgedByTerminal())
-            continue;
-        if (!child->IsSupportedByTerminal()) {
+        if (child->IsUnjudgedByTerminal()) {
+            // Kept as it is.
+        } else if (!child->IsSupportedByTerminal()) {
             if (!remove)
                 return 1;
             DeleteAt(here);
+            continue;
         } else if (child->RemoveUnsupported(remove) && !remove) {
             return 1;
         } else if (remove) {
-            if (std::unique_ptr<DReplacement> replacement = child->TakeReplacement())
+            if (std::unique_ptr<DReplacement> replacement = child->TakeReplacement()) {
+                POSITION front = here;
+                m_list.GetPrev(front);
                 ReplaceChild(here, *replacement);
+                // The objects now between the child's neighbours.
+                if (stays) {
+                    POSITION q = front;
+                    if (q)
+                        m_list.GetNext(q);
+                    else
+                        q = m_list.GetHeadPosition();
+                    while (q != p) {
+                        POSITION at = q;
+                        stays(at, static_cast<DBase*>(m_list.GetNext(q)));
+                    }
+                }
+                continue;
+            }
         }
+        if (stays)
+            stays(here, child);
     }
     return 0;
 }

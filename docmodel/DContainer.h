@@ -13,6 +13,7 @@
 #include "docmodel/ObjectKinds.h"
 #include "platform/base/Collections.h"
 
+#include <functional>
 #include <vector>
 
 class DContainer : public DBase {
@@ -64,8 +65,17 @@ public:
     int Upload(TransferMessage*) override { return 1; }
     DBase* CreateSameType() const override { return new DContainer; }
     int RemoveUnsupported(int remove) override;
+    // The same walk, and `stays` meets each child that is left in the list
+    // right after its own check (the objects that took a child's place
+    // instead of it), with its position: a further step over the child
+    // finds it still in the cache.
+    int RemoveUnsupportedThen(int remove, const std::function<void(POSITION, DBase*)>& stays);
     int ValidateIOFields() override;
     void ComputeSize() override;
+    // The same sizing, and `first` is done on each child, while it is still
+    // in its owner, just before the child is sized; it keeps the list as it
+    // is. For a container whose ComputeSize is this one.
+    void ComputeSizeAfter(const std::function<void(DBase*)>& first);
     int CollectBlockRefs(BlockDiagram* diagram) override;
     int AddIOReferences(IORefRange* range) override;
     int PrintContents(CPrintFormatter* formatter, CPageData* page, const DocPrintOptions* options) override;

@@ -445,15 +445,15 @@ int DBlockContainer::Upload(TransferMessage* message)
 
 // ----- terminal change
 
-int DBlockContainer::RemoveUnsupported(int remove)
+int DBlockContainer::RemoveUnsupported(int remove) { return CheckBlocks(remove, nullptr); }
+
+int DBlockContainer::RemoveUnsupportedThen(const std::function<void(DBlock*)>& kept) { return CheckBlocks(1, &kept); }
+
+int DBlockContainer::CheckBlocks(int remove, const std::function<void(DBlock*)>* kept)
 {
-    if (DContainer::RemoveUnsupported(remove) && !remove)
-        return 1;
     Terminal* now = GetTerminal();
     Terminal* before = GetConversionTerminal();
-    if (!now)
-        return 0;
-    const bool sameModel = before && before->GetModelName().CompareNoCase(now->GetModelName()) == 0;
+    const bool sameModel = now && before && before->GetModelName().CompareNoCase(now->GetModelName()) == 0;
     auto unsupported = [&](DBlock* b) {
         const int no = int(b->GetNo());
         if (b->IsSystemBlock() && !now->IsSystemBlockNo(no))
@@ -496,23 +496,50 @@ int DBlockContainer::RemoveUnsupported(int remove)
         return equal != 0;
     };
 
-    TDisplay* display = now->GetDisplay();
+    TDisplay* display = now ? now->GetDisplay() : nullptr;
     const bool dithered = display && display->GetSecondFlag();
-    std::vector<DBlock*> removed;
-    for (POSITION p = m_list.GetHeadPosition(); p;) {
-        POSITION here = p;
-        DBlock* b = blockAt(m_list, p);
-        m_list.GetNext(p);
-        if (!b)
-            continue;
+    // The block as a block, once its objects were checked: true when it
+    // goes.
+    auto goes = [&](DBlock* b) {
         if (dithered)
             ResetUnsupportedFields(remove, b, &DBlock::EnumFields);
-        if (!unsupported(b) || keptAsDefault(b))
-            continue;
-        if (!remove)
+        return unsupported(b) && !keptAsDefault(b);
+    };
+    std::vector<DBlock*> removed;
+    if (kept) {
+        // Each block's whole check, then `kept`, one block after the other.
+        // The blocks that go leave the list after the walk, so that every
+        // block's objects are checked against the list as it was read.
+        std::vector<POSITION> going;
+        DContainer::RemoveUnsupportedThen(1, [&](POSITION here, DBase* child) {
+            DBlock* b = CachedCast<DBlock>(child);
+            if (!b)
+                return;
+            if (now && goes(b))
+                going.push_back(here);
+            else
+                (*kept)(b);
+        });
+        for (POSITION here : going) {
+            removed.push_back(blockAt(m_list, here));
+            RemoveAt(here);
+        }
+    } else {
+        if (DContainer::RemoveUnsupported(remove) && !remove)
             return 1;
-        removed.push_back(b);
-        RemoveAt(here);
+        if (!now)
+            return 0;
+        for (POSITION p = m_list.GetHeadPosition(); p;) {
+            POSITION here = p;
+            DBlock* b = blockAt(m_list, p);
+            m_list.GetNext(p);
+            if (!b || !goes(b))
+                continue;
+            if (!remove)
+                return 1;
+            removed.push_back(b);
+            RemoveAt(here);
+        }
     }
     if (removed.empty())
         return 0;
@@ -532,6 +559,12 @@ int DBlockContainer::RemoveUnsupported(int remove)
         old->SetParent(nullptr);
         delete old;
     }
+    // The system blocks made for the blocks that went, and any block that
+    // took a header of one, meet `kept` too.
+    if (kept)
+        for (POSITION p = m_list.GetHeadPosition(); p; m_list.GetNext(p))
+            if (DBlock* b = blockAt(m_list, p))
+                (*kept)(b);
     SetModified(1);
     return 1;
 }

@@ -9,6 +9,8 @@
 #include "docmodel/DContainer.h"
 #include "docmodel/ObjectKinds.h"
 
+#include <functional>
+
 class DBlock;
 class DProject;
 class TransferMessage;
@@ -35,6 +37,12 @@ public:
     int Upload(TransferMessage* message) override;
     DBase* CreateSameType() const override { return new DBlockContainer; }
     int RemoveUnsupported(int remove) override;
+    // RemoveUnsupported(1), one block after the other: each block is checked
+    // with its objects and judged as a block, and `kept` meets it right
+    // after when it stays, while the block is still in the cache. When
+    // blocks went and system blocks took their places, `kept` meets every
+    // block once more: it must leave a block it met as it is.
+    int RemoveUnsupportedThen(const std::function<void(DBlock*)>& kept);
     int PrintContents(CPrintFormatter* formatter, CPageData* page, const DocPrintOptions* options) override;
     int NeedsNewPage(CPrintFormatter* formatter, const DocPrintOptions* options) override;
     int IsSelectedForPrint(CPrintFormatter* formatter, const DocPrintOptions* options) override;
@@ -68,6 +76,8 @@ public:
     void ApplyColorSchemeToBlocks();
 
 private:
+    // RemoveUnsupported, with `kept` (when given) as RemoveUnsupportedThen.
+    int CheckBlocks(int remove, const std::function<void(DBlock*)>* kept);
     // Inserts a block before the first block with a higher number.
     int InsertSorted(DBlock* block);
     // The block that received the last header; the frames after it go in.

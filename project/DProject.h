@@ -17,6 +17,7 @@
 #include "ProgramVersion.h"
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <vector>
@@ -646,8 +647,16 @@ private:
     DBase* ListToAdapt(DBase* list, int kind, int change) const;
     // `change`: a terminal change (1) or a file just read (0).
     int Adapt(int apply, int change);
-    // The parts' own adaptation; whether any part answered.
-    int AdaptParts(int apply, int change, ShellProgress* progress);
+    // The parts' own adaptation; whether any part answered. `kept`, when
+    // given, meets each block that stays right after the block's check
+    // (DBlockContainer::RemoveUnsupportedThen), or every block when the
+    // blocks are not checked.
+    int AdaptParts(int apply, int change, ShellProgress* progress, const std::function<void(DBlock*)>& kept = nullptr);
+    // ReduceColours; the blocks' own colours only with `blocks`.
+    int ReduceColoursBeside(bool blocks);
+    // ComputeSize; with blockLengths each block's objects compute their
+    // lengths (RecalcObjectLengths) just before the block is sized.
+    void ComputeSizeWith(bool blockLengths);
     // The print-out: what the counting pass builds, and the sections.
     struct DocSection;
     void PrepareDocSections(const DocPrintOptions& options);

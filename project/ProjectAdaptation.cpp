@@ -44,6 +44,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <functional>
 #include <optional>
 
 namespace {
@@ -86,6 +87,39 @@ void remapColours(FieldsOfKind& colours, DBase* object, int maxColour)
     });
 }
 
+// Colours above the model's highest colour index take their reduced colour.
+class ColourReduction {
+public:
+    explicit ColourReduction(int maxColour) : m_maxColour(maxColour) {}
+
+    // A block that is not a system block, and each of its objects.
+    void Block(DBase* b)
+    {
+        auto* block = CachedCast<DBlock>(b);
+        if (!block || block->IsSystemBlock())
+            return;
+        Object(block);
+        POSITION q;
+        for (DBase* object = block->GetFirst(q); object; object = block->GetNext(q))
+            Object(object);
+    }
+    void Object(DBase* object) { remapColours(m_colours, object, m_maxColour); }
+
+private:
+    FieldsOfKind m_colours{FieldKind::Color};
+    int m_maxColour;
+};
+
+// A block's objects compute their lengths again; true when any changed.
+int recalcBlockLengths(DBase* b)
+{
+    if (auto* text = CachedCast<DTextBlock>(b))
+        return text->RecalcObjectLengths();
+    if (auto* graphic = CachedCast<DGraphicBlock>(b))
+        return graphic->RecalcObjectLengths();
+    return 0;
+}
+
 } // namespace
 
 DBlockContainer* DProject::BlockListToAdapt() const
@@ -118,7 +152,7 @@ int DProject::RemoveUnsupported(int remove) { return Adapt(remove, 0); }
 
 int DProject::HoldsUnsupportedObjects() { return AdaptParts(0, 1, nullptr); }
 
-int DProject::AdaptParts(int apply, int change, ShellProgress* progress)
+int DProject::AdaptParts(int apply, int change, ShellProgress* progress, const std::function<void(DBlock*)>& kept)
 {
     int result = 0;
     auto adapt = [&](DBase* part, int position) {
@@ -144,7 +178,20 @@ int DProject::AdaptParts(int apply, int change, ShellProgress* progress)
             fits.emplace();
             frames.emplace(FieldKind::Frame);
         }
-        adapt(BlockListToAdapt(), 50);
+        DBlockContainer* blocks = BlockListToAdapt();
+        if (kept && blocks) {
+            if (blocks->RemoveUnsupportedThen(kept))
+                result = 1;
+        } else {
+            adapt(blocks, 0);
+            POSITION p;
+            for (DBase* b = kept && m_pBlockContainer ? m_pBlockContainer->GetFirst(p) : nullptr; b;
+                 b = m_pBlockContainer->GetNext(p))
+                if (auto* block = CachedCast<DBlock>(b))
+                    kept(block);
+        }
+        if (progress)
+            progress->SetPos(50);
     }
     adapt(ListToAdapt(m_pAlarmContainer, kKindAlarm, change), 75);
     adapt(ListToAdapt(m_pTimeChContainer, DTimeChannel::KIND, change), 77);
@@ -175,7 +222,19 @@ int DProject::Adapt(int apply, int change)
     if (apply)
         GetShellServices().RebuildLanguageMenu();
 
-    int result = AdaptParts(apply, change, &progress);
+    // A load reduces the colours of each block right after the block's
+    // check, while the block is still in the cache: nothing that runs in
+    // between reads them or sets them. The blocks' lengths wait for the
+    // load's sizing (LoadFromFile): a date, a time or a message library
+    // object takes its length from the setup and the message library, whose
+    // checks come after the blocks'.
+    std::optional<ColourReduction> blockColours;
+    std::function<void(DBlock*)> kept;
+    if (m_sizingAfterLoad && apply && !GetConversionTerminal() && m_pTerminal && m_pTerminal->IsColor()) {
+        blockColours.emplace(m_pTerminal->GetMaxColorIndex());
+        kept = [&](DBlock* block) { blockColours->Block(block); };
+    }
+    int result = AdaptParts(apply, change, &progress, kept);
 
     // A project that gains a second controller has its addresses checked
     // again.
@@ -186,18 +245,21 @@ int DProject::Adapt(int apply, int change)
         if (apply)
             ValidateIOFields();
     }
-    if (ReduceColours())
+    if (ReduceColoursBeside(!blockColours))
         result = 1;
     progress.SetPos(100);
-    RecalcObjectLengths();
-    // A load sizes the project once, after its colour scheme is in place
-    // (LoadFromFile).
-    if (!m_sizingAfterLoad)
+    // A load sizes the project once, after its colour scheme is in place,
+    // and each block's objects compute their lengths then (LoadFromFile).
+    if (!m_sizingAfterLoad) {
+        RecalcObjectLengths();
         ComputeSize();
+    }
     return result;
 }
 
-int DProject::ReduceColours()
+int DProject::ReduceColours() { return ReduceColoursBeside(true); }
+
+int DProject::ReduceColoursBeside(bool blocks)
 {
     if (!m_pTerminal || !m_pTerminal->IsColor())
         return 1;
@@ -206,23 +268,15 @@ int DProject::ReduceColours()
         m_DefaultObjectBgColor.SetValue(m_pTerminal->GetDefaultColor1());
         m_DefaultObjectFgColor.SetValue(m_pTerminal->GetDefaultColor2());
     }
-    const int maxColour = m_pTerminal->GetMaxColorIndex();
-    FieldsOfKind colours(FieldKind::Color);
-    if (m_pBlockContainer) {
+    ColourReduction reduction(m_pTerminal->GetMaxColorIndex());
+    if (blocks && m_pBlockContainer) {
         POSITION p;
-        for (DBase* b = m_pBlockContainer->GetFirst(p); b; b = m_pBlockContainer->GetNext(p)) {
-            auto* block = CachedCast<DBlock>(b);
-            if (!block || block->IsSystemBlock())
-                continue;
-            remapColours(colours, block, maxColour);
-            POSITION q;
-            for (DBase* object = block->GetFirst(q); object; object = block->GetNext(q))
-                remapColours(colours, object, maxColour);
-        }
+        for (DBase* b = m_pBlockContainer->GetFirst(p); b; b = m_pBlockContainer->GetNext(p))
+            reduction.Block(b);
     }
     if (m_pAlarmGroupContainer)
         if (DAlarmGroup* group = m_pAlarmGroupContainer->FindGroup("DEFAULT"))
-            remapColours(colours, group, maxColour);
+            reduction.Object(group);
     return 1;
 }
 
@@ -232,12 +286,8 @@ int DProject::RecalcObjectLengths()
     if (!m_pBlockContainer)
         return 0;
     POSITION p;
-    for (DBase* b = m_pBlockContainer->GetFirst(p); b; b = m_pBlockContainer->GetNext(p)) {
-        if (auto* text = CachedCast<DTextBlock>(b))
-            changed = text->RecalcObjectLengths() || changed;
-        else if (auto* graphic = CachedCast<DGraphicBlock>(b))
-            changed = graphic->RecalcObjectLengths() || changed;
-    }
+    for (DBase* b = m_pBlockContainer->GetFirst(p); b; b = m_pBlockContainer->GetNext(p))
+        changed = recalcBlockLengths(b) || changed;
     return changed;
 }
 
@@ -261,7 +311,9 @@ int DProject::ValidateIOFields()
     return result;
 }
 
-void DProject::ComputeSize()
+void DProject::ComputeSize() { ComputeSizeWith(false); }
+
+void DProject::ComputeSizeWith(bool blockLengths)
 {
     DBase::ComputeSize();
     for (DBase* part : {static_cast<DBase*>(m_pSetup), static_cast<DBase*>(m_pPassword),
@@ -270,9 +322,14 @@ void DProject::ComputeSize()
                         static_cast<DBase*>(m_pLEDContainer), static_cast<DBase*>(m_pSymbolContainer),
                         static_cast<DBase*>(m_pAlarmGroupContainer), static_cast<DBase*>(m_pTextLibrary),
                         static_cast<DBase*>(m_pMacrosContainer), static_cast<DBase*>(m_pRecipeSignals),
-                        static_cast<DBase*>(m_pDDXContainer), static_cast<DBase*>(m_pLoggerContainer)})
-        if (part)
+                        static_cast<DBase*>(m_pDDXContainer), static_cast<DBase*>(m_pLoggerContainer)}) {
+        if (!part)
+            continue;
+        if (blockLengths && part == m_pBlockContainer)
+            m_pBlockContainer->ComputeSizeAfter([](DBase* b) { recalcBlockLengths(b); });
+        else
             part->ComputeSize();
+    }
     if (m_pUnicodeCharacters)
         m_pUnicodeCharacters->ComputeSize();
 }

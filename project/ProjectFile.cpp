@@ -328,7 +328,10 @@ int DProject::LoadFromFile(const char* path)
         HoldTextAnswers();
         ScopeExit released([&] { ReleaseTextAnswers(); });
         FreshObjectsHeld fresh;
-        ComputeSize();
+        // Each block's objects compute their lengths just before the block
+        // is sized, once the setup and the message library they follow are
+        // adapted: the block is in the cache for both.
+        ComputeSizeWith(true);
     }
     m_loadDamage = DescribeCutShortFile(ar, path);
     // Once per file: parts this program cannot show or edit are in it.
