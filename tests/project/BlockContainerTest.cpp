@@ -346,3 +346,33 @@ TEST_F(BlockContainerTest, BlocksTheNewModelHasNoRoomForAreDropped)
     EXPECT_EQ(numbers(list), (std::vector<unsigned>{4, 990, 991, 998, 999}));
     EXPECT_FALSE(list.RemoveUnsupported(1));
 }
+
+// The check of a load hands each block that stays to the next step right
+// after the block's own check, and never a block that goes: the system
+// block that takes the place of a user block at its number gets that
+// block's header as it was read. Once blocks went, every block meets the
+// step again.
+TEST_F(BlockContainerTest, OnlyTheBlocksThatStayMeetTheStepAfterTheirCheck)
+{
+    DBlockContainer list(1);
+    list.GetOrCreateBlock(4, 0);
+    auto* misplaced = new DGraphicBlock(990);
+    misplaced->m_BgColor.SetValue(200);
+    list.AddTail(misplaced);
+    list.AddTail(new DGraphicBlock(995));
+    std::vector<unsigned> met;
+    // A step that reduces the colours of user blocks, as a load does.
+    EXPECT_TRUE(list.RemoveUnsupportedThen([&](DBlock* b) {
+        met.push_back(b->GetNo());
+        if (!b->IsSystemBlock() && b->m_BgColor.GetValue() > 15)
+            b->m_BgColor.SetValue(8);
+    }));
+    EXPECT_EQ(numbers(list), (std::vector<unsigned>{4, 990, 991, 998, 999}));
+    EXPECT_EQ(met, (std::vector<unsigned>{4, 990, 991, 998, 999, 4, 990, 991, 998, 999}));
+    ASSERT_TRUE(list.FindBlock(990)->IsSystemBlock());
+    EXPECT_EQ(list.FindBlock(990)->m_BgColor.GetValue(), 200u) << "the header of the block that went, unreduced";
+
+    met.clear();
+    EXPECT_FALSE(list.RemoveUnsupportedThen([&](DBlock* b) { met.push_back(b->GetNo()); }));
+    EXPECT_EQ(met, (std::vector<unsigned>{4, 990, 991, 998, 999})) << "nothing went: each block once";
+}
