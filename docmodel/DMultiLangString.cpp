@@ -8,7 +8,9 @@
 #include "platform/base/CodePage.h"
 
 #include <cstring>
+#include <memory>
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -39,6 +41,47 @@ CStringW oemToWide(const CString& text) { return MultiByteToWide(GetAnsiCodePage
 
 } // namespace
 
+// ----- the value
+
+DMultiLangValue& DMultiLangValue::operator=(const DMultiLangValue& other)
+{
+    if (&other == this)
+        return *this;
+    m_unicodeLookup = other.m_unicodeLookup;
+    m_libIndex = other.m_libIndex;
+    m_text = other.m_text;
+    // An extra part of our own stays (emptied): the getters answer
+    // references into it.
+    if (other.m_extra)
+        extra() = *other.m_extra;
+    else if (m_extra)
+        *m_extra = Extra();
+    return *this;
+}
+
+const CStringW& DMultiLangValue::GetOwnWideText() const
+{
+    static const CStringW none;
+    return m_extra ? m_extra->wideText : none;
+}
+
+DMultiLangValue::Extra& DMultiLangValue::extra()
+{
+    if (!m_extra)
+        m_extra = std::make_unique<Extra>();
+    return *m_extra;
+}
+
+void DMultiLangValue::setWide(CStringW text)
+{
+    if (text.IsEmpty()) {
+        if (m_extra)
+            m_extra->wideText.Empty();
+        return;
+    }
+    extra().wideText = std::move(text);
+}
+
 uint32_t NewRunIdentity()
 {
     static uint32_t last = 0;
@@ -52,8 +95,10 @@ uint32_t NewRunIdentity()
 int DMultiLangString::LookUp(DocumentContext* context) const
 {
     int unicode = 0;
-    if (!context->GetUserText(m_value.m_libIndex, m_value.m_text, m_value.m_wideText, unicode))
+    CStringW wide = m_value.GetOwnWideText();
+    if (!context->GetUserText(m_value.m_libIndex, m_value.m_text, wide, unicode))
         return 0;
+    m_value.setWide(std::move(wide));
     m_value.m_unicodeLookup = unicode;
     return 1;
 }
@@ -66,17 +111,19 @@ const CString& DMultiLangString::GetText() const
     if (!c)
         return m_value.m_text;
     if (c->IsIndexDisplayMode() || c->UseUnicodeTexts()) {
-        m_value.m_cache = GetIndexText();
-        return m_value.m_cache;
+        CString& cache = m_value.extra().cache;
+        cache = GetIndexText();
+        return cache;
     }
     if (c->IsTextLibraryMode() && m_value.m_libIndex != 0) {
         if (!LookUp(c)) {
-            m_value.m_cache = kDeleted;
-            return m_value.m_cache;
+            CString& cache = m_value.extra().cache;
+            cache = kDeleted;
+            return cache;
         }
         // An entry of a Unicode table brings no 8-bit text of its own.
         if (m_value.m_unicodeLookup)
-            m_value.m_text = wideToOem(m_value.m_wideText);
+            m_value.m_text = wideToOem(m_value.GetOwnWideText());
     }
     return m_value.m_text;
 }
@@ -90,9 +137,9 @@ const CStringW& DMultiLangString::GetWText() const
             return deleted;
         }
         if (!m_value.m_unicodeLookup)
-            m_value.m_wideText = oemToWide(m_value.m_text);
+            m_value.setWide(oemToWide(m_value.m_text));
     }
-    return m_value.m_wideText;
+    return m_value.GetOwnWideText();
 }
 
 CString DMultiLangString::GetOemText() const { return AnsiToOem(GetText().view()); }
@@ -142,7 +189,7 @@ void DMultiLangString::SetDefaultText(const CString& given)
     if (c->UseUnicodeTexts()) {
         const CStringW wide = oemToWide(text);
         m_value.m_libIndex = c->AddUserTextW(wide, 1);
-        m_value.m_wideText = wide;
+        m_value.setWide(wide);
     } else {
         m_value.m_libIndex = c->AddUserText(text, 1);
     }
@@ -165,7 +212,7 @@ void DMultiLangString::ClearText()
 {
     m_value.m_libIndex = 0;
     m_value.m_text.Empty();
-    m_value.m_wideText.Empty();
+    m_value.setWide(CStringW());
 }
 
 void DMultiLangString::SetText(const CString& given, int keep)
@@ -213,10 +260,10 @@ void DMultiLangString::SetWText(const CStringW& given, int keep)
             replaced = c->SetUserTextW(m_value.m_libIndex, text);
         else if (!keep)
             m_value.m_libIndex = 0;
-        if (!replaced && m_value.m_libIndex == 0 && (!text.IsEmpty() || text != m_value.m_wideText))
+        if (!replaced && m_value.m_libIndex == 0 && (!text.IsEmpty() || text != m_value.GetOwnWideText()))
             m_value.m_libIndex = c->AddUserTextW(text, keep);
     }
-    m_value.m_wideText = text;
+    m_value.setWide(text);
 }
 
 void DMultiLangString::SetChar(char c, int keep) { SetText(c ? CString(c) : CString(), keep); }
@@ -254,7 +301,7 @@ void DMultiLangString::AssignFromField(const DMultiLangString& other, int keep)
     DocumentContext* c = GetDocumentContext();
     if (!libraryMode(c)) {
         m_value.m_text = other.m_value.m_text;
-        m_value.m_wideText = other.m_value.m_wideText;
+        m_value.setWide(other.m_value.GetOwnWideText());
         m_value.m_libIndex = other.m_value.m_libIndex;
         return;
     }
@@ -264,10 +311,10 @@ void DMultiLangString::AssignFromField(const DMultiLangString& other, int keep)
         // are shown), never what this value held before.
         if (c->IsIndexDisplayMode()) {
             m_value.m_text.Empty();
-            m_value.m_wideText.Empty();
+            m_value.setWide(CStringW());
         } else {
             m_value.m_text = other.m_value.m_text;
-            m_value.m_wideText = other.m_value.m_wideText;
+            m_value.setWide(other.m_value.GetOwnWideText());
         }
     }
     if (c->UseUnicodeTexts())
@@ -456,8 +503,9 @@ void DMultiLangString::Serialize(CArchive& ar)
         ar << m_value.m_text;
         ar << DWORD(c ? c->GetProjectIdentity() : 0) << DWORD(c ? c->GetFirstLanguageTableIdentity() : 0);
         ar << DWORD(libraryMode(c) ? 1 : 0) << DWORD(m_value.m_libIndex) << unicodeNow;
-        ar << DWORD(m_value.m_wideText.GetLength());
-        for (char16_t unit : m_value.m_wideText.str())
+        const CStringW& wide = m_value.GetOwnWideText();
+        ar << DWORD(wide.GetLength());
+        for (char16_t unit : wide.str())
             ar << WORD(unit);
         return;
     }
@@ -473,12 +521,12 @@ void DMultiLangString::Serialize(CArchive& ar)
         units.push_back(char16_t(w));
     }
     m_value.m_text = text;
-    m_value.m_wideText = CStringW(std::move(units));
+    m_value.setWide(CStringW(std::move(units)));
     if ((unicode != 0) != (unicodeNow != 0)) {
         if (unicode)
-            m_value.m_text = wideToOem(m_value.m_wideText);
+            m_value.m_text = wideToOem(m_value.GetOwnWideText());
         else
-            m_value.m_wideText = oemToWide(m_value.m_text);
+            m_value.setWide(oemToWide(m_value.m_text));
     } else if (library && c && project == c->GetProjectIdentity() && table == c->GetFirstLanguageTableIdentity() &&
                libraryMode(c) && c->ShouldReuseIndex()) {
         // The same project in the same run: the reference holds.
@@ -488,7 +536,7 @@ void DMultiLangString::Serialize(CArchive& ar)
     }
     m_value.m_libIndex = 0;
     if (unicodeNow)
-        SetWText(CStringW(m_value.m_wideText), 0);
+        SetWText(CStringW(m_value.GetOwnWideText()), 0);
     else
         SetText(CString(m_value.m_text), 0);
 }

@@ -11,6 +11,7 @@
 #include "docmodel/DDataField.h"
 
 #include <cstdint>
+#include <memory>
 
 class DocumentContext;
 
@@ -21,23 +22,37 @@ uint32_t NewRunIdentity();
 // The value itself; the field below does the work.
 class DMultiLangValue {
 public:
+    DMultiLangValue() = default;
+    DMultiLangValue(const DMultiLangValue& other) { *this = other; }
+    DMultiLangValue(DMultiLangValue&&) noexcept = default;
+    DMultiLangValue& operator=(const DMultiLangValue& other);
+    DMultiLangValue& operator=(DMultiLangValue&&) noexcept = default;
+
     // 0: the own texts are the text; n > 0: the text is library entry n.
     uint32_t GetLibIndex() const { return m_libIndex; }
     const CString& GetOwnText() const { return m_text; }
-    const CStringW& GetOwnWideText() const { return m_wideText; }
+    const CStringW& GetOwnWideText() const;
     // The last library look-up found a Unicode entry.
     int WasUnicodeLookup() const { return m_unicodeLookup; }
 
 private:
     friend class DMultiLangString;
 
-    // The two numbers side by side: every multi-language text of every
-    // object carries these, so no padding between the texts.
+    // What only 16-bit texts, shown indexes and missing library entries
+    // use, made when first needed: every screen object carries texts of
+    // this kind, and most of them never need it.
+    struct Extra {
+        CStringW wideText;
+        CString cache; // what the text getters answer when it is no own text
+    };
+    Extra& extra();
+    // Sets the own 16-bit text; an empty one makes no extra part.
+    void setWide(CStringW text);
+
     int m_unicodeLookup = 0;
     uint32_t m_libIndex = 0;
-    CStringW m_wideText;
     CString m_text;
-    CString m_cache; // what the text getters answer when it is no own text
+    std::unique_ptr<Extra> m_extra;
 };
 
 class DMultiLangString : public DDataField {

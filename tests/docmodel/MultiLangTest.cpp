@@ -241,6 +241,40 @@ TEST(MultiLangTest, CopiesFollowTheCopyMode)
     EXPECT_EQ(s(old.GetText()), "");
 }
 
+// The 16-bit text and the shown-index answer live in a part made when
+// first needed: copies of a field carry it as their own, and a copy from
+// a field without one leaves none behind.
+TEST(MultiLangTest, FieldCopiesCarryTheirOwnSixteenBitText)
+{
+    DFMultiLangText wide;
+    wide.SetWText(CStringW(u"\u00c4rger"), 1);
+    DFMultiLangText copied(wide);
+    wide.SetWText(CStringW(u"Other"), 1);
+    EXPECT_EQ(copied.GetWText(), CStringW(u"\u00c4rger"));
+    EXPECT_EQ(wide.GetWText(), CStringW(u"Other"));
+
+    DFMultiLangText assigned, plain;
+    assigned = copied;
+    EXPECT_EQ(assigned.GetValue().GetOwnWideText(), CStringW(u"\u00c4rger"));
+    assigned = plain;
+    EXPECT_TRUE(assigned.GetValue().GetOwnWideText().IsEmpty());
+    assigned.SetWText(CStringW(), 1);
+    EXPECT_TRUE(assigned.GetWText().IsEmpty());
+
+    // While indexes are shown the text getter answers the index text; a
+    // copy answers its own.
+    TestTextIndex index;
+    index.Put(4, "Four");
+    index.indexDisplay = 1;
+    DFMultiLangText shown;
+    shown.SetLibIndex(4);
+    EXPECT_EQ(s(shown.GetText()), "@4");
+    DFMultiLangText shownCopy(shown);
+    shownCopy.SetLibIndex(5);
+    EXPECT_EQ(s(shownCopy.GetText()), "@5");
+    EXPECT_EQ(s(shown.GetText()), "@4");
+}
+
 TEST(MultiLangTest, BinaryFormKeepsTheIndexOnlyInTheSameProjectAndRun)
 {
     TestTextIndex index;
