@@ -58,7 +58,9 @@ int DGraphicBlock::AcceptsType(int kind) const
 void DGraphicBlock::CollectChildren(std::vector<DBase*>& list)
 {
     // A group hands in its members instead of itself; a symbol is never
-    // one of the block's objects.
+    // one of the block's objects. Room for the block's own objects at once
+    // (a list grown object by object moves several times in a full block).
+    list.reserve(list.size() + size_t(m_list.GetCount()));
     for (POSITION p = m_list.GetHeadPosition(); p;) {
         auto* child = static_cast<DBase*>(m_list.GetNext(p));
         if (auto* group = CachedCast<DGrGroup>(child))
