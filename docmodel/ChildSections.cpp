@@ -31,8 +31,10 @@ int ReadChildSections(TextArchive& ar, KeptSections& kept,
                       const std::function<ChildTarget(int kind, const CString& keyword)>& target,
                       const std::function<int(std::unique_ptr<DBase>)>& add)
 {
+    // One keyword text for every section: its room is taken once.
+    CString keyword;
     while (!ar.IsEof() && ar.IsSubSection()) {
-        const CString keyword = ar.GetSectionName();
+        keyword.str().assign(ar.GetSectionNameView());
         ChildTarget t = madeForRead(target, keyword);
         DBase* reader = t.created ? t.created.get() : t.existing;
         if (!reader) {

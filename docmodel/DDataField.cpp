@@ -319,9 +319,7 @@ int DString::ReadText(TextArchive& ar, int arrayIndex)
 {
     if (!IsMyLine(ar, arrayIndex))
         return 0;
-    CString v;
-    if (ar.ReadString(v))
-        m_text = v;
+    ar.ReadString(m_text);
     return 1;
 }
 

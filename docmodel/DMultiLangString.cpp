@@ -482,10 +482,10 @@ int DMultiLangString::ReadText(TextArchive& ar, int arrayIndex)
 {
     if (!IsMyLine(ar, arrayIndex))
         return 0;
-    CString value;
-    if (ar.ReadString(value)) {
-        if (value.c_str()[0] == '\\' && needsAtEscape(value.c_str()))
-            SetPlainText(value.Mid(1));
+    // The value in place: the text takes its own copy.
+    if (const char* value = ar.GetValueChars()) {
+        if (value[0] == '\\' && needsAtEscape(value))
+            SetPlainText(CString(ar.GetValueView().substr(1)));
         else
             ParseIndexText(value);
     }

@@ -464,12 +464,14 @@ std::string_view TextArchive::GetRawLine() const
     return std::string_view(in_).substr(rawBegin_, rawEnd_ - rawBegin_);
 }
 
-CString TextArchive::GetSectionName()
+CString TextArchive::GetSectionName() { return CString(GetSectionNameView()); }
+
+std::string_view TextArchive::GetSectionNameView()
 {
     parse();
     if (!isSection_)
-        return CString();
-    return CString(line_.substr(nameBegin_, nameEnd_ - nameBegin_));
+        return {};
+    return line_.substr(nameBegin_, nameEnd_ - nameBegin_);
 }
 
 void TextArchive::SkipSection()
@@ -499,11 +501,13 @@ CString TextArchive::GetKeyText()
     return CString(line_.substr(keyBegin_, keyEnd_ - keyBegin_));
 }
 
-CString TextArchive::GetValueText()
+CString TextArchive::GetValueText() { return CString(GetValueView()); }
+
+std::string_view TextArchive::GetValueView()
 {
     if (!hasValue())
-        return CString();
-    return CString(line_.substr(valueBegin_));
+        return {};
+    return line_.substr(valueBegin_);
 }
 
 int TextArchive::IsKey(const char* name, int index)
@@ -618,7 +622,8 @@ int TextArchive::ReadString(CString& text)
 {
     if (!hasValue())
         return 0;
-    text = CString(line_.substr(valueBegin_));
+    // Into the text's own room: a text read line after line keeps it.
+    text.str().assign(line_.substr(valueBegin_));
     return 1;
 }
 

@@ -96,6 +96,8 @@ public:
         return isSection_ ? 1 : 0;
     }
     CString GetSectionName();
+    // The same in place, valid until the next line.
+    std::string_view GetSectionNameView();
     int GetSectionDepth()
     {
         parse();
@@ -174,6 +176,8 @@ public:
     int GetKeptSectionCount() const { return kept_; }
     // The value part of a key line; the empty text for other lines.
     CString GetValueText();
+    // The same in place, valid until the next line.
+    std::string_view GetValueView();
 
     // Value readers: 0 and nothing stored when the line has no value.
     int ReadInt(int& value);

@@ -140,11 +140,12 @@ int DTxStaticString::ReadField(TextArchive& ar)
 {
     if (!ar.IsKey("Text"))
         return DTxObject::ReadField(ar);
-    const CString value = ar.GetValueText();
+    // The value in place, valid while this line is read.
+    const std::string_view value = ar.GetValueView();
     CString piece;
-    if (DMultiLangString::UnescapeText(value, std::min(value.GetLength(), 99), true, piece)) {
+    if (DMultiLangString::UnescapeText(value.data(), int(std::min<size_t>(value.size(), 99)), true, piece)) {
         // An escaped at sign first: a plain text, never a reference.
-        if (m_Text.GetText().IsEmpty() && value.GetLength() >= 3 && std::strncmp(value.c_str(), "\"\\@", 3) == 0)
+        if (m_Text.GetText().IsEmpty() && value.substr(0, 3) == "\"\\@")
             m_Text.SetPlainText(piece);
         else if (m_Text.GetText().IsEmpty())
             m_Text.ParseIndexText(piece);
