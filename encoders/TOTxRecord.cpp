@@ -11,7 +11,11 @@
 
 TxRecord& TxRecord::Add(Field field)
 {
-    m_fields.push_back(field);
+    if (m_count < kOwnRoom)
+        m_own[m_count] = field;
+    else
+        m_more.push_back(field);
+    ++m_count;
     return *this;
 }
 
@@ -184,8 +188,8 @@ int TxRecord::Write(TransferMessage* m, unsigned row, unsigned col) const
         return 0;
     if (m_form == K && !TOTxObject::WritePosition(m, row, col))
         return 0;
-    for (const Field& f : m_fields)
-        if (f.use != CountedOnly && !WriteField(m, f))
+    for (size_t i = 0; i < FieldCount(); ++i)
+        if (FieldAt(i).use != CountedOnly && !WriteField(m, FieldAt(i)))
             return 0;
     return 1;
 }
@@ -196,9 +200,9 @@ int TxRecord::Read(TransferMessage* m, unsigned& row, unsigned& col, const std::
         return 0;
     defaults();
     const bool position = m_form == First || TOTxObject::ReadKPosition(m, row, col);
-    for (const Field& f : m_fields)
-        if (f.use != CountedOnly)
-            ReadField(m, f);
+    for (size_t i = 0; i < FieldCount(); ++i)
+        if (FieldAt(i).use != CountedOnly)
+            ReadField(m, FieldAt(i));
     m_encoder.Received(&m_object);
     return position || !m_needsPosition ? 1 : 0;
 }
@@ -254,8 +258,8 @@ int TxRecord::Size(const TxRecord& fresh) const
     if (m_onlyWhereSized && !(t && t->HasObjectMemorySizes()))
         return 0;
     int size = TOTxObject::PositionCost(m_object);
-    for (size_t i = 0; i < m_fields.size() && i < fresh.m_fields.size(); ++i)
-        if (m_fields[i].use != SentOnly)
-            size += Cost(m_fields[i], fresh.m_fields[i]);
+    for (size_t i = 0; i < FieldCount() && i < fresh.FieldCount(); ++i)
+        if (FieldAt(i).use != SentOnly)
+            size += Cost(FieldAt(i), fresh.FieldAt(i));
     return size + m_encoder.GetObjectSizes() + 1;
 }

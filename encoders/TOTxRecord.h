@@ -16,6 +16,7 @@
 
 #include "encoders/TOTxObject.h"
 
+#include <array>
 #include <functional>
 #include <vector>
 
@@ -29,15 +30,7 @@ class DUnsigned;
 class TxRecord {
 public:
     enum Form { First, K };
-    // Room for the fields of the longest record (a multiple choice's 22),
-    // taken once: two records are built for every object sized. 24 fields
-    // stay within the blocks the allocator keeps at hand for the thread, so
-    // the sizing walk of a load does not go to the heap's free lists for
-    // them; a longer record still grows as it must.
-    TxRecord(TOTxObject& encoder, DTxObject& object, Form form) : m_encoder(encoder), m_object(object), m_form(form)
-    {
-        m_fields.reserve(24);
-    }
+    TxRecord(TOTxObject& encoder, DTxObject& object, Form form) : m_encoder(encoder), m_object(object), m_form(form) {}
 
     // Whether a field travels in the record and whether it counts in the
     // size; most do both.
@@ -113,6 +106,8 @@ private:
         int (*fromCode)(int, DEnumerated&) = nullptr;
     };
     TxRecord& Add(Field field);
+    size_t FieldCount() const { return m_count; }
+    const Field& FieldAt(size_t i) const { return i < kOwnRoom ? m_own[i] : m_more[i - kOwnRoom]; }
     bool WriteField(TransferMessage* message, const Field& field) const;
     void ReadField(TransferMessage* message, const Field& field) const;
     int Cost(const Field& mine, const Field& fresh) const;
@@ -120,7 +115,13 @@ private:
     TOTxObject& m_encoder;
     DTxObject& m_object;
     Form m_form;
-    std::vector<Field> m_fields;
+    // Two records are built for every object sized: the fields stand in
+    // the record's own room, which holds the longest record (a multiple
+    // choice's 22); a longer one would go on in the list.
+    static constexpr size_t kOwnRoom = 24;
+    std::array<Field, kOwnRoom> m_own;
+    std::vector<Field> m_more;
+    size_t m_count = 0;
     bool m_needsTerminal = false;
     bool m_onlyWhereSized = false;
     bool m_needsPosition = false;

@@ -464,6 +464,38 @@ TEST(TextObjectModelTest, SizesInTerminalMemory)
     }
 }
 
+// A record holds the fields of the longest kind in its own room; one
+// longer than that still sends and counts every field.
+TEST(TextObjectModelTest, ARecordLongerThanItsOwnRoomSendsAndCountsEveryField)
+{
+    TextObjectProject project;
+    TextObjectModelModel model("VOXK700_100");
+    // The multiple choice's K record twice over: 38 fields.
+    struct Twice : TOTxMultipleChoice_K700 {
+        using TOTxMultipleChoice_K700::TOTxMultipleChoice_K700;
+        void AddFields(TxRecord& record, DTxMultipleChoice& o) override
+        {
+            TOTxMultipleChoice_K700::AddFields(record, o);
+            TOTxMultipleChoice_K700::AddFields(record, o);
+        }
+    };
+    TOTxMultipleChoice_K700 once(model.get());
+    Twice twice(model.get());
+    DTxMultipleChoice fresh, choice;
+    choice.m_Text[7].SetText("LAST", 1); // the record's 11th field, and its 30th twice over
+    const int more = once.GetSize(&choice) - once.GetSize(&fresh);
+    ASSERT_GT(more, 0);
+    EXPECT_EQ(twice.GetSize(&choice) - twice.GetSize(&fresh), 2 * more);
+
+    TransferMessage m;
+    m.BeginMessage(TC_SU);
+    ASSERT_EQ(twice.Write(&m, &choice), 1);
+    const std::string sent = SentText(m);
+    const size_t first = sent.find("LAST");
+    ASSERT_NE(first, std::string::npos);
+    EXPECT_NE(sent.find("LAST", first + 1), std::string::npos) << sent;
+}
+
 TEST(TextObjectModelTest, ANewBarIsAsLongAsTheDisplayIsWide)
 {
     {
