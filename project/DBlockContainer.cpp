@@ -277,6 +277,15 @@ int DBlockContainer::GetSize() const
     return ClampObjectSize(size);
 }
 
+void DBlockContainer::SumBlockSizes()
+{
+    DBase::ComputeSize();
+    int64_t total = 0;
+    for (POSITION p = m_list.GetHeadPosition(); p;)
+        total += static_cast<DBase*>(m_list.GetNext(p))->GetSize();
+    m_childrenSize = ClampObjectSize(total);
+}
+
 int DBlockContainer::ReadChildren(TextArchive& ar)
 {
     return ReadChildSections(

@@ -43,6 +43,9 @@ public:
     // blocks went and system blocks took their places, `kept` meets every
     // block once more: it must leave a block it met as it is.
     int RemoveUnsupportedThen(const std::function<void(DBlock*)>& kept);
+    // ComputeSize for blocks that were sized already: the list's own size
+    // and its blocks' sizes as they stand.
+    void SumBlockSizes();
     int PrintContents(CPrintFormatter* formatter, CPageData* page, const DocPrintOptions* options) override;
     int NeedsNewPage(CPrintFormatter* formatter, const DocPrintOptions* options) override;
     int IsSelectedForPrint(CPrintFormatter* formatter, const DocPrintOptions* options) override;

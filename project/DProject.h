@@ -654,9 +654,12 @@ private:
     int AdaptParts(int apply, int change, ShellProgress* progress, const std::function<void(DBlock*)>& kept = nullptr);
     // ReduceColours; the blocks' own colours only with `blocks`.
     int ReduceColoursBeside(bool blocks);
-    // ComputeSize; with blockLengths each block's objects compute their
-    // lengths (RecalcObjectLengths) just before the block is sized.
-    void ComputeSizeWith(bool blockLengths);
+    // What ComputeSize does with the blocks: size them as any part, let
+    // each block's objects compute their lengths (RecalcObjectLengths)
+    // just before the block is sized, or only sum the blocks' sizes (a
+    // load's check sized them, Adapt).
+    enum class BlockSizing { Size, LengthsFirst, Sum };
+    void ComputeSizeWith(BlockSizing blocks);
     // The print-out: what the counting pass builds, and the sections.
     struct DocSection;
     void PrepareDocSections(const DocPrintOptions& options);
@@ -740,6 +743,10 @@ private:
     // Set while a load adapts the project it read: the load sizes it
     // afterwards, once.
     int m_sizingAfterLoad = 0;
+    // Set by a load's check that reduced the colours of each block, let its
+    // objects compute their lengths and sized it right after the block's
+    // own check (Adapt): the load's sizing only sums the blocks' sizes.
+    int m_blocksDoneAtCheck = 0;
     // The project's identity within the program run (a pasted value keeps
     // its index only inside the same project).
     uint32_t m_runIdentity = 0;

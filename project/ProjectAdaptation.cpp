@@ -9,6 +9,7 @@
 #include "drivers/DDriverConfig.h"
 #include "drivers/DIONamingContainer.h"
 #include "drivers/IONamingDrvInt.h"
+#include "encoders/FreshObjects.h"
 #include "encoders/TextFitsHeld.h"
 #include "encoders/TObject.h"
 #include "platform/base/ResourceStrings.h"
@@ -174,10 +175,14 @@ int DProject::AdaptParts(int apply, int change, ShellProgress* progress, const s
         });
         std::optional<TextFitsHeld> fits;
         std::optional<FieldsOfKindHeld> frames;
+        std::optional<FreshObjectsHeld> fresh;
         if (m_sizingAfterLoad) {
             fits.emplace();
             frames.emplace(FieldKind::Frame);
         }
+        // The blocks sized one after the other (Adapt).
+        if (kept)
+            fresh.emplace();
         DBlockContainer* blocks = BlockListToAdapt();
         if (kept && blocks) {
             if (blocks->RemoveUnsupportedThen(kept))
@@ -222,17 +227,31 @@ int DProject::Adapt(int apply, int change)
     if (apply)
         GetShellServices().RebuildLanguageMenu();
 
-    // A load reduces the colours of each block right after the block's
-    // check, while the block is still in the cache: nothing that runs in
-    // between reads them or sets them. The blocks' lengths wait for the
-    // load's sizing (LoadFromFile): a date, a time or a message library
-    // object takes its length from the setup and the message library, whose
-    // checks come after the blocks'.
+    // A load reduces the colours of each block, lets its objects compute
+    // their lengths and sizes it right after the block's own check, while
+    // the block is still in the cache. Nothing that comes between in the
+    // order of the whole project (the other parts' checks, the project's
+    // default colours, the colour scheme, the switches of the size
+    // bookkeeping and of the symbols' sizes) reads or sets what these read:
+    // the blocks' colours, a block's objects, the message library's tables
+    // and the setup's clock formats, which the other parts' checks reset
+    // only when there is a terminal to convert from.
     std::optional<ColourReduction> blockColours;
     std::function<void(DBlock*)> kept;
-    if (m_sizingAfterLoad && apply && !GetConversionTerminal() && m_pTerminal && m_pTerminal->IsColor()) {
-        blockColours.emplace(m_pTerminal->GetMaxColorIndex());
-        kept = [&](DBlock* block) { blockColours->Block(block); };
+    if (m_sizingAfterLoad && apply && !GetConversionTerminal()) {
+        if (m_pTerminal && m_pTerminal->IsColor())
+            blockColours.emplace(m_pTerminal->GetMaxColorIndex());
+        kept = [&](DBlock* block) {
+            if (blockColours)
+                blockColours->Block(block);
+            recalcBlockLengths(block);
+            // Sized as the block list sizes its blocks.
+            DBase* owner = block->GetParent();
+            block->SetParent(nullptr);
+            block->ComputeSize();
+            block->SetParent(owner);
+        };
+        m_blocksDoneAtCheck = 1;
     }
     int result = AdaptParts(apply, change, &progress, kept);
 
@@ -248,8 +267,8 @@ int DProject::Adapt(int apply, int change)
     if (ReduceColoursBeside(!blockColours))
         result = 1;
     progress.SetPos(100);
-    // A load sizes the project once, after its colour scheme is in place,
-    // and each block's objects compute their lengths then (LoadFromFile).
+    // A load sizes the rest of the project once, after its colour scheme is
+    // in place (LoadFromFile).
     if (!m_sizingAfterLoad) {
         RecalcObjectLengths();
         ComputeSize();
@@ -311,9 +330,9 @@ int DProject::ValidateIOFields()
     return result;
 }
 
-void DProject::ComputeSize() { ComputeSizeWith(false); }
+void DProject::ComputeSize() { ComputeSizeWith(BlockSizing::Size); }
 
-void DProject::ComputeSizeWith(bool blockLengths)
+void DProject::ComputeSizeWith(BlockSizing blocks)
 {
     DBase::ComputeSize();
     for (DBase* part : {static_cast<DBase*>(m_pSetup), static_cast<DBase*>(m_pPassword),
@@ -325,10 +344,12 @@ void DProject::ComputeSizeWith(bool blockLengths)
                         static_cast<DBase*>(m_pDDXContainer), static_cast<DBase*>(m_pLoggerContainer)}) {
         if (!part)
             continue;
-        if (blockLengths && part == m_pBlockContainer)
+        if (part != m_pBlockContainer || blocks == BlockSizing::Size)
+            part->ComputeSize();
+        else if (blocks == BlockSizing::LengthsFirst)
             m_pBlockContainer->ComputeSizeAfter([](DBase* b) { recalcBlockLengths(b); });
         else
-            part->ComputeSize();
+            m_pBlockContainer->SumBlockSizes();
     }
     if (m_pUnicodeCharacters)
         m_pUnicodeCharacters->ComputeSize();

@@ -316,6 +316,8 @@ int DProject::LoadFromFile(const char* path)
     BuildLanguageMaps();
     AdjustMultiLanguageTexts();
     SetSymbolSizeSwitch(0);
+    m_blocksDoneAtCheck = 0;
+    ScopeExit blocksDone([&] { m_blocksDoneAtCheck = 0; });
     {
         m_sizingAfterLoad = 1;
         ScopeExit sizeBelow([&] { m_sizingAfterLoad = 0; });
@@ -328,10 +330,10 @@ int DProject::LoadFromFile(const char* path)
         HoldTextAnswers();
         ScopeExit released([&] { ReleaseTextAnswers(); });
         FreshObjectsHeld fresh;
-        // Each block's objects compute their lengths just before the block
-        // is sized, once the setup and the message library they follow are
-        // adapted: the block is in the cache for both.
-        ComputeSizeWith(true);
+        // The check sized the blocks one after the other, while each was in
+        // the cache (Adapt); else each block's objects compute their lengths
+        // just before the block is sized.
+        ComputeSizeWith(m_blocksDoneAtCheck ? BlockSizing::Sum : BlockSizing::LengthsFirst);
     }
     m_loadDamage = DescribeCutShortFile(ar, path);
     // Once per file: parts this program cannot show or edit are in it.

@@ -12,6 +12,7 @@
 #include "project/DGraphicBlock.h"
 #include "project/DProject.h"
 #include "project/DSetup.h"
+#include "project/DTextBlock.h"
 #include "project/DZPPrinterSetup.h"
 #include "project/ShellServices.h"
 #include "screenobjects/DGrAlarmBanner.h"
@@ -21,14 +22,21 @@
 #include "screenobjects/DGrShapes.h"
 #include "screenobjects/DGrTouchKey.h"
 #include "screenobjects/DGrTrend.h"
+#include "screenobjects/DTxDateTime.h"
 #include "terminals/Hardware.h"
 #include "tests/support/GraphicTerminal.h"
+#include "tests/support/ScriptedUser.h"
+#include "tests/support/TextObjectProject.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <optional>
+#include <sstream>
+#include <string>
 #include <vector>
 
 namespace {
@@ -168,6 +176,58 @@ TEST(AdaptationTest, ObjectsWaitingForTheirEncoderStayAndOthersAreJudged)
     EXPECT_EQ(30, key->GetX()) << "kept as it was read";
     EXPECT_EQ(group, block->GetNext(pos));
     EXPECT_EQ(1, group->CountLeaves()) << "the group keeps its touch key and loses its line";
+}
+
+// A load lets the objects of its blocks compute their lengths once the
+// whole file is read: a date object takes its length from the clock
+// settings of the file even where they come after the blocks.
+TEST(AdaptationTest, ALoadMeasuresDatesByTheClockSettingsOfTheFile)
+{
+    TextObjectTerminal::Options options;
+    options.dateFormat = "YYYY-MM-DD";
+    options.timeFormat = "HH:MM";
+    TextObjectProject project(options);
+    DProject* p = project.Get();
+    auto* block = dynamic_cast<DTextBlock*>(p->GetBlockContainer()->GetOrCreateBlock(1, 0));
+    ASSERT_NE(nullptr, block);
+    auto* date = new DTxDateTime;
+    date->m_Weekday.SetValue(0);
+    date->m_Date.SetValue(1);
+    date->m_Time.SetValue(0);
+    date->UpdateSize();
+    ASSERT_EQ(10u, date->GetLength());
+    unsigned row = 0, col = 0;
+    ASSERT_TRUE(block->InsertObjectAt(row, col, date));
+
+    std::string folder = (std::filesystem::temp_directory_path() / "pnf-adaptation-XXXXXX").string();
+    ASSERT_NE(nullptr, mkdtemp(folder.data()));
+    const std::string file = folder + "/p.zpa";
+    ASSERT_EQ(PROJECT_SAVED, p->SaveToFile(file.c_str()));
+    std::stringstream read;
+    read << std::ifstream(file).rdbuf();
+    std::string text = read.str();
+    // The setup's section moves to the end of the project's.
+    const size_t from = text.find("    [[Setup]]\n");
+    ASSERT_NE(std::string::npos, from);
+    const size_t to = text.find("\n    [[", from + 1) + 1;
+    ASSERT_NE(std::string::npos, text.find("DateFormat=YYYY-MM-DD", from));
+    const std::string setup = text.substr(from, to - from);
+    text.erase(from, to - from);
+    text += "\n" + setup;
+    std::ofstream(file, std::ios::trunc) << text;
+
+    ScriptedUser user;
+    user.TolerateMessages();
+    auto loaded = std::make_unique<DProject>();
+    loaded->CreateContents(0);
+    ASSERT_EQ(1, loaded->LoadFromFile(file.c_str()));
+    std::filesystem::remove_all(folder);
+    auto* readBlock = dynamic_cast<DTextBlock*>(loaded->GetBlockContainer()->FindBlock(1));
+    ASSERT_NE(nullptr, readBlock);
+    POSITION pos;
+    auto* readDate = dynamic_cast<DTxDateTime*>(readBlock->GetFirst(pos));
+    ASSERT_NE(nullptr, readDate);
+    EXPECT_EQ(10u, readDate->GetLength());
 }
 
 TEST(AdaptationTest, AWalkHoldingTheFrameFieldsJudgesEachObjectsFramesAsAlone)
