@@ -53,7 +53,6 @@ int ReadChildSections(TextArchive& ar, KeptSections& kept,
         if (ok && t.created && !add(std::move(t.created)))
             return 0;
     }
-    kept.EndSiblings();
     return 1;
 }
 

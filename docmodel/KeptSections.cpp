@@ -59,8 +59,6 @@ void KeptSections::NoteSibling(const char* keyword)
     m_lastOccurrence = ++countFor(m_siblings, m_lastSibling);
 }
 
-void KeptSections::EndSiblings() { std::vector<std::pair<std::string, int>>().swap(m_siblings); }
-
 void KeptSections::Keep(TextArchive& ar)
 {
     Section section;

@@ -53,11 +53,6 @@ public:
     // The current line is a section header that the owner reads itself: a
     // section kept after this one is put back after it.
     void NoteSibling(const char* keyword);
-    // The owner has read the last of its child sections: the counts of the
-    // siblings, needed only while they are read, are let go (every block
-    // read would keep a list of the kinds it holds for as long as it
-    // lives). A section kept afterwards still goes after the last sibling.
-    void EndSiblings();
     // The current line is a section header that the owner cannot read: the
     // header and every line up to the end of the archive or the next
     // section header that is not deeper than it are kept; empty lines at
