@@ -73,7 +73,7 @@ public:
             return;
         word &= ~mask;
         if (--region->count == 0)
-            dropRegion(address >> kRegionShift);
+            emptied(address >> kRegionShift);
     }
     bool Contains(const DBase* object) const
     {
@@ -116,16 +116,29 @@ private:
         m_lastRegion = held.get();
         return m_lastRegion;
     }
-    void dropRegion(uintptr_t key)
+    // The region emptied last stays: objects made and deleted in turn (on
+    // the stack, say) would otherwise make and drop it again for each
+    // object. An emptied region drops the one emptied before it, if that
+    // is still empty.
+    void emptied(uintptr_t key)
     {
-        if (m_lastRegion && key == m_lastKey)
-            m_lastRegion = nullptr;
-        m_regions.erase(key);
+        if (m_hasEmpty && m_emptyKey != key) {
+            const auto found = m_regions.find(m_emptyKey);
+            if (found != m_regions.end() && found->second->count == 0) {
+                if (m_lastRegion == found->second.get())
+                    m_lastRegion = nullptr;
+                m_regions.erase(found);
+            }
+        }
+        m_emptyKey = key;
+        m_hasEmpty = true;
     }
 
     std::unordered_map<uintptr_t, std::unique_ptr<Region>> m_regions;
     mutable uintptr_t m_lastKey = 0;
     mutable Region* m_lastRegion = nullptr;
+    uintptr_t m_emptyKey = 0;
+    bool m_hasEmpty = false;
 };
 
 LiveObjectSet& liveObjects()
