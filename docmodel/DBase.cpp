@@ -30,6 +30,7 @@
 #include <cstring>
 #include <iterator>
 #include <memory>
+#include <optional>
 #include <unordered_map>
 #include <vector>
 
@@ -122,23 +123,21 @@ private:
     // is still empty.
     void emptied(uintptr_t key)
     {
-        if (m_hasEmpty && m_emptyKey != key) {
-            const auto found = m_regions.find(m_emptyKey);
+        if (m_emptied && *m_emptied != key) {
+            const auto found = m_regions.find(*m_emptied);
             if (found != m_regions.end() && found->second->count == 0) {
                 if (m_lastRegion == found->second.get())
                     m_lastRegion = nullptr;
                 m_regions.erase(found);
             }
         }
-        m_emptyKey = key;
-        m_hasEmpty = true;
+        m_emptied = key;
     }
 
     std::unordered_map<uintptr_t, std::unique_ptr<Region>> m_regions;
     mutable uintptr_t m_lastKey = 0;
     mutable Region* m_lastRegion = nullptr;
-    uintptr_t m_emptyKey = 0;
-    bool m_hasEmpty = false;
+    std::optional<uintptr_t> m_emptied; // the region emptied last
 };
 
 LiveObjectSet& liveObjects()

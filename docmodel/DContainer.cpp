@@ -271,12 +271,18 @@ void DContainer::ComputeSizeAfter(const std::function<void(DBase*)>& first)
         auto* child = static_cast<DBase*>(m_list.GetNext(p));
         if (first)
             first(child);
-        child->SetParent(nullptr);
-        child->ComputeSize();
-        child->SetParent(this);
+        ComputeChildSize(child, this);
         total += child->GetSize();
     }
     m_childrenSize = ClampObjectSize(total);
+}
+
+void DContainer::ComputeChildSize(DBase* child, DBase* owner)
+{
+    // Off its owner while it is sized: the owner sums its children itself.
+    child->SetParent(nullptr);
+    child->ComputeSize();
+    child->SetParent(owner);
 }
 
 // ----- the project text file

@@ -76,6 +76,8 @@ public:
     // in its owner, just before the child is sized; it keeps the list as it
     // is. For a container whose ComputeSize is this one.
     void ComputeSizeAfter(const std::function<void(DBase*)>& first);
+    // A child sized as a container sizes its children, then given to owner.
+    static void ComputeChildSize(DBase* child, DBase* owner);
     int CollectBlockRefs(BlockDiagram* diagram) override;
     int AddIOReferences(IORefRange* range) override;
     int PrintContents(CPrintFormatter* formatter, CPageData* page, const DocPrintOptions* options) override;

@@ -245,11 +245,7 @@ int DProject::Adapt(int apply, int change)
             if (blockColours)
                 blockColours->Block(block);
             recalcBlockLengths(block);
-            // Sized as the block list sizes its blocks.
-            DBase* owner = block->GetParent();
-            block->SetParent(nullptr);
-            block->ComputeSize();
-            block->SetParent(owner);
+            DContainer::ComputeChildSize(block, block->GetParent());
         };
         m_blocksDoneAtCheck = 1;
     }
