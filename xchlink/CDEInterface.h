@@ -144,6 +144,10 @@ public:
     tCDEErrCode CloseConnection(int sync, long* serial);
     // The text of the last failure; empty when the last call succeeded.
     void GetLastErrorText(char* buffer, int size, int flag);
+    // What the user should be told about the store after a login: that it
+    // is an older store this user may not bring up to date, and what that
+    // means until its owner logs in. Empty when there is nothing to tell.
+    std::string StoreNotice() const;
 
     // Enumerations, in two passes: without buffers they give 10 and the
     // sizes needed, with buffers the 90-byte headers (ended by an all-zero
@@ -198,7 +202,8 @@ public:
     tCDEErrCode EnumerateCDEservers(int sync, long* serial, int timeout, tBufferFetch* buffer);
 
     // The nodes that repeat another node's name (an older store's, kept
-    // when its names' index was made): each node and the node it repeats.
+    // when its names' index was made, or still to be found when its owner
+    // has not logged in yet): each node and the node it repeats.
     tCDEErrCode NamedTwice(std::vector<std::pair<int32_t, int32_t>>& pairs);
 
     // Tests: a fault to answer in place of the store, asked before each

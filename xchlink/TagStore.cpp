@@ -125,6 +125,7 @@ bool MakeStoreSchema(StoreDb& db, const StoreSchemaText& text)
     };
     // A store that is up to date is only read: a login takes no write
     // lock for it.
+    db.m_olderQuery = nullptr;
     int found = 0;
     if (!state(&found))
         return false;
@@ -140,6 +141,14 @@ bool MakeStoreSchema(StoreDb& db, const StoreSchemaText& text)
         ok = ok && db.Exec(kStoreNamesIndex) && db.Exec(kStoreDuplicatesTable);
     } else if (ok && found == 1) {
         ok = UpgradeStoreNames(db, text.bytesType);
+        if (!ok && db.Failure() == StoreFailure::Refused) {
+            // Only the owner of the tables may alter them: this user works
+            // on the store as it is until the owner has logged in.
+            db.Rollback();
+            db.Succeed();
+            db.m_olderQuery = text.stateQuery;
+            return true;
+        }
     }
     if (!ok) {
         db.Rollback();
@@ -148,12 +157,23 @@ bool MakeStoreSchema(StoreDb& db, const StoreSchemaText& text)
     return db.Commit();
 }
 
-bool UpgradeStoreNames(StoreDb& db, const char* bytesType)
+bool StoreDb::LookAgainIfOlder()
 {
-    if (!db.Exec("ALTER TABLE nodes ADD COLUMN keyclass INTEGER") ||
-        !db.Exec("ALTER TABLE nodes ADD COLUMN keyowner INTEGER") ||
-        !db.Exec(std::string("ALTER TABLE nodes ADD COLUMN keyname ") + bytesType) || !db.Exec(kStoreDuplicatesTable))
+    if (!m_olderQuery)
+        return true;
+    // Reading the nodes holds their table until the transaction ends: an
+    // upgrade under way is waited for, and a later one waits.
+    std::vector<StoreRow> rows;
+    if (!Exec("SELECT id FROM nodes WHERE id = 0") || !Exec(m_olderQuery, {}, &rows) || rows.empty())
         return false;
+    if (rows[0][1].number != 0)
+        m_olderQuery = nullptr;
+    return true;
+}
+
+bool ReadStoreNames(StoreDb& db,
+                    const std::function<bool(int64_t id, const StoreNodeKey& key, int64_t original)>& visit)
+{
     std::vector<StoreRow> rows;
     if (!db.Exec("SELECT id, parent, name, classid, deleted, data FROM nodes WHERE classid = ?1 OR classid = ?2 OR "
                  "(classid >= ?3 AND classid <= ?4) ORDER BY id",
@@ -166,19 +186,34 @@ bool UpgradeStoreNames(StoreDb& db, const char* bytesType)
         const StoreNodeKey key = StoreKeyOf(int32_t(row[3].number), int32_t(row[1].number), row[2].bytes, row[5].bytes);
         if (!key.keyed)
             continue;
+        int64_t original = 0;
         if (row[4].number == 0) {
             const auto [at, fresh] = taken.emplace(std::make_tuple(key.keyClass, key.owner, key.name), row[0].number);
-            if (!fresh) {
-                if (!db.Exec("INSERT INTO duplicates(node, original) VALUES (?1, ?2)", {row[0].number, at->second}))
-                    return false;
-                continue;
-            }
+            if (!fresh)
+                original = at->second;
         }
-        if (!db.Exec("UPDATE nodes SET keyclass = ?2, keyowner = ?3, keyname = ?4 WHERE id = ?1",
-                     {row[0].number, key.keyClass, key.owner, std::string_view(key.name)}))
+        if (!visit(row[0].number, key, original))
             return false;
     }
-    return db.Exec(kStoreNamesIndex);
+    return true;
+}
+
+bool UpgradeStoreNames(StoreDb& db, const char* bytesType)
+{
+    return db.Exec("ALTER TABLE nodes ADD COLUMN keyclass INTEGER") &&
+           db.Exec("ALTER TABLE nodes ADD COLUMN keyowner INTEGER") &&
+           db.Exec(std::string("ALTER TABLE nodes ADD COLUMN keyname ") + bytesType) &&
+           db.Exec(kStoreDuplicatesTable) &&
+           ReadStoreNames(db,
+                          [&](int64_t id, const StoreNodeKey& key, int64_t original) {
+                              return original != 0
+                                         ? db.Exec("INSERT INTO duplicates(node, original) VALUES (?1, ?2)",
+                                                   {id, original})
+                                         : db.Exec("UPDATE nodes SET keyclass = ?2, keyowner = ?3, keyname = ?4 "
+                                                   "WHERE id = ?1",
+                                                   {id, key.keyClass, key.owner, std::string_view(key.name)});
+                          }) &&
+           db.Exec(kStoreNamesIndex);
 }
 
 // ===== TagStore
@@ -339,15 +374,23 @@ bool TagStore::InsertNodes(int32_t parent, const std::vector<StoreNode>& nodes, 
             return false;
         rows.clear();
         const StoreNodeKey key = StoreKeyOf(node.classId, open.back().id, node.name, node.data);
-        if (!m_db->Exec("INSERT INTO nodes(parent, name, level, classid, value80, value84, deleted, data, project, "
-                        "keyclass, keyowner, keyname) "
-                        "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12) RETURNING id",
-                        TagStoreWithKey({open.back().id, std::string_view(node.name), int(node.level), node.classId,
-                                         node.value80, node.value84, int(node.deleted), std::string_view(node.data),
-                                         open.back().project},
-                                        key),
-                        &rows) ||
-            rows.empty()) {
+        const std::vector<StoreValue> values{open.back().id,     std::string_view(node.name),
+                                             int(node.level),    node.classId,
+                                             node.value80,       node.value84,
+                                             int(node.deleted),  std::string_view(node.data),
+                                             open.back().project};
+        const bool inserted =
+            m_db->Older()
+                ? NameFree(key, 0) && m_db->Exec("INSERT INTO nodes(parent, name, level, classid, value80, value84, "
+                                                 "deleted, data, project) "
+                                                 "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9) RETURNING id",
+                                                 values, &rows)
+                : m_db->Exec(
+                      "INSERT INTO nodes(parent, name, level, classid, value80, value84, deleted, data, project, "
+                      "keyclass, keyowner, keyname) "
+                      "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12) RETURNING id",
+                      TagStoreWithKey(values, key), &rows);
+        if (!inserted || rows.empty()) {
             NoteConflict(key);
             return false;
         }
@@ -376,15 +419,20 @@ bool TagStore::ModifyNode(const StoreNode& node)
         const StoreNodeKey key =
             StoreKeyOf(int32_t(rows[0][0].number), int32_t(rows[0][1].number), node.name, node.data);
         rows.clear();
-        if (!m_db->Exec("UPDATE nodes SET name = ?2, data = ?3, keyclass = ?4, keyowner = ?5, keyname = ?6 "
-                        "WHERE id = ?1 RETURNING project",
-                        TagStoreWithKey({node.id, std::string_view(node.name), std::string_view(node.data)}, key),
-                        &rows) ||
-            rows.empty()) {
+        const std::vector<StoreValue> values{node.id, std::string_view(node.name), std::string_view(node.data)};
+        const bool older = m_db->Older();
+        const bool updated =
+            older
+                ? NameFree(key, node.id) &&
+                      m_db->Exec("UPDATE nodes SET name = ?2, data = ?3 WHERE id = ?1 RETURNING project", values, &rows)
+                : m_db->Exec("UPDATE nodes SET name = ?2, data = ?3, keyclass = ?4, keyowner = ?5, keyname = ?6 "
+                             "WHERE id = ?1 RETURNING project",
+                             TagStoreWithKey(values, key), &rows);
+        if (!updated || rows.empty()) {
             NoteConflict(key);
             return false;
         }
-        return m_db->Exec("DELETE FROM duplicates WHERE node = ?1", {node.id}) &&
+        return (older || m_db->Exec("DELETE FROM duplicates WHERE node = ?1", {node.id})) &&
                Raise(node.id, int32_t(rows[0][0].number), kStoreChanged);
     });
 }
@@ -403,6 +451,13 @@ void TagStore::NoteConflict(const StoreNodeKey& key)
 
 bool TagStore::Duplicates(std::vector<std::pair<int32_t, int32_t>>& pairs)
 {
+    // An older store's are found as its upgrade will find them.
+    if (m_db->Older())
+        return ReadStoreNames(*m_db, [&](int64_t id, const StoreNodeKey&, int64_t original) {
+            if (original != 0)
+                pairs.emplace_back(int32_t(id), int32_t(original));
+            return true;
+        });
     std::vector<StoreRow> rows;
     if (!m_db->Exec("SELECT node, original FROM duplicates ORDER BY node", {}, &rows))
         return false;
@@ -413,7 +468,7 @@ bool TagStore::Duplicates(std::vector<std::pair<int32_t, int32_t>>& pairs)
 
 bool TagStore::GlobalTag(const std::string& name, int32_t controllerId, StoreNode* found)
 {
-    if (controllerId != -1)
+    if (controllerId != -1 || m_db->Older())
         return Named(CDE_CLASS_GLOBAL_TAG, controllerId, name, found);
     std::vector<StoreRow> rows;
     if (!m_db->Exec(std::string(kTagStoreNodeColumns) +
@@ -427,12 +482,50 @@ bool TagStore::GlobalTag(const std::string& name, int32_t controllerId, StoreNod
 bool TagStore::Named(int32_t keyClass, int32_t owner, const std::string& name, StoreNode* found)
 {
     std::vector<StoreRow> rows;
+    if (m_db->Older()) {
+        // No key columns: the nodes of the kind are read, and the oldest
+        // live one of the name is the one that holds it.
+        const bool read =
+            keyClass == CDE_CLASS_PROJECT_TAG
+                ? m_db->Exec(std::string(kTagStoreNodeColumns) +
+                                 " WHERE parent = ?1 AND classid = ?2 AND deleted = 0 ORDER BY id",
+                             {owner, keyClass}, &rows)
+                : m_db->Exec(std::string(kTagStoreNodeColumns) +
+                                 " WHERE classid >= ?1 AND classid <= ?2 AND deleted = 0 ORDER BY id",
+                             {keyClass, keyClass == kStoreFirstControllerClass ? kStoreLastControllerClass : keyClass},
+                             &rows);
+        if (!read)
+            return false;
+        *found = StoreNode();
+        for (const StoreRow& row : rows) {
+            StoreNode node = TagStoreNodeOf(row);
+            const StoreNodeKey key = StoreKeyOf(node.classId, node.parent, node.name, node.data);
+            if (key.keyed && key.keyClass == keyClass && (owner == -1 || key.owner == owner) && key.name == name) {
+                *found = std::move(node);
+                break;
+            }
+        }
+        return true;
+    }
     if (!m_db->Exec(std::string(kTagStoreNodeColumns) +
                         " WHERE keyclass = ?1 AND keyowner = ?2 AND keyname = ?3 AND deleted = 0",
                     {keyClass, owner, std::string_view(name)}, &rows))
         return false;
     *found = rows.empty() ? StoreNode() : TagStoreNodeOf(rows[0]);
     return true;
+}
+
+bool TagStore::NameFree(const StoreNodeKey& key, int32_t self)
+{
+    if (!key.keyed)
+        return true;
+    StoreNode holder;
+    if (!Named(key.keyClass, key.owner, key.name, &holder))
+        return false;
+    if (holder.id == 0 || holder.id == self)
+        return true;
+    m_db->Fail(StoreFailure::Exists, "A node of that name exists");
+    return false;
 }
 
 bool TagStore::Write(const std::function<bool()>& work)
@@ -442,7 +535,7 @@ bool TagStore::Write(const std::function<bool()>& work)
         return work();
     if (!m_db->Begin())
         return false;
-    if (work() && m_db->Commit())
+    if (m_db->LookAgainIfOlder() && work() && m_db->Commit())
         return true;
     m_db->Rollback();
     return false;
@@ -452,7 +545,7 @@ bool TagStore::Lock(const std::vector<int32_t>& ids)
 {
     if (!m_locked && !m_db->Begin())
         return false;
-    if (!m_db->TakeRows(ids)) {
+    if ((!m_locked && !m_db->LookAgainIfOlder()) || !m_db->TakeRows(ids)) {
         m_db->Rollback();
         m_locked = false;
         return false;

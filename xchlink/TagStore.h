@@ -61,6 +61,8 @@ struct StoreTimings {
 };
 StoreTimings& GetStoreTimings();
 
+struct StoreSchemaText;
+
 // One connection to a store. SQL is written with ?1, ?2 ... for the
 // parameters; numbers come back as numbers, bytes as bytes.
 class StoreDb {
@@ -89,12 +91,23 @@ public:
     // may have come.
     virtual bool WaitForChange(int timeoutMs) = 0;
     // Makes the tables and the root node, once; brings an older store's
-    // tables up to date (see UpgradeStoreNames).
+    // tables up to date (see UpgradeStoreNames), or leaves them as they are
+    // when this connection's user may not alter them (Older).
     virtual bool MakeSchema() = 0;
     virtual bool IsDown() = 0;
 
     StoreFailure Failure() const { return m_failure; }
     const std::string& ErrorText() const { return m_error; }
+
+    // An older store that this connection's user may not bring up to date
+    // (on a server, only the owner of its tables may): its nodes have no
+    // names' columns, index or duplicates table, and the node logic finds
+    // names by reading the nodes of a kind.
+    bool Older() const { return m_olderQuery != nullptr; }
+    // At the start of a write transaction on an older store: looks again
+    // whether the owner has brought it up to date since, holding the nodes'
+    // table so that an upgrade waits for the transaction's end.
+    bool LookAgainIfOlder();
 
 protected:
     void Fail(StoreFailure failure, std::string text)
@@ -105,8 +118,13 @@ protected:
     void Succeed() { m_failure = StoreFailure::None; }
 
 private:
+    friend class TagStore;
+    friend bool MakeStoreSchema(StoreDb& db, const StoreSchemaText& text);
+
     StoreFailure m_failure = StoreFailure::None;
     std::string m_error;
+    // The store's state query while it is older (see StoreSchemaText).
+    const char* m_olderQuery = nullptr;
 };
 
 // The local file: <data folder>/pnf/tags/<database>.sqlite, mode 0600;
@@ -152,8 +170,15 @@ struct StoreSchemaText {
     const char* serialise = nullptr;
 };
 // Makes a new store, upgrades an older one (UpgradeStoreNames), and leaves
-// an up-to-date one as it is without taking a write lock.
+// an up-to-date one as it is without taking a write lock. An older store
+// that the user may not upgrade (the server refuses the change) is left as
+// it is too, and the connection works on it as on an older store (Older).
 bool MakeStoreSchema(StoreDb& db, const StoreSchemaText& text);
+// Reads the named nodes of an older store, oldest first: each node's key,
+// and, for a live node whose key an older live node holds, that node's id
+// (else 0).
+bool ReadStoreNames(StoreDb& db,
+                    const std::function<bool(int64_t id, const StoreNodeKey& key, int64_t original)>& visit);
 
 // One node as the store keeps it.
 struct StoreNode {
@@ -219,12 +244,15 @@ public:
     // The name a write failed on because another node holds it (Exists).
     const std::string& Conflict() const { return m_conflict; }
     // The nodes that repeat an older node's name (found by the upgrade of
-    // an older store): node and the node it repeats.
+    // an older store; on an older store that this user may not upgrade,
+    // those its upgrade will find): node and the node it repeats.
     bool Duplicates(std::vector<std::pair<int32_t, int32_t>>& pairs);
     // The global tag of the name and controller (-1: any controller); id 0
     // when there is none.
     bool GlobalTag(const std::string& name, int32_t controllerId, StoreNode* found);
     // The live node of the key (see StoreKeyOf); id 0 when there is none.
+    // On an older store, the oldest live node of the key (owner -1: of any
+    // owner).
     bool Named(int32_t keyClass, int32_t owner, const std::string& name, StoreNode* found);
 
     bool Lock(const std::vector<int32_t>& ids);
@@ -234,6 +262,9 @@ public:
 private:
     bool Raise(int32_t node, int32_t project, int kind);
     void NoteConflict(const StoreNodeKey& key);
+    // On an older store, where no index guards the names: whether no live
+    // node but self holds the key; false with Exists when another does.
+    bool NameFree(const StoreNodeKey& key, int32_t self);
     void Watch();
     void StopWatcher();
 

@@ -109,6 +109,15 @@ void ZPCDEInterface::PutDisplayAudits(int value)
     m_bDisplayAudits = value;
 }
 
+void ZPCDEInterface::TellStoreNotice()
+{
+    const std::string notice = StoreNotice();
+    ZPCDELockScope lock(*this);
+    if (!notice.empty() && notice != m_storeNoticeTold)
+        m_listErrors.emplace_back(notice.c_str());
+    m_storeNoticeTold = notice;
+}
+
 void ZPCDEInterface::QueueError(const CString& text)
 {
     ZPCDELockScope lock(*this);
@@ -217,6 +226,7 @@ tCDEErrCode ZPCDEInterface::ConnectSilent()
         CloseCDEConnection();
         return result;
     }
+    TellStoreNotice();
     {
         ZPCDELockScope lock(*this);
         // A server store knows the project only once the user is in.
@@ -354,6 +364,7 @@ tCDEErrCode ZPCDEInterface::NewConnect(CString& server, CString& user, CString& 
             }
         }
         if (result == CDE_OK) {
+            TellStoreNotice();
             AddUserToHistory();
             AddServerToHistory();
             SaveSettings();

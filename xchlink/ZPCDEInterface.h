@@ -325,9 +325,13 @@ private:
     void Cycle();
     // Empties a tag list under the lock, deleting its records.
     void EmptyTagList(CMXCTagList& list);
+    // After a login: queues the store's notice (see StoreNotice) for the
+    // designer, once, not again at each reconnect.
+    void TellStoreNotice();
     uint64_t Ticks() const { return m_ticks(); }
 
     ZPCDEDialogs* m_dialogs = nullptr;
+    std::string m_storeNoticeTold;
     std::function<uint64_t()> m_ticks;
     unsigned m_commitTimeoutMs = 120000;
     // The silent connect's back-off after a failure.

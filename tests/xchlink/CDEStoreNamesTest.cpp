@@ -151,19 +151,6 @@ protected:
         ASSERT_NE(0, link);
     }
 
-    // The raw store, for what no client call does (an older store's tables).
-    std::unique_ptr<StoreDb> RawStore()
-    {
-        const StoreAddress address = ParseStoreAddress(backend.server, backend.database, CDE_DEFAULT_PORT);
-        std::string error;
-        StoreFailure failure;
-        std::unique_ptr<StoreDb> db =
-            address.local ? OpenSqliteStore(address, &error)
-                          : OpenPostgresStore(address, backend.first.user, backend.first.password, &failure, &error);
-        EXPECT_TRUE(db) << error;
-        return db;
-    }
-
     ScratchFolder scratch{"cdenames"};
     TagServerBackend backend;
     TagServerClient admin;
@@ -272,17 +259,7 @@ TEST_P(CDEStoreNamesTest, AnOlderStoreKeepsAndReportsWhatItHeldTwice)
 
     // The store as an older version left it: no names' index, and the
     // global tag and the project's tag twice.
-    {
-        std::unique_ptr<StoreDb> db = RawStore();
-        ASSERT_TRUE(db);
-        for (const char* sql :
-             {"DROP INDEX nodes_names", "DROP TABLE duplicates", "ALTER TABLE nodes DROP COLUMN keyclass",
-              "ALTER TABLE nodes DROP COLUMN keyowner", "ALTER TABLE nodes DROP COLUMN keyname",
-              "INSERT INTO nodes(parent, name, level, classid, value80, value84, deleted, data, project) "
-              "SELECT parent, name, level, classid, value80, value84, deleted, data, project FROM nodes "
-              "WHERE classid = 1000 OR classid = 50055 ORDER BY id"})
-            ASSERT_TRUE(db->Exec(sql)) << sql << ": " << db->ErrorText();
-    }
+    ASSERT_EQ("", MakeTagStoreOlder(backend));
 
     TagServerClient client;
     ASSERT_EQ(CDE_OK, client.Connect(backend, backend.first, CDE_PACKAGE_DATABASE, "host"));
@@ -344,6 +321,73 @@ TEST_P(CDEStoreNamesTest, TheAdministrationRefusesSecondNamesAndLongNames)
 }
 
 INSTANTIATE_TEST_SUITE_P(Stores, CDEStoreNamesTest, ::testing::Values("sqlite", "postgres"), TagServerName);
+
+// On a shared store that an earlier version made, a designer whose account
+// does not own the tables (designer2: the team's rights to read and write
+// them, not to alter them) is let in and works on the store as it is; the
+// owner's next login brings it up to date.
+TEST(CDEOlderSharedStore, ADesignerWhoMayNotUpgradeItWorksOnItUntilTheOwnerDoes)
+{
+    const TagServerBackend backend = SharedTagServer();
+    ASSERT_FALSE(backend.server.empty());
+    int32_t project = 0;
+    {
+        TagServerClient owner;
+        ASSERT_EQ(CDE_OK, owner.Connect(backend, backend.first, CDE_PACKAGE_DATABASE, "host"));
+        project = owner.MakeProject("Line", 201).first;
+        TagServerRecords record;
+        record.Add("PUMP", 201, 30, "D", 100, "");
+        const int32_t projects[] = {project, 0};
+        ASSERT_EQ(CDE_OK, owner.AddCDEtags(CDE_SYNCHRONOUS, nullptr, record.Done(), projects, nullptr, nullptr));
+    }
+    ASSERT_EQ("", MakeTagStoreOlder(backend));
+    auto add = [project](TagServerClient& client, const char* name) {
+        TagServerRecords record;
+        record.Add(name, 201, 30, "D", 1, "");
+        const int32_t projects[] = {project, 0};
+        return client.AddCDEtags(CDE_SYNCHRONOUS, nullptr, record.Done(), projects, nullptr, nullptr);
+    };
+
+    TagServerClient designer;
+    ASSERT_EQ(CDE_OK, designer.Connect(backend, backend.second, CDE_PACKAGE_PROJECT, "Line"));
+    EXPECT_NE(std::string::npos, designer.StoreNotice().find("earlier version")) << designer.StoreNotice();
+    std::vector<std::pair<int32_t, int32_t>> twice;
+    ASSERT_EQ(CDE_OK, designer.NamedTwice(twice));
+    EXPECT_EQ(2u, twice.size());
+    // Without the index, a name the store holds is still refused.
+    EXPECT_EQ(CDE_TAG_EXISTS, add(designer, "PUMP"));
+    EXPECT_EQ(CDE_OK, add(designer, "VALVE"));
+    EXPECT_EQ(CDE_TAG_EXISTS, add(designer, "VALVE"));
+    int32_t controller = 0;
+    ASSERT_EQ(CDE_OK, CDEAddController(designer, "Q06", 220, &controller));
+    EXPECT_EQ(CDE_TAG_EXISTS, CDEAddController(designer, "Q06", 221, &controller));
+
+    // The owner's login upgrades it, keeping what it held twice. The
+    // designer, still logged in, writes to the upgraded store from then on.
+    TagServerClient owner;
+    ASSERT_EQ(CDE_OK, owner.Connect(backend, backend.first, CDE_PACKAGE_DATABASE, "host"));
+    EXPECT_EQ("", owner.StoreNotice());
+    std::vector<std::pair<int32_t, int32_t>> kept;
+    ASSERT_EQ(CDE_OK, owner.NamedTwice(kept));
+    EXPECT_EQ(twice, kept);
+    EXPECT_EQ(CDE_OK, add(designer, "FAN"));
+    EXPECT_EQ("", designer.StoreNotice());
+    for (const char* name : {"PUMP", "VALVE", "FAN"})
+        EXPECT_EQ(CDE_TAG_EXISTS, add(owner, name)) << name;
+    EXPECT_EQ(CDE_TAG_EXISTS, CDEAddController(owner, "Q06", 222, &controller));
+
+    // A login to an up-to-date store takes no write lock: it gets in while
+    // another connection keeps every writer out of the nodes and holds the
+    // lock that a store is made or upgraded under.
+    GetStoreTimings().busyTimeoutMs = 200;
+    std::unique_ptr<StoreDb> holder = RawTagStore(backend, backend.first);
+    ASSERT_TRUE(holder && holder->Begin() && holder->Exec("LOCK TABLE nodes IN EXCLUSIVE MODE") &&
+                holder->Exec("SELECT pg_advisory_xact_lock(3294)"));
+    TagServerClient late;
+    EXPECT_EQ(CDE_OK, late.Connect(backend, backend.second, CDE_PACKAGE_PROJECT, "Line"));
+    holder->Rollback();
+    GetStoreTimings() = StoreTimings();
+}
 
 TEST(CDELocalStoreWait, AWaitThatRunsOutIsBusyNotAFailedConnect)
 {

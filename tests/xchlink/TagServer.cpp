@@ -49,6 +49,33 @@ void DropTagServerConnections(const std::string& user)
     ASSERT_EQ("", error);
 }
 
+std::unique_ptr<StoreDb> RawTagStore(const TagServerBackend& backend, const TagServerAccount& account)
+{
+    const StoreAddress address = ParseStoreAddress(backend.server, backend.database, CDE_DEFAULT_PORT);
+    std::string error;
+    StoreFailure failure;
+    std::unique_ptr<StoreDb> db = address.local
+                                      ? OpenSqliteStore(address, &error)
+                                      : OpenPostgresStore(address, account.user, account.password, &failure, &error);
+    EXPECT_TRUE(db) << error;
+    return db;
+}
+
+std::string MakeTagStoreOlder(const TagServerBackend& backend)
+{
+    std::unique_ptr<StoreDb> db = RawTagStore(backend, backend.first);
+    if (!db)
+        return "no connection";
+    for (const char* sql : {"DROP INDEX nodes_names", "DROP TABLE duplicates", "ALTER TABLE nodes DROP COLUMN keyclass",
+                            "ALTER TABLE nodes DROP COLUMN keyowner", "ALTER TABLE nodes DROP COLUMN keyname",
+                            "INSERT INTO nodes(parent, name, level, classid, value80, value84, deleted, data, project) "
+                            "SELECT parent, name, level, classid, value80, value84, deleted, data, project FROM nodes "
+                            "WHERE classid = 1000 OR classid = 50055 ORDER BY id"})
+        if (!db->Exec(sql))
+            return std::string(sql) + ": " + db->ErrorText();
+    return std::string();
+}
+
 // ===== TagServerRecords
 
 void TagServerRecords::Add(const char* name, int32_t controller, int16_t type, const char* device, int32_t address,

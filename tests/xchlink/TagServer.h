@@ -12,6 +12,7 @@
 
 #include <condition_variable>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -41,6 +42,14 @@ TagServerBackend SharedTagServer();
 // Ends the connections of a user on the shared server (the server goes
 // away under them).
 void DropTagServerConnections(const std::string& user);
+
+class StoreDb;
+// The account's own connection to the store, for what no client call does.
+std::unique_ptr<StoreDb> RawTagStore(const TagServerBackend& backend, const TagServerAccount& account);
+// Makes the store one that an earlier version left (through the first
+// account): no names' columns, index or duplicates table, and each global
+// tag and project tag twice. Empty, or what failed.
+std::string MakeTagStoreOlder(const TagServerBackend& backend);
 
 // Tag records for AddCDEtags and LookUpCdeTags, ended by a zero one.
 struct TagServerRecords {

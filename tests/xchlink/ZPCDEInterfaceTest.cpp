@@ -379,15 +379,24 @@ TEST_P(ZPCDEStoreTest, TheWorkerConnectsSilentlyAndAgainWhenWanted)
 
 INSTANTIATE_TEST_SUITE_P(Stores, ZPCDEStoreTest, ::testing::Values("sqlite", "postgres"), TagServerName);
 
+// A fresh database on the shared server with the designer project Line;
+// no server on failure.
+TagServerBackend ZPCDESharedLine()
+{
+    TagServerBackend backend = SharedTagServer();
+    TagServerClient admin;
+    if (backend.server.empty() || admin.Connect(backend, backend.first, CDE_PACKAGE_DATABASE, "host") != CDE_OK ||
+        admin.MakeProject("Line", 201).first == 0) {
+        ADD_FAILURE() << "no project Line on the shared server";
+        return {};
+    }
+    return backend;
+}
+
 TEST(ZPCDESharedStore, ADroppedLinkIsReconnected)
 {
-    const TagServerBackend backend = SharedTagServer();
+    const TagServerBackend backend = ZPCDESharedLine();
     ASSERT_FALSE(backend.server.empty());
-    {
-        TagServerClient admin;
-        ASSERT_EQ(CDE_OK, admin.Connect(backend, backend.first, CDE_PACKAGE_DATABASE, "host"));
-        admin.MakeProject("Line", 201);
-    }
     ZPCDEInterface link;
     ZPCDESettings(link, backend, backend.second, "Line");
     ASSERT_TRUE(ZPCDEEventually([&] { return (link.MXC_GetStatus() & MXC_STATUS_IS_CONNECTED) != 0; }));
@@ -395,6 +404,24 @@ TEST(ZPCDESharedStore, ADroppedLinkIsReconnected)
     ASSERT_TRUE(ZPCDEEventually([&] { return (link.MXC_GetStatus() & MXC_STATUS_IS_CONNECTED) == 0; }));
     EXPECT_TRUE(ZPCDEEventually([&] { return (link.MXC_GetStatus() & MXC_STATUS_IS_CONNECTED) != 0; }));
     EXPECT_EQ(0, link.MXC_GetStatus() & MXC_STATUS_LOGIN_FAILED);
+}
+
+TEST(ZPCDESharedStore, AnOlderStoreTheDesignerMayNotUpgradeIsToldOfOnce)
+{
+    const TagServerBackend backend = ZPCDESharedLine();
+    ASSERT_FALSE(backend.server.empty());
+    ASSERT_EQ("", MakeTagStoreOlder(backend));
+    ZPCDEInterface link;
+    ZPCDESettings(link, backend, backend.second, "Line");
+    auto connected = [&] { return (link.MXC_GetStatus() & MXC_STATUS_IS_CONNECTED) != 0; };
+    ASSERT_TRUE(ZPCDEEventually(connected));
+    link.PutShouldBeConnected(0);
+    ASSERT_TRUE(ZPCDEEventually([&] { return int(link) == CDE_LINK_DOWN; }));
+    link.PutShouldBeConnected(1);
+    ASSERT_TRUE(ZPCDEEventually(connected));
+    const std::vector<std::string> errors = ZPCDEErrors(link);
+    ASSERT_EQ(1u, errors.size());
+    EXPECT_NE(std::string::npos, errors[0].find("owns its tables")) << errors[0];
 }
 
 // The dialogs of an interactive connect, scripted.
@@ -423,13 +450,8 @@ public:
 
 TEST(ZPCDESharedStore, AnInteractiveConnectRetriesTheLoginOnceAndOpensTheChosenProject)
 {
-    const TagServerBackend backend = SharedTagServer();
+    const TagServerBackend backend = ZPCDESharedLine();
     ASSERT_FALSE(backend.server.empty());
-    {
-        TagServerClient admin;
-        ASSERT_EQ(CDE_OK, admin.Connect(backend, backend.first, CDE_PACKAGE_DATABASE, "host"));
-        admin.MakeProject("Line", 201);
-    }
     ZPCDEScriptedDialogs dialogs;
     dialogs.chosen = "Line";
     dialogs.retryUser = backend.first.user;

@@ -10,7 +10,8 @@
 // second controller of a name, or a second tag of a name for a controller,
 // is refused, and so is a name longer than the server's records hold.
 // "duplicates" lists what an older store held twice before its names were
-// made unique (both nodes are kept; the later one is listed).
+// made unique (both nodes are kept; the later one is listed); on an older
+// store that the user may not bring up to date, what it holds twice now.
 //
 // The password of a server store is read from the first line of standard
 // input (--password-stdin), never from the command line.
@@ -119,6 +120,8 @@ int main(int argc, char** argv)
     std::fill(password.begin(), password.end(), '\0');
     if (result != CDE_OK)
         return TagStoreToolFailed(link, result);
+    if (const std::string notice = link.StoreNotice(); !notice.empty())
+        std::cerr << "pnf-tagstore: " << notice << "\n";
 
     const std::string& command = args[0];
     if (command != "list" && command != "duplicates" && args.size() >= 2 && args[1].size() > CDE_NAME_LIMIT) {
