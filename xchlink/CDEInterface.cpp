@@ -338,14 +338,13 @@ tCDEErrCode CCDEinterface::CloseConnection(int, long*)
     return CDE_OK;
 }
 
-std::string CCDEinterface::StoreNotice() const
+std::vector<std::string> CCDEinterface::StoreNotice() const
 {
     std::lock_guard<std::recursive_mutex> lock(m_mutex);
     if (!m_loggedIn || !m_store || !m_store->Db().Older())
-        return std::string();
-    return "This tag store was made by an earlier version of the program, and only the server account that owns "
-           "its tables can bring it up to date (it does so when it logs in). Until then, two designers adding the "
-           "same name at the same moment may both add it, and names are looked up more slowly.";
+        return {};
+    return {"The tag store was made by an earlier version.", "The owner of its tables updates it when logging in.",
+            "Until then, two designers may add the same name at once."};
 }
 
 void CCDEinterface::GetLastErrorText(char* buffer, int size, int)

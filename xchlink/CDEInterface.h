@@ -144,10 +144,11 @@ public:
     tCDEErrCode CloseConnection(int sync, long* serial);
     // The text of the last failure; empty when the last call succeeded.
     void GetLastErrorText(char* buffer, int size, int flag);
-    // What the user should be told about the store after a login: that it
-    // is an older store this user may not bring up to date, and what that
-    // means until its owner logs in. Empty when there is nothing to tell.
-    std::string StoreNotice() const;
+    // What the user should be told about the store after a login, in short
+    // lines (the link's error list shows one line an entry): that it is an
+    // older store this user may not bring up to date, and what that means
+    // until its owner logs in. Empty when there is nothing to tell.
+    std::vector<std::string> StoreNotice() const;
 
     // Enumerations, in two passes: without buffers they give 10 and the
     // sizes needed, with buffers the 90-byte headers (ended by an all-zero

@@ -111,10 +111,11 @@ void ZPCDEInterface::PutDisplayAudits(int value)
 
 void ZPCDEInterface::TellStoreNotice()
 {
-    const std::string notice = StoreNotice();
+    const std::vector<std::string> notice = StoreNotice();
     ZPCDELockScope lock(*this);
-    if (!notice.empty() && notice != m_storeNoticeTold)
-        m_listErrors.emplace_back(notice.c_str());
+    if (notice != m_storeNoticeTold)
+        for (const std::string& line : notice)
+            m_listErrors.emplace_back(line.c_str());
     m_storeNoticeTold = notice;
 }
 

@@ -331,7 +331,7 @@ private:
     uint64_t Ticks() const { return m_ticks(); }
 
     ZPCDEDialogs* m_dialogs = nullptr;
-    std::string m_storeNoticeTold;
+    std::vector<std::string> m_storeNoticeTold;
     std::function<uint64_t()> m_ticks;
     unsigned m_commitTimeoutMs = 120000;
     // The silent connect's back-off after a failure.

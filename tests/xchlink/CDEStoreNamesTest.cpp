@@ -350,7 +350,8 @@ TEST(CDEOlderSharedStore, ADesignerWhoMayNotUpgradeItWorksOnItUntilTheOwnerDoes)
 
     TagServerClient designer;
     ASSERT_EQ(CDE_OK, designer.Connect(backend, backend.second, CDE_PACKAGE_PROJECT, "Line"));
-    EXPECT_NE(std::string::npos, designer.StoreNotice().find("earlier version")) << designer.StoreNotice();
+    ASSERT_FALSE(designer.StoreNotice().empty());
+    EXPECT_NE(std::string::npos, designer.StoreNotice()[0].find("earlier version"));
     std::vector<std::pair<int32_t, int32_t>> twice;
     ASSERT_EQ(CDE_OK, designer.NamedTwice(twice));
     EXPECT_EQ(2u, twice.size());
@@ -366,12 +367,12 @@ TEST(CDEOlderSharedStore, ADesignerWhoMayNotUpgradeItWorksOnItUntilTheOwnerDoes)
     // designer, still logged in, writes to the upgraded store from then on.
     TagServerClient owner;
     ASSERT_EQ(CDE_OK, owner.Connect(backend, backend.first, CDE_PACKAGE_DATABASE, "host"));
-    EXPECT_EQ("", owner.StoreNotice());
+    EXPECT_TRUE(owner.StoreNotice().empty());
     std::vector<std::pair<int32_t, int32_t>> kept;
     ASSERT_EQ(CDE_OK, owner.NamedTwice(kept));
     EXPECT_EQ(twice, kept);
     EXPECT_EQ(CDE_OK, add(designer, "FAN"));
-    EXPECT_EQ("", designer.StoreNotice());
+    EXPECT_TRUE(designer.StoreNotice().empty());
     for (const char* name : {"PUMP", "VALVE", "FAN"})
         EXPECT_EQ(CDE_TAG_EXISTS, add(owner, name)) << name;
     EXPECT_EQ(CDE_TAG_EXISTS, CDEAddController(owner, "Q06", 222, &controller));

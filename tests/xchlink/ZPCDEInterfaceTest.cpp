@@ -419,9 +419,9 @@ TEST(ZPCDESharedStore, AnOlderStoreTheDesignerMayNotUpgradeIsToldOfOnce)
     ASSERT_TRUE(ZPCDEEventually([&] { return int(link) == CDE_LINK_DOWN; }));
     link.PutShouldBeConnected(1);
     ASSERT_TRUE(ZPCDEEventually(connected));
-    const std::vector<std::string> errors = ZPCDEErrors(link);
-    ASSERT_EQ(1u, errors.size());
-    EXPECT_NE(std::string::npos, errors[0].find("owns its tables")) << errors[0];
+    // Told at the first login, not again at the next.
+    EXPECT_FALSE(link.StoreNotice().empty());
+    EXPECT_EQ(link.StoreNotice(), ZPCDEErrors(link));
 }
 
 // The dialogs of an interactive connect, scripted.

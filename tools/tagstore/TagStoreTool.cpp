@@ -120,8 +120,8 @@ int main(int argc, char** argv)
     std::fill(password.begin(), password.end(), '\0');
     if (result != CDE_OK)
         return TagStoreToolFailed(link, result);
-    if (const std::string notice = link.StoreNotice(); !notice.empty())
-        std::cerr << "pnf-tagstore: " << notice << "\n";
+    for (const std::string& line : link.StoreNotice())
+        std::cerr << "pnf-tagstore: " << line << "\n";
 
     const std::string& command = args[0];
     if (command != "list" && command != "duplicates" && args.size() >= 2 && args[1].size() > CDE_NAME_LIMIT) {
