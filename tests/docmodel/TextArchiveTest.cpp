@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -331,6 +332,13 @@ TEST(TextArchiveTest, KeyPartsSplitOffTheIndexSuffix)
         {"A_1x=", "A_1x", ""},
         {"Plain=1", "Plain", ""},
         {"\tTab_0\t=\t1", "Tab_0", "Tab"},
+        // Keys across the reader's sixteen-byte steps and its eight-byte
+        // hash words.
+        {"Exactly16Chars_5=", "Exactly16Chars_5", "Exactly16Chars"},
+        {"Seventeen_Chars_7 =", "Seventeen_Chars_7", "Seventeen_Chars"},
+        {"An_Underscore_In_Each_Piece_Of_The_Key_42=1", "An_Underscore_In_Each_Piece_Of_The_Key_42",
+         "An_Underscore_In_Each_Piece_Of_The_Key"},
+        {"        Indented_Key_Of_The_Fourth_Level_Long\t= x", "Indented_Key_Of_The_Fourth_Level_Long", ""},
     };
     std::string text;
     for (const Case& c : cases)
@@ -352,6 +360,22 @@ TEST(TextArchiveTest, KeyPartsSplitOffTheIndexSuffix)
         ASSERT_TRUE(ar.NextLine());
         EXPECT_EQ(ar.GetKeyParts(), nullptr);
     }
+    // The last line of a text without its line feed: nothing after the key
+    // may be read.
+    for (const char* last : {"Arr_1=", "A_Key_Of_Nineteen_3="}) {
+        ar.OpenText(last);
+        ASSERT_TRUE(ar.NextLine());
+        const TextArchive::KeyParts* parts = ar.GetKeyParts();
+        ASSERT_NE(parts, nullptr) << last;
+        const std::string_view key(last, std::strlen(last) - 1);
+        EXPECT_EQ(parts->key, key);
+        EXPECT_EQ(parts->keyHash, TextArchive::HashKey(key));
+        EXPECT_EQ(parts->stemHash, TextArchive::HashKey(key.substr(0, key.rfind('_'))));
+    }
+    // Different keys of one length hash apart (the tables compare only
+    // keys whose hashes agree).
+    EXPECT_NE(TextArchive::HashKey("IO_Name_1"), TextArchive::HashKey("IO_Name_2"));
+    EXPECT_NE(TextArchive::HashKey("Key_Of_Sixteen_1"), TextArchive::HashKey("Key_Of_Sixteen_2"));
 }
 
 TEST(TextArchiveTest, SkipSectionPassesNestedSections)
