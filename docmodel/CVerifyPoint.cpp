@@ -19,7 +19,6 @@ struct VerifyState {
     int errorCount = 0;
     int verifying = 0;
     CVerifyPointArray* verifyList = nullptr;
-    int diffReport = 0;
     TestViewFinder findTestView;
     VerifyErrorsDialog verifyErrorsDialog;
 };
@@ -36,6 +35,7 @@ void ResetVerifyState()
     delete s.testList;
     delete s.verifyList;
     s = VerifyState();
+    g_verifyDiffReport = 0;
 }
 
 REGISTER_STATE_RESET("docmodel.VerifyPoints", ResetVerifyState);
@@ -252,11 +252,9 @@ int ShowVerifyResult(int differences)
 
 int SetVerifyDiffReport(int on)
 {
-    State().diffReport = on;
+    g_verifyDiffReport = on;
     return on;
 }
-
-int IsVerifyDiffReport() { return State().diffReport; }
 
 // ---- user-interface wiring ----
 

@@ -137,7 +137,9 @@ DBase* GetLastVerifyObject(const CVerifyPointArray* list);
 // box "No differences found" (1).
 int ShowVerifyResult(int differences);
 int SetVerifyDiffReport(int on);
-int IsVerifyDiffReport();
+// Asked for every line a load reads: a plain read of the switch.
+inline int g_verifyDiffReport = 0;
+inline int IsVerifyDiffReport() { return g_verifyDiffReport; }
 
 // ---- how the findings reach the user interface ----
 // The test view as the findings see it (the table view of a project test).
