@@ -79,6 +79,25 @@ int DBlock::OwnedField<Base>::IsSupportedByTerminal() const
     return e && e->IsFieldApplicable(this);
 }
 
+// Made here for every base the header gives them: the tests call these
+// members directly, and an optimised link of the shared library keeps only
+// the members made explicitly.
+template struct DBlock::HeaderField<DFNo>;
+template struct DBlock::HeaderField<DFName>;
+template struct DBlock::HeaderField<DFIODisplay>;
+template struct DBlock::HeaderField<DIOValue>;
+template struct DBlock::HeaderField<DBoolean>;
+template struct DBlock::HeaderField<DUnsigned>;
+template struct DBlock::HeaderField<DFPassword>;
+template struct DBlock::HeaderField<DFBgColor>;
+template struct DBlock::HeaderField<DFFgColor>;
+template struct DBlock::HeaderField<DFColor>;
+template struct DBlock::HeaderField<DString>;
+template struct DBlock::OwnedField<DBoolean>;
+template struct DBlock::OwnedField<DFNo>;
+template struct DBlock::OwnedField<DFColor>;
+template struct DBlock::OwnedField<DUnsigned>;
+
 int DBlock::BlockNameField::GetMaxLength() const
 {
     TOBlock* e = GetCurrentBlockEncoder();
