@@ -206,6 +206,8 @@ function(pnf_test_program name folder)
   endif()
   add_executable(${name} ${srcs})
   target_compile_options(${name} PRIVATE ${PNF_TEST_CXX_FLAGS})
+  # Compiled unoptimised, so not optimised again at the link either.
+  set_target_properties(${name} PROPERTIES INTERPROCEDURAL_OPTIMIZATION OFF)
   pnf_precompile(${name} ${PNF_PCH_TESTS})
   pnf_unity(${name})
   if(PNF_UNITY AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
