@@ -435,6 +435,7 @@ void ZPCDEInterface::Thread()
 {
     while (!m_bStopThread) {
         Cycle();
+        ++m_workerCycles;
         std::unique_lock<std::mutex> wait(m_wakeMutex);
         m_wake.wait_for(wait, std::chrono::milliseconds(kZPCDECycleMs), [this] { return m_bStopThread != 0; });
     }

@@ -243,6 +243,10 @@ public:
     void SetCommitTimeout(unsigned milliseconds) { m_commitTimeoutMs = milliseconds; }
     // Tests: whether the worker thread runs.
     bool IsWorkerRunning() const { return m_workerRunning.load(); }
+    // Tests: how many cycles the worker has finished. Once it has grown by
+    // two, a whole cycle ran after the caller looked: the worker has acted
+    // on what it saw before and seen the state as it is now.
+    uint64_t WorkerCycles() const { return m_workerCycles.load(); }
     // The next queued error text (oldest first); false when none is left.
     bool TakeNextError(CString& text);
     void QueueError(const CString& text);
@@ -340,6 +344,7 @@ private:
     std::mutex m_wakeMutex;
     std::condition_variable m_wake;
     std::atomic<bool> m_workerRunning{false};
+    std::atomic<uint64_t> m_workerCycles{0};
     std::thread m_pThread;
 };
 

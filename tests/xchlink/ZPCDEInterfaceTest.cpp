@@ -33,6 +33,15 @@ bool ZPCDEEventually(const std::function<bool()>& condition)
     return true;
 }
 
+// Waits until the worker has finished the cycle under way and a whole one
+// after it: what it met before is dealt with, and it has seen the state as
+// it is now.
+bool ZPCDEWholeCycle(const ZPCDEInterface& link)
+{
+    const uint64_t seen = link.WorkerCycles();
+    return ZPCDEEventually([&] { return link.WorkerCycles() >= seen + 2; });
+}
+
 std::vector<std::string> ZPCDEErrors(ZPCDEInterface& link)
 {
     std::vector<std::string> errors;
@@ -219,32 +228,24 @@ TEST(ZPCDEInterface, ARefusedSilentLoginBacksOffAndRaisesOnlyTheBit)
     });
     ZPCDESettings(link, backend, backend.first, "Line");
     ASSERT_TRUE(ZPCDEEventually([&] { return logins == 1; }));
-    EXPECT_TRUE(ZPCDEEventually([&] { return (link.MXC_GetStatus() & MXC_STATUS_LOGIN_FAILED) != 0; }));
-    // No text, and no second try within the first second.
-    std::this_thread::sleep_for(std::chrono::milliseconds(400));
-    EXPECT_EQ(1, logins.load());
+    // The clock moves only once the worker is through with the refusal: it
+    // counts the wait from the moment the attempt ended.
+    ASSERT_TRUE(ZPCDEWholeCycle(link));
+    // No text, only the bit.
     EXPECT_EQ(MXC_STATUS_ALIVE | MXC_STATUS_LOGIN_FAILED, link.MXC_GetStatus());
-    now += 1000;
-    ASSERT_TRUE(ZPCDEEventually([&] { return logins == 2; }));
-    // Then two seconds, four ...
-    now += 1000;
-    std::this_thread::sleep_for(std::chrono::milliseconds(400));
-    EXPECT_EQ(2, logins.load());
-    now += 1000;
-    ASSERT_TRUE(ZPCDEEventually([&] { return logins == 3; }));
-    now += 4000;
-    ASSERT_TRUE(ZPCDEEventually([&] { return logins == 4; }));
-    now += 8000;
-    ASSERT_TRUE(ZPCDEEventually([&] { return logins == 5; }));
-    now += 16000;
-    ASSERT_TRUE(ZPCDEEventually([&] { return logins == 6; }));
-    // ... and never longer than 30 s.
-    now += 29999;
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
-    EXPECT_EQ(6, logins.load());
-    now += 1;
-    ASSERT_TRUE(ZPCDEEventually([&] { return logins == 7; }));
-    EXPECT_NE(0, link.MXC_GetStatus() & MXC_STATUS_LOGIN_FAILED);
+    // One second, then two, four ... and never longer than 30 s: no try a
+    // millisecond early, the next one on time.
+    int expected = 1;
+    for (const uint64_t wait : {1000, 2000, 4000, 8000, 16000, 30000, 30000}) {
+        now += wait - 1;
+        ASSERT_TRUE(ZPCDEWholeCycle(link));
+        EXPECT_EQ(expected, logins.load()) << "a try before " << wait << " ms";
+        now += 1;
+        ++expected;
+        ASSERT_TRUE(ZPCDEEventually([&] { return logins == expected; })) << "no try after " << wait << " ms";
+        ASSERT_TRUE(ZPCDEWholeCycle(link));
+    }
+    EXPECT_EQ(MXC_STATUS_ALIVE | MXC_STATUS_LOGIN_FAILED, link.MXC_GetStatus());
 
     // Let in, the bit goes.
     link.SetFaults(nullptr);
@@ -334,7 +335,7 @@ TEST(ZPCDEInterface, ALinkDownIsNoRefusedLogin)
     });
     ZPCDESettings(link, {"", "127.0.0.1:3294", "tags", {}, {}}, {"u", ""}, "Line");
     ASSERT_TRUE(ZPCDEEventually([&] { return opens >= 1; }));
-    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    ASSERT_TRUE(ZPCDEWholeCycle(link));
     EXPECT_EQ(MXC_STATUS_ALIVE, link.MXC_GetStatus());
     EXPECT_EQ(1, link.GetShouldBeConnected());
 }
