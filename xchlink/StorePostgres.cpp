@@ -170,6 +170,10 @@ public:
             if (m_listening)
                 return true;
         }
+        // A notice that arrived with the answer to an earlier statement was
+        // read then and waits here: the socket has nothing more to tell.
+        if (TakeNotices())
+            return true;
         pollfd socket{PQsocket(m_conn), POLLIN, 0};
         if (socket.fd < 0) {
             poll(nullptr, 0, timeoutMs);
@@ -182,12 +186,7 @@ public:
             poll(nullptr, 0, timeoutMs);
             return false;
         }
-        bool any = false;
-        while (PGnotify* note = PQnotifies(m_conn)) {
-            any = true;
-            PQfreemem(note);
-        }
-        return any;
+        return TakeNotices();
     }
 
     bool MakeSchema() override
@@ -234,6 +233,16 @@ public:
     }
 
 private:
+    // Empties the notices libpq has read; true when there were any.
+    bool TakeNotices()
+    {
+        bool any = false;
+        while (PGnotify* note = PQnotifies(m_conn)) {
+            any = true;
+            PQfreemem(note);
+        }
+        return any;
+    }
     void Failed(const PGresult* result)
     {
         const char* state = result ? PQresultErrorField(result, PG_DIAG_SQLSTATE) : nullptr;

@@ -2,6 +2,7 @@
 #include "xchlink/TagStore.h"
 
 #include "tests/support/ScratchFolder.h"
+#include "tests/xchlink/TagServer.h"
 
 #include <gtest/gtest.h>
 
@@ -73,4 +74,24 @@ TEST_F(TagStoreWatchTest, AWatcherConnectionRefusedAtFirstIsTriedAgainAndTheNoti
     EXPECT_EQ(notices, (std::vector<std::pair<int, int32_t>>{{2, 7}}));
     lock.unlock();
     EXPECT_GE(opens, 2);
+}
+
+TEST(TagStoreServerWatch, ANoticeThatCameWithAnAnswerIsNotLeftWaiting)
+{
+    const TagServerBackend backend = SharedTagServer();
+    ASSERT_FALSE(backend.server.empty());
+    std::unique_ptr<StoreDb> watcher = RawTagStore(backend, backend.first);
+    std::unique_ptr<StoreDb> other = RawTagStore(backend, backend.second);
+    ASSERT_TRUE(watcher && other);
+    // The first look, which starts the listening.
+    ASSERT_TRUE(watcher->WaitForChange(0));
+    ASSERT_FALSE(watcher->WaitForChange(0));
+    // The server holds a notice back while the watcher's connection is in a
+    // transaction and sends it with the answer to the commit: it is read
+    // with the answer, and nothing more comes on the wire.
+    ASSERT_TRUE(watcher->Begin());
+    ASSERT_TRUE(other->Announce());
+    ASSERT_TRUE(watcher->Commit());
+    EXPECT_TRUE(watcher->WaitForChange(200));
+    EXPECT_FALSE(watcher->WaitForChange(0));
 }
