@@ -228,6 +228,9 @@ void CViewNameList::Fill()
     ShowSelected();
     SetDirty(false);
     UpdateButtons();
+    // Enter adds what the user types into a fresh list; choosing a row
+    // makes it change that row instead.
+    SendMessage(DM_SETDEFID, WPARAM(IDC_ADD));
 
     IONameRows::ApplyWidths(m_list, m_columns, widths, widestAddress, widestComment);
     m_list.SetRedraw(TRUE);
@@ -445,6 +448,7 @@ void CViewNameList::OnAdd()
     }
     UpdateButtons();
     SetDirty(false);
+    SendMessage(DM_SETDEFID, WPARAM(IDC_ADD));
 }
 
 void CViewNameList::OnUpdateEntry()
@@ -498,6 +502,7 @@ void CViewNameList::OnUpdateEntry()
     }
     ShowSelected();
     SetDirty(false);
+    SendMessage(DM_SETDEFID, WPARAM(IDC_UPDATE));
 }
 
 void CViewNameList::OnDelete()
@@ -537,6 +542,7 @@ void CViewNameList::OnDelete()
     clearDeletedNames();
     UpdateButtons();
     SetDirty(false);
+    SendMessage(DM_SETDEFID, WPARAM(IDC_UPDATE));
 }
 
 void CViewNameList::clearDeletedNames()
@@ -627,6 +633,8 @@ BOOL CViewNameList::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result)
         if (!m_inSelectionChange) {
             m_inSelectionChange = true;
             ShowSelected();
+            if (!m_filling)
+                SendMessage(DM_SETDEFID, WPARAM(IDC_UPDATE));
             m_inSelectionChange = false;
         }
         return TRUE;

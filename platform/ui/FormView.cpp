@@ -3,12 +3,39 @@
 #include "platform/ui/QtWindow.h"
 #include "platform/ui/Resources.h"
 
+#include <QApplication>
+#include <QKeyEvent>
 #include <QLayout>
 #include <QPushButton>
 
 #include <vector>
 
 IMPLEMENT_DYNAMIC(CFormView, CView)
+
+namespace {
+
+// The form's window. Enter that no control of the form kept for itself (a
+// multi-line edit, an open list, an edit laid over a cell take theirs)
+// reaches it and presses a button, as in a dialog.
+class FormWidget : public HostWidget {
+public:
+    using HostWidget::HostWidget;
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override
+    {
+        const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+        auto* form = dynamic_cast<CFormView*>(WindowFromWidget(this));
+        if (enter && (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier && form) {
+            event->accept();
+            form->PressDefaultButton();
+            return;
+        }
+        HostWidget::keyPressEvent(event);
+    }
+};
+
+} // namespace
 
 CFormView::CFormView(UINT templateId) : m_templateId(templateId) {}
 
@@ -19,12 +46,15 @@ BOOL CFormView::CreateView(CFrameWnd* frame, UINT id, CCreateContext* context)
     QWidget* parent = WidgetOf(area ? area : frame);
     if (!t || !parent)
         return FALSE;
-    auto* w = new HostWidget(parent);
+    auto* w = new FormWidget(parent);
     w->setObjectName(ControlObjectName(int(id)));
     w->setAutoFillBackground(true);
     // The template's layout places the controls once; then they stay where
     // they are until the program moves them.
     BuildTemplateControls(*t, w);
+    for (QPushButton* b : w->findChildren<QPushButton*>())
+        if (b->isDefault())
+            m_defaultId = b->objectName().toInt();
     // A control the template hides still has its place: the program shows
     // it later where the template put it.
     std::vector<QWidget*> hiddenByTemplate;
@@ -70,7 +100,7 @@ void CFormView::OnInitialUpdate()
 LRESULT CFormView::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
 {
     if (message == DM_GETDEFID)
-        return m_defaultId ? LRESULT((0x534B << 16) | m_defaultId) : 0;
+        return m_defaultId ? LRESULT((LRESULT(kHasDefaultId) << 16) | m_defaultId) : 0;
     if (message == DM_SETDEFID) {
         m_defaultId = int(wParam);
         if (QWidget* w = WidgetOf(this))
@@ -79,4 +109,21 @@ LRESULT CFormView::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
         return TRUE;
     }
     return CView::WindowProc(message, wParam, lParam);
+}
+
+void CFormView::PressDefaultButton()
+{
+    QWidget* w = WidgetOf(this);
+    if (!w)
+        return;
+    // A push button with the focus is the one Enter presses; otherwise the
+    // form's default button.
+    auto* button = qobject_cast<QPushButton*>(QApplication::focusWidget());
+    if (!button || !w->isAncestorOf(button)) {
+        const LRESULT defId = SendMessage(DM_GETDEFID);
+        button = (defId >> 16) == kHasDefaultId ? w->findChild<QPushButton*>(ControlObjectName(int(defId & 0xFFFF)))
+                                                : nullptr;
+    }
+    if (button && button->isVisible() && button->isEnabled())
+        button->click();
 }

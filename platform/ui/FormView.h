@@ -7,7 +7,10 @@
 #include "platform/ui/DocView.h"
 
 // The default push button of a dialog or form (wParam: the button's id).
+// DM_GETDEFID answers the id in the low word and kHasDefaultId in the high
+// word, or 0 without a default button.
 enum : UINT { DM_GETDEFID = WM_USER + 0, DM_SETDEFID = WM_USER + 1 };
+inline constexpr LRESULT kHasDefaultId = 0x534B;
 
 class CFormView : public CView {
     DECLARE_DYNAMIC(CFormView)
@@ -26,6 +29,10 @@ public:
     CSize GetDesignedSize() const { return m_designed; }
     // Presses a button of the form as the user would.
     void PressButton(int id) { SendMessage(WM_COMMAND, WPARAM(UINT(id)), 0); }
+    // Enter that no control kept: the focused push button, else the default
+    // one (the template's, or the one DM_SETDEFID chose), when it is shown
+    // and enabled.
+    void PressDefaultButton();
 
 private:
     UINT m_templateId;

@@ -38,6 +38,7 @@
 #include "ui/shell/ViewManager.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QHeaderView>
 #include <QImage>
 #include <QTest>
@@ -245,6 +246,39 @@ TEST_F(NameListViewTest, AddInsertsAtTheSortPositionAndSaveKeepsIt)
     ASSERT_NE(delta, nullptr);
     EXPECT_EQ(delta->GetAddressText(), CString("D15"));
     EXPECT_EQ(List()->GetCount(), 4);
+}
+
+// Enter in an edit presses Add on the opened list and after an Add, and
+// Update once the user chose a row to change.
+TEST_F(NameListViewTest, EnterAddsATypedNameAndUpdatesAChosenRow)
+{
+    AddEntry("Alpha", "D30", "first");
+    QWidget* top = WidgetOf(GetMainFrame());
+    top->show();
+    top->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(top));
+    Open();
+    auto enterIn = [&](int id) {
+        QWidget* control = FindControl(view_, id);
+        ASSERT_NE(control, nullptr);
+        control->setFocus();
+        ASSERT_EQ(QApplication::focusWidget(), control) << id;
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        PumpWindowMessages();
+    };
+
+    Edit("Beta", "D20", "second");
+    enterIn(View::IDC_COMMENT);
+    EXPECT_EQ(Texts(), (std::vector<std::string>{"Alpha|D30|first", "Beta|D20|second"}));
+    Edit("Gamma", "D40");
+    enterIn(View::IDC_NAME);
+    EXPECT_EQ(ListNames(), (std::vector<std::string>{"Alpha", "Beta", "Gamma"})) << "Add stays the default";
+
+    ClickRow(0);
+    TypeInto(view_, View::IDC_COMMENT, "changed");
+    enterIn(View::IDC_COMMENT);
+    EXPECT_EQ(Texts(), (std::vector<std::string>{"Alpha|D30|changed", "Beta|D20|second", "Gamma|D40|"}));
+    EXPECT_EQ(ListNames().size(), 3u) << "the chosen row changed, nothing was added";
 }
 
 TEST_F(NameListViewTest, UpdateOffersTheRebindOnlyWhenTheNameMovesToAnotherAddress)
