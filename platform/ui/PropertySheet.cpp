@@ -48,6 +48,29 @@ QTabWidget* tabsOf(const CWnd* sheet)
     return w ? w->findChild<QTabWidget*>() : nullptr;
 }
 
+// A wizard's title is its active page's: the window is as wide as the
+// longest of them from the start, so that it keeps its width from page to
+// page. The room is a spacer across the window's layout.
+void reserveWizardTitle(QWidget* sheet, const CPropertyPage& page)
+{
+    auto* outer = sheet ? qobject_cast<QBoxLayout*>(sheet->layout()) : nullptr;
+    if (!outer)
+        return;
+    const QMargins margins = outer->contentsMargins();
+    const int width = TitleBarWidth(sheet, ToQString(page.GetPageTitle())) - margins.left() - margins.right();
+    QSpacerItem* room = nullptr;
+    for (int i = 0; i < outer->count() && !room; ++i)
+        room = outer->itemAt(i)->spacerItem();
+    if (!room) {
+        room = new QSpacerItem(0, 0, QSizePolicy::Minimum, QSizePolicy::Fixed);
+        outer->addItem(room);
+    }
+    if (width > room->sizeHint().width()) {
+        room->changeSize(width, 0, QSizePolicy::Minimum, QSizePolicy::Fixed);
+        outer->invalidate();
+    }
+}
+
 } // namespace
 
 // ---- CPropertyPage ----
@@ -130,6 +153,8 @@ void CPropertySheet::AddPage(CPropertyPage* page)
         m_switching = true;
         tabs->addTab(container, ToQString(page->GetCaption()));
         m_switching = false;
+        if (m_wizard)
+            reserveWizardTitle(WidgetOf(this), *page);
         // A page larger than those the sheet showed with makes it grow.
         if (QWidget* w = WidgetOf(this); w && w->isVisible())
             FitWindowOnScreen(w);
@@ -298,6 +323,8 @@ BOOL CPropertySheet::createSheet(bool modal)
         if (const DialogTemplate* t = FindDialogTemplate(page->GetTemplateId()); t && t->width > 0 && t->height > 0)
             container->setMinimumSize(t->width, t->height);
         tabs->addTab(container, ToQString(page->GetCaption()));
+        if (m_wizard)
+            reserveWizardTitle(d, *page);
     }
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);

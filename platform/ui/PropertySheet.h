@@ -45,6 +45,9 @@ public:
     explicit CPropertyPage(UINT templateId, UINT captionId = 0);
 
     CString GetCaption() const;
+    // The text the page's window will carry, known before it is made: a
+    // wizard shows it as its title while the page is active.
+    virtual CString GetPageTitle() const { return GetCaption(); }
     // Marks the page changed or clean; the sheet's Apply button follows.
     void SetModified(BOOL changed = TRUE);
     BOOL IsModified() const { return m_modified; }

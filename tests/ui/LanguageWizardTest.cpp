@@ -6,6 +6,7 @@
 #include "platform/ui/FileDialog.h"
 #include "platform/ui/MessageLoop.h"
 #include "platform/ui/PropertySheet.h"
+#include "platform/ui/QtWindow.h"
 #include "project/DProject.h"
 #include "project/DSetupMultiLanguage.h"
 #include "tests/support/MenuPick.h"
@@ -199,4 +200,42 @@ TEST_F(LanguageWizardTest, PagesRefuseWhatTheProjectCannotTake)
     EXPECT_EQ(std::string(user_.Shown()[1].text), "Name already used");
     EXPECT_EQ(std::string(user_.Shown()[2].text), "Name cannot be empty.");
     EXPECT_EQ(Languages(), std::vector<std::string>{"English"}) << "Cancel makes nothing";
+}
+
+// The wizard keeps its size from the first page to the summary and back:
+// the window does not jump as the user goes on.
+TEST_F(LanguageWizardTest, TheWindowKeepsItsSizeOnEveryPage)
+{
+    for (bool withLanguage : {false, true}) {
+        if (withLanguage)
+            ASSERT_EQ(0, P()->AddUserLanguage(nullptr, "English"));
+        std::vector<std::string> pages;
+        std::vector<QSize> sizes;
+        RunWizard([&](MultiLangSheet& sheet) {
+            ActivateDialog(&sheet);
+            QWidget* window = WidgetOf(&sheet);
+            auto note = [&] {
+                pages.emplace_back(sheet.GetWindowText().c_str());
+                sizes.push_back(window->size());
+            };
+            note();
+            if (withLanguage) {
+                Press(sheet, ID_WIZNEXT);
+                note();
+            }
+            TypeInto(sheet.GetActivePage(), CLangNumLanguages::IDC_COUNT, "2");
+            for (int step = 0; step < 4; ++step) {
+                Press(sheet, ID_WIZNEXT);
+                note();
+            }
+            while (sheet.GetActiveIndex() > 0) {
+                Press(sheet, ID_WIZBACK);
+                note();
+            }
+        });
+        ASSERT_EQ(pages.size(), withLanguage ? 11u : 9u);
+        EXPECT_EQ(pages[withLanguage ? 5 : 4], "Multi language setup: Information") << "the summary was reached";
+        for (size_t i = 1; i < sizes.size(); ++i)
+            EXPECT_EQ(sizes[i], sizes[0]) << pages[i] << (withLanguage ? " (with a language)" : "");
+    }
 }

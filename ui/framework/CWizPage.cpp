@@ -54,8 +54,13 @@ BOOL CWizPage::OnInitDialog()
     CPropertyPage::OnInitDialog();
     if (!m_hasTitle)
         m_title = GetWindowText();
-    SetWindowText(LoadResString(IDS_MULTI_LANGUAGE_SETUP) + m_title);
+    SetWindowText(GetPageTitle());
     return TRUE;
+}
+
+CString CWizPage::GetPageTitle() const
+{
+    return LoadResString(IDS_MULTI_LANGUAGE_SETUP) + (m_hasTitle ? m_title : GetCaption());
 }
 
 void CWizPage::OnPaint()

@@ -23,6 +23,8 @@ public:
     const CString& GetTitle() const { return m_title; }
     CPropertySheet* GetWizard() const { return m_wizard ? m_wizard : GetSheet(); }
 
+    // "Multi language setup: " and the page's title.
+    CString GetPageTitle() const override;
     BOOL OnInitDialog() override;
     BOOL OnSetActive() override;
     BOOL OnKillActive() override;
