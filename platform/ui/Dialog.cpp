@@ -240,8 +240,15 @@ int showMessageBox(const MessageBoxRequest& r)
     if (!InitWidgetLayer())
         return DefaultMessageBoxAnswer(r.type);
     std::unique_ptr<QMessageBox> box = BuildMessageBox(r);
+    // The box belongs over the window the user works in: it stays above it.
+    QPointer<QMessageBox> alive(box.get());
+    if (QWidget* owner = CurrentOwnerWindow())
+        box->setParent(owner, box->windowFlags());
     CModalCursorScope normalCursor;
     auto pressed = QMessageBox::StandardButton(box->exec());
+    // An owner closed while the box was up took the box along.
+    if (!alive)
+        (void)box.release();
     for (const MessageBoxButton& b : messageBoxButtons(r.type))
         if (b.qt == pressed)
             return b.answer;
@@ -350,7 +357,7 @@ int RunDialogInteractively(CDialog& dialog)
     if (!w)
         return IDCANCEL;
     w->show();
-    w->raise();
+    RaiseWindow(w);
     w->activateWindow();
     CModalCursorScope normalCursor;
     runModalLoop(dialog);
@@ -384,7 +391,10 @@ BOOL CDialog::CreateFromTemplate(bool modal)
     m_modal = modal;
     m_ended = false;
     m_result = IDCANCEL;
-    QWidget* parent = WidgetOf(m_pParentWnd ? m_pParentWnd : AfxGetMainWnd());
+    // A modal dialog without an owner of its own belongs over the window the
+    // user works in (a dialog it opens from); a modeless one over the main
+    // window, which outlives it.
+    QWidget* parent = m_pParentWnd ? WidgetOf(m_pParentWnd) : modal ? CurrentOwnerWindow() : WidgetOf(AfxGetMainWnd());
     Qt::WindowFlags flags = Qt::Dialog;
     if (t->HasFlag("popup"))
         flags = Qt::Window | Qt::FramelessWindowHint;

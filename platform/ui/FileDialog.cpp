@@ -235,7 +235,7 @@ int CFileDialog::DoModal()
     // The interactive run shows the toolkit's file dialog; any other
     // handler answers as for every dialog.
     if (InteractiveDialogsInstalled() && InitWidgetLayer()) {
-        QWidget* parent = WidgetOf(m_pParentWnd ? m_pParentWnd : AfxGetMainWnd());
+        QWidget* parent = m_pParentWnd ? WidgetOf(m_pParentWnd) : CurrentOwnerWindow();
         // Made before the dialog, so it outlives the list that asks it.
         FileDialogIconProvider icons(fileDialogPictureExtensions(*this));
         FileDialogHost box(this, parent);

@@ -225,7 +225,9 @@ BOOL CPreviewView::SetPrintView(CView* view)
     m_nPages = int(std::min(previewPages, 2u));
     SetScrollRange(m_pPreviewInfo->GetMinPage(), m_pPreviewInfo->GetMaxPage());
 
-    auto* widget = new QPrintPreviewWidget(&m_impl->printer, nullptr, Qt::Window);
+    // A window of its own that belongs over the main window.
+    CWnd* main = AfxGetMainWnd();
+    auto* widget = new QPrintPreviewWidget(&m_impl->printer, main ? WidgetOf(main) : nullptr, Qt::Window);
     widget->setObjectName(ControlObjectName(0));
     m_impl->widget = widget;
     Attach(MakeWindowImpl(this, widget, true));

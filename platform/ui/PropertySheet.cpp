@@ -306,7 +306,7 @@ BOOL CPropertySheet::createSheet(bool modal)
     m_ended = false;
     m_result = IDCANCEL;
     m_active = -1;
-    QWidget* parent = WidgetOf(m_pParentWnd ? m_pParentWnd : AfxGetMainWnd());
+    QWidget* parent = m_pParentWnd ? WidgetOf(m_pParentWnd) : modal ? CurrentOwnerWindow() : WidgetOf(AfxGetMainWnd());
     auto* d = new SheetHost(parent);
     if (modal)
         d->setWindowModality(Qt::ApplicationModal);

@@ -193,6 +193,15 @@ int TitleBarWidth(const QWidget* window, const QString& title);
 // past the screen's free area, and stays inside that area, keeping the
 // centre it was given.
 void FitWindowOnScreen(QWidget* window);
+// Brings a window of its own above the others, and above it the windows it
+// owns (those made over it, and theirs), the modal ones last: an owned
+// window stays above its owner whether a window manager keeps it there or
+// none runs.
+void RaiseWindow(QWidget* window);
+// The window a dialog made now without an owner of its own belongs over:
+// the modal one the user answers, else the active dialog, else the main
+// window.
+QWidget* CurrentOwnerWindow();
 // Gives a window of its own the wanted size as far as the screen's free
 // area allows, centred in that area.
 void PlaceWindowOnScreen(QWidget* window, QSize wanted);

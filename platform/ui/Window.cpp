@@ -834,6 +834,10 @@ BOOL CWnd::ShowWindow(int command)
         w->show();
         break;
     }
+    // A window of its own that shows and takes the activation comes to the
+    // top, as one shown again after others came up would not by itself.
+    if (w->isWindow() && command != SW_HIDE && command != SW_SHOWMINIMIZED && command != SW_SHOWNOACTIVATE)
+        RaiseWindow(w);
     return was;
 }
 
@@ -980,6 +984,43 @@ QRect ScreenFreeArea(const QWidget* window)
     return screen ? screen->availableGeometry() : QRect();
 }
 
+namespace {
+// Where an owned window goes when its owner comes up: the modal ones above
+// the others, the active one above the rest.
+int raiseRank(const QWidget* w)
+{
+    if (w->isModal())
+        return 2;
+    return w->isActiveWindow() ? 1 : 0;
+}
+} // namespace
+
+void RaiseWindow(QWidget* window)
+{
+    if (!window)
+        return;
+    window = window->window();
+    window->raise();
+    std::vector<QWidget*> owned;
+    for (QWidget* top : QApplication::topLevelWidgets())
+        if (top != window && top->isVisible() && top->parentWidget() && top->parentWidget()->window() == window)
+            owned.push_back(top);
+    std::stable_sort(owned.begin(), owned.end(),
+                     [](const QWidget* a, const QWidget* b) { return raiseRank(a) < raiseRank(b); });
+    for (QWidget* w : owned)
+        RaiseWindow(w);
+}
+
+QWidget* CurrentOwnerWindow()
+{
+    if (QWidget* modal = QApplication::activeModalWidget())
+        return modal;
+    if (QWidget* active = QApplication::activeWindow(); active && active->windowType() == Qt::Dialog)
+        return active;
+    CWnd* main = AfxGetMainWnd();
+    return main ? WidgetOf(main) : nullptr;
+}
+
 int TitleBarWidth(const QWidget* w, const QString& title)
 {
     if (title.isEmpty())
@@ -1124,7 +1165,10 @@ void CWnd::UpdateWindow()
 void CWnd::SetActiveWindow()
 {
     if (QWidget* w = WidgetOf(this)) {
-        w->raise();
+        if (w->isWindow())
+            RaiseWindow(w);
+        else
+            w->raise();
         w->activateWindow();
     }
 }
@@ -1171,8 +1215,12 @@ BOOL CWnd::SetWindowPos(const CWnd*, int x, int y, int cx, int cy, UINT flags)
         else
             w->resize(std::max(cx, 0), std::max(cy, 0));
     }
-    if (!(flags & SWP_NOZORDER))
-        w->raise();
+    if (!(flags & SWP_NOZORDER)) {
+        if (w->isWindow())
+            RaiseWindow(w);
+        else
+            w->raise();
+    }
     return TRUE;
 }
 
@@ -1316,8 +1364,12 @@ void CWnd::ScrollWindow(int dx, int dy)
 
 void CWnd::BringWindowToTop()
 {
-    if (QWidget* w = WidgetOf(this))
-        w->raise();
+    if (QWidget* w = WidgetOf(this)) {
+        if (w->isWindow())
+            RaiseWindow(w);
+        else
+            w->raise();
+    }
 }
 
 BOOL CWnd::IsChild(const CWnd* other) const

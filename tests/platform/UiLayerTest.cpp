@@ -517,6 +517,68 @@ TEST_F(UiLayerTest, AMessageBoxCarriesTheProgramsTitleUnlessGivenACaption)
     }
 }
 
+// Writes down the windows of their own that come to the top, in order.
+class RaiseRecorder : public QObject {
+public:
+    bool eventFilter(QObject* obj, QEvent* event) override
+    {
+        if (event->type() == QEvent::ZOrderChange && obj->isWidgetType() && static_cast<QWidget*>(obj)->isWindow())
+            raised.push_back(static_cast<QWidget*>(obj));
+        return false;
+    }
+    std::vector<QWidget*> raised;
+};
+
+// An owned window stays above its owner whatever brings the owner up, as no
+// window manager may be there to keep it so; a box belongs to the window in
+// use.
+TEST_F(UiLayerTest, OwnedWindowsComeUpAboveTheirOwnerAndABoxBelongsToTheWindowInUse)
+{
+    AddResourceText(kNameDialog);
+    app_.m_pMainWnd = &wnd_;
+    QWidget* owner = WidgetOf(&wnd_);
+    owner->show();
+    CDialog dialog;
+    ASSERT_TRUE(dialog.Create(901, &wnd_));
+    QWidget* owned = WidgetOf(&dialog);
+    dialog.ShowWindow(SW_SHOW);
+    RaiseRecorder recorder;
+    qApp->installEventFilter(&recorder);
+    auto lastRaised = [&] { return recorder.raised.empty() ? nullptr : recorder.raised.back(); };
+
+    wnd_.SetActiveWindow();
+    EXPECT_EQ(lastRaised(), owned) << "activating the owner";
+    wnd_.BringWindowToTop();
+    EXPECT_EQ(lastRaised(), owned) << "bringing the owner to the top";
+    // Shown again after the owner came up, the dialog comes up too.
+    dialog.ShowWindow(SW_HIDE);
+    wnd_.SetActiveWindow();
+    EXPECT_EQ(lastRaised(), owner);
+    dialog.ShowWindow(SW_SHOW);
+    EXPECT_EQ(lastRaised(), owned) << "shown again";
+    qApp->removeEventFilter(&recorder);
+    dialog.DestroyWindow();
+
+    // The program's box stands over the main window (no dialog is up).
+    MessageBoxHandler before = SetMessageBoxHandler({});
+    ModalDialogHandler beforeModal = SetModalDialogHandler({});
+    UseInteractiveDialogs();
+    MessageBoxHandler shown = SetMessageBoxHandler(before);
+    SetModalDialogHandler(beforeModal);
+    QWidget* boxOwner = nullptr;
+    QTimer closer;
+    QObject::connect(&closer, &QTimer::timeout, [&] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            boxOwner = box->parentWidget();
+            box->button(QMessageBox::Ok)->click();
+        }
+    });
+    closer.start(10);
+    EXPECT_EQ(shown({"Entry is not valid", "", MB_OK, 0}), IDOK);
+    EXPECT_EQ(boxOwner, owner);
+    app_.m_pMainWnd = nullptr;
+}
+
 // A file dialog that logs what it is told.
 class PanelFileDialog : public CFileDialog {
 public:
