@@ -87,6 +87,16 @@ void TypeInto(CWnd* parent, int id, const char* text)
     QTest::keyClicks(control, ToQString(text));
 }
 
+void PressEnterIn(CWnd* parent, int id)
+{
+    QWidget* control = FindControl(parent, id);
+    ASSERT_NE(control, nullptr) << "no control " << id;
+    control->setFocus();
+    ASSERT_EQ(QApplication::focusWidget(), control) << "control " << id << " takes no focus";
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    PumpWindowMessages();
+}
+
 void PressKey(CWnd* wnd, int qtKey)
 {
     QWidget* w = WidgetOf(wnd);

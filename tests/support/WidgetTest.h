@@ -47,6 +47,10 @@ private:
 QWidget* FindControl(CWnd* parent, int id);
 // Types a text into the control as the user would (replacing its text).
 void TypeInto(CWnd* parent, int id, const char* text);
+// Enter typed in the control as the user would: the control takes the
+// focus (its window must be the active one), the key goes to the focused
+// widget, and the messages it posted are handled.
+void PressEnterIn(CWnd* parent, int id);
 // A key press on the window (it passes the application's
 // PreTranslateMessage like the user's).
 void PressKey(CWnd* wnd, int qtKey);

@@ -19,6 +19,7 @@
 #include "tests/support/ProgramRun.h"
 #include "tests/support/ScriptedUser.h"
 #include "tests/support/TestProject.h"
+#include "tests/support/WidgetTest.h"
 #include "ui/shell/Accessors.h"
 #include "ui/shell/CMainFrame.h"
 #include "ui/shell/CZPMdiChildWnd.h"
@@ -27,7 +28,6 @@
 #include "ui/shell/ViewManager.h"
 #include "ui/views/CViewTimeCh.h"
 
-#include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QTest>
@@ -344,29 +344,21 @@ TEST_F(TimeChannelViewTest, EnterPressesTheDefaultButtonOrTheFocusedOne)
     AddChannels({"A", "B"});
     CViewTimeCh* view = Open();
     ASSERT_NE(view, nullptr);
-    auto enterIn = [&](int id) {
-        QWidget* control = FindControl(view, id);
-        ASSERT_NE(control, nullptr);
-        control->setFocus();
-        ASSERT_EQ(QApplication::focusWidget(), control) << id;
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
-        PumpWindowMessages();
-    };
 
     TypeInto(view, CViewTimeCh::IDC_TEXT, "Pump");
-    enterIn(CViewTimeCh::IDC_TEXT);
+    PressEnterIn(view, CViewTimeCh::IDC_TEXT);
     EXPECT_EQ(ChannelTexts(), (std::vector<std::string>{"A", "B", "Pump"})) << "Enter appends";
 
     // From a day list too, once a row is chosen: Update.
     view->GetListCtrl()->ClickRow(0);
     PumpWindowMessages();
     TypeInto(view, CViewTimeCh::IDC_TEXT, "Fan");
-    enterIn(CViewTimeCh::kFromDayIds[0]);
+    PressEnterIn(view, CViewTimeCh::kFromDayIds[0]);
     EXPECT_EQ(ChannelTexts(), (std::vector<std::string>{"Fan", "B", "Pump"})) << "Enter updates the chosen row";
 
     // A focused button is the one Enter presses.
     user_.Answer(IDNO);
-    enterIn(CTableFormView::IDC_DELETE);
+    PressEnterIn(view, CTableFormView::IDC_DELETE);
     ASSERT_EQ(user_.Shown().size(), 1u);
     EXPECT_EQ(user_.Shown()[0].text, "Selected timechannel will be deleted. Proceed?");
     EXPECT_EQ(Channels()->GetCount(), 3);

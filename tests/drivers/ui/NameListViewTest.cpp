@@ -38,7 +38,6 @@
 #include "ui/shell/ViewManager.h"
 
 #include <QAbstractButton>
-#include <QApplication>
 #include <QHeaderView>
 #include <QImage>
 #include <QTest>
@@ -258,25 +257,17 @@ TEST_F(NameListViewTest, EnterAddsATypedNameAndUpdatesAChosenRow)
     top->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(top));
     Open();
-    auto enterIn = [&](int id) {
-        QWidget* control = FindControl(view_, id);
-        ASSERT_NE(control, nullptr);
-        control->setFocus();
-        ASSERT_EQ(QApplication::focusWidget(), control) << id;
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
-        PumpWindowMessages();
-    };
 
     Edit("Beta", "D20", "second");
-    enterIn(View::IDC_COMMENT);
+    PressEnterIn(view_, View::IDC_COMMENT);
     EXPECT_EQ(Texts(), (std::vector<std::string>{"Alpha|D30|first", "Beta|D20|second"}));
     Edit("Gamma", "D40");
-    enterIn(View::IDC_NAME);
+    PressEnterIn(view_, View::IDC_NAME);
     EXPECT_EQ(ListNames(), (std::vector<std::string>{"Alpha", "Beta", "Gamma"})) << "Add stays the default";
 
     ClickRow(0);
     TypeInto(view_, View::IDC_COMMENT, "changed");
-    enterIn(View::IDC_COMMENT);
+    PressEnterIn(view_, View::IDC_COMMENT);
     EXPECT_EQ(Texts(), (std::vector<std::string>{"Alpha|D30|changed", "Beta|D20|second", "Gamma|D40|"}));
     EXPECT_EQ(ListNames().size(), 3u) << "the chosen row changed, nothing was added";
 }
