@@ -576,6 +576,34 @@ TEST_F(UiLayerTest, OwnedWindowsComeUpAboveTheirOwnerAndABoxBelongsToTheWindowIn
     closer.start(10);
     EXPECT_EQ(shown({"Entry is not valid", "", MB_OK, 0}), IDOK);
     EXPECT_EQ(boxOwner, owner);
+    closer.stop();
+
+    // A dialog opened without an owner of its own from a dialog the user
+    // answers belongs over that one.
+    SetModalDialogHandler(RunDialogInteractively);
+    CDialog outer(901);
+    QWidget* outerWindow = nullptr;
+    QWidget* innerOwner = nullptr;
+    QTimer opener;
+    opener.setSingleShot(true);
+    QObject::connect(&opener, &QTimer::timeout, [&] {
+        outerWindow = WidgetOf(&outer);
+        CDialog inner(901);
+        QTimer ender;
+        ender.setSingleShot(true);
+        QObject::connect(&ender, &QTimer::timeout, [&] {
+            innerOwner = WidgetOf(&inner)->parentWidget();
+            inner.EndDialog(IDCANCEL);
+        });
+        ender.start(10);
+        inner.DoModal();
+        outer.EndDialog(IDCANCEL);
+    });
+    opener.start(10);
+    outer.DoModal();
+    SetModalDialogHandler(beforeModal);
+    ASSERT_NE(outerWindow, nullptr);
+    EXPECT_EQ(innerOwner, outerWindow);
     app_.m_pMainWnd = nullptr;
 }
 
