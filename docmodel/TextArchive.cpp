@@ -610,9 +610,21 @@ int TextArchive::IsKey(std::string_view name, std::string_view suffix, int index
 // runs for most key lines of a load.
 bool TextArchive::isIndexSuffix(std::string_view text, int index)
 {
-    char digits[16];
-    const auto [end, error] = std::to_chars(digits, digits + sizeof digits, index);
-    return error == std::errc() && text == std::string_view(digits, size_t(end - digits));
+    if (index < 0) {
+        char digits[16];
+        const auto [end, error] = std::to_chars(digits, digits + sizeof digits, index);
+        return error == std::errc() && text == std::string_view(digits, size_t(end - digits));
+    }
+    // The index's decimal digits against the text's, from the last one
+    // back (no text of them made): the whole text, no leading zero.
+    auto rest = uint32_t(index);
+    size_t at = text.size();
+    do {
+        if (at == 0 || text[--at] != char('0' + rest % 10))
+            return false;
+        rest /= 10;
+    } while (rest != 0);
+    return at == 0;
 }
 
 int TextArchive::ReadInt(int& value)

@@ -274,6 +274,29 @@ TEST(TextArchiveTest, KeyWithSuffixMatching)
     }
 }
 
+TEST(TextArchiveTest, AnIndexSuffixIsTheIndexWhole)
+{
+    // "A_<suffix>" read for a field of "A" at an index: the suffix must be
+    // the index's own digits, all of them and nothing before them.
+    struct Case {
+        const char* line;
+        int index;
+        bool matches;
+    };
+    const Case cases[] = {
+        {"A_12=", 12, true},   {"A_12=", 2, false}, {"A_12=", 112, false},
+        {"A_12=", 1, false},   {"A_0=", 0, true},   {"A_00=", 0, false},
+        {"A_012=", 12, false}, {"A_1x=", 1, false}, {"A_2147483647=", 2147483647, true},
+        {"A_-3=", -3, false},
+    };
+    for (const Case& c : cases) {
+        TextArchive ar;
+        ar.OpenText(std::string(c.line) + "\n");
+        ASSERT_TRUE(ar.NextLine());
+        EXPECT_EQ(bool(ar.IsKey("A", c.index)), c.matches) << c.line << " index " << c.index;
+    }
+}
+
 TEST(TextArchiveTest, KeySplittingAndMatching)
 {
     TextArchive ar;
