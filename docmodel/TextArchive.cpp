@@ -6,52 +6,15 @@
 #include "platform/base/File.h"
 #include "platform/base/ScopeGuard.h"
 
-#include <bit>
 #include <cctype>
 #include <charconv>
 #include <cstring>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-
 namespace {
 
-// Keys are hashed eight bytes at a time (little-endian words, the last
-// one filled up with zeros), then mixed so that both the low bits (the key
-// tables' slots) and the high ones (their key bits) spread.
-constexpr uint64_t kKeyHashSeed = 0x9E3779B97F4A7C15ull;
-constexpr uint64_t kKeyHashFactor = 0xBF58476D1CE4E5B9ull;
-
-uint64_t loadKeyWord(const char* p)
-{
-    uint64_t word;
-    std::memcpy(&word, p, sizeof word);
-    return word;
-}
-
-// The `room` bytes from `p` may be read (at least `n`): where eight of
-// them are there, the last word is one read, masked.
-uint32_t hashKeyBytes(const char* p, size_t n, size_t room)
-{
-    uint64_t hash = kKeyHashSeed ^ n;
-    size_t i = 0;
-    for (; i + 8 <= n; i += 8)
-        hash = std::rotl((hash ^ loadKeyWord(p + i)) * kKeyHashFactor, 31);
-    if (const size_t rest = n - i) {
-        uint64_t word = 0;
-        if (i + 8 <= room)
-            word = loadKeyWord(p + i) & (~uint64_t(0) >> (64 - 8 * rest));
-        else
-            for (size_t b = 0; b < rest; ++b)
-                word |= uint64_t(uint8_t(p[i + b])) << (8 * b);
-        hash = std::rotl((hash ^ word) * kKeyHashFactor, 31);
-    }
-    hash ^= hash >> 29;
-    hash *= kKeyHashFactor;
-    hash ^= hash >> 32;
-    return uint32_t(hash);
-}
+// FNV-1a: keys are short, and every key line is hashed.
+constexpr uint32_t kTextArchiveHashSeed = 2166136261u;
+constexpr uint32_t textArchiveHashStep(uint32_t hash, char c) { return (hash ^ uint8_t(c)) * 16777619u; }
 
 // "TRUE" in any letter case, the whole text.
 bool textArchiveIsTrue(const char* text)
@@ -86,7 +49,6 @@ int TextArchive::Open(const char* path, bool forReading, bool ownerOnly)
     endsInsideLine_ = false;
     cutLine_.clear();
     line_ = kNoLine;
-    lineRoom_ = 0;
     parsed_ = false;
     kept_ = 0;
     rawBegin_ = rawEnd_ = 0;
@@ -131,7 +93,6 @@ int TextArchive::OpenText(std::string text)
     endsInsideLine_ = false;
     cutLine_.clear();
     line_ = kNoLine;
-    lineRoom_ = 0;
     parsed_ = false;
     mode_ = Mode::reading;
     return 1;
@@ -181,7 +142,6 @@ void TextArchive::freeAll()
     in_.shrink_to_fit();
     inEnd_ = 0;
     line_ = kNoLine;
-    lineRoom_ = 0;
     cursor_ = 0;
     mode_ = Mode::closed;
 }
@@ -348,7 +308,6 @@ int TextArchive::NextLine()
     parsed_ = false;
     told_ = nullptr;
     line_ = kNoLine;
-    lineRoom_ = 0;
     rawBegin_ = rawEnd_ = 0;
     if (mode_ != Mode::reading) {
         eof_ = true;
@@ -393,11 +352,9 @@ int TextArchive::NextLine()
         if (end < in_.size())
             in_[end] = '\0';
         line_ = std::string_view(in_.data() + cursor_, end - cursor_);
-        lineRoom_ = in_.size() - cursor_;
     } else {
         lineCopy_.assign(in_, cursor_, end - cursor_);
         line_ = lineCopy_;
-        lineRoom_ = lineCopy_.size();
     }
     cursor_ = lf == std::string::npos ? inEnd_ : lf + 1;
     // The last line without its line feed: the file was cut short there.
@@ -451,40 +408,18 @@ void TextArchive::parseLine()
         return;
     }
     keyBegin_ = i;
-    // The key ends at a blank or "=", and its last underscore may start an
-    // index suffix.
+    // The key's hash as HashKey makes it, and that of the part before its
+    // last underscore, taken on the way.
+    uint32_t hash = kTextArchiveHashSeed, beforeUnderscore = 0;
     size_t underscore = 0;
     size_t k = i;
-    bool ended = false;
-#if defined(__SSE2__)
-    // Sixteen bytes at a time, while they are all readable (the line's
-    // end is one of the ends looked for).
-    const __m128i equals = _mm_set1_epi8('='), space = _mm_set1_epi8(' '), tab = _mm_set1_epi8('\t'),
-                  under = _mm_set1_epi8('_');
-    while (k + 16 <= lineRoom_) {
-        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + k));
-        uint32_t ends = uint32_t(_mm_movemask_epi8(_mm_or_si128(
-            _mm_or_si128(_mm_cmpeq_epi8(bytes, equals), _mm_cmpeq_epi8(bytes, space)), _mm_cmpeq_epi8(bytes, tab))));
-        uint32_t unders = uint32_t(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, under)));
-        if (n - k < 16)
-            ends |= ~uint32_t(0) << (n - k);
-        if (ends) {
-            const int at = std::countr_zero(ends);
-            unders &= (uint32_t(1) << at) - 1;
-            if (unders)
-                underscore = k + size_t(31 - std::countl_zero(unders));
-            k += size_t(at);
-            ended = true;
-            break;
-        }
-        if (unders)
-            underscore = k + size_t(31 - std::countl_zero(unders));
-        k += 16;
-    }
-#endif
-    for (; !ended && k < n && !blank(p[k]) && p[k] != '='; ++k)
-        if (p[k] == '_')
+    for (; k < n && !blank(p[k]) && p[k] != '='; ++k) {
+        if (p[k] == '_') {
             underscore = k;
+            beforeUnderscore = hash;
+        }
+        hash = textArchiveHashStep(hash, p[k]);
+    }
     keyEnd_ = k;
     size_t j = k;
     while (j < n && blank(p[j]))
@@ -498,7 +433,7 @@ void TextArchive::parseLine()
     hasKey_ = true;
     const std::string_view key(p + keyBegin_, keyEnd_ - keyBegin_);
     keyParts_.key = key;
-    keyParts_.keyHash = hashKeyBytes(key.data(), key.size(), lineRoom_ - keyBegin_);
+    keyParts_.keyHash = hash;
     keyParts_.stem = {};
     keyParts_.stemHash = 0;
     // An index suffix: digits after the last underscore, with a key part
@@ -509,12 +444,18 @@ void TextArchive::parseLine()
             digits = p[d] >= '0' && p[d] <= '9';
         if (digits) {
             keyParts_.stem = std::string_view(p + keyBegin_, underscore - keyBegin_);
-            keyParts_.stemHash = hashKeyBytes(key.data(), underscore - keyBegin_, lineRoom_ - keyBegin_);
+            keyParts_.stemHash = beforeUnderscore;
         }
     }
 }
 
-uint32_t TextArchive::HashKey(std::string_view key) { return hashKeyBytes(key.data(), key.size(), key.size()); }
+uint32_t TextArchive::HashKey(std::string_view key)
+{
+    uint32_t h = kTextArchiveHashSeed;
+    for (char c : key)
+        h = textArchiveHashStep(h, c);
+    return h;
+}
 
 std::string_view TextArchive::GetRawLine() const
 {

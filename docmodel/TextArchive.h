@@ -243,7 +243,6 @@ private:
     // short by a lone carriage return, which in_ must keep.
     std::string_view line_ = kNoLine;
     std::string lineCopy_;
-    size_t lineRoom_ = 0; // the bytes that may be read from the line's start
     static constexpr std::string_view kNoLine{""};
     bool eof_ = false;
     bool endsInsideLine_ = false;
