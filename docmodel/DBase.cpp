@@ -147,16 +147,18 @@ LiveObjectSet& liveObjects()
 }
 
 // The field-lookup cache of the text reader: {enumerator, next index} of
-// the eight levels read last (a line of an object's root level passes every
-// level of its class), each with its level's key table once asked for (a
-// table, once made, stays for the program's run).
+// the levels read, a slot for each by the enumerator's address (a line of
+// an object's root level passes every level of its class, and a block
+// holds objects of many classes), each with its level's key table once
+// asked for (a table, once made, stays for the program's run).
 struct ReadCacheEntry {
     FieldEnumerator enumerator = nullptr;
     int next = 0;
     bool tableKnown = false;
     const FieldKeyTable* table = nullptr;
 };
-ReadCacheEntry g_readCache[8];
+constexpr size_t kReadCacheSlots = 128;
+ReadCacheEntry g_readCache[kReadCacheSlots];
 
 ProgressReporter* g_progress = nullptr;
 
@@ -356,19 +358,12 @@ void DBase::ResetReadCache()
 
 int DBase::ReadFieldWith(TextArchive& ar, DBase* object, FieldEnumerator enumerator)
 {
-    // The entry of this enumerator; a new enumerator becomes entry 0.
-    ReadCacheEntry* entry = nullptr;
-    for (ReadCacheEntry& e : g_readCache)
-        if (e.enumerator == enumerator) {
-            entry = &e;
-            break;
-        }
-    const bool known = entry != nullptr;
+    // The entry of this enumerator; a new one takes its slot over.
+    ReadCacheEntry* entry = &g_readCache[(reinterpret_cast<uintptr_t>(enumerator) >> 4) % kReadCacheSlots];
+    const bool known = entry->enumerator == enumerator;
     if (!known) {
-        std::copy_backward(std::begin(g_readCache), std::end(g_readCache) - 1, std::end(g_readCache));
-        g_readCache[0] = ReadCacheEntry();
-        g_readCache[0].enumerator = enumerator;
-        entry = &g_readCache[0];
+        *entry = ReadCacheEntry();
+        entry->enumerator = enumerator;
     }
     FieldRef ref;
     // The level's key table: which fields read the line's key. A level
