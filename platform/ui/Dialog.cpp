@@ -391,10 +391,7 @@ BOOL CDialog::CreateFromTemplate(bool modal)
     m_modal = modal;
     m_ended = false;
     m_result = IDCANCEL;
-    // A modal dialog without an owner of its own belongs over the window the
-    // user works in (a dialog it opens from); a modeless one over the main
-    // window, which outlives it.
-    QWidget* parent = m_pParentWnd ? WidgetOf(m_pParentWnd) : modal ? CurrentOwnerWindow() : WidgetOf(AfxGetMainWnd());
+    QWidget* parent = DialogOwnerWidget(m_pParentWnd, modal);
     Qt::WindowFlags flags = Qt::Dialog;
     if (t->HasFlag("popup"))
         flags = Qt::Window | Qt::FramelessWindowHint;

@@ -235,7 +235,7 @@ int CFileDialog::DoModal()
     // The interactive run shows the toolkit's file dialog; any other
     // handler answers as for every dialog.
     if (InteractiveDialogsInstalled() && InitWidgetLayer()) {
-        QWidget* parent = m_pParentWnd ? WidgetOf(m_pParentWnd) : CurrentOwnerWindow();
+        QWidget* parent = DialogOwnerWidget(m_pParentWnd, true);
         // Made before the dialog, so it outlives the list that asks it.
         FileDialogIconProvider icons(fileDialogPictureExtensions(*this));
         FileDialogHost box(this, parent);

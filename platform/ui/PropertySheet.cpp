@@ -306,7 +306,7 @@ BOOL CPropertySheet::createSheet(bool modal)
     m_ended = false;
     m_result = IDCANCEL;
     m_active = -1;
-    QWidget* parent = m_pParentWnd ? WidgetOf(m_pParentWnd) : modal ? CurrentOwnerWindow() : WidgetOf(AfxGetMainWnd());
+    QWidget* parent = DialogOwnerWidget(m_pParentWnd, modal);
     auto* d = new SheetHost(parent);
     if (modal)
         d->setWindowModality(Qt::ApplicationModal);

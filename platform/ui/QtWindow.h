@@ -202,6 +202,11 @@ void RaiseWindow(QWidget* window);
 // the modal one the user answers, else the active dialog, else the main
 // window.
 QWidget* CurrentOwnerWindow();
+// The window a dialog made now belongs over: the owner it names; without
+// one, a modal dialog over the window the user works in
+// (CurrentOwnerWindow), a modeless one over the main window, which
+// outlives it.
+QWidget* DialogOwnerWidget(CWnd* owner, bool modal);
 // Gives a window of its own the wanted size as far as the screen's free
 // area allows, centred in that area.
 void PlaceWindowOnScreen(QWidget* window, QSize wanted);

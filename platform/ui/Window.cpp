@@ -1011,6 +1011,18 @@ void RaiseWindow(QWidget* window)
         RaiseWindow(w);
 }
 
+namespace {
+// A window of its own comes up with the windows it owns (RaiseWindow); a
+// control only among its siblings.
+void raiseWidget(QWidget* w)
+{
+    if (w->isWindow())
+        RaiseWindow(w);
+    else
+        w->raise();
+}
+} // namespace
+
 QWidget* CurrentOwnerWindow()
 {
     if (QWidget* modal = QApplication::activeModalWidget())
@@ -1019,6 +1031,11 @@ QWidget* CurrentOwnerWindow()
         return active;
     CWnd* main = AfxGetMainWnd();
     return main ? WidgetOf(main) : nullptr;
+}
+
+QWidget* DialogOwnerWidget(CWnd* owner, bool modal)
+{
+    return owner ? WidgetOf(owner) : modal ? CurrentOwnerWindow() : WidgetOf(AfxGetMainWnd());
 }
 
 int TitleBarWidth(const QWidget* w, const QString& title)
@@ -1165,10 +1182,7 @@ void CWnd::UpdateWindow()
 void CWnd::SetActiveWindow()
 {
     if (QWidget* w = WidgetOf(this)) {
-        if (w->isWindow())
-            RaiseWindow(w);
-        else
-            w->raise();
+        raiseWidget(w);
         w->activateWindow();
     }
 }
@@ -1215,12 +1229,8 @@ BOOL CWnd::SetWindowPos(const CWnd*, int x, int y, int cx, int cy, UINT flags)
         else
             w->resize(std::max(cx, 0), std::max(cy, 0));
     }
-    if (!(flags & SWP_NOZORDER)) {
-        if (w->isWindow())
-            RaiseWindow(w);
-        else
-            w->raise();
-    }
+    if (!(flags & SWP_NOZORDER))
+        raiseWidget(w);
     return TRUE;
 }
 
@@ -1364,12 +1374,8 @@ void CWnd::ScrollWindow(int dx, int dy)
 
 void CWnd::BringWindowToTop()
 {
-    if (QWidget* w = WidgetOf(this)) {
-        if (w->isWindow())
-            RaiseWindow(w);
-        else
-            w->raise();
-    }
+    if (QWidget* w = WidgetOf(this))
+        raiseWidget(w);
 }
 
 BOOL CWnd::IsChild(const CWnd* other) const
