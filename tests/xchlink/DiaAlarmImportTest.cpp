@@ -24,12 +24,10 @@
 #include <QWidget>
 
 #include <atomic>
-#include <chrono>
 #include <future>
 #include <map>
 #include <set>
 #include <string>
-#include <thread>
 #include <vector>
 
 namespace {
@@ -242,17 +240,6 @@ std::vector<std::string> DiaAlarmImportProjects(IZPMXChange_AlarmImport& link)
     return projects;
 }
 
-bool DiaAlarmImportEventually(const std::function<bool()>& condition)
-{
-    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (!condition()) {
-        if (std::chrono::steady_clock::now() > end)
-            return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    return true;
-}
-
 const std::string kDiaAlarmImportLongName = "Filling line controller with a name longer than sixty-five characters";
 
 class DiaAlarmImportStoreTest : public ::testing::TestWithParam<const char*> {
@@ -316,7 +303,7 @@ protected:
         link.m_lPLCID = plc1;
         link.m_bShouldBeConnected = 1;
         link.LeaveLock("test");
-        ASSERT_TRUE(DiaAlarmImportEventually([&] { return (link.MXC_GetStatus() & MXC_STATUS_IS_CONNECTED) != 0; }));
+        ASSERT_TRUE(TagServerEventually([&] { return (link.MXC_GetStatus() & MXC_STATUS_IS_CONNECTED) != 0; }));
     }
     void TearDown() override
     {

@@ -9,6 +9,18 @@
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <thread>
+
+bool TagServerEventually(const std::function<bool()>& condition)
+{
+    const auto end = std::chrono::steady_clock::now() + kTagServerPatience;
+    while (!condition()) {
+        if (std::chrono::steady_clock::now() > end)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return true;
+}
 
 std::string TagServerName(const ::testing::TestParamInfo<const char*>& store) { return store.param; }
 
@@ -125,7 +137,7 @@ tCDEErrCode TagServerClient::Connect(const TagServerBackend& backend, const TagS
 bool TagServerClient::WaitForNotice(int type, int32_t node)
 {
     std::unique_lock<std::mutex> lock(m_mutex);
-    return m_changed.wait_for(lock, std::chrono::seconds(10), [&] {
+    return m_changed.wait_for(lock, kTagServerPatience, [&] {
         return std::find(m_notices.begin(), m_notices.end(), std::make_pair(type, node)) != m_notices.end();
     });
 }

@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <condition_variable>
 #include <functional>
 #include <memory>
@@ -30,6 +31,13 @@ struct TagServerBackend {
     TagServerAccount first;
     TagServerAccount second;
 };
+
+// Waits until the condition holds, looking every 10 ms: true once it does,
+// false after a minute. The minute only ends a wait that would never end
+// (a loaded machine may take seconds for what a quiet one does at once).
+bool TagServerEventually(const std::function<bool()>& condition);
+// How long the tests wait at most for a worker, a watcher or a server.
+inline constexpr std::chrono::seconds kTagServerPatience{60};
 
 // The names of the two stores in a parameterised test's name.
 std::string TagServerName(const ::testing::TestParamInfo<const char*>& store);
@@ -70,7 +78,7 @@ public:
 
     tCDEErrCode Connect(const TagServerBackend& backend, const TagServerAccount& account, int package,
                         const std::string& project);
-    // Waits (10 s at most) for a notice of the kind and node.
+    // Waits (kTagServerPatience at most) for a notice of the kind and node.
     bool WaitForNotice(int type, int32_t node);
     std::vector<std::pair<int, int32_t>> Notices();
     // An enumeration in its two passes: the nodes, or the failing code.

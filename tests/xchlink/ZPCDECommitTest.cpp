@@ -15,22 +15,7 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
-#include <thread>
-
 namespace {
-
-// Waits (20 s at most) for the worker to bring the condition about.
-bool ZPCDECommitEventually(const std::function<bool()>& condition)
-{
-    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    while (!condition()) {
-        if (std::chrono::steady_clock::now() > end)
-            return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    return true;
-}
 
 std::vector<std::string> ZPCDECommitErrors(ZPCDEInterface& link)
 {
@@ -48,10 +33,10 @@ struct ZPCDECommitNotice {
     int32_t datatype = 0;
 };
 
-// The next notice of the kind, skipping others (20 s at most).
+// The next notice of the kind, skipping others.
 bool ZPCDECommitNextNotice(ZPCDEInterface& link, int32_t kind, ZPCDECommitNotice& notice)
 {
-    return ZPCDECommitEventually([&] {
+    return TagServerEventually([&] {
         while (link.MXC_GetNextNotify(notice.kind, notice.tagId, notice.local, notice.mxc, notice.io,
                                       notice.description, notice.datatype))
             if (notice.kind == kind)
@@ -96,7 +81,7 @@ protected:
         link.m_lPLCID = 201;
         link.m_bShouldBeConnected = 1;
         link.LeaveLock("test");
-        ASSERT_TRUE(ZPCDECommitEventually([&] { return (link.MXC_GetStatus() & MXC_STATUS_IS_CONNECTED) != 0; }));
+        ASSERT_TRUE(TagServerEventually([&] { return (link.MXC_GetStatus() & MXC_STATUS_IS_CONNECTED) != 0; }));
         if (settle) {
             ASSERT_TRUE(link.MXC_Commit());
         }
@@ -415,7 +400,7 @@ TEST_P(ZPCDECommitAudits, AuditRecordsAreCommittedAfterAConnectOrShown)
     ZPCDEInterface link;
     Connect(link, backend.first, "P1");
     link.PutShouldBeConnected(0);
-    ASSERT_TRUE(ZPCDECommitEventually([&] { return (link.MXC_GetStatus() & MXC_STATUS_IS_CONNECTED) == 0; }));
+    ASSERT_TRUE(TagServerEventually([&] { return (link.MXC_GetStatus() & MXC_STATUS_IS_CONNECTED) == 0; }));
     ASSERT_EQ(1, link.MXC_Tag(MXC_TAG_UPD, 0, "Pump2", "Pump2", "Pump1", "D100", "", 2));
     EXPECT_TRUE(link.MXC_Commit());
     EXPECT_EQ(std::vector<std::string>{"There is no online connection"}, ZPCDECommitErrors(link));
@@ -423,8 +408,8 @@ TEST_P(ZPCDECommitAudits, AuditRecordsAreCommittedAfterAConnectOrShown)
 
     // The same projects as before: the worker commits them by itself.
     link.PutShouldBeConnected(1);
-    ASSERT_TRUE(ZPCDECommitEventually([&] { return !link.CheckListForAudits(); }));
-    EXPECT_TRUE(ZPCDECommitEventually([&] { return GlobalTagAddress("Pump2") == 100; }));
+    ASSERT_TRUE(TagServerEventually([&] { return !link.CheckListForAudits(); }));
+    EXPECT_TRUE(TagServerEventually([&] { return GlobalTagAddress("Pump2") == 100; }));
     EXPECT_EQ(0, link.MXC_GetStatus() & MXC_STATUS_DISPLAY_AUDITS);
 
     // A link that has not seen the projects before asks the designer.
@@ -436,7 +421,7 @@ TEST_P(ZPCDECommitAudits, AuditRecordsAreCommittedAfterAConnectOrShown)
     audit->m_lAudit = 1;
     fresh.m_listTagRequest.AddHead(audit);
     Connect(fresh, backend.first, "P1", false);
-    EXPECT_TRUE(ZPCDECommitEventually([&] { return (fresh.MXC_GetStatus() & MXC_STATUS_DISPLAY_AUDITS) != 0; }));
+    EXPECT_TRUE(TagServerEventually([&] { return (fresh.MXC_GetStatus() & MXC_STATUS_DISPLAY_AUDITS) != 0; }));
     EXPECT_TRUE(fresh.CheckListForAudits());
     EXPECT_EQ(100, GlobalTagAddress("Pump2"));
 }

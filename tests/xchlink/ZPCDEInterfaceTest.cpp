@@ -21,25 +21,13 @@
 
 namespace {
 
-// Waits (10 s at most, in real time) for the condition.
-bool ZPCDEEventually(const std::function<bool()>& condition)
-{
-    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (!condition()) {
-        if (std::chrono::steady_clock::now() > end)
-            return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    return true;
-}
-
 // Waits until the worker has finished the cycle under way and a whole one
 // after it: what it met before is dealt with, and it has seen the state as
 // it is now.
 bool ZPCDEWholeCycle(const ZPCDEInterface& link)
 {
     const uint64_t seen = link.WorkerCycles();
-    return ZPCDEEventually([&] { return link.WorkerCycles() >= seen + 2; });
+    return TagServerEventually([&] { return link.WorkerCycles() >= seen + 2; });
 }
 
 std::vector<std::string> ZPCDEErrors(ZPCDEInterface& link)
@@ -70,7 +58,7 @@ TEST(ZPCDEInterface, ANewObjectIsAliveOfflineAndItsWorkerRuns)
     EXPECT_EQ(MXC_STATUS_ALIVE, link.MXC_GetStatus());
     EXPECT_EQ("127.0.0.1", std::string(link.m_strHostName));
     EXPECT_EQ(1, link.GetCommitResult());
-    EXPECT_TRUE(ZPCDEEventually([&] { return link.IsWorkerRunning(); }));
+    EXPECT_TRUE(TagServerEventually([&] { return link.IsWorkerRunning(); }));
 
     link.EnterLock("test");
     link.m_bEvent = 1;
@@ -161,7 +149,7 @@ public:
     void WaitInside()
     {
         std::unique_lock<std::mutex> lock(m_mutex);
-        ASSERT_TRUE(m_changed.wait_for(lock, std::chrono::seconds(10), [this] { return m_inside; }));
+        ASSERT_TRUE(m_changed.wait_for(lock, kTagServerPatience, [this] { return m_inside; }));
     }
     void Release()
     {
@@ -227,7 +215,7 @@ TEST(ZPCDEInterface, ARefusedSilentLoginBacksOffAndRaisesOnlyTheBit)
         return CDE_NOT_LOGGED_IN;
     });
     ZPCDESettings(link, backend, backend.first, "Line");
-    ASSERT_TRUE(ZPCDEEventually([&] { return logins == 1; }));
+    ASSERT_TRUE(TagServerEventually([&] { return logins == 1; }));
     // The clock moves only once the worker is through with the refusal: it
     // counts the wait from the moment the attempt ended.
     ASSERT_TRUE(ZPCDEWholeCycle(link));
@@ -242,7 +230,7 @@ TEST(ZPCDEInterface, ARefusedSilentLoginBacksOffAndRaisesOnlyTheBit)
         EXPECT_EQ(expected, logins.load()) << "a try before " << wait << " ms";
         now += 1;
         ++expected;
-        ASSERT_TRUE(ZPCDEEventually([&] { return logins == expected; })) << "no try after " << wait << " ms";
+        ASSERT_TRUE(TagServerEventually([&] { return logins == expected; })) << "no try after " << wait << " ms";
         ASSERT_TRUE(ZPCDEWholeCycle(link));
     }
     EXPECT_EQ(MXC_STATUS_ALIVE | MXC_STATUS_LOGIN_FAILED, link.MXC_GetStatus());
@@ -250,7 +238,8 @@ TEST(ZPCDEInterface, ARefusedSilentLoginBacksOffAndRaisesOnlyTheBit)
     // Let in, the bit goes.
     link.SetFaults(nullptr);
     now += 30000;
-    EXPECT_TRUE(ZPCDEEventually([&] { return link.MXC_GetStatus() == (MXC_STATUS_ALIVE | MXC_STATUS_IS_CONNECTED); }));
+    EXPECT_TRUE(
+        TagServerEventually([&] { return link.MXC_GetStatus() == (MXC_STATUS_ALIVE | MXC_STATUS_IS_CONNECTED); }));
 }
 
 // A server on 127.0.0.1 that takes connections and does not answer until
@@ -334,7 +323,7 @@ TEST(ZPCDEInterface, ALinkDownIsNoRefusedLogin)
         return std::string(call) == "OpenConnection" ? CDE_LINK_DOWN : CDE_OK;
     });
     ZPCDESettings(link, {"", "127.0.0.1:3294", "tags", {}, {}}, {"u", ""}, "Line");
-    ASSERT_TRUE(ZPCDEEventually([&] { return opens >= 1; }));
+    ASSERT_TRUE(TagServerEventually([&] { return opens >= 1; }));
     ASSERT_TRUE(ZPCDEWholeCycle(link));
     EXPECT_EQ(MXC_STATUS_ALIVE, link.MXC_GetStatus());
     EXPECT_EQ(1, link.GetShouldBeConnected());
@@ -362,7 +351,7 @@ TEST_P(ZPCDEStoreTest, TheWorkerConnectsSilentlyAndAgainWhenWanted)
 {
     ZPCDEInterface link;
     ZPCDESettings(link, backend, backend.second, "Line");
-    ASSERT_TRUE(ZPCDEEventually([&] { return (link.MXC_GetStatus() & MXC_STATUS_IS_CONNECTED) != 0; }));
+    ASSERT_TRUE(TagServerEventually([&] { return (link.MXC_GetStatus() & MXC_STATUS_IS_CONNECTED) != 0; }));
     link.EnterLock("test");
     EXPECT_EQ(project.first, link.m_lMyProjID);
     link.LeaveLock("test");
@@ -370,10 +359,10 @@ TEST_P(ZPCDEStoreTest, TheWorkerConnectsSilentlyAndAgainWhenWanted)
     // A wanted link that is closed comes back by itself.
     link.PutShouldBeConnected(0);
     // The worker drops the flag before it closes the link: wait for both.
-    ASSERT_TRUE(ZPCDEEventually([&] { return (link.MXC_GetStatus() & MXC_STATUS_IS_CONNECTED) == 0; }));
-    EXPECT_TRUE(ZPCDEEventually([&] { return int(link) == CDE_LINK_DOWN; }));
+    ASSERT_TRUE(TagServerEventually([&] { return (link.MXC_GetStatus() & MXC_STATUS_IS_CONNECTED) == 0; }));
+    EXPECT_TRUE(TagServerEventually([&] { return int(link) == CDE_LINK_DOWN; }));
     link.PutShouldBeConnected(1);
-    EXPECT_TRUE(ZPCDEEventually([&] { return (link.MXC_GetStatus() & MXC_STATUS_IS_CONNECTED) != 0; }));
+    EXPECT_TRUE(TagServerEventually([&] { return (link.MXC_GetStatus() & MXC_STATUS_IS_CONNECTED) != 0; }));
     EXPECT_TRUE(link.MXC_Commit());
     EXPECT_TRUE(ZPCDEErrors(link).empty());
 }
@@ -400,10 +389,10 @@ TEST(ZPCDESharedStore, ADroppedLinkIsReconnected)
     ASSERT_FALSE(backend.server.empty());
     ZPCDEInterface link;
     ZPCDESettings(link, backend, backend.second, "Line");
-    ASSERT_TRUE(ZPCDEEventually([&] { return (link.MXC_GetStatus() & MXC_STATUS_IS_CONNECTED) != 0; }));
+    ASSERT_TRUE(TagServerEventually([&] { return (link.MXC_GetStatus() & MXC_STATUS_IS_CONNECTED) != 0; }));
     DropTagServerConnections(backend.second.user);
-    ASSERT_TRUE(ZPCDEEventually([&] { return (link.MXC_GetStatus() & MXC_STATUS_IS_CONNECTED) == 0; }));
-    EXPECT_TRUE(ZPCDEEventually([&] { return (link.MXC_GetStatus() & MXC_STATUS_IS_CONNECTED) != 0; }));
+    ASSERT_TRUE(TagServerEventually([&] { return (link.MXC_GetStatus() & MXC_STATUS_IS_CONNECTED) == 0; }));
+    EXPECT_TRUE(TagServerEventually([&] { return (link.MXC_GetStatus() & MXC_STATUS_IS_CONNECTED) != 0; }));
     EXPECT_EQ(0, link.MXC_GetStatus() & MXC_STATUS_LOGIN_FAILED);
 }
 
@@ -415,11 +404,11 @@ TEST(ZPCDESharedStore, AnOlderStoreTheDesignerMayNotUpgradeIsToldOfOnce)
     ZPCDEInterface link;
     ZPCDESettings(link, backend, backend.second, "Line");
     auto connected = [&] { return (link.MXC_GetStatus() & MXC_STATUS_IS_CONNECTED) != 0; };
-    ASSERT_TRUE(ZPCDEEventually(connected));
+    ASSERT_TRUE(TagServerEventually(connected));
     link.PutShouldBeConnected(0);
-    ASSERT_TRUE(ZPCDEEventually([&] { return int(link) == CDE_LINK_DOWN; }));
+    ASSERT_TRUE(TagServerEventually([&] { return int(link) == CDE_LINK_DOWN; }));
     link.PutShouldBeConnected(1);
-    ASSERT_TRUE(ZPCDEEventually(connected));
+    ASSERT_TRUE(TagServerEventually(connected));
     // Told at the first login, not again at the next.
     EXPECT_FALSE(link.StoreNotice().empty());
     EXPECT_EQ(link.StoreNotice(), ZPCDEErrors(link));

@@ -27,13 +27,11 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <fstream>
 #include <memory>
 #include <set>
 #include <sstream>
 #include <string>
-#include <thread>
 #include <vector>
 
 namespace {
@@ -82,14 +80,13 @@ TEST(ZPMXChangeProject, ALinkSectionOfThisComputersStoreComesOnlineWithItsTags)
     ASSERT_EQ(S_OK, naming.GetLink()->PutString(MXC_RECORD_CONFIG, MultiByteToWide(1252, config.view())));
 
     std::set<std::string> names;
-    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (std::chrono::steady_clock::now() < end && (names.size() < 2 || !naming.IsConnected())) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    TagServerEventually([&] {
         naming.PollChanges();
         names.clear();
         for (int i = 0; i < list.GetCount(); ++i)
             names.insert(std::string(list.GetAtIndex(i)->GetMXChangeName()));
-    }
+        return names.size() >= 2 && naming.IsConnected();
+    });
     EXPECT_EQ(1, naming.IsConnected());
     EXPECT_EQ((std::set<std::string>{"Pump1", "Valve2"}), names);
     naming.ReleaseLink();
