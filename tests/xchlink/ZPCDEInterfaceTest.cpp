@@ -184,9 +184,10 @@ TEST(ZPCDEInterface, ACommitThatTheWorkerCannotAnswerTimesOut)
 
         EXPECT_FALSE(link.MXC_Commit());
         EXPECT_EQ((std::vector<std::string>{"There is no online connection", "Commit timed out"}), ZPCDEErrors(link));
-        // Destruction waits for the attempt under way.
+        // Destruction waits for the attempt under way: the call is released
+        // only once the destructor has told the worker to stop.
         releaser = std::thread([&] {
-            std::this_thread::sleep_for(std::chrono::milliseconds(200));
+            TagServerEventually([&] { return link.m_bStopThread.load() != 0; });
             stuck.Release();
         });
     }
