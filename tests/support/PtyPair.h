@@ -7,6 +7,11 @@
 #include <string>
 #include <vector>
 
+// The longest the tests wait for bytes to cross the tty, or for what they
+// bring about: only a wait that would never end takes this long (a loaded
+// machine can take far more than a quiet one's milliseconds).
+constexpr int kPtyPatienceMs = 30000;
+
 class PtyPair {
 public:
     PtyPair();
@@ -22,7 +27,7 @@ public:
     bool Send(const std::vector<uint8_t>& bytes);
     // Reads what arrived on the master side, waiting up to waitMs (real
     // time) for at least minBytes.
-    std::vector<uint8_t> Receive(size_t minBytes, int waitMs = 2000);
+    std::vector<uint8_t> Receive(size_t minBytes, int waitMs = kPtyPatienceMs);
     // Closes the master side: the slave side sees a hang-up.
     void CloseMaster();
 
@@ -33,7 +38,7 @@ private:
 
 // Waits (real time) until fn() is true, up to waitMs; answers fn().
 template <class Fn>
-bool WaitRealTime(Fn fn, int waitMs = 2000);
+bool WaitRealTime(Fn fn, int waitMs = kPtyPatienceMs);
 
 #include <chrono>
 #include <thread>
