@@ -69,6 +69,13 @@ TEST_F(SerialTransferTest, SilentLineTimesOut)
     msg.SetRetries(1);
     msg.BeginMessage(TC_EOT);
     EXPECT_EQ(msg.SendAndWait(), TR_NO_REPLY);
+    // The frame and its one repeat. The repeat crosses the tty while the
+    // 30 ms run out, or after them on a loaded machine: the terminal reads
+    // on until it has it.
+    EXPECT_TRUE(WaitRealTime([&] {
+        RunMessagePumpHook();
+        return peer.Frames().size() >= 2;
+    }));
     EXPECT_EQ(peer.Frames().size(), 2u);
     EXPECT_TRUE(msg.CloseLink());
     EXPECT_EQ(msg.GetLink(), nullptr);
