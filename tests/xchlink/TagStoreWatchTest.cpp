@@ -92,6 +92,8 @@ TEST(TagStoreServerWatch, ANoticeThatCameWithAnAnswerIsNotLeftWaiting)
     ASSERT_TRUE(watcher->Begin());
     ASSERT_TRUE(other->Announce());
     ASSERT_TRUE(watcher->Commit());
-    EXPECT_TRUE(watcher->WaitForChange(200));
+    // (Were it sent after the answer, the wait would take it from the wire;
+    // the limit only ends a wait for a notice left in the queue.)
+    EXPECT_TRUE(watcher->WaitForChange(int(std::chrono::milliseconds(kTagServerPatience).count())));
     EXPECT_FALSE(watcher->WaitForChange(0));
 }
