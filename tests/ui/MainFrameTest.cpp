@@ -17,6 +17,7 @@
 #include "tests/support/CurrentModel.h"
 #include "tests/support/FakeClock.h"
 #include "tests/support/ProgramRun.h"
+#include "tests/support/ScratchFolder.h"
 #include "tests/support/ScriptedUser.h"
 #include "tests/support/TestProject.h"
 #include "tests/support/TestTerminal.h"
@@ -42,9 +43,6 @@
 #include <QMainWindow>
 #include <QMenuBar>
 #include <QTest>
-
-#include <filesystem>
-#include <fstream>
 
 namespace {
 
@@ -271,13 +269,13 @@ TEST_F(MainFrameTest, ABetaVersionPaintsItsVersionOnTheEmptyClientArea)
         ASSERT_TRUE(run.Start());
         EXPECT_EQ(redPixels(GrabWindow(GetMainFrame())), 0);
     }
-    std::filesystem::path table = std::filesystem::temp_directory_path() / "pnf-beta-strings.txt";
-    std::ofstream(table) << "451\tVersion Beta\n";
-    ASSERT_TRUE(LoadTranslatedStringTable(table.string().c_str()));
+    ScratchFolder scratch("pnf-beta-strings");
+    const std::string table = scratch.Path("strings.txt");
+    ScratchFolder::Spit(table, "451\tVersion Beta\n");
+    ASSERT_TRUE(LoadTranslatedStringTable(table.c_str()));
     ProgramRun run;
     ASSERT_TRUE(run.Start());
     ResetStringTable();
-    std::filesystem::remove(table);
     CMainFrame* frame = GetMainFrame();
     frame->MoveWindow(0, 0, 900, 700);
     int top = 0;

@@ -6,14 +6,13 @@
 #include "platform/ui/MessageLoop.h"
 #include "platform/ui/ToolTip.h"
 #include "tests/support/FakeClock.h"
+#include "tests/support/ScratchFolder.h"
 #include "tests/support/WidgetTest.h"
 #include "ui/framework/CAnisotropicScrollView.h"
 #include "ui/framework/CBubble.h"
 #include "ui/framework/CDataTipCtrl.h"
 
 #include <QImage>
-
-#include <filesystem>
 
 #include <gtest/gtest.h>
 
@@ -414,15 +413,15 @@ TEST_F(ZoomedViewTest, TheDeviceContextMapsCentimetresAtTheZoomFromTheScrollPosi
     // to the centimetre) and ignores the scroll position.
     view_.ScrollTo(36, 36, TRUE, TRUE);
     CDC printer;
-    std::filesystem::path pdf = std::filesystem::temp_directory_path() / "pnf-zoomed-view.pdf";
-    ASSERT_TRUE(printer.CreatePdfDC(pdf.string().c_str()));
+    ScratchFolder scratch("pnf-zoomed-view");
+    const std::string pdf = scratch.Path("view.pdf");
+    ASSERT_TRUE(printer.CreatePdfDC(pdf.c_str()));
     view_.OnPrepareDC(&printer);
     CPoint cm(36, 36);
     printer.LPtoDP(&cm);
     EXPECT_NEAR(cm.x, 2 * 118, 4);
     EXPECT_NEAR(cm.y, 2 * 118, 4);
     printer.AbortDoc();
-    std::filesystem::remove(pdf);
 
     // Degenerate settings draw and scroll without failing.
     view_.SetZoom(1, TRUE);

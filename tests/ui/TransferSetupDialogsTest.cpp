@@ -58,8 +58,7 @@ protected:
         project_->CreateContents(0);
         // No serial device unless a test makes some: the machine's own
         // would change what the port list shows.
-        devices_ = std::filesystem::path(::testing::TempDir()) / "serial-devices";
-        std::filesystem::remove_all(devices_);
+        devices_ = devicesFolder_.Dir();
         std::filesystem::create_directories(devices_ / "dev");
         std::filesystem::create_directories(devices_ / "sys");
         SetSerialDeviceFolders((devices_ / "dev").c_str(), (devices_ / "sys").c_str());
@@ -87,6 +86,7 @@ protected:
     ScriptedUser user_;
     TestProjectEnvironment env_;
     std::unique_ptr<DProject> project_;
+    ScratchFolder devicesFolder_{"serial-devices"};
     std::filesystem::path devices_;
 };
 
