@@ -23,6 +23,7 @@
 #include "screenobjects/DTxStatic.h"
 #include "terminals/TerminalRegistry.h"
 #include "tests/support/LinePrinter.h"
+#include "tests/support/ScratchFolder.h"
 #include "tests/support/ScriptedUser.h"
 #include "tests/support/TestTerminal.h"
 #include "tests/support/TextObjectProject.h"
@@ -272,7 +273,8 @@ TEST_F(LanguageIndexTest, PurgeKeepsTheTextsOfPartsTheProgramDoesNotRead)
     ASSERT_EQ(0, P().AddUserLanguage(nullptr, "English"));
     const uint32_t theirs = P().AddUserText("read by a newer program", 0);
     const uint32_t unused = P().AddUserText("nobody's", 0);
-    const std::string path = ::testing::TempDir() + "purge.zpa";
+    ScratchFolder scratch("language-purge");
+    const std::string path = scratch.Path("purge.zpa");
     ASSERT_EQ(PROJECT_SAVED, P().SaveToFile(path.c_str()));
     {
         std::FILE* f = std::fopen(path.c_str(), "ab");
@@ -300,7 +302,8 @@ TEST_F(LanguageIndexTest, PurgeKeepsTheTextsOfPartsTheProgramDoesNotRead)
 TEST_F(LanguageIndexTest, TextAnswersHeldByALoadFollowTheProjectAgainAfterIt)
 {
     ASSERT_EQ(0, P().AddUserLanguage(nullptr, "English"));
-    const std::string path = ::testing::TempDir() + "held-answers.zpa";
+    ScratchFolder scratch("language-held");
+    const std::string path = scratch.Path("held-answers.zpa");
     ASSERT_EQ(PROJECT_SAVED, P().SaveToFile(path.c_str()));
     DProject loaded(TestProjectEnvironment::kTerminalId, TestProjectEnvironment::Selection());
     loaded.CreateContents(1);
@@ -440,19 +443,19 @@ protected:
         return Alarm() ? dynamic_cast<DTxStaticString*>(Alarm()->GetFirst(p)) : nullptr;
     }
     std::string Saved(const std::string& name = "language-passes.zpa") { return SavedFrom(project_, name); }
-    static std::string SavedFrom(DProject& project, const std::string& name)
+    std::string SavedFrom(DProject& project, const std::string& name)
     {
-        const std::string path = ::testing::TempDir() + name;
+        const std::string path = scratch_.Path(name.c_str());
         EXPECT_EQ(PROJECT_SAVED, project.SaveToFile(path.c_str()));
         std::ifstream in(path, std::ios::binary);
         return std::string(std::istreambuf_iterator<char>(in), {});
     }
     // The file saved again after loading it into a new project.
-    static std::string Resaved(const std::string& from, const std::string& to)
+    std::string Resaved(const std::string& from, const std::string& to)
     {
         DProject loaded(TestProjectEnvironment::kTerminalId, TestProjectEnvironment::Selection());
         loaded.CreateContents(1);
-        EXPECT_TRUE(loaded.LoadFromFile((::testing::TempDir() + from).c_str()));
+        EXPECT_TRUE(loaded.LoadFromFile(scratch_.Path(from.c_str()).c_str()));
         return SavedFrom(loaded, to);
     }
     static size_t LanguageTexts(const std::string& file)
@@ -464,6 +467,7 @@ protected:
         return n;
     }
 
+    ScratchFolder scratch_{"language-passes"};
     ScriptedUser user_;
     TestProjectEnvironment env_;
     DProject project_;
@@ -608,7 +612,7 @@ TEST_F(LanguagePassesTest, ALoadOfALanguageProjectKeepsTheDatesOfTheFile)
     // Once through a load, so that the file holds every part a loaded
     // project has; then every date set back.
     Resaved("dates-0.zpa", "dates-1.zpa");
-    std::ifstream in(::testing::TempDir() + "dates-1.zpa", std::ios::binary);
+    std::ifstream in(scratch_.Path("dates-1.zpa"), std::ios::binary);
     std::string file((std::istreambuf_iterator<char>(in)), {});
     file = std::regex_replace(file, std::regex("ModTime=[0-9]+"), "ModTime=20200101");
     file = std::regex_replace(file, std::regex("CreateTime=[0-9]+"), "CreateTime=20190101");
@@ -623,10 +627,10 @@ TEST_F(LanguagePassesTest, ALoadOfALanguageProjectKeepsTheDatesOfTheFile)
             ASSERT_NE(std::string::npos, at);
             given.replace(at, 12, "Text=default");
         }
-        std::ofstream(::testing::TempDir() + "dates-2.zpa", std::ios::binary) << given;
+        std::ofstream(scratch_.Path("dates-2.zpa"), std::ios::binary) << given;
         DProject loaded(TerminalRegistry::FindIdByName("VOXK700_600"), TestProjectEnvironment::Selection());
         loaded.CreateContents(1);
-        ASSERT_TRUE(loaded.LoadFromFile((::testing::TempDir() + "dates-2.zpa").c_str()));
+        ASSERT_TRUE(loaded.LoadFromFile(scratch_.Path("dates-2.zpa").c_str()));
         EXPECT_EQ(0, loaded.IsModified());
         EXPECT_EQ("20200101", LanguageIndexStr(loaded.m_ModTime.GetText()));
         const std::string again = SavedFrom(loaded, "dates-3.zpa");

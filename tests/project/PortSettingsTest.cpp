@@ -16,6 +16,7 @@
 #include "terminals/EncoderFactory.h"
 #include "terminals/TerminalRegistry.h"
 #include "tests/support/ModelsByName.h"
+#include "tests/support/ScratchFolder.h"
 #include "tests/support/ScriptedUser.h"
 #include "tests/support/SectionText.h"
 #include "tests/support/TestProject.h"
@@ -566,8 +567,8 @@ TEST(PortSettingsFileTest, ARealModelKeepsWhatItsMissingEncodersCannotJudge)
     };
     TestProjectEnvironment env;
     ScriptedUser user;
-    const std::string dir = testing::TempDir();
-    const std::string in = dir + "/real-model-in.zpa", out = dir + "/real-model-out.zpa";
+    ScratchFolder scratch("real-model");
+    const std::string in = scratch.Path("in.zpa"), out = scratch.Path("out.zpa");
     {
         std::unique_ptr<DProject> project = env.NewProject();
         project->CreateContents(0);
