@@ -1,14 +1,11 @@
 // The driver wrapper over the built test driver libraries.
 
 #include "drivers/PLCDriver.h"
+#include "tests/support/ScratchFolder.h"
 #include "tests/support/ScriptedUser.h"
 #include "tests/support/TestDriver.h"
 
 #include <gtest/gtest.h>
-
-#include <cstdio>
-#include <filesystem>
-#include <fstream>
 
 namespace {
 
@@ -32,11 +29,11 @@ TEST(PLCDriverLoading, MandatoryExportsDecideValidityOptionalOnesDoNot)
     EXPECT_FALSE(missing.IsValid());
 
     // A file that is not a library at all.
-    std::string notALibrary = (std::filesystem::temp_directory_path() / "pnf-not-a-driver.so").string();
-    std::ofstream(notALibrary) << "no library";
+    ScratchFolder scratch("pnf-not-a-driver");
+    const std::string notALibrary = scratch.Path("driver.so");
+    ScratchFolder::Spit(notALibrary, "no library");
     PLCDriver broken(notALibrary.c_str());
     EXPECT_FALSE(broken.IsValid());
-    std::remove(notALibrary.c_str());
 }
 
 TEST(PLCDriverLoading, MissingOptionalExportsAnswerFixedValues)

@@ -10,6 +10,9 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <string>
+
+#include <unistd.h>
 
 namespace {
 
@@ -202,7 +205,8 @@ TEST_F(BuiltinSymbolTestPass, ASceneOfFramesABoxAndSymbolsIsWrittenForTheEye)
     const Dib standard = LoadSymbolPicture(287, 11);
     for (uint32_t i = 0; i < 16; ++i)
         screen->GetBitmap().SetColor(i, standard.GetColor(i));
-    const std::filesystem::path path = std::filesystem::temp_directory_path() / "pnf-symbol-scene.bmp";
+    const std::filesystem::path path =
+        std::filesystem::temp_directory_path() / ("pnf-symbol-scene-" + std::to_string(::getpid()) + ".bmp");
     ASSERT_EQ(SaveDibFile(screen->GetBitmap(), path.c_str()), 0);
     Dib back = LoadDibFile(path.c_str());
     EXPECT_EQ(CompareDibs(back, screen->GetBitmap()), 1);
