@@ -12,6 +12,7 @@
 #include "project/DProject.h"
 #include "terminals/TerminalRegistry.h"
 #include "tests/support/PtyPair.h"
+#include "tests/support/ScratchFolder.h"
 #include "tests/support/ScriptedUser.h"
 #include "tests/support/TerminalPeer.h"
 #include "tests/support/TestProject.h"
@@ -621,9 +622,8 @@ TEST_F(TransferDialogTest, NewSettingsTakeEffectAtOnce)
 
 TEST_F(TransferDialogTest, TheExportProposesTheNameAndWritesTheFile)
 {
-    const std::filesystem::path folder = std::filesystem::path(testing::TempDir()) / "transfer-export";
-    std::filesystem::remove_all(folder);
-    std::filesystem::create_directories(folder);
+    ScratchFolder scratch("transfer-export");
+    const std::filesystem::path& folder = scratch.Dir();
     const std::string target = (folder / "out.dat").string();
     ScriptedDialogs dialogs;
     dialogs.Expect(AFX_IDD_FILESAVE, IDOK, [&](CDialog& d) {
@@ -647,7 +647,6 @@ TEST_F(TransferDialogTest, TheExportProposesTheNameAndWritesTheFile)
     EXPECT_FALSE(exporter.ExportTransferFile("/projects/plant.zpa"));
     EXPECT_EQ(user_.Shown().size(), 1u) << "the failed save is told";
     EXPECT_FALSE(std::filesystem::exists(missing));
-    std::filesystem::remove_all(folder);
 }
 
 TEST_F(TransferDialogTest, ProgressFiguresAndTheBar)
