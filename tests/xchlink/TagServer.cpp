@@ -38,7 +38,24 @@ TagServerBackend SharedTagServer()
         ADD_FAILURE() << "No PostgreSQL server for the tag store tests: " << server.Error();
         return {};
     }
+    // The databases of the tests that ran before this one go: a program
+    // that runs its tests over and over would fill the disk with them.
+    struct Made {
+        std::string database;
+        const ::testing::TestInfo* test;
+        ::testing::TimeInMillis started;
+    };
+    static std::vector<Made> made;
+    const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
+    const ::testing::TimeInMillis started = test ? test->result()->start_timestamp() : 0;
+    std::erase_if(made, [&](const Made& earlier) {
+        if (earlier.test == test && earlier.started == started)
+            return false;
+        server.Admin("postgres", "DROP DATABASE IF EXISTS " + earlier.database + " WITH (FORCE)");
+        return true;
+    });
     const std::string database = "tags" + std::to_string(++databases);
+    made.push_back({database, test, started});
     std::string error = server.Admin("postgres", "CREATE DATABASE " + database + " OWNER tagteam");
     // What one designer makes, the other may use.
     if (error.empty())

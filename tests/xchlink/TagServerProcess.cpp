@@ -119,7 +119,8 @@ TagServerProcess::TagServerProcess()
         m_started = TagServerRun(m_as + m_bin + "/pg_ctl start -s -w -t 60 -D " + m_dir + "/data -l " + m_dir +
                                  "/server.log -o \"-p " + std::to_string(m_port) +
                                  " -c listen_addresses=127.0.0.1 -c unix_socket_directories='' "
-                                 "-c fsync=off -c synchronous_commit=off -c full_page_writes=off\"") == 0;
+                                 "-c fsync=off -c synchronous_commit=off -c full_page_writes=off "
+                                 "-c max_wal_size=96MB\"") == 0;
     }
     if (!m_started) {
         m_error = "pg_ctl could not start the server (see " + m_dir + "/server.log)";
