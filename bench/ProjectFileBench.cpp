@@ -4,7 +4,10 @@
 // floor no reader of this format can go below. Loads of 1x, 4x and 16x of
 // the generated project (16x about 50 MB) show how the cost grows; the
 // load also reports its peak resident memory as a multiple of the file
-// size. Times are the thread's CPU time. Last, the 16x file opened through
+// size. Times are the thread's CPU time. Each load runs in a process of
+// its own, forked from the benchmark before it has read or made any large
+// project, as a designer's first open runs in a fresh program. Last, the
+// 16x file opened through
 // File > Open in the running program (offscreen: the file dialog, the
 // progress dialog, the project's windows) against the load of the same
 // file.
@@ -25,6 +28,7 @@
 #include <ini.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -32,7 +36,12 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <type_traits>
+#include <unistd.h>
 
 namespace {
 
@@ -41,6 +50,70 @@ namespace {
 // files hold a sixteenth and a quarter of its blocks.
 constexpr double kTargetBytes = 52e6;
 constexpr int kLargestScale = 16;
+
+// Runs the work in a child process forked from this one and returns what
+// it answered; nothing when the child failed. A large project read and
+// thrown away leaves the heap cut up: the allocator keeps the freed memory
+// between what stays, and the trim before each measured load (for the peak
+// figure) hands it back a page at a time, so later loads take it back
+// 4 kB at a time instead of in the 2 MB pages of a fresh heap. The work
+// that makes, reads or settles a large project runs here, and the parent's
+// heap stays as small as a fresh program's.
+template <class Result, class Work>
+std::optional<Result> inChildProcess(Work&& work)
+{
+    static_assert(std::is_trivially_copyable_v<Result>);
+    int pipeEnds[2];
+    if (pipe(pipeEnds) != 0)
+        return std::nullopt;
+    std::fflush(nullptr);
+    const pid_t pid = fork();
+    if (pid < 0) {
+        close(pipeEnds[0]);
+        close(pipeEnds[1]);
+        return std::nullopt;
+    }
+    if (pid == 0) {
+        // The child ends here, without the parent's exit work (the run's
+        // folder stays for the parent).
+        close(pipeEnds[0]);
+        Result result{};
+        try {
+            result = work();
+        } catch (...) {
+            _exit(2);
+        }
+        const char* at = reinterpret_cast<const char*>(&result);
+        for (size_t left = sizeof result; left > 0;) {
+            const ssize_t n = write(pipeEnds[1], at, left);
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n <= 0)
+                _exit(3);
+            at += n;
+            left -= size_t(n);
+        }
+        _exit(0);
+    }
+    close(pipeEnds[1]);
+    Result result{};
+    size_t got = 0;
+    while (got < sizeof result) {
+        const ssize_t n = read(pipeEnds[0], reinterpret_cast<char*>(&result) + got, sizeof result - got);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            break;
+        got += size_t(n);
+    }
+    close(pipeEnds[0]);
+    int status = 0;
+    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    }
+    if (got != sizeof result || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        return std::nullopt;
+    return result;
+}
 
 struct GeneratedFile {
     std::string path;
@@ -86,7 +159,8 @@ const FileShape& largestShape()
     return shape;
 }
 
-// The generated file of a scale (1, 4 or 16), made once per run.
+// The generated file of a scale (1, 4 or 16), made once per run. The
+// project is made, saved, read and settled in a child process.
 const GeneratedFile& generatedFile(int scale)
 {
     static std::map<int, GeneratedFile> files;
@@ -97,34 +171,45 @@ const GeneratedFile& generatedFile(int scale)
     // run to run (for profiling a load without the generation).
     const char* kept = std::getenv("PNF_BENCH_FILES");
     f.path = std::string(kept && *kept ? kept : BenchFolder().c_str()) + "/large-" + std::to_string(scale) + "x.zpa";
-    if (kept && *kept && std::filesystem::exists(f.path)) {
-        auto project = std::make_unique<DProject>();
-        project->CreateContents(0);
-        project->LoadFromFile(f.path.c_str());
-        f.blocks = project->GetBlockContainer() ? project->GetBlockContainer()->GetCount() : 0;
-        f.kinds = BenchObjectKinds(*project).size();
-        SetCurrentProject(nullptr);
-        f.bytes = fileBytes(f.path);
-        return f;
+    const bool reuse = kept && *kept && std::filesystem::exists(f.path);
+    struct Counts {
+        int blocks = 0;
+        size_t kinds = 0;
+    };
+    const std::string path = f.path;
+    const std::optional<Counts> counts = inChildProcess<Counts>([&] {
+        Counts c;
+        if (reuse) {
+            auto project = std::make_unique<DProject>();
+            project->CreateContents(0);
+            project->LoadFromFile(path.c_str());
+            c.blocks = project->GetBlockContainer() ? project->GetBlockContainer()->GetCount() : 0;
+            c.kinds = BenchObjectKinds(*project).size();
+            return c;
+        }
+        const FileShape& shape = largestShape();
+        {
+            std::unique_ptr<DProject> project =
+                MakeBenchProject(std::max(1, shape.blocks * scale / kLargestScale), shape.copies);
+            c.kinds = BenchObjectKinds(*project).size();
+            project->SaveToFile(path.c_str());
+            SetCurrentProject(nullptr);
+        }
+        // Read once and written again: the load settles what a generated
+        // project leaves open (the controller port the driver takes), so
+        // that every later save writes the same bytes.
+        auto settled = std::make_unique<DProject>();
+        settled->CreateContents(0);
+        settled->LoadFromFile(path.c_str());
+        settled->SaveToFile(path.c_str());
+        c.blocks = settled->GetBlockContainer() ? settled->GetBlockContainer()->GetCount() : 0;
+        return c;
+    });
+    if (counts) {
+        f.blocks = counts->blocks;
+        f.kinds = counts->kinds;
     }
-    const FileShape& shape = largestShape();
-    {
-        std::unique_ptr<DProject> project =
-            MakeBenchProject(std::max(1, shape.blocks * scale / kLargestScale), shape.copies);
-        f.kinds = BenchObjectKinds(*project).size();
-        project->SaveToFile(f.path.c_str());
-        SetCurrentProject(nullptr);
-    }
-    // Read once and written again: the load settles what a generated
-    // project leaves open (the controller port the driver takes), so that
-    // every later save writes the same bytes.
-    auto settled = std::make_unique<DProject>();
-    settled->CreateContents(0);
-    settled->LoadFromFile(f.path.c_str());
-    settled->SaveToFile(f.path.c_str());
-    f.blocks = settled->GetBlockContainer() ? settled->GetBlockContainer()->GetCount() : 0;
-    SetCurrentProject(nullptr);
-    f.bytes = fileBytes(f.path);
+    f.bytes = std::filesystem::exists(f.path) ? fileBytes(f.path) : 0;
     return f;
 }
 
@@ -179,29 +264,63 @@ void BM_IniTokenizerFloor(benchmark::State& state)
     state.counters["cpu_ms"] = 1e3 * seconds / double(state.iterations());
 }
 
+// One load of the file in a fresh child process: its thread CPU and wall
+// seconds, its growth of the resident set in bytes and the page faults it
+// took.
+struct LoadPass {
+    double seconds = 0, wall = 0, peak = 0;
+    long faults = 0;
+    int loaded = 0;
+};
+
+long threadPageFaults()
+{
+    rusage usage{};
+    return getrusage(RUSAGE_THREAD, &usage) == 0 ? usage.ru_minflt + usage.ru_majflt : 0;
+}
+
+std::optional<LoadPass> loadInChildProcess(const std::string& path)
+{
+    return inChildProcess<LoadPass>([&] {
+        LoadPass pass;
+        auto project = std::make_unique<DProject>();
+        project->CreateContents(0);
+        ResetPeakRss();
+        const size_t before = CurrentRss();
+        const long faults = threadPageFaults();
+        const double start = BenchThreadSeconds(), wallStart = wallSeconds();
+        pass.loaded = project->LoadFromFile(path.c_str()) == 1 ? 1 : 0;
+        pass.seconds = BenchThreadSeconds() - start;
+        pass.wall = wallSeconds() - wallStart;
+        pass.faults = threadPageFaults() - faults;
+        pass.peak = double(PeakRss()) - double(before);
+        return pass;
+    });
+}
+
 void BM_ProjectLoad(benchmark::State& state)
 {
     BenchSetUp();
     const int scale = int(state.range(0));
     const GeneratedFile& f = generatedFile(scale);
     double seconds = 0, wall = 0;
-    double peak = 0;
+    double peak = 0, faults = 0;
     for (auto _ : state) {
-        auto project = std::make_unique<DProject>();
-        project->CreateContents(0);
-        ResetPeakRss();
-        const size_t before = CurrentRss();
-        const double start = BenchThreadSeconds(), wallStart = wallSeconds();
-        if (project->LoadFromFile(f.path.c_str()) != 1)
+        const std::optional<LoadPass> pass = loadInChildProcess(f.path);
+        if (!pass || !pass->loaded) {
             state.SkipWithError("the project did not load");
-        seconds += BenchThreadSeconds() - start;
-        wall += wallSeconds() - wallStart;
-        peak = std::max(peak, double(PeakRss()) - double(before));
-        SetCurrentProject(nullptr);
-        state.PauseTiming();
-        project.reset();
-        state.ResumeTiming();
+            break;
+        }
+        seconds += pass->seconds;
+        wall += pass->wall;
+        peak = std::max(peak, pass->peak);
+        faults += double(pass->faults);
+        // The iteration's time is the load's, not the fork's and the
+        // child's exit.
+        state.SetIterationTime(pass->wall);
     }
+    if (state.iterations() == 0 || seconds == 0)
+        return;
     const double perPass = seconds / double(state.iterations());
     state.SetBytesProcessed(int64_t(f.bytes) * int64_t(state.iterations()));
     setFloorRatio(state, scale, seconds);
@@ -214,6 +333,7 @@ void BM_ProjectLoad(benchmark::State& state)
     state.counters["MB"] = f.bytes / 1e6;
     state.counters["cpu_ms"] = 1e3 * perPass;
     state.counters["peak_x_file"] = peak / f.bytes;
+    state.counters["faults"] = faults / double(state.iterations());
     state.counters["blocks"] = double(f.blocks);
     state.counters["kinds"] = double(f.kinds);
 }
@@ -303,6 +423,6 @@ void BM_ProgramOpen(benchmark::State& state)
 
 // The floors first: the subjects' ratios are taken against them.
 BENCHMARK(BM_IniTokenizerFloor)->Arg(1)->Arg(4)->Arg(16)->Unit(benchmark::kMillisecond)->MinTime(1);
-BENCHMARK(BM_ProjectLoad)->Arg(1)->Arg(4)->Arg(16)->Unit(benchmark::kMillisecond)->MinTime(2);
+BENCHMARK(BM_ProjectLoad)->Arg(1)->Arg(4)->Arg(16)->Unit(benchmark::kMillisecond)->UseManualTime()->MinTime(2);
 BENCHMARK(BM_ProjectSave)->Arg(16)->Unit(benchmark::kMillisecond)->MinTime(2);
 BENCHMARK(BM_ProgramOpen)->Arg(16)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2);
