@@ -242,13 +242,15 @@ FileRead readLines(const char* path, std::vector<std::string>& lines, bool& ends
         if (end == std::string::npos)
             end = all.size();
         std::string line = all.substr(start, end - start);
-        if (end < all.size()) {
-            sawLf = true;
-            if (!line.empty() && line.back() == '\r') {
-                line.pop_back();
-                sawCrLf = true;
-            }
+        // A carriage return ends the line, the last one's too (a file cut
+        // after it): a write puts a line end after the last line, and its
+        // value must read the same then.
+        if (!line.empty() && line.back() == '\r') {
+            line.pop_back();
+            sawCrLf = sawCrLf || end < all.size();
         }
+        if (end < all.size())
+            sawLf = true;
         lines.push_back(std::move(line));
         start = end + 1;
     }

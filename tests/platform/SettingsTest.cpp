@@ -724,6 +724,16 @@ TEST_F(PrivateProfile, WritesChangeOnlyTheirLine)
     EXPECT_FALSE(WritePrivateProfileString("S", "k", "v", blocked.c_str()));
 }
 
+TEST_F(PrivateProfile, ALastLineCutAfterItsCarriageReturnReadsTheSameAfterAWrite)
+{
+    const char* p = file.c_str();
+    spit(file, "[S]\nk=\"v\"\r");
+    EXPECT_EQ(GetPrivateProfileString("S", "k", "", p), "v");
+    ASSERT_TRUE(WritePrivateProfileString("T", "n", "1", p));
+    EXPECT_EQ(GetPrivateProfileString("S", "k", "", p), "v");
+    EXPECT_EQ(slurp(file), "[S]\nk=\"v\"\n\n[T]\nn=1\n");
+}
+
 TEST_F(PrivateProfile, AFileThatCannotBeReadIsLeftAlone)
 {
     const char* p = file.c_str();
