@@ -7,10 +7,9 @@
 // size. Times are the thread's CPU time. Each load runs in a process of
 // its own, forked from the benchmark before it has read or made any large
 // project, as a designer's first open runs in a fresh program. Last, the
-// 16x file opened through
-// File > Open in the running program (offscreen: the file dialog, the
-// progress dialog, the project's windows) against the load of the same
-// file.
+// 16x file opened through File > Open in the running program (offscreen:
+// the file dialog, the progress dialog, the project's windows) against the
+// load of the same file.
 
 #include "bench/BenchProject.h"
 #include "platform/ui/FileDialog.h"
@@ -176,7 +175,7 @@ const GeneratedFile& generatedFile(int scale)
         int blocks = 0;
         size_t kinds = 0;
     };
-    const std::string path = f.path;
+    const std::string& path = f.path;
     const std::optional<Counts> counts = inChildProcess<Counts>([&] {
         Counts c;
         if (reuse) {
