@@ -146,8 +146,9 @@ public:
 };
 
 // The size of a text object of kind Kind against a new one of its kind on
-// the current terminal (0 without one): the position, what own(size,
-// object, fresh) counts of the kind's fields, then the object functions.
+// the current terminal (0 without one; made once for a sizing walk that
+// holds new objects): the position, what own(size, object, fresh) counts
+// of the kind's fields, then the object functions.
 template <class Kind, class Own>
 int TextSizeOf(const DBase* object, Own own)
 {
@@ -156,7 +157,9 @@ int TextSizeOf(const DBase* object, Own own)
         return 0;
     TextSizeByDifference size(t);
     if (auto* o = dynamic_cast<const Kind*>(object)) {
-        const Kind fresh;
+        std::optional<Kind> made;
+        auto make = [](Kind&) {};
+        const Kind& fresh = FreshObject<Kind>(t, make, made);
         size.Position(*o, fresh);
         own(size, *o, fresh);
         size.Dynamics(*o);

@@ -2,6 +2,7 @@
 
 #include "docmodel/DFuncContainer.h"
 #include "encoders/AnalogKRecord.h"
+#include "encoders/FreshObjects.h"
 #include "encoders/InstrumentChecks.h"
 #include "encoders/TOGrSymbols.h"
 #include "encoders/TOTxObject.h"
@@ -324,8 +325,11 @@ int TOGrMultiSymbol_K700::GetSize(const DBase* object)
     int size = 1;
     if (const auto* o = dynamic_cast<const DGrMultiSymbol*>(object)) {
         const int q = t->GetCoordinateSize(), r = t->GetIORefSize();
-        // What a new multiple symbol holds on the model.
-        DGrMultiSymbol fresh;
+        // What a new multiple symbol holds on the model (made once for a
+        // sizing walk that holds new objects).
+        std::optional<DGrMultiSymbol> own;
+        auto make = [](DGrMultiSymbol&) {};
+        const DGrMultiSymbol& fresh = FreshObject<DGrMultiSymbol>(t, make, own);
         if (o->GetX() != fresh.GetX())
             size += q + 1;
         if (o->GetY() != fresh.GetY())

@@ -14,10 +14,12 @@
 //   counted field costs where it differs, the model's two per-object sizes
 //   and 1.
 
+#include "encoders/FreshObjects.h"
 #include "encoders/TOTxObject.h"
 
 #include <array>
 #include <functional>
+#include <optional>
 #include <vector>
 
 class DBoolean;
@@ -165,10 +167,12 @@ public:
         if constexpr (F == TxRecord::First) {
             return Base::GetSize(object);
         } else {
-            Object fresh;
-            this->SetFormDefaults(&fresh);
+            std::optional<Object> own;
+            auto make = [this](Object& made) { this->SetFormDefaults(&made); };
+            // Made once for a sizing walk that holds new objects; the
+            // table only reads the fields of either object here.
+            auto& fresh = const_cast<Object&>(FreshObject<Object>(this->GetTerminal(), make, own));
             auto* o = dynamic_cast<const Object*>(object);
-            // The table only reads the object's fields here.
             return Record(o ? const_cast<Object&>(*o) : fresh).Size(Record(fresh));
         }
     }

@@ -17,9 +17,11 @@
 #include "docmodel/ErrorRecord.h"
 #include "docmodel/ObjectTypeTable.h"
 #include "docmodel/TextArchive.h"
+#include "encoders/FreshObjects.h"
 #include "encoders/TObject.h"
 #include "platform/base/File.h"
 #include "project/Globals.h"
+#include "screenobjects/DGrObject.h"
 #include "terminals/Terminal.h"
 #include "tests/support/FakeClock.h"
 #include "tests/support/GraphicTerminal.h"
@@ -216,6 +218,51 @@ TEST_P(EveryKindEveryModel, WritesAndChecksAsTheReference)
     for (size_t i = 0; i < kinds.size(); ++i)
         EXPECT_EQ(it->second[i], hashes[i]) << GetParam() << ": kind " << kinds[i] << " (" << GetKeywordOfType(kinds[i])
                                             << ") differs from the reference";
+}
+
+// A sizing walk that holds new objects compares every object of a kind with
+// one new object made for the walk: each kind's size on each model is the
+// same as without the hold, on the first object of the kind and on later
+// ones, new or moved.
+TEST_P(EveryKindEveryModel, SizesUnderAHoldOfNewObjectsAsWithoutOne)
+{
+    FakeClock clock;
+    clock.SetCalendar(1797249600);
+    GraphicProject project;
+    ScriptedUser user;
+    user.TolerateMessages();
+    CurrentModel model(GetParam());
+    ASSERT_NE(model.get(), nullptr) << GetParam();
+    int count = 0;
+    const ObjectTypeRow* rows = GetObjectTypeRows(&count);
+    struct Sized {
+        TObject* encoder;
+        std::unique_ptr<DBase> object;
+        int size;
+    };
+    std::vector<Sized> sized;
+    for (int r = 0; r < count; ++r) {
+        TObject* e = GetTerminal()->GetEncoder(rows[r].kind);
+        if (!e)
+            continue;
+        for (int moved : {0, 1}) {
+            std::unique_ptr<DBase> object = CreateObjectByTypeId(rows[r].kind);
+            if (!object)
+                break;
+            if (auto* graphic = dynamic_cast<DGrObject*>(object.get()); graphic && moved) {
+                graphic->SetX(graphic->GetX() + 3);
+                graphic->SetY(graphic->GetY() + 2);
+            }
+            const int size = e->GetSize(object.get());
+            sized.push_back({e, std::move(object), size});
+        }
+    }
+    ASSERT_FALSE(sized.empty());
+    FreshObjectsHeld held;
+    for (int pass = 0; pass < 2; ++pass)
+        for (const Sized& s : sized)
+            EXPECT_EQ(s.encoder->GetSize(s.object.get()), s.size)
+                << GetParam() << ": " << s.object->GetKeyword() << ", pass " << pass;
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryKindEveryModelTest, EveryKindEveryModel, ::testing::ValuesIn(EveryModelClass()),
