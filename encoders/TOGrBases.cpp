@@ -196,6 +196,11 @@ int TOGrDynText_K700::GetHeight(const DGrDynText* o)
     return height;
 }
 
+void TOGrDynText_K700::Measure(const DGrDynText* o, int& width, int& height)
+{
+    MeasureObject(o, o->GetCharCount(), o->GetRowCount(), width, height);
+}
+
 int TOGrDynText_K700::GetTextOffsetX(const DGrDynText* o) { return o->GetFrame() != 0 ? 5 : 0; }
 
 int TOGrDynText_K700::GetTextOffsetY(const DGrDynText* o) { return o->GetFrame() != 0 ? 5 : 0; }

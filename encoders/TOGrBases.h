@@ -37,6 +37,12 @@ public:
     virtual int GetWidth(const DGrDynText* object);
     virtual int GetHeightFixedFont(const DGrDynTextFixedFont* object);
     virtual int GetHeight(const DGrDynText* object);
+    // GetWidth and GetHeight at once.
+    virtual void Measure(const DGrDynText* object, int& width, int& height)
+    {
+        width = GetWidth(object);
+        height = GetHeight(object);
+    }
     // Distance from the object's corner to its first character, where the
     // editor puts the caret.
     virtual int GetTextOffsetX(const DGrDynText*) { return 0; }
@@ -60,6 +66,9 @@ public:
     void FitRect(DGrDynText* object, const DRect& r) override;
     int GetWidth(const DGrDynText* object) override;
     int GetHeight(const DGrDynText* object) override;
+    // The text counted and measured once: the width does not change with
+    // the rows.
+    void Measure(const DGrDynText* object, int& width, int& height) override;
     // 5 inside a frame.
     int GetTextOffsetX(const DGrDynText* object) override;
     int GetTextOffsetY(const DGrDynText* object) override;

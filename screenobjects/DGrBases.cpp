@@ -118,6 +118,27 @@ int DGrDynText::GetWidth() const { return basesMeasure<&TOGrDynText::GetWidth>(t
 
 int DGrDynText::GetHeight() const { return basesMeasure<&TOGrDynText::GetHeight>(this); }
 
+void DGrDynText::GetExtent(int& width, int& height) const
+{
+    width = height = 0;
+    ByEncoder<&GetCurrentDynTextEncoder, &TOGrDynText::Measure>(this, width, height);
+}
+
+int DGrDynText::GetBottomRight(DPoint& out) const
+{
+    int width, height;
+    GetExtent(width, height);
+    out = DPoint(GetX() + width - 1, GetY() + height - 1);
+    return out.y;
+}
+
+void DGrDynText::GetRect(DRect& out) const
+{
+    int width, height;
+    GetExtent(width, height);
+    out = DRect(GetX(), GetY(), GetX() + width - 1, GetY() + height - 1);
+}
+
 void DGrDynText::SetRect(const DRect& r) { ByEncoder<&GetCurrentDynTextEncoder, &TOGrDynText::FitRect>(this, r); }
 
 void DGrDynText::SetCorners(DPoint p1, DPoint p2) { anchorText(this, p1, p2); }

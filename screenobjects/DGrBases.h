@@ -37,6 +37,9 @@ public:
     int GetWidth() const override;
     void SetHeight(int) override {}
     int GetHeight() const override;
+    // The edges from one measure of the text for width and height alike.
+    int GetBottomRight(DPoint& out) const override;
+    void GetRect(DRect& out) const override;
     void SetRect(const DRect& r) override;
     void SetCorners(DPoint p1, DPoint p2) override;
     int IsTextObject() const override { return 1; }
@@ -58,6 +61,11 @@ public:
     int GetLongestPropertyText(std::initializer_list<const char*> names) const;
 
     FontField m_Font;
+
+protected:
+    // GetWidth and GetHeight at once: the text encoder measures the text
+    // once. A kind that measures itself otherwise answers its own two.
+    virtual void GetExtent(int& width, int& height) const;
 };
 
 // The longest text that a property of the object's dynamics named one of

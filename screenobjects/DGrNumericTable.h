@@ -81,4 +81,12 @@ public:
     PositionField m_Positions;
     DecimalField m_Decimals;
     DirectionField m_Direction;
+
+protected:
+    // The table measures itself (GetWidth, GetHeight), not as a text.
+    void GetExtent(int& width, int& height) const override
+    {
+        width = GetWidth();
+        height = GetHeight();
+    }
 };

@@ -413,7 +413,12 @@ int DGrObject::RemoveUnsupported(int apply)
     // for the rules below (a text measures itself from its font each time).
     int W, H;
     GetDisplaySize(W, H);
-    DRect r(GetX(), GetY(), GetRight(), GetBottom());
+    const auto edges = [this] {
+        DPoint bottomRight;
+        GetBottomRight(bottomRight);
+        return DRect(GetX(), GetY(), bottomRight.x, bottomRight.y);
+    };
+    DRect r = edges();
     const auto inside = [W, H](int x, int y) { return 0 <= x && x <= W - 1 && 0 <= y && y <= H - 1; };
     if (!(inside(r.left, r.top) && inside(r.left, r.bottom) && inside(r.right, r.top) && inside(r.right, r.bottom))) {
         int w = GetWidth(), h = GetHeight();
@@ -427,7 +432,7 @@ int DGrObject::RemoveUnsupported(int apply)
         if (y + h > H)
             y = H - h;
         SetRect(DRect(x, y, x + w - 1, y + h - 1));
-        r = DRect(GetX(), GetY(), GetRight(), GetBottom());
+        r = edges();
     }
 
     // Re-apply the kind's own rules. The edges are set as SetRight and
