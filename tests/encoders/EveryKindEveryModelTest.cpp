@@ -21,7 +21,7 @@
 #include "encoders/TObject.h"
 #include "platform/base/File.h"
 #include "project/Globals.h"
-#include "screenobjects/DGrObject.h"
+#include "screenobjects/DGrBases.h"
 #include "terminals/Terminal.h"
 #include "tests/support/FakeClock.h"
 #include "tests/support/GraphicTerminal.h"
@@ -263,6 +263,35 @@ TEST_P(EveryKindEveryModel, SizesUnderAHoldOfNewObjectsAsWithoutOne)
         for (const Sized& s : sized)
             EXPECT_EQ(s.encoder->GetSize(s.object.get()), s.size)
                 << GetParam() << ": " << s.object->GetKeyword() << ", pass " << pass;
+}
+
+// A text measures its width and height at once for its rectangle: the
+// same edges as each measured apart, on every model.
+TEST_P(EveryKindEveryModel, ATextsRectangleHoldsItsWidthAndHeight)
+{
+    GraphicProject project;
+    ScriptedUser user;
+    user.TolerateMessages();
+    CurrentModel model(GetParam());
+    ASSERT_NE(model.get(), nullptr) << GetParam();
+    int count = 0;
+    const ObjectTypeRow* rows = GetObjectTypeRows(&count);
+    for (int r = 0; r < count; ++r) {
+        std::unique_ptr<DBase> object = CreateObjectByTypeId(rows[r].kind);
+        auto* text = dynamic_cast<DGrDynText*>(object.get());
+        if (!text)
+            continue;
+        text->SetX(12);
+        text->SetY(7);
+        const DRect apart(12, 7, 12 + text->GetWidth() - 1, 7 + text->GetHeight() - 1);
+        DRect rect;
+        text->GetRect(rect);
+        DPoint bottomRight;
+        text->GetBottomRight(bottomRight);
+        const auto edges = [](const DRect& e) { return std::vector<int>{e.left, e.top, e.right, e.bottom}; };
+        EXPECT_EQ(edges(rect), edges(apart)) << GetParam() << ": " << text->GetKeyword();
+        EXPECT_EQ(bottomRight, DPoint(apart.right, apart.bottom)) << GetParam() << ": " << text->GetKeyword();
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryKindEveryModelTest, EveryKindEveryModel, ::testing::ValuesIn(EveryModelClass()),
