@@ -109,14 +109,15 @@ int ImagingLoadFile(const char* path, Dib& result)
     // picture in place (so the decoded form and the converted one are never
     // held together), and each row is then copied as it stands: blue, green,
     // red is the bitmap's own byte order.
+    const int width = picture.width(), height = picture.height();
     if (picture.hasAlphaChannel()) {
         picture.convertTo(QImage::Format_ARGB32_Premultiplied);
         if (picture.isNull() || picture.format() != QImage::Format_ARGB32_Premultiplied)
             return IMAGING_ERR_NO_MEMORY;
         // Over white, a premultiplied channel c of coverage a shows c + 255 - a.
-        for (int y = 0; y < picture.height(); ++y) {
+        for (int y = 0; y < height; ++y) {
             QRgb* row = reinterpret_cast<QRgb*>(picture.scanLine(y));
-            for (int x = 0; x < picture.width(); ++x) {
+            for (int x = 0; x < width; ++x) {
                 const QRgb p = row[x];
                 const int white = 255 - qAlpha(p);
                 row[x] = qRgb(qRed(p) + white, qGreen(p) + white, qBlue(p) + white);
@@ -126,7 +127,6 @@ int ImagingLoadFile(const char* path, Dib& result)
     picture.convertTo(QImage::Format_BGR888);
     if (picture.isNull() || picture.format() != QImage::Format_BGR888)
         return IMAGING_ERR_NO_MEMORY;
-    const int width = picture.width(), height = picture.height();
     Dib dib = Dib::Create(width, height, 24);
     if (dib.IsNull())
         return IMAGING_ERR_NO_MEMORY;
