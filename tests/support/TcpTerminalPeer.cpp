@@ -14,13 +14,14 @@
 namespace {
 
 // A non-blocking stream socket bound to a free loopback port; -1 on failure.
+// The kernel picks the port, so the socket takes no address reuse: the
+// transfer port stays bound without listening until the first pump, and
+// with reuse another process's socket (a test server's) could bind it too.
 int BindLoopback(bool ipv6, int& port)
 {
     const int fd = ::socket(ipv6 ? AF_INET6 : AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
     if (fd < 0)
         return -1;
-    int one = 1;
-    ::setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
     sockaddr_storage ss{};
     socklen_t len;
     if (ipv6) {
