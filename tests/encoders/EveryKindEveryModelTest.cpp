@@ -37,6 +37,7 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -169,31 +170,40 @@ EveryKindReference everyKindReference()
     return reference;
 }
 
-class EveryKindEveryModel : public ::testing::TestWithParam<std::string> {};
+// The model of the parameter current, in a graphic project, on the day the
+// reference was written (new objects stamp their creation and change
+// dates: 14 December 2026).
+class EveryKindEveryModel : public ::testing::TestWithParam<std::string> {
+protected:
+    void SetUp() override
+    {
+        clock_.SetCalendar(1797249600); // 2026-12-14 12:00:00 UTC
+        user_.TolerateMessages();
+        model_.emplace(GetParam());
+        ASSERT_NE(model_->get(), nullptr) << GetParam();
+        rows_ = GetObjectTypeRows(&count_);
+    }
+
+    FakeClock clock_;
+    GraphicProject project_;
+    ScriptedUser user_;
+    std::optional<CurrentModel> model_;
+    const ObjectTypeRow* rows_ = nullptr;
+    int count_ = 0;
+};
 
 TEST_P(EveryKindEveryModel, WritesAndChecksAsTheReference)
 {
     const char* writeTo = std::getenv("PNF_WRITE_KIND_REFERENCE");
     static const EveryKindReference reference = writeTo ? EveryKindReference() : everyKindReference();
-    // New objects stamp their creation and change dates: the reference was
-    // written on 14 December 2026.
-    FakeClock clock;
-    clock.SetCalendar(1797249600); // 2026-12-14 12:00:00 UTC
-    GraphicProject project;
-    ScriptedUser user;
-    user.TolerateMessages();
-    CurrentModel model(GetParam());
-    ASSERT_NE(model.get(), nullptr) << GetParam();
-    int count = 0;
-    const ObjectTypeRow* rows = GetObjectTypeRows(&count);
     std::vector<int> kinds;
     std::vector<uint32_t> hashes;
-    for (int r = 0; r < count; ++r) {
-        std::unique_ptr<DBase> object = CreateObjectByTypeId(rows[r].kind);
+    for (int r = 0; r < count_; ++r) {
+        std::unique_ptr<DBase> object = CreateObjectByTypeId(rows_[r].kind);
         if (!object)
             continue;
         const uint64_t hash = everyKindHash(everyKindDescribe(*object));
-        kinds.push_back(rows[r].kind);
+        kinds.push_back(rows_[r].kind);
         hashes.push_back(uint32_t(hash ^ (hash >> 32)));
     }
     EXPECT_GT(kinds.size(), 50u);
@@ -226,27 +236,18 @@ TEST_P(EveryKindEveryModel, WritesAndChecksAsTheReference)
 // ones, new or moved.
 TEST_P(EveryKindEveryModel, SizesUnderAHoldOfNewObjectsAsWithoutOne)
 {
-    FakeClock clock;
-    clock.SetCalendar(1797249600);
-    GraphicProject project;
-    ScriptedUser user;
-    user.TolerateMessages();
-    CurrentModel model(GetParam());
-    ASSERT_NE(model.get(), nullptr) << GetParam();
-    int count = 0;
-    const ObjectTypeRow* rows = GetObjectTypeRows(&count);
     struct Sized {
         TObject* encoder;
         std::unique_ptr<DBase> object;
         int size;
     };
     std::vector<Sized> sized;
-    for (int r = 0; r < count; ++r) {
-        TObject* e = GetTerminal()->GetEncoder(rows[r].kind);
+    for (int r = 0; r < count_; ++r) {
+        TObject* e = GetTerminal()->GetEncoder(rows_[r].kind);
         if (!e)
             continue;
         for (int moved : {0, 1}) {
-            std::unique_ptr<DBase> object = CreateObjectByTypeId(rows[r].kind);
+            std::unique_ptr<DBase> object = CreateObjectByTypeId(rows_[r].kind);
             if (!object)
                 break;
             if (auto* graphic = dynamic_cast<DGrObject*>(object.get()); graphic && moved) {
@@ -269,15 +270,8 @@ TEST_P(EveryKindEveryModel, SizesUnderAHoldOfNewObjectsAsWithoutOne)
 // same edges as each measured apart, on every model.
 TEST_P(EveryKindEveryModel, ATextsRectangleHoldsItsWidthAndHeight)
 {
-    GraphicProject project;
-    ScriptedUser user;
-    user.TolerateMessages();
-    CurrentModel model(GetParam());
-    ASSERT_NE(model.get(), nullptr) << GetParam();
-    int count = 0;
-    const ObjectTypeRow* rows = GetObjectTypeRows(&count);
-    for (int r = 0; r < count; ++r) {
-        std::unique_ptr<DBase> object = CreateObjectByTypeId(rows[r].kind);
+    for (int r = 0; r < count_; ++r) {
+        std::unique_ptr<DBase> object = CreateObjectByTypeId(rows_[r].kind);
         auto* text = dynamic_cast<DGrDynText*>(object.get());
         if (!text)
             continue;
