@@ -6,6 +6,7 @@
 
 #include <dlfcn.h>
 
+#include <atomic>
 #include <cstdio>
 #include <map>
 #include <mutex>
@@ -48,20 +49,13 @@ REGISTER_STATE_RESET("platform.Component", resetClassTable);
 
 std::string KeyOf(const CLSID& clsid) { return std::string(clsid.ToString().view()); }
 
-// The factory of a class named in the class registry, through its
-// library's export; null when the class or its library is not there.
-DllGetClassObjectFn LibraryExport(const CLSID& clsid)
+// The export of the library at the path, loaded once; null when it is not
+// a component library. Only a library named by its absolute path is
+// loaded: a bare or relative name would be looked up in the library search
+// path or the working folder.
+DllGetClassObjectFn LoadedExport(const CString& path)
 {
-    const std::string key = KeyOf(clsid);
-    CRegKey server;
-    CString path;
-    if (!server.Open(HKEY_CLASSES_ROOT, ("CLSID\\" + key + "\\InprocServer32").c_str()) ||
-        !server.QueryStringValue(nullptr, path) || path.IsEmpty())
-        return nullptr;
-    // Only a library named by its absolute path is loaded: a bare or
-    // relative name would be looked up in the library search path or the
-    // working folder.
-    if (path[0] != '/')
+    if (path.IsEmpty() || path[0] != '/')
         return nullptr;
     ClassTable& t = classTable();
     {
@@ -82,6 +76,74 @@ DllGetClassObjectFn LibraryExport(const CLSID& clsid)
     t.libraries[std::string(path)] = fn;
     return fn;
 }
+
+// The factory of a class named in the class registry, through its
+// library's export; null when the class or its library is not there.
+DllGetClassObjectFn LibraryExport(const CLSID& clsid)
+{
+    CRegKey server;
+    CString path;
+    if (!server.Open(HKEY_CLASSES_ROOT, ("CLSID\\" + KeyOf(clsid) + "\\InprocServer32").c_str()) ||
+        !server.QueryStringValue(nullptr, path))
+        return nullptr;
+    return LoadedExport(path);
+}
+
+// A new object of the class through a library's export; the object out
+// is null on failure.
+HRESULT CreateThrough(DllGetClassObjectFn get, const CLSID& clsid, IUnknown* outer, const IID& iid, void** object)
+{
+    if (!get)
+        return REGDB_E_CLASSNOTREG;
+    void* raw = nullptr;
+    const HRESULT hr = get(clsid, IID_IClassFactory, &raw);
+    if (hr != S_OK || !raw)
+        return hr != S_OK ? hr : CLASS_E_CLASSNOTAVAILABLE;
+    CComPtr<IClassFactory> factory;
+    factory.Attach(static_cast<IClassFactory*>(raw));
+    return factory->CreateInstance(outer, iid, object);
+}
+
+// The class of one library for this process: the library is loaded at the
+// first object made, and its own factory makes each object.
+class LibraryClassFactory final : public IClassFactory {
+public:
+    LibraryClassFactory(const CLSID& clsid, const char* path) : clsid_(clsid), path_(path) {}
+
+    HRESULT QueryInterface(const IID& iid, void** object) override
+    {
+        if (!object)
+            return E_POINTER;
+        *object = nullptr;
+        if (!(iid == IID_IUnknown || iid == IID_IClassFactory))
+            return E_NOINTERFACE;
+        AddRef();
+        *object = static_cast<IClassFactory*>(this);
+        return S_OK;
+    }
+    uint32_t AddRef() override { return ++references_; }
+    uint32_t Release() override
+    {
+        const uint32_t left = --references_;
+        if (left == 0)
+            delete this;
+        return left;
+    }
+    HRESULT CreateInstance(IUnknown* outer, const IID& iid, void** object) override
+    {
+        if (!object)
+            return E_POINTER;
+        *object = nullptr;
+        return CreateThrough(LoadedExport(path_), clsid_, outer, iid, object);
+    }
+
+private:
+    ~LibraryClassFactory() = default;
+
+    CLSID clsid_;
+    CString path_;
+    std::atomic<uint32_t> references_{0};
+};
 
 } // namespace
 
@@ -177,16 +239,8 @@ HRESULT CoCreateInstance(const CLSID& clsid, IUnknown* outer, DWORD context, con
         if (it != t.factories.end())
             factory = it->second;
     }
-    if (!factory) {
-        DllGetClassObjectFn get = LibraryExport(clsid);
-        if (!get)
-            return REGDB_E_CLASSNOTREG;
-        void* raw = nullptr;
-        const HRESULT hr = get(clsid, IID_IClassFactory, &raw);
-        if (hr != S_OK || !raw)
-            return hr != S_OK ? hr : CLASS_E_CLASSNOTAVAILABLE;
-        factory.Attach(static_cast<IClassFactory*>(raw));
-    }
+    if (!factory)
+        return CreateThrough(LibraryExport(clsid), clsid, outer, iid, object);
     return factory->CreateInstance(outer, iid, object);
 }
 
@@ -197,6 +251,14 @@ CString GetRegisteredServerPath(const CLSID& clsid)
     if (server.Open(HKEY_CLASSES_ROOT, ("CLSID\\" + KeyOf(clsid) + "\\InprocServer32").c_str()))
         server.QueryStringValue(nullptr, path);
     return path;
+}
+
+HRESULT CoRegisterClassLibrary(const CLSID& clsid, const char* path)
+{
+    if (!path || path[0] != '/')
+        return E_FAIL;
+    CComPtr<IClassFactory> factory(new LibraryClassFactory(clsid, path));
+    return CoRegisterClassObject(clsid, factory);
 }
 
 HRESULT RegisterServerLibrary(const char* path, const CLSID& clsid)

@@ -76,6 +76,11 @@ using DllGetClassObjectFn = HRESULT (*)(const CLSID& clsid, const IID& iid, void
 // it; S_FALSE when there was none.
 HRESULT CoRegisterClassObject(const CLSID& clsid, IClassFactory* factory);
 HRESULT CoRevokeClassObject(const CLSID& clsid);
+// Registers for this process the class of the library at the absolute
+// path, whatever the class registry names: the library is loaded when the
+// first object is made, and a library that cannot be loaded makes none
+// (REGDB_E_CLASSNOTREG). Revoked like any factory.
+HRESULT CoRegisterClassLibrary(const CLSID& clsid, const char* path);
 
 // A new object of the class, asked for the interface. REGDB_E_CLASSNOTREG
 // when neither the process nor the class registry knows the class.

@@ -145,4 +145,36 @@ TEST(ComponentTest, OnlyALibraryNamedByItsAbsolutePathIsLoaded)
     EXPECT_EQ(nullptr, object);
 }
 
+// A library registered for the process serves its class whatever the
+// class registry names, and one that cannot be loaded makes nothing rather
+// than leaving the class to the registry's library.
+TEST(ComponentTest, AClassLibraryOfTheProcessComesBeforeTheRegistrysLibrary)
+{
+    const std::filesystem::path folder = std::filesystem::read_symlink("/proc/self/exe").parent_path();
+    const std::string component = (folder / "testcomponent.so").string();
+    CRegKey key;
+    ASSERT_TRUE(
+        key.Create(HKEY_CLASSES_ROOT, ("CLSID\\" + std::string(kClass.ToString()) + "\\InprocServer32").c_str()));
+    ASSERT_TRUE(key.SetStringValue(nullptr, component.c_str()));
+    struct Case {
+        const char* library;
+        HRESULT registered;
+        HRESULT answer;
+    };
+    for (const Case& c :
+         {Case{"/nonexistent/component.so", S_OK, REGDB_E_CLASSNOTREG}, Case{PNF_TESTDRIVER, S_OK, REGDB_E_CLASSNOTREG},
+          Case{"testcomponent.so", E_FAIL, S_OK}, Case{component.c_str(), S_OK, S_OK}}) {
+        EXPECT_EQ(c.registered, CoRegisterClassLibrary(kClass, c.library)) << c.library;
+        CComPtr<IThing> thing;
+        EXPECT_EQ(c.answer,
+                  CoCreateInstance(kClass, nullptr, CLSCTX_INPROC_SERVER, kThing, reinterpret_cast<void**>(&thing)))
+            << c.library;
+        EXPECT_EQ(c.answer == S_OK, thing != nullptr) << c.library;
+        CoRevokeClassObject(kClass);
+    }
+    CRegKey classes;
+    ASSERT_TRUE(classes.Open(HKEY_CLASSES_ROOT, "CLSID"));
+    EXPECT_TRUE(classes.RecurseDeleteKey(std::string(kClass.ToString()).c_str()));
+}
+
 } // namespace

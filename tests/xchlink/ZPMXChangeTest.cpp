@@ -153,7 +153,8 @@ TEST(ZPMXChange, TheProgramRegistersTheLibraryOrAtLeastItsClassForTheRun)
 }
 
 // At its start the program registers the link beside it, unless the class
-// registry names a library that is there.
+// registry names a library that is there; either way its run makes its
+// links from the library beside it, and from the registry's once it ends.
 TEST(ZPMXChange, TheProgramRegistersTheLinkBesideItUnlessTheRegistryNamesOneThatIsThere)
 {
     ASSERT_TRUE(InitWidgetLayer());
@@ -178,8 +179,17 @@ TEST(ZPMXChange, TheProgramRegistersTheLinkBesideItUnlessTheRegistryNamesOneThat
         std::filesystem::create_symlink(built, run.Folder() / "xchlink.so", error);
         ASSERT_FALSE(error) << error.message();
         ASSERT_TRUE(run.Start());
-        EXPECT_EQ(c.after, std::string(GetRegisteredServerPath(CLSID_ZPMXChange)))
-            << (c.registered ? c.registered : "none");
+        const char* named = c.registered ? c.registered : "none";
+        EXPECT_EQ(c.after, std::string(GetRegisteredServerPath(CLSID_ZPMXChange))) << named;
+        // The tool the registry may name is no component library.
+        auto created = [] {
+            CComPtr<IZPMXChange> link;
+            return CoCreateInstance(CLSID_ZPMXChange, nullptr, CLSCTX_INPROC_SERVER, IID_IZPMXChange,
+                                    reinterpret_cast<void**>(&link));
+        };
+        EXPECT_EQ(S_OK, created()) << named;
+        run.Stop();
+        EXPECT_EQ(c.after == built ? S_OK : REGDB_E_CLASSNOTREG, created()) << named;
     }
     EXPECT_EQ(S_OK, DllUnregisterServer());
 }

@@ -101,17 +101,22 @@ std::function<void()>& startupTipHandler()
     return h;
 }
 
-// The tag-server link beside the program registers itself, unless the
-// class registry names a link library that exists.
-void CZPWinAppRegisterLink(const CString& programPath)
+// The tag-server link beside the program is the one this run uses: it
+// binds to the program's own symbols, so another build's or another
+// installation's link, which the class registry may name, could not be
+// trusted to match them. It registers itself in the class registry too,
+// unless the registry names a link library that exists. True when the
+// link beside the program was registered for this run.
+bool CZPWinAppRegisterLink(const CString& programPath)
 {
     std::error_code error;
-    const CString registered = GetRegisteredServerPath(CLSID_ZPMXChange);
-    if (!registered.IsEmpty() && std::filesystem::exists(registered.c_str(), error))
-        return;
     const std::filesystem::path beside = std::filesystem::path(programPath.c_str()).parent_path() / "xchlink.so";
-    if (std::filesystem::exists(beside, error))
+    if (!std::filesystem::exists(beside, error))
+        return false;
+    const CString registered = GetRegisteredServerPath(CLSID_ZPMXChange);
+    if (registered.IsEmpty() || !std::filesystem::exists(registered.c_str(), error))
         RegisterServerLibrary(beside.string().c_str(), CLSID_ZPMXChange);
+    return CoRegisterClassLibrary(CLSID_ZPMXChange, beside.string().c_str()) == S_OK;
 }
 
 // The help file of a program or language pack: its name with ".hlp" in
@@ -250,7 +255,7 @@ BOOL CZPWinApp::InitInstance()
         return FALSE;
     SetMain(m_pMain);
     InstallServices();
-    CZPWinAppRegisterLink(GetProgramPath());
+    m_ownLink = CZPWinAppRegisterLink(GetProgramPath());
 
     // 11. Recent files and the object clipboard's format.
     LoadStdProfileSettings(4);
@@ -500,6 +505,9 @@ void CZPWinApp::UninstallServices()
     UninstallBlockDiagramServices();
     SetTestViewFinder(nullptr);
     SetVerifyErrorsDialog(nullptr);
+    if (m_ownLink)
+        CoRevokeClassObject(CLSID_ZPMXChange);
+    m_ownLink = false;
     if (!m_services)
         return;
     SetDocModifiedHandler(nullptr);

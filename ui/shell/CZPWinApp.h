@@ -154,6 +154,8 @@ private:
     std::unique_ptr<CShellServices> m_services;
     std::unique_ptr<CShellNamingServices> m_namingServices;
     std::unique_ptr<ShellRenderModel> m_renderModel;
+    // The tag-server link beside the program is registered for this run.
+    bool m_ownLink = false;
     std::unique_ptr<ShellPanelModel> m_panelModel;
     std::unique_ptr<ScreenDrawing> m_drawing;
     std::unique_ptr<ShellTerminalRendering> m_rendering;
