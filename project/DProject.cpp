@@ -77,6 +77,13 @@ void replacePart(Part*& part, DBase* parent)
     part->SetParent(parent);
 }
 
+// The terminal whose defaults the parts made meanwhile take.
+struct TerminalScope {
+    ::Terminal* previous;
+    explicit TerminalScope(::Terminal* t) : previous(SetCurrentTerminal(t)) {}
+    ~TerminalScope() { SetCurrentTerminal(previous); }
+};
+
 } // namespace
 
 const ProgramIdentity& GetProgramIdentity()
@@ -295,26 +302,30 @@ void DProject::SetDefaults()
     m_converting = 0;
 }
 
+void DProject::MakeModelParts()
+{
+    TerminalScope scope(m_pTerminal);
+    delete m_pSetup;
+    m_pSetup = nullptr;
+    std::unique_ptr<DBase> setup = CreateObjectByTypeId(kKindSetup);
+    if (auto* made = dynamic_cast<DSetup*>(setup.get())) {
+        setup.release();
+        made->SetParent(this);
+        m_pSetup = made;
+    }
+    replacePart(m_pPassword, this);
+    // The key-field default is the terminal's.
+    replacePart(m_pBlockDiagramSettings, this);
+}
+
 int DProject::CreateContents(int blockFlag)
 {
     delete m_pLangTool;
     m_pLangTool = new CLangTool(this);
+    MakeModelParts();
     {
-        // The setup and the block list are made for this project's terminal.
-        struct TerminalScope {
-            ::Terminal* previous;
-            explicit TerminalScope(::Terminal* t) : previous(SetCurrentTerminal(t)) {}
-            ~TerminalScope() { SetCurrentTerminal(previous); }
-        } scope(m_pTerminal);
-        delete m_pSetup;
-        m_pSetup = nullptr;
-        std::unique_ptr<DBase> setup = CreateObjectByTypeId(kKindSetup);
-        if (auto* made = dynamic_cast<DSetup*>(setup.get())) {
-            setup.release();
-            made->SetParent(this);
-            m_pSetup = made;
-        }
-        replacePart(m_pPassword, this);
+        // The block list is made for this project's terminal.
+        TerminalScope scope(m_pTerminal);
         delete m_pBlockContainer;
         m_pBlockContainer = new DBlockContainer(blockFlag);
         m_pBlockContainer->SetParent(this);
@@ -355,15 +366,6 @@ int DProject::CreateContents(int blockFlag)
         made.release();
         page->SetParent(this);
         m_pPrinterSetup = page;
-    }
-    {
-        // The key-field default is the terminal's.
-        struct TerminalScope {
-            ::Terminal* previous;
-            explicit TerminalScope(::Terminal* t) : previous(SetCurrentTerminal(t)) {}
-            ~TerminalScope() { SetCurrentTerminal(previous); }
-        } scope(m_pTerminal);
-        replacePart(m_pBlockDiagramSettings, this);
     }
     replacePart(m_pTextStripContainer, this);
     // Parts are made by the object type registry, like those read from a

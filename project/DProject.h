@@ -186,6 +186,9 @@ public:
     // Creates the owned parts; with blockFlag set the block list gets no
     // block 0.
     int CreateContents(int blockFlag);
+    // Makes afresh the parts whose defaults are the terminal's: the setup,
+    // the passwords and the block diagram's settings.
+    void MakeModelParts();
     DProject& Assign(const DProject& source);
     int Compare(DProject& other);
 

@@ -400,6 +400,9 @@ int DProject::ReadText(TextArchive& ar)
         return 0;
     }
     SetTerminal(terminal.release(), 1);
+    // The parts the file does not hold are a new project's of its model,
+    // not of the model this project was made for.
+    MakeModelParts();
     BindDriversFromFields();
 
     if (result)

@@ -12,6 +12,7 @@
 #include "drivers/PLCDriver.h"
 #include "platform/base/Exceptions.h"
 #include "platform/base/File.h"
+#include "platform/base/Profile.h"
 #include "project/DAlarmContainer.h"
 #include "project/DBlock.h"
 #include "project/DBlockContainer.h"
@@ -35,6 +36,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <csignal>
 #include <cstring>
 #include <filesystem>
@@ -689,6 +691,50 @@ TEST_F(ProjectFileTest, AFileCutShortIsToldFromAWholeOne)
     const fs::path path = File("older.zpa");
     WriteText(path, older);
     EXPECT_EQ(ProjectFileStr(Load(path)->GetLoadDamage()), "");
+}
+
+// The parts a file does not hold (an older program wrote fewer, a file cut
+// short lost some) are those of a new project of the file's model, whatever
+// model the program would make a new project for: saved and opened again,
+// the project is the same.
+TEST_F(ProjectFileTest, APartTheFileLacksIsANewOneOfTheFilesModel)
+{
+    user_.TolerateMessages();
+    // A new project would be of a text model; the file is of a model as the
+    // program has it (this test's model of the environment is a stand-in).
+    WriteProfileString("General", "Terminal", "VOXK50_100");
+    std::string whole = ReadText(fs::path(PNF_FIXTURE_DIR) / "project" / "all_kinds.zpa");
+    whole.replace(whole.find("\nTerminal=VOXK700_100\n"), 22, "\nTerminal=VOXK700_110\n");
+    auto before = [&](const char* text) {
+        const size_t at = whole.find(text);
+        EXPECT_NE(at, std::string::npos) << text;
+        return at == std::string::npos ? whole.size() : at + 1;
+    };
+    struct Case {
+        const char* where;
+        size_t cut;
+    };
+    const Case cases[] = {
+        {"the project's own lines alone", before("\n\n    [[")},
+        {"before the block list", before("\n\n    [[BlockContainer]]")},
+        {"before the last part", before("\n\n    [[LoggerContainer]]")},
+    };
+    for (const Case& c : cases) {
+        WriteText(File("cut.zpa"), whole.substr(0, c.cut));
+        auto project = Load(File("cut.zpa"));
+        ASSERT_EQ(PROJECT_SAVED, project->SaveToFile(File("first.zpa").string().c_str())) << c.where;
+        project.reset();
+        SetCurrentProject(nullptr);
+        const std::string first = ReadText(File("first.zpa"));
+        EXPECT_NE(first.find("No=990\n        Name=Alarms\n"), std::string::npos) << c.where;
+        ASSERT_EQ(PROJECT_SAVED, Load(File("first.zpa"))->SaveToFile(File("second.zpa").string().c_str())) << c.where;
+        const std::string second = ReadText(File("second.zpa"));
+        if (first != second) {
+            const auto [a, b] = std::mismatch(first.begin(), first.end(), second.begin(), second.end());
+            ADD_FAILURE() << c.where << ": saved again, the project differs from \""
+                          << first.substr(first.rfind('\n', a - first.begin()) + 1, 80) << "\" on";
+        }
+    }
 }
 
 TEST_F(ProjectFileTest, ASavedTransferPasswordStaysInTheProjectAndNowhereElse)
