@@ -112,6 +112,10 @@ int DProject::BindDrivers(int load)
                                                      uint32_t(plcPort->m_ThisNode.GetValue()));
             }
         }
+        // The selection so made may conflict on this model, as one read
+        // from a file may: it is settled the same way.
+        if (selection && selection->GetSetupEncoder())
+            selection->AssignPort(nullptr, 0);
         // 4. The naming texts.
         if (PLCDriver* driver = GetDriver(1))
             driver->BWC_SetMelsecIONaming(m_IONaming.GetString());

@@ -695,9 +695,11 @@ TEST_F(ProjectFileTest, AFileCutShortIsToldFromAWholeOne)
 
 // The parts a file does not hold (an older program wrote fewer, a file cut
 // short lost some) are those of a new project of the file's model, whatever
-// model the program would make a new project for: saved and opened again,
-// the project is the same.
-TEST_F(ProjectFileTest, APartTheFileLacksIsANewOneOfTheFilesModel)
+// model the program would make a new project for, and a file of an older
+// program, which kept its controller settings in its setup, has them
+// settled on the model's ports: saved and opened again, the project is the
+// same.
+TEST_F(ProjectFileTest, AFileOpenedSavedAndOpenedAgainIsTheSame)
 {
     user_.TolerateMessages();
     // A new project would be of a text model; the file is of a model as the
@@ -708,19 +710,22 @@ TEST_F(ProjectFileTest, APartTheFileLacksIsANewOneOfTheFilesModel)
     auto before = [&](const char* text) {
         const size_t at = whole.find(text);
         EXPECT_NE(at, std::string::npos) << text;
-        return at == std::string::npos ? whole.size() : at + 1;
+        return whole.substr(0, at == std::string::npos ? whole.size() : at + 1);
     };
+    std::string older = whole;
+    older.replace(older.find("\nSupportsLoadable=TRUE\n"), 23, "\nSupportsLoadable=FALSE\n");
     struct Case {
         const char* where;
-        size_t cut;
+        std::string text;
     };
     const Case cases[] = {
         {"the project's own lines alone", before("\n\n    [[")},
         {"before the block list", before("\n\n    [[BlockContainer]]")},
         {"before the last part", before("\n\n    [[LoggerContainer]]")},
+        {"an older program's", older},
     };
     for (const Case& c : cases) {
-        WriteText(File("cut.zpa"), whole.substr(0, c.cut));
+        WriteText(File("cut.zpa"), c.text);
         auto project = Load(File("cut.zpa"));
         ASSERT_EQ(PROJECT_SAVED, project->SaveToFile(File("first.zpa").string().c_str())) << c.where;
         project.reset();
