@@ -316,6 +316,15 @@ void DProject::MakeModelParts()
     replacePart(m_pPassword, this);
     // The key-field default is the terminal's.
     replacePart(m_pBlockDiagramSettings, this);
+    // A block list holds the model's system blocks and a Main block of the
+    // model's kind; one made afresh keeps the shape it had: with or without
+    // its Main block, or emptied.
+    if (m_pBlockContainer && m_pBlockContainer->GetCount() > 0) {
+        const int noMainBlock = m_pBlockContainer->FindBlock(0) ? 0 : 1;
+        delete m_pBlockContainer;
+        m_pBlockContainer = new DBlockContainer(noMainBlock);
+        m_pBlockContainer->SetParent(this);
+    }
 }
 
 int DProject::CreateContents(int blockFlag)

@@ -187,7 +187,7 @@ public:
     // block 0.
     int CreateContents(int blockFlag);
     // Makes afresh the parts whose defaults are the terminal's: the setup,
-    // the passwords and the block diagram's settings.
+    // the passwords, the block diagram's settings and the block list.
     void MakeModelParts();
     DProject& Assign(const DProject& source);
     int Compare(DProject& other);

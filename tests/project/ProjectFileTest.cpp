@@ -719,6 +719,7 @@ TEST_F(ProjectFileTest, AFileOpenedSavedAndOpenedAgainIsTheSame)
         std::string text;
     };
     const Case cases[] = {
+        {"the model alone", "[Project]\nProductVersion=1.0.0\nTerminal=VOXK700_110\n"},
         {"the project's own lines alone", before("\n\n    [[")},
         {"before the block list", before("\n\n    [[BlockContainer]]")},
         {"before the last part", before("\n\n    [[LoggerContainer]]")},
@@ -732,6 +733,14 @@ TEST_F(ProjectFileTest, AFileOpenedSavedAndOpenedAgainIsTheSame)
         SetCurrentProject(nullptr);
         const std::string first = ReadText(File("first.zpa"));
         EXPECT_NE(first.find("No=990\n        Name=Alarms\n"), std::string::npos) << c.where;
+        // Without a block list of its own, the file's Main block is a new
+        // project's: a graphic one on this model.
+        if (c.text.find("[[BlockContainer]]") == std::string::npos) {
+            const size_t list = first.find("\n    [[BlockContainer]]\n");
+            const size_t block = first.find("[[[", list);
+            EXPECT_EQ("[[[GraphicBlock]]]", first.substr(block, 18)) << c.where;
+            EXPECT_EQ(first.find("No=", block), first.find("No=0\n", block)) << c.where;
+        }
         ASSERT_EQ(PROJECT_SAVED, Load(File("first.zpa"))->SaveToFile(File("second.zpa").string().c_str())) << c.where;
         const std::string second = ReadText(File("second.zpa"));
         if (first != second) {
