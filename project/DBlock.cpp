@@ -246,6 +246,22 @@ void DBlock::CopyHeaderFrom(const DBlock* source)
     ReportSizeChange(oldSize);
 }
 
+void DBlock::ClearStatusOptionsNotTaken(TOBlock* encoder)
+{
+    if (!encoder)
+        return;
+    unsigned status = unsigned(m_StatusWord.GetValue());
+    for (int option = 1; option <= 9; ++option) {
+        int type = 0;
+        const unsigned mask = unsigned(encoder->GetStatusOptionBit(option, GetNo(), type));
+        if ((status & mask) && !encoder->IsStatusOptionAllowed(type, GetNo()))
+            status &= ~mask;
+    }
+    m_StatusWord.SetValue(int(status & 0xFFFF));
+}
+
+void DBlock::ClearStatusOptionsNotTaken() { ClearStatusOptionsNotTaken(GetHeaderEncoder()); }
+
 // ----- comparison
 
 int DBlock::CompareHeader(const DBlock* other, bool report)

@@ -564,6 +564,9 @@ int DBlockContainer::CheckBlocks(int remove, const std::function<void(DBlock*)>*
             } else {
                 fresh->CopyHeaderFrom(old);
             }
+            // The header taken over holds only what the model takes.
+            if (!fresh->IsSystemBlock())
+                fresh->ClearStatusOptionsNotTaken();
         }
         old->SetParent(nullptr);
         delete old;

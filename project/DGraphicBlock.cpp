@@ -440,17 +440,7 @@ int DGraphicBlock::RemoveUnsupported(int remove)
     if (!remove)
         return DBlock::RemoveUnsupported(0) || reorder ? 1 : 0;
 
-    // Status options the model does not take for this block are cleared.
-    if (TOBlock* e = GetCurrentGraphicBlockEncoder()) {
-        unsigned status = unsigned(m_StatusWord.GetValue());
-        for (int option = 1; option <= 9; ++option) {
-            int type = 0;
-            const unsigned mask = unsigned(e->GetStatusOptionBit(option, GetNo(), type));
-            if ((status & mask) && !e->IsStatusOptionAllowed(type, GetNo()))
-                status &= ~mask;
-        }
-        m_StatusWord.SetValue(int(status & 0xFFFF));
-    }
+    ClearStatusOptionsNotTaken(GetCurrentGraphicBlockEncoder());
 
     int result = ConvertKeyObjects();
 

@@ -1143,15 +1143,7 @@ int DTextBlock::RemoveUnsupported(int remove)
         }
     }
 
-    // Status options the model does not take for this block are cleared.
-    unsigned status = unsigned(m_StatusWord.GetValue());
-    for (int option = 1; option <= 9; ++option) {
-        int type = 0;
-        const unsigned mask = unsigned(e->GetStatusOptionBit(option, GetNo(), type));
-        if ((status & mask) && !e->IsStatusOptionAllowed(type, GetNo()))
-            status &= ~mask;
-    }
-    m_StatusWord.SetValue(int(status & 0xFFFF));
+    ClearStatusOptionsNotTaken(e);
     return result;
 }
 

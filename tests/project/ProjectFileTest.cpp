@@ -714,6 +714,12 @@ TEST_F(ProjectFileTest, AFileOpenedSavedAndOpenedAgainIsTheSame)
     };
     std::string older = whole;
     older.replace(older.find("\nSupportsLoadable=TRUE\n"), 23, "\nSupportsLoadable=FALSE\n");
+    // The file's alarm block is a system block, which this model has as a
+    // graphic one: the new block takes its header, with an option of a
+    // system block's status that a graphic alarm block does not take.
+    std::string header = whole;
+    const size_t alarms = header.find("No=990\n        Name=Alarms\n");
+    header.replace(header.find("StatusWord=0\n", alarms), 13, "StatusWord=5\n");
     struct Case {
         const char* where;
         std::string text;
@@ -724,6 +730,7 @@ TEST_F(ProjectFileTest, AFileOpenedSavedAndOpenedAgainIsTheSame)
         {"before the block list", before("\n\n    [[BlockContainer]]")},
         {"before the last part", before("\n\n    [[LoggerContainer]]")},
         {"an older program's", older},
+        {"with a status option the model does not take", header},
     };
     for (const Case& c : cases) {
         WriteText(File("cut.zpa"), c.text);
