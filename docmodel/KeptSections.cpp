@@ -119,7 +119,11 @@ int KeptSections::WriteSection(TextArchive& ar, int index) const
     const int delta = ar.GetLevel() + 1 - section.level;
     ar.WriteEmptyLine();
     for (const std::string& line : section.lines)
-        ar.WriteLine(delta == 0 ? line.c_str() : shifted(line, delta).c_str());
+        // The line's bytes as read, whatever they hold.
+        if (delta == 0)
+            ar.WriteLine(std::string_view(line));
+        else
+            ar.WriteLine(std::string_view(shifted(line, delta)));
     return 1;
 }
 

@@ -170,6 +170,13 @@ int TextArchive::WriteLine(const char* text)
     return 1;
 }
 
+int TextArchive::WriteLine(std::string_view text)
+{
+    put(text.data(), text.size());
+    put("\n", 1);
+    return 1;
+}
+
 int TextArchive::WriteIndentedLine(int count, const char* text)
 {
     indent(count);

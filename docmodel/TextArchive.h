@@ -56,6 +56,8 @@ public:
     // ----- writing (each returns 1)
     // A line as it stands (header lines, kept sections): no blanking.
     int WriteLine(const char* text);
+    // The line's bytes as they are, a zero byte among them included.
+    int WriteLine(std::string_view text);
     int WriteIndentedLine(int count, const char* text);
     int WriteEmptyLine();
     int WriteSection(const char* keyword);

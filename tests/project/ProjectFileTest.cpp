@@ -372,6 +372,8 @@ std::string WithUnreadableSections(const std::string& golden)
     text += "\n    [[mxchange]]\n    Config_1=abc\n\n    [[Gizmo]]\n    Size=3\n"
             "\n    [[Future]]\n    Key=a = b\n\n        [[[Part]]]\n        Key=2\n        Free text line\n"
             "\n    [[Project]]\n    Uid=intruder\n";
+    // A line of a kept part may hold any byte, a zero byte too.
+    text.replace(text.find("Free text line"), 14, std::string("Free text\0line", 14));
     return text;
 }
 
