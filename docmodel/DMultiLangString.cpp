@@ -467,11 +467,17 @@ bool needsAtEscape(const char* text)
 
 int DMultiLangString::WriteText(TextArchive& ar, int arrayIndex) const
 {
-    const CString text = GetIndexText();
+    CString text = GetIndexText();
+    // In text-library mode the file holds the reference. A text without an
+    // entry (read from a file written outside that mode and not edited
+    // since) has no reference: it keeps its own text, which an empty line
+    // would lose.
+    if (m_value.m_libIndex == 0 && text.IsEmpty())
+        text = m_value.m_text;
     // Outside text-library mode the file holds the own text: one that
     // looks like a reference but is none (a typed "@12") is marked plain;
     // a reference read from a file is written back as it stood.
-    if (!libraryMode(GetDocumentContext()) && m_value.m_libIndex == 0 && needsAtEscape(text.c_str())) {
+    if (m_value.m_libIndex == 0 && needsAtEscape(text.c_str())) {
         const CString marked = CString("\\") + text;
         return ar.WriteString(GetKeyword(), marked, arrayIndex);
     }

@@ -760,6 +760,28 @@ TEST_F(ProjectFileTest, AFileOpenedSavedAndOpenedAgainIsTheSame)
     }
 }
 
+// A file written without text-library references, opened for a model
+// whose texts are library entries: a text that has no entry yet keeps its
+// own text through a save and another open.
+TEST_F(ProjectFileTest, ATextWithoutALibraryEntryIsSavedWithItsOwnText)
+{
+    user_.TolerateMessages();
+    std::string text = ReadText(fs::path(PNF_FIXTURE_DIR) / "project" / "all_kinds.zpa");
+    text.replace(text.find("\nTerminal=VOXK700_100\n"), 22, "\nTerminal=VOXK700_600\n");
+    ASSERT_NE(text.find("\n        Enable=TRUE\n"), std::string::npos); // the project's languages are on
+    WriteText(File("plain.zpa"), text);
+    for (const char* path : {"plain.zpa", "first.zpa"}) {
+        auto project = Load(File(path));
+        const fs::path out = File(std::string(path) == "plain.zpa" ? "first.zpa" : "second.zpa");
+        ASSERT_EQ(PROJECT_SAVED, project->SaveToFile(out.string().c_str()));
+        project.reset();
+        SetCurrentProject(nullptr);
+        const std::string saved = ReadText(out);
+        for (const char* line : {" TextOn=RUNNING\n", " TextOff=STOP\n", " Text_0=OFF\n", " Text_7=ALARM\n"})
+            EXPECT_NE(saved.find(line), std::string::npos) << out << ":" << line;
+    }
+}
+
 TEST_F(ProjectFileTest, ASavedTransferPasswordStaysInTheProjectAndNowhereElse)
 {
     auto project = env_.NewProject();
