@@ -155,6 +155,15 @@ CString DMultiLangString::GetIndexText() const
     return CString(CFormat("@%u", unsigned(m_value.m_libIndex)).c_str());
 }
 
+bool DMultiLangString::IsOwnFileText() const { return m_value.m_libIndex == 0 || !libraryMode(GetDocumentContext()); }
+
+CString DMultiLangString::GetFileText() const
+{
+    if (m_value.m_libIndex == 0 && libraryMode(GetDocumentContext()))
+        return m_value.m_text;
+    return GetIndexText();
+}
+
 int DMultiLangString::GetTextLength() const
 {
     DocumentContext* c = GetDocumentContext();
@@ -467,16 +476,10 @@ bool needsAtEscape(const char* text)
 
 int DMultiLangString::WriteText(TextArchive& ar, int arrayIndex) const
 {
-    CString text = GetIndexText();
-    // In text-library mode the file holds the reference. A text without an
-    // entry (read from a file written outside that mode and not edited
-    // since) has no reference: it keeps its own text, which an empty line
-    // would lose.
-    if (m_value.m_libIndex == 0 && text.IsEmpty())
-        text = m_value.m_text;
-    // Outside text-library mode the file holds the own text: one that
-    // looks like a reference but is none (a typed "@12") is marked plain;
-    // a reference read from a file is written back as it stood.
+    const CString text = GetFileText();
+    // An own text that looks like a reference but is none (a typed "@12")
+    // is marked plain; a reference read from a file is written back as it
+    // stood.
     if (m_value.m_libIndex == 0 && needsAtEscape(text.c_str())) {
         const CString marked = CString("\\") + text;
         return ar.WriteString(GetKeyword(), marked, arrayIndex);

@@ -66,8 +66,8 @@ public:
     // 1015 and 0 when the field has a maximum length and the text is longer.
     int IsValidText(const char* text) const override;
     int IsValid() const override;
-    // One key line with the file form (GetIndexText). Outside text-library
-    // mode an own text that would read back as a reference ("@12", "@0")
+    // One key line with the file form (GetFileText). An own text that
+    // would read back as a reference ("@12", "@0")
     // gets a backslash in front, which the read takes away again: the text
     // comes back as it was, with no library entry. An unmarked "@12" still
     // reads as entry 12.
@@ -91,6 +91,13 @@ public:
     // The file form: "@n" (or the empty text for index 0) in text-library
     // mode, the own text otherwise.
     virtual CString GetIndexText() const;
+    // What a project file holds: the file form, except that a text without
+    // a library entry in text-library mode (read from a file written
+    // outside that mode, not edited since) holds its own text, which the
+    // empty text would lose. IsOwnFileText tells that the file holds an
+    // own text, which the writer marks when it would read as a reference.
+    CString GetFileText() const;
+    bool IsOwnFileText() const;
     // Takes the text of any text field.
     virtual void AssignFromText(const DDataField& field, int keep);
     virtual void SetChar(char c, int keep);

@@ -122,10 +122,9 @@ int DTxStaticString::WriteFields(TextArchive& ar)
     // The file form: the own text, or "@n" for a library entry. An own
     // text that would read back as a reference ("@12", "@0") starts with
     // an escaped at sign, which marks it as plain text.
-    const CString text = m_Text.GetIndexText();
+    const CString text = m_Text.GetFileText();
     const int n = text.GetLength();
-    DocumentContext* c = GetDocumentContext();
-    const bool plain = !(c && c->IsTextLibraryMode()) && DMultiLangString::ReadsAsReference(text, std::min(48, n));
+    const bool plain = m_Text.IsOwnFileText() && DMultiLangString::ReadsAsReference(text, std::min(48, n));
     for (int at = 0; at < n; at += 48) {
         std::string piece = quotedPiece(text.c_str() + at, std::min(48, n - at));
         if (at == 0 && plain)
@@ -501,7 +500,7 @@ int DTxStaticChar::WriteFields(TextArchive& ar)
     if (!DTxObject::WriteFields(ar))
         return 0;
     // An at sign stands for the whole file form (a library reference).
-    const CString text = m_Text.GetIndexText();
+    const CString text = m_Text.GetFileText();
     CString value;
     if (!text.IsEmpty())
         value = text[0] == '@' ? text : DMultiLangString::EscapeText(text, 1);

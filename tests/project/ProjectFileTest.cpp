@@ -761,8 +761,9 @@ TEST_F(ProjectFileTest, AFileOpenedSavedAndOpenedAgainIsTheSame)
 }
 
 // A file written without text-library references, opened for a model
-// whose texts are library entries: a text that has no entry yet keeps its
-// own text through a save and another open.
+// whose texts are library entries: a text that has no entry yet, of a
+// text field or a static text, keeps its own text through a save and
+// another open.
 TEST_F(ProjectFileTest, ATextWithoutALibraryEntryIsSavedWithItsOwnText)
 {
     user_.TolerateMessages();
@@ -777,7 +778,8 @@ TEST_F(ProjectFileTest, ATextWithoutALibraryEntryIsSavedWithItsOwnText)
         project.reset();
         SetCurrentProject(nullptr);
         const std::string saved = ReadText(out);
-        for (const char* line : {" TextOn=RUNNING\n", " TextOff=STOP\n", " Text_0=OFF\n", " Text_7=ALARM\n"})
+        for (const char* line : {" TextOn=RUNNING\n", " TextOff=STOP\n", " Text_0=OFF\n", " Text_7=ALARM\n",
+                                 " Text=\"first\\rsecond\\r\\rfourth\"\n"})
             EXPECT_NE(saved.find(line), std::string::npos) << out << ":" << line;
     }
 }
