@@ -136,17 +136,21 @@ void DGrObject::SetRect(const DRect& r)
         GetDrawRect(d);
     }
 
-    // Move the drawing inside the display; every test uses d as it was.
-    // The object moves by what its drawing overlaps the edge, so a kind
-    // that draws left of (above) its position also ends up inside.
-    if (d.right >= W)
-        SetX(GetX() - (d.right - (W - 1)));
-    if (d.left < 0)
-        SetX(GetX() - d.left);
-    if (d.bottom >= H)
-        SetY(GetY() - (d.bottom - (H - 1)));
-    if (d.top < 0)
-        SetY(GetY() - d.top);
+    // Move the drawing inside the display. The object moves by what its
+    // drawing overlaps the edge, so a kind that draws left of (above) its
+    // position also ends up inside. A drawing wider (higher) than the
+    // display keeps its left (top) edge on the display's: placed by its
+    // right edge, the next placement would move it back, at every open.
+    const auto into = [](int low, int high, int limit) {
+        int shift = high >= limit ? (limit - 1) - high : 0;
+        if (low + shift < 0)
+            shift = -low;
+        return shift;
+    };
+    if (const int dx = into(d.left, d.right, W))
+        SetX(GetX() + dx);
+    if (const int dy = into(d.top, d.bottom, H))
+        SetY(GetY() + dy);
     FollowRect();
 }
 

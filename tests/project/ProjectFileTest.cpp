@@ -722,6 +722,9 @@ TEST_F(ProjectFileTest, AFileOpenedSavedAndOpenedAgainIsTheSame)
     std::string header = whole;
     const size_t alarms = header.find("No=990\n        Name=Alarms\n");
     header.replace(header.find("StatusWord=0\n", alarms), 13, "StatusWord=5\n");
+    // The system monitor draws wider than a portrait model's display.
+    std::string portrait = whole;
+    portrait.replace(portrait.find("\nTerminal=VOXK700_110\n"), 22, "\nTerminal=VOXK610PORTRAIT_600\n");
     struct Case {
         const char* where;
         std::string text;
@@ -733,6 +736,7 @@ TEST_F(ProjectFileTest, AFileOpenedSavedAndOpenedAgainIsTheSame)
         {"before the last part", before("\n\n    [[LoggerContainer]]")},
         {"an older program's", older},
         {"with a status option the model does not take", header},
+        {"a drawing wider than a portrait display", portrait},
     };
     for (const Case& c : cases) {
         WriteText(File("cut.zpa"), c.text);
