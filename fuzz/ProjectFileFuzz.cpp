@@ -57,9 +57,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             }
             const std::string first = ReadWhole(saved), second = ReadWhole(again);
             if (first != second) {
-                size_t at = 0;
-                while (at < first.size() && at < second.size() && first[at] == second[at])
-                    ++at;
+                const size_t at = size_t(std::mismatch(first.begin(), first.end(), second.begin(), second.end()).first -
+                                         first.begin());
                 const size_t line = first.rfind('\n', at) == std::string::npos ? 0 : first.rfind('\n', at) + 1;
                 std::fprintf(stderr, "saved again, the project differs at byte %zu:\n%.200s\n---\n%.200s\n", at,
                              first.c_str() + line, second.c_str() + std::min(line, second.size()));

@@ -246,8 +246,9 @@ void DBlock::CopyHeaderFrom(const DBlock* source)
     ReportSizeChange(oldSize);
 }
 
-void DBlock::ClearStatusOptionsNotTaken(TOBlock* encoder)
+void DBlock::ClearStatusOptionsNotTaken()
 {
+    TOBlock* encoder = GetHeaderEncoder();
     if (!encoder)
         return;
     unsigned status = unsigned(m_StatusWord.GetValue());
@@ -259,8 +260,6 @@ void DBlock::ClearStatusOptionsNotTaken(TOBlock* encoder)
     }
     m_StatusWord.SetValue(int(status & 0xFFFF));
 }
-
-void DBlock::ClearStatusOptionsNotTaken() { ClearStatusOptionsNotTaken(GetHeaderEncoder()); }
 
 // ----- comparison
 

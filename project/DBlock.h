@@ -123,9 +123,8 @@ public:
     // Fields, local keys and key field; keeps the number and the objects.
     virtual void CopyHeaderFrom(const DBlock* source);
     // Clears the status options the model does not take for this block,
-    // by the encoder of its kind (or the one given).
+    // by the encoder of its kind.
     void ClearStatusOptionsNotTaken();
-    void ClearStatusOptionsNotTaken(TOBlock* encoder);
     virtual int IsGraphicBlock() const { return 0; }
     virtual int IsTextBlock() const { return 0; }
     virtual int IsSystemBlock() const { return 0; }

@@ -440,7 +440,7 @@ int DGraphicBlock::RemoveUnsupported(int remove)
     if (!remove)
         return DBlock::RemoveUnsupported(0) || reorder ? 1 : 0;
 
-    ClearStatusOptionsNotTaken(GetCurrentGraphicBlockEncoder());
+    ClearStatusOptionsNotTaken();
 
     int result = ConvertKeyObjects();
 

@@ -331,11 +331,13 @@ int DProject::CreateContents(int blockFlag)
 {
     delete m_pLangTool;
     m_pLangTool = new CLangTool(this);
+    // The block list is made below, in the shape asked for.
+    delete m_pBlockContainer;
+    m_pBlockContainer = nullptr;
     MakeModelParts();
     {
         // The block list is made for this project's terminal.
         TerminalScope scope(m_pTerminal);
-        delete m_pBlockContainer;
         m_pBlockContainer = new DBlockContainer(blockFlag);
         m_pBlockContainer->SetParent(this);
         delete m_pAlarmContainer;

@@ -1143,7 +1143,7 @@ int DTextBlock::RemoveUnsupported(int remove)
         }
     }
 
-    ClearStatusOptionsNotTaken(e);
+    ClearStatusOptionsNotTaken();
     return result;
 }
 
