@@ -17,6 +17,7 @@
 #include "platform/base/ResourceStrings.h"
 #include "project/DMain.h"
 #include "project/DProject.h"
+#include "project/DTextLibrary.h"
 #include "project/Globals.h"
 #include "screenobjects/DTxStatic.h"
 #include "strings/content.h"
@@ -25,6 +26,9 @@
 #include "terminals/Terminal.h"
 
 #include <algorithm>
+#include <deque>
+#include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -822,6 +826,94 @@ bool DTextBlock::NormalizeAt(unsigned row, unsigned col, int flag)
     return !normalizer.failed;
 }
 
+namespace {
+
+DMultiLangString* staticTextOf(DBase* object)
+{
+    if (auto* s = dynamic_cast<DTxStaticString*>(object))
+        return &s->m_Text;
+    if (auto* c = dynamic_cast<DTxStaticChar*>(object))
+        return &c->m_Text;
+    return nullptr;
+}
+
+} // namespace
+
+// Breaking the static text into characters and joining it again gives
+// every piece on the way a library entry of its own (in text-library
+// mode). Taken before the break, this puts back afterwards what the texts
+// had: a text that comes out as it went in takes its entry back, and with
+// it its other languages, or stays an own text; the entries made for
+// pieces that no text holds at the end are deleted again.
+struct DTextBlock::KeptEntries {
+    DTextBlock& block;
+    DProject* project = nullptr;
+    std::vector<int> keys; // the library's entries before
+    // Each static text's entry (0: an own text) and own text, in list order.
+    std::vector<std::pair<uint32_t, CString>> texts;
+
+    explicit KeptEntries(DTextBlock& b) : block(b)
+    {
+        DProject* p = GetProject();
+        if (!p || !p->IsTextLibraryMode() || p->IsIndexDisplayMode() || p->UseUnicodeTexts() ||
+            !p->GetFirstLanguageTable())
+            return;
+        project = p;
+        keys = p->GetFirstLanguageTable()->GetKeys();
+        for (POSITION at = block.m_list.GetHeadPosition(); at; block.m_list.GetNext(at)) {
+            if (DMultiLangString* text = staticTextOf(textObject(block.m_list, at)))
+                texts.emplace_back(text->GetLibIndex(), text->GetLibIndex() ? CString() : text->GetText());
+        }
+    }
+
+    bool IsNew(uint32_t index) const { return index != 0 && !std::binary_search(keys.begin(), keys.end(), int(index)); }
+
+    bool EntryText(uint32_t index, CString& text) const
+    {
+        CStringW wide;
+        int unicode = 0;
+        return project->GetUserText(index, text, wide, unicode, -1) != 0;
+    }
+
+    void Restore()
+    {
+        if (!project || !project->GetFirstLanguageTable())
+            return;
+        // What each text held before, by the text it shows now (an entry
+        // the layout changed in place shows its new text).
+        std::map<std::string, std::deque<std::pair<uint32_t, CString>>> was;
+        for (const auto& [index, own] : texts) {
+            CString shown = own;
+            if (!index || EntryText(index, shown))
+                was[std::string(shown.c_str(), size_t(shown.GetLength()))].emplace_back(index, own);
+        }
+        std::set<uint32_t> held;
+        for (POSITION at = block.m_list.GetHeadPosition(); at; block.m_list.GetNext(at)) {
+            DTxObject* object = textObject(block.m_list, at);
+            DMultiLangString* text = staticTextOf(object);
+            if (!text)
+                continue;
+            const CString shown = text->GetText();
+            auto found = was.find(std::string(shown.c_str(), size_t(shown.GetLength())));
+            if (found != was.end() && !found->second.empty()) {
+                const auto [index, own] = found->second.front();
+                found->second.pop_front();
+                if (IsNew(text->GetLibIndex())) {
+                    if (index)
+                        text->SetLibIndex(index);
+                    else
+                        text->SetPlainText(own);
+                    object->ComputeSize(); // another language may be longer
+                }
+            }
+            held.insert(text->GetLibIndex());
+        }
+        for (int key : project->GetFirstLanguageTable()->GetKeys())
+            if (IsNew(uint32_t(key)) && !held.count(uint32_t(key)))
+                project->DeleteUserText(uint32_t(key), 0);
+    }
+};
+
 int DTextBlock::BreakIntoCharacters()
 {
     SettingsScope scope(1, 0);
@@ -933,10 +1025,12 @@ void DTextBlock::Reflow(unsigned width, unsigned* caretRow, unsigned* caretCol)
             }
         } else {
             // Wider: every character keeps its row and column.
+            KeptEntries entries(*this);
             BreakIntoCharacters();
             m_BlockWidth.SetValue(int(width));
             ClearObjectRef();
             AdjustAllText(1);
+            entries.Restore();
         }
         m_BlockWidth.SetValue(int(width));
         ClearObjectRef();
@@ -1125,10 +1219,12 @@ int DTextBlock::RemoveUnsupported(int remove)
         } else {
             // The model has unwrapped blocks only: the rows become lines.
             resetScreenSize();
+            KeptEntries entries(*this);
             BreakIntoCharacters();
             m_BlockWidth.SetValue(0);
             InsertLineBreaks();
             AdjustAllText(1);
+            entries.Restore();
             MarkLayoutChanged();
             result = 1;
         }

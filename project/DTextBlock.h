@@ -229,6 +229,7 @@ private:
     struct Normalizer;
     struct Anchor;
     struct Importer;
+    struct KeptEntries;
     DTxObject* TextAt(POSITION position) const;
     POSITION FindPositionFrom(unsigned row, unsigned col);
     // Adds a child before a position (at the end for none); answers its

@@ -16,6 +16,7 @@
 #include "project/DMain.h"
 #include "project/DProject.h"
 #include "project/DSetupMultiLanguage.h"
+#include "project/DTextBlock.h"
 #include "project/DTextLibrary.h"
 #include "project/Globals.h"
 #include "project/ShellServices.h"
@@ -585,6 +586,54 @@ TEST_F(LanguagePassesTest, LoadingAndSavingALanguageProjectAddsNoTexts)
     EXPECT_EQ(texts, LanguageTexts(second));
     EXPECT_EQ(texts, LanguageTexts(third));
     EXPECT_TRUE(second == third) << "a load and a save change nothing";
+}
+
+// Widening a text block breaks its static text into characters and joins
+// it again at the same cells. A text that comes out as it went in keeps
+// its library entry, and with it its other languages; an own text stays
+// one; the library gains no entries for the pieces.
+TEST_F(LanguagePassesTest, ATextBlockLaidOutAgainKeepsTheEntriesOfItsTexts)
+{
+    auto* block = new DTextBlock(12);
+    block->m_BlockWidth.SetValue(20);
+    project_.GetBlockContainer()->AddTail(block);
+    ASSERT_EQ(0, project_.AddUserLanguage(nullptr, "English"));
+    block->AddTail(new DTxStaticString("Temperature", 0, 2));
+    block->AddTail(new DTxStaticString("Pump", 1, 0));
+    auto* own = new DTxStaticString("", 2, 0);
+    own->m_Text.SetPlainText("Own text");
+    block->AddTail(own);
+    ASSERT_EQ(1, project_.AddUserLanguage(nullptr, "German"));
+    auto texts = [&] {
+        std::vector<std::pair<std::string, uint32_t>> out;
+        POSITION p = nullptr;
+        for (DBase* o = block->GetFirst(p); o; o = block->GetNext(p))
+            if (auto* s = dynamic_cast<DTxStaticString*>(o))
+                out.emplace_back(LanguageIndexStr(s->GetText()), s->m_Text.GetLibIndex());
+        return out;
+    };
+    const auto before = texts();
+    ASSERT_EQ(3u, before.size());
+    const uint32_t temperature = before[0].second;
+    ASSERT_NE(0u, temperature);
+    ASSERT_EQ(1, project_.SetUserText(temperature, "Temperatur", 1));
+    const auto set = texts();
+    const auto keys = project_.GetFirstLanguageTable()->GetKeys();
+    auto langText = [&](int slot, uint32_t index) {
+        CString text;
+        CStringW wide;
+        int unicode = 0;
+        project_.GetUserText(index, text, wide, unicode, slot);
+        return LanguageIndexStr(text);
+    };
+
+    block->SetBlockWidth(40);
+    EXPECT_EQ(set, texts());
+    EXPECT_EQ("Own text", set[2].first);
+    EXPECT_EQ(0u, set[2].second);
+    EXPECT_EQ("Temperature", langText(0, temperature));
+    EXPECT_EQ("Temperatur", langText(1, temperature));
+    EXPECT_EQ(keys, project_.GetFirstLanguageTable()->GetKeys()) << "no entries for the pieces";
 }
 
 // The section of a file that begins with the header, up to its blank line.

@@ -42,6 +42,8 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <regex>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -785,6 +787,20 @@ TEST_F(ProjectFileTest, ATextWithoutALibraryEntryIsSavedWithItsOwnText)
         for (const char* line : {" TextOn=RUNNING\n", " TextOff=STOP\n", " Text_0=OFF\n", " Text_7=ALARM\n",
                                  " Text=\"first\\rsecond\\r\\rfourth\"\n"})
             EXPECT_NE(saved.find(line), std::string::npos) << out << ":" << line;
+        // Laying the texts out for the model (its text blocks are lines)
+        // leaves no library entry that no text holds.
+        std::set<std::string> entries, held;
+        const std::regex entry("\\[Text language library text\\]\\]\\]\\]\n(?:[^\n]*\n)*? *No=([0-9]+)\n"),
+            reference("(?:=|=\")@([0-9]+)\"?\n");
+        for (std::sregex_iterator m(saved.begin(), saved.end(), entry), end; m != end; ++m)
+            entries.insert((*m)[1]);
+        for (std::sregex_iterator m(saved.begin(), saved.end(), reference), end; m != end; ++m)
+            held.insert((*m)[1]);
+        entries.erase("0");
+        entries.erase("1"); // the file's own entry, held by nothing of the fixture
+        EXPECT_FALSE(entries.empty()) << out;
+        for (const std::string& n : entries)
+            EXPECT_TRUE(held.count(n)) << out << ": entry " << n << " is held by no text";
     }
 }
 
