@@ -18,6 +18,7 @@
 #include "project/Globals.h"
 #include "screenobjects/DGrBases.h"
 #include "screenobjects/DGrGroup.h"
+#include "screenobjects/DGrStaticText.h"
 #include "screenobjects/DGrSymbols.h"
 #include "strings/content.h"
 #include "terminals/Hardware.h"
@@ -75,12 +76,18 @@ int DGraphicBlock::ReadText(TextArchive& ar)
     const int result = DBlock::ReadText(ar);
     if (!result)
         return result;
-    // Static texts without characters are left out.
+    // Static texts without characters are left out. A text whose library
+    // entry a language lacks counts no characters either, but it still
+    // refers to its text (the current language shows it, or shows it
+    // deleted): it stays.
     for (POSITION p = m_list.GetHeadPosition(); p;) {
         POSITION here = p;
         auto* child = static_cast<DBase*>(m_list.GetNext(p));
         auto* text = CachedCast<DGrDynText>(child);
-        if (child->GetTypeId() == kKindGrStaticText && text && text->GetCharCount() == 0)
+        if (child->GetTypeId() != kKindGrStaticText || !text || text->GetCharCount() != 0)
+            continue;
+        if (auto* staticText = dynamic_cast<DGrStaticText*>(child);
+            !staticText || staticText->m_Text.GetText().IsEmpty())
             DeleteAt(here);
     }
     return result;

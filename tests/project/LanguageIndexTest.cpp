@@ -459,14 +459,14 @@ protected:
         EXPECT_TRUE(loaded.LoadFromFile(scratch_.Path(from.c_str()).c_str()));
         return SavedFrom(loaded, to);
     }
-    static size_t LanguageTexts(const std::string& file)
+    static size_t Sections(const std::string& file, const std::string& header)
     {
         size_t n = 0;
-        for (size_t at = file.find("[Text language library text]"); at != std::string::npos;
-             at = file.find("[Text language library text]", at + 1))
+        for (size_t at = file.find(header); at != std::string::npos; at = file.find(header, at + 1))
             ++n;
         return n;
     }
+    static size_t LanguageTexts(const std::string& file) { return Sections(file, "[Text language library text]"); }
 
     ScratchFolder scratch_{"language-passes"};
     ScriptedUser user_;
@@ -689,4 +689,36 @@ TEST_F(LanguagePassesTest, ALoadOfALanguageProjectKeepsTheDatesOfTheFile)
         else
             EXPECT_TRUE(file == again) << "a load and a save change nothing";
     }
+}
+
+// A static text whose library entry one language lacks (a damaged file,
+// or a table cut short) still refers to its text: a load keeps it, and so
+// does the next save. A text empty in every language is left out.
+TEST_F(LanguagePassesTest, AStaticTextWhoseEntryALanguageLacksIsKept)
+{
+    ASSERT_EQ(0, project_.AddUserLanguage(nullptr, "English"));
+    auto* block = dynamic_cast<DGraphicBlock*>(project_.GetBlockContainer()->GetOrCreateBlock(5, 1));
+    ASSERT_NE(nullptr, block);
+    for (const char* given : {"Pump 1", "Tank", "Valve", ""}) {
+        auto* text = new DGrStaticText;
+        text->m_Text.SetText(given, 0);
+        block->AddTail(text);
+    }
+    ASSERT_EQ(1, project_.AddUserLanguage(nullptr, "German"));
+    std::vector<uint32_t> entries;
+    POSITION p = nullptr;
+    for (DBase* o = block->GetFirst(p); o; o = block->GetNext(p))
+        if (auto* text = dynamic_cast<DGrStaticText*>(o))
+            entries.push_back(text->m_Text.GetLibIndex());
+    ASSERT_EQ(4u, entries.size());
+    ASSERT_NE(0u, entries[0]);
+    project_.GetUserLanguageTable(0)->DeleteText(int(entries[0])); // not the current language
+    project_.GetUserLanguageTable(1)->DeleteText(int(entries[1])); // the current language
+    auto texts = [](const std::string& file) { return Sections(file, "[[[[GrStaticText]]]]"); };
+    const size_t saved = texts(Saved("lacking-0.zpa"));
+    const std::string first = Resaved("lacking-0.zpa", "lacking-1.zpa");
+    for (uint32_t n : {entries[0], entries[1], entries[2]})
+        EXPECT_NE(std::string::npos, first.find(" Text=@" + std::to_string(n) + "\n")) << n;
+    EXPECT_EQ(saved - 1, texts(first)) << "the empty text is left out";
+    EXPECT_TRUE(first == Resaved("lacking-1.zpa", "lacking-2.zpa")) << "a load and a save change nothing";
 }
