@@ -1176,7 +1176,9 @@ std::vector<POSITION> DTextBlock::Wrap(unsigned width)
             const int stripped = StripLineBreaks(s);
             base -= stripped;
             lastEnd = std::max(lastEnd, at + length - stripped);
-            if (s->GetLength() == 0)
+            // Only a string left without text: one whose library entry
+            // another language lacks counts no length, but keeps its text.
+            if (s->GetLength() == 0 && s->GetText().IsEmpty())
                 emptied.push_back(p);
             continue;
         }

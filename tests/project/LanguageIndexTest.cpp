@@ -722,3 +722,28 @@ TEST_F(LanguagePassesTest, AStaticTextWhoseEntryALanguageLacksIsKept)
     EXPECT_EQ(saved - 1, texts(first)) << "the empty text is left out";
     EXPECT_TRUE(first == Resaved("lacking-1.zpa", "lacking-2.zpa")) << "a load and a save change nothing";
 }
+
+// Wrapping a block of lines takes the line breaks out of its strings, and
+// a string left without text goes. A string whose library entry another
+// language lacks counts no length, but it has its text: it stays.
+TEST_F(LanguagePassesTest, AStringWhoseEntryALanguageLacksOutlivesAWrap)
+{
+    auto* block = new DTextBlock(12);
+    project_.GetBlockContainer()->AddTail(block);
+    ASSERT_EQ(0, project_.AddUserLanguage(nullptr, "English"));
+    block->AddTail(new DTxStaticString("Tank\r", 0, 0));
+    block->AddTail(new DTxStaticString("Pump", 1, 0));
+    ASSERT_EQ(1, project_.AddUserLanguage(nullptr, "German"));
+    POSITION p = nullptr;
+    auto* tank = dynamic_cast<DTxStaticString*>(block->GetFirst(p));
+    ASSERT_NE(nullptr, tank);
+    project_.GetUserLanguageTable(0)->DeleteText(int(tank->m_Text.GetLibIndex()));
+    ASSERT_EQ(0u, tank->GetLength());
+
+    block->SetBlockWidth(40);
+    std::vector<std::string> texts;
+    for (DBase* o = block->GetFirst(p); o; o = block->GetNext(p))
+        if (auto* s = dynamic_cast<DTxStaticString*>(o))
+            texts.push_back(LanguageIndexStr(s->GetText()));
+    EXPECT_EQ((std::vector<std::string>{"Tank", "Pump"}), texts);
+}
