@@ -86,8 +86,7 @@ int DGraphicBlock::ReadText(TextArchive& ar)
         auto* text = CachedCast<DGrDynText>(child);
         if (child->GetTypeId() != kKindGrStaticText || !text || text->GetCharCount() != 0)
             continue;
-        if (auto* staticText = dynamic_cast<DGrStaticText*>(child);
-            !staticText || staticText->m_Text.GetText().IsEmpty())
+        if (auto* staticText = CachedCast<DGrStaticText>(child); !staticText || staticText->m_Text.GetText().IsEmpty())
             DeleteAt(here);
     }
     return result;
