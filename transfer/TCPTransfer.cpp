@@ -267,7 +267,7 @@ int CTCPTransfer::OnIdle()
     return r;
 }
 
-bool CTCPTransfer::IdleRound(bool evenWithInput)
+bool CTCPTransfer::IdleRound(bool evenWithInput, SOCKET waitOn, int ready)
 {
     const uint64_t before = GetTickCount64();
     // A wait for anything but input pumps even while input is waiting, so
@@ -277,8 +277,14 @@ bool CTCPTransfer::IdleRound(bool evenWithInput)
         m_error = ErrStopped;
         return false;
     }
-    if (GetTickCount64() == before)
-        PlatformSleep(1); // time moves on even without a pump
+    // Time moves on even without a pump; the socket's answer ends the
+    // wait at once (a reply on a fast link comes in microseconds).
+    if (GetTickCount64() == before) {
+        if (waitOn != INVALID_SOCKET && ready != 0)
+            SocketWait(waitOn, (ready & SOCKET_READABLE) != 0, (ready & SOCKET_WRITABLE) != 0, 1);
+        else
+            PlatformSleep(1);
+    }
     return true;
 }
 
@@ -332,7 +338,7 @@ bool CTCPTransfer::Connect(const char* host, int port, SOCKET& s)
                 return true;
             return fail(ErrRefused); // the connection attempt failed
         }
-        if (!IdleRound(true)) {
+        if (!IdleRound(true, s, SOCKET_WRITABLE)) {
             SocketClose(s);
             s = INVALID_SOCKET;
             return false;
@@ -495,7 +501,7 @@ bool CTCPTransfer::SendBytes(const uint8_t* bytes, int count)
                 }
                 if (f & SOCKET_WRITABLE)
                     break;
-                if (!IdleRound(true))
+                if (!IdleRound(true, m_socket, SOCKET_WRITABLE))
                     return false;
             }
             continue;
@@ -528,7 +534,7 @@ int CTCPTransfer::ReceiveByte()
             m_error = ErrSocket; // the end of the stream or an error
             return -1;
         }
-        if (!IdleRound())
+        if (!IdleRound(false, m_socket, SOCKET_READABLE))
             return -1;
     }
 }

@@ -152,8 +152,10 @@ protected:
     // One byte, 0..255; -1 with the error code set.
     int ReceiveByte();
     // One idle round; false (error 5) on a stop. With evenWithInput the
-    // owner is pumped even while input is waiting.
-    bool IdleRound(bool evenWithInput = false);
+    // owner is pumped even while input is waiting. A round that took no
+    // time waits a millisecond: for the socket waitOn to become ready for
+    // what ready asks (SOCKET_READABLE, SOCKET_WRITABLE), or else asleep.
+    bool IdleRound(bool evenWithInput = false, SOCKET waitOn = INVALID_SOCKET, int ready = 0);
 
     TransferMessage* m_owner;
     bool m_socketsStarted = false;

@@ -203,14 +203,16 @@ int SocketPendingError(SOCKET s)
     return error;
 }
 
-int SocketPoll(SOCKET s, bool forRead, bool forWrite)
+int SocketPoll(SOCKET s, bool forRead, bool forWrite) { return SocketWait(s, forRead, forWrite, 0); }
+
+int SocketWait(SOCKET s, bool forRead, bool forWrite, int ms)
 {
     pollfd p{};
     p.fd = s;
     p.events = static_cast<short>((forRead ? POLLIN : 0) | (forWrite ? POLLOUT : 0));
     int r;
     do
-        r = ::poll(&p, 1, 0);
+        r = ::poll(&p, 1, ms < 0 ? 0 : ms);
     while (r < 0 && errno == EINTR);
     if (r < 0)
         return Fail();

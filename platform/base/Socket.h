@@ -63,6 +63,9 @@ int SocketPendingError(SOCKET s);
 // flags below.
 enum { SOCKET_READABLE = 1, SOCKET_WRITABLE = 2, SOCKET_FAILED = 4 };
 int SocketPoll(SOCKET s, bool forRead, bool forWrite);
+// The same, waiting up to ms milliseconds for the socket to become ready
+// (it answers as soon as it is).
+int SocketWait(SOCKET s, bool forRead, bool forWrite, int ms);
 
 // Bytes sent or received; -1 on an error (SocketWouldBlock tells whether
 // the socket was only not ready); a receive of 0 is the peer's end of the
