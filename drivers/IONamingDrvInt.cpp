@@ -589,8 +589,14 @@ void IONamingDrvInt::CreateAlarmSettings()
 {
     if (!m_alarmImportProjects)
         m_alarmImportProjects = CreateObjectByTypeId(kKindAlarmImportProjectContainer);
-    if (!m_templateAlarm)
+    if (!m_templateAlarm) {
         m_templateAlarm = CreateObjectByTypeId(kKindAlarm);
+        // A new alarm holds a stand-in text of its full length for its
+        // editor. The template has no text: written as it is, the stand-in
+        // would read back as an alarm text of its own.
+        if (DDataField* text = m_templateAlarm ? m_templateAlarm->FindField("Text") : nullptr)
+            text->FromString("");
+    }
 }
 
 int IONamingDrvInt::WriteText(TextArchive& ar)
