@@ -791,7 +791,7 @@ TEST_F(ProjectFileTest, ATextWithoutALibraryEntryIsSavedWithItsOwnText)
         // leaves no library entry that no text holds.
         std::set<std::string> entries, held;
         const std::regex entry("\\[Text language library text\\]\\]\\]\\]\n(?:[^\n]*\n)*? *No=([0-9]+)\n"),
-            reference("(?:=|=\")@([0-9]+)\"?\n");
+            reference("=\"?@([0-9]+)\"?\n");
         for (std::sregex_iterator m(saved.begin(), saved.end(), entry), end; m != end; ++m)
             entries.insert((*m)[1]);
         for (std::sregex_iterator m(saved.begin(), saved.end(), reference), end; m != end; ++m)
