@@ -14,6 +14,7 @@
 #include "docmodel/TextArchive.h"
 
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -74,14 +75,9 @@ public:
         if (!only.keyword || only.keyword != keyword)
             return Unknown;
         // The key (or its stem) has the keyword's hash already: the text
-        // decides, compared in place (most keywords are a few letters).
+        // decides, compared in place.
         const auto same = [&only](std::string_view text) {
-            if (text.size() != only.length)
-                return false;
-            for (uint32_t i = 0; i < only.length; ++i)
-                if (text[i] != only.keyword[i])
-                    return false;
-            return true;
+            return text.size() == only.length && std::memcmp(text.data(), only.keyword, only.length) == 0;
         };
         return same(key.key) ? Whole : same(key.stem) ? Stem : Neither;
     }
