@@ -10,6 +10,12 @@
 // 16x file opened through File > Open in the running program (offscreen:
 // the file dialog, the progress dialog, the project's windows) against the
 // load of the same file.
+//
+// A virtual machine's CPUs change speed while they run: another guest on
+// the same core slows one by half for seconds at a time. A load measured
+// seconds after the tokenizer may meet the other speed, so each load's
+// process also runs the tokenizer over the file just before the load, on
+// the same CPU, and the load's `x_floor` is taken against those passes.
 
 #include "bench/BenchProject.h"
 #include "platform/ui/FileDialog.h"
@@ -36,6 +42,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <sched.h>
 #include <string>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -265,12 +272,25 @@ void BM_IniTokenizerFloor(benchmark::State& state)
 
 // One load of the file in a fresh child process: its thread CPU and wall
 // seconds, its growth of the resident set in bytes and the page faults it
-// took.
+// took; and the CPU seconds of the tokenizer's pass over the same file
+// just before it.
 struct LoadPass {
-    double seconds = 0, wall = 0, peak = 0;
+    double seconds = 0, wall = 0, peak = 0, floor = 0;
     long faults = 0;
     int loaded = 0;
 };
+
+// Keeps the calling process on the CPU it runs on now.
+void stayOnThisCpu()
+{
+    const int cpu = sched_getcpu();
+    if (cpu < 0)
+        return;
+    cpu_set_t one;
+    CPU_ZERO(&one);
+    CPU_SET(cpu, &one);
+    sched_setaffinity(0, sizeof one, &one);
+}
 
 long threadPageFaults()
 {
@@ -282,6 +302,12 @@ std::optional<LoadPass> loadInChildProcess(const std::string& path)
 {
     return inChildProcess<LoadPass>([&] {
         LoadPass pass;
+        stayOnThisCpu();
+        long pairs = 0;
+        const double floorStart = BenchThreadSeconds();
+        if (ini_parse(path.c_str(), countPairs, &pairs) < 0)
+            return pass;
+        pass.floor = BenchThreadSeconds() - floorStart;
         auto project = std::make_unique<DProject>();
         project->CreateContents(0);
         ResetPeakRss();
@@ -302,7 +328,7 @@ void BM_ProjectLoad(benchmark::State& state)
     BenchSetUp();
     const int scale = int(state.range(0));
     const GeneratedFile& f = generatedFile(scale);
-    double seconds = 0, wall = 0;
+    double seconds = 0, wall = 0, floor = 0;
     double peak = 0, faults = 0;
     for (auto _ : state) {
         const std::optional<LoadPass> pass = loadInChildProcess(f.path);
@@ -311,6 +337,7 @@ void BM_ProjectLoad(benchmark::State& state)
             break;
         }
         seconds += pass->seconds;
+        floor += pass->floor;
         wall += pass->wall;
         peak = std::max(peak, pass->peak);
         faults += double(pass->faults);
@@ -322,7 +349,13 @@ void BM_ProjectLoad(benchmark::State& state)
         return;
     const double perPass = seconds / double(state.iterations());
     state.SetBytesProcessed(int64_t(f.bytes) * int64_t(state.iterations()));
-    setFloorRatio(state, scale, seconds);
+    // Against the tokenizer's passes in the same processes; the floor of
+    // its own benchmark, measured apart, beside it.
+    if (floor > 0)
+        state.counters["x_floor"] = seconds / floor;
+    state.counters["floor_ms"] = 1e3 * floor / double(state.iterations());
+    if (const double apart = GetReferenceSeconds(floorKey(scale).c_str()); apart > 0)
+        state.counters["x_floor_apart"] = perPass / apart;
     if (scale == 1)
         SetReferenceSeconds(loadKey(1).c_str(), perPass);
     SetReferenceSeconds(loadKey(scale).c_str(), perPass);
