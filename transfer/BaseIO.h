@@ -29,4 +29,7 @@ public:
     virtual int OutQueueCount() = 0;
     // Bytes (or, for a connection, a flag) waiting to be read.
     virtual int InQueueCount() = 0;
+    // The pause of one idle round of a wait: up to the milliseconds, ended
+    // by input where the link can tell that it came.
+    virtual void WaitForInput(unsigned milliseconds);
 };

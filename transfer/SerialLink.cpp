@@ -10,6 +10,8 @@ IMPLEMENT_DYNAMIC(BaseIO, CObject)
 IMPLEMENT_DYNAMIC(SIO, BaseIO)
 IMPLEMENT_DYNAMIC(TransSIO, SIO)
 
+void BaseIO::WaitForInput(unsigned milliseconds) { PlatformSleep(milliseconds); }
+
 int SerialIO::Open(int portIndex, int baudRate, int parity, int dataBits, int stopBits)
 {
     if (m_port.IsOpen() && !Close())

@@ -80,9 +80,9 @@ public:
     int ReadUntil(uint8_t* buffer, int count, uint8_t stop, uint32_t timeoutMs) override;
     int OutQueueCount() override;
     int InQueueCount() override;
-    // The pause of one idle round of a wait: it ends when input comes, and
-    // there is none when input is already waiting.
-    void WaitForInput(unsigned milliseconds);
+    // It ends when input comes, and there is none when input is already
+    // waiting.
+    void WaitForInput(unsigned milliseconds) override;
 
 private:
     int m_portIndex = -1;

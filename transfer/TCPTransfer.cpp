@@ -633,6 +633,14 @@ int CTCPTransfer::ReadUntil(uint8_t* buffer, int count, uint8_t stop, uint32_t)
     return n;
 }
 
+void CTCPTransfer::WaitForInput(unsigned milliseconds)
+{
+    if (m_socket == INVALID_SOCKET)
+        PlatformSleep(milliseconds);
+    else
+        SocketWait(m_socket, true, false, int(milliseconds));
+}
+
 int CTCPTransfer::InQueueCount()
 {
     if (m_socket == INVALID_SOCKET)

@@ -142,6 +142,9 @@ public:
     int OutQueueCount() override { return 0; }
     // 1 when the socket can be read at once, else 0.
     int InQueueCount() override;
+    // Ends when the socket can be read (a reply on a fast link comes in
+    // microseconds).
+    void WaitForInput(unsigned milliseconds) override;
 
 protected:
     // Waits ms milliseconds running the idle callback; false on a stop.

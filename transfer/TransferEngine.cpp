@@ -5,7 +5,6 @@
 #include "transfer/TransferMessage.h"
 
 #include "platform/base/Clock.h"
-#include "transfer/SerialLink.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -50,9 +49,9 @@ int TransferMessage::Idle(int count)
             m_lastRefresh = now;
         }
     }
-    // A serial link's pause ends when the terminal's reply comes.
-    if (auto* serial = dynamic_cast<SIO*>(m_link.get()))
-        serial->WaitForInput(1);
+    // A link's pause ends when the terminal's reply comes.
+    if (m_link)
+        m_link->WaitForInput(1);
     else
         PlatformSleep(1);
     m_pumpBusy = false;
