@@ -239,7 +239,6 @@ double wallSeconds()
 
 std::string floorKey(int scale) { return "ini " + std::to_string(scale) + "x"; }
 std::string loadKey(int scale) { return "load " + std::to_string(scale) + "x"; }
-std::string loadWallKey(int scale) { return "load wall " + std::to_string(scale) + "x"; }
 
 void setFloorRatio(benchmark::State& state, int scale, double seconds)
 {
@@ -328,7 +327,7 @@ void BM_ProjectLoad(benchmark::State& state)
     BenchSetUp();
     const int scale = int(state.range(0));
     const GeneratedFile& f = generatedFile(scale);
-    double seconds = 0, wall = 0, floor = 0;
+    double seconds = 0, floor = 0;
     double peak = 0, faults = 0;
     for (auto _ : state) {
         const std::optional<LoadPass> pass = loadInChildProcess(f.path);
@@ -338,7 +337,6 @@ void BM_ProjectLoad(benchmark::State& state)
         }
         seconds += pass->seconds;
         floor += pass->floor;
-        wall += pass->wall;
         peak = std::max(peak, pass->peak);
         faults += double(pass->faults);
         // The iteration's time is the load's, not the fork's and the
@@ -359,7 +357,6 @@ void BM_ProjectLoad(benchmark::State& state)
     if (scale == 1)
         SetReferenceSeconds(loadKey(1).c_str(), perPass);
     SetReferenceSeconds(loadKey(scale).c_str(), perPass);
-    SetReferenceSeconds(loadWallKey(scale).c_str(), wall / double(state.iterations()));
     if (const double one = GetReferenceSeconds(loadKey(1).c_str()); one > 0)
         state.counters["x_1x"] = perPass / one;
     state.counters["MB"] = f.bytes / 1e6;
@@ -399,9 +396,10 @@ void BM_ProjectSave(benchmark::State& state)
 
 // File > Open as the user runs it in the program: the file dialog
 // answered with the file, the load with its progress dialog, the project's
-// first window. `x_load` is the wall time against the load's wall time of
-// the same file above, `x_load_cpu` the process's CPU time against the
-// load's thread CPU time.
+// first window. `x_load` is the wall time against the wall time of a load
+// of the same file by the project alone just before each open, in the same
+// program (whose heap the opens before have cut up as they did the open's),
+// `x_load_cpu` the process's CPU time against those loads'.
 void BM_ProgramOpen(benchmark::State& state)
 {
     BenchSetUp();
@@ -424,8 +422,23 @@ void BM_ProgramOpen(benchmark::State& state)
         files->SetFileNameText(f.path.c_str());
         return int(IDOK);
     });
-    double seconds = 0, wall = 0;
+    double seconds = 0, wall = 0, loadSeconds = 0, loadWall = 0;
     for (auto _ : state) {
+        state.PauseTiming();
+        bool loaded = false;
+        {
+            auto project = std::make_unique<DProject>();
+            project->CreateContents(0);
+            const double loadStart = processSeconds(), loadWallStart = wallSeconds();
+            loaded = project->LoadFromFile(f.path.c_str()) == 1;
+            loadSeconds += processSeconds() - loadStart;
+            loadWall += wallSeconds() - loadWallStart;
+        }
+        state.ResumeTiming();
+        if (!loaded) {
+            state.SkipWithError("the project did not load");
+            break;
+        }
         const double start = processSeconds(), wallStart = wallSeconds();
         GetMainFrame()->SendMessage(WM_COMMAND, ID_FILE_OPEN);
         PumpWindowMessages();
@@ -442,10 +455,10 @@ void BM_ProgramOpen(benchmark::State& state)
     }
     SetModalDialogHandler(std::move(previous));
     const double perPass = seconds / double(state.iterations()), wallPerPass = wall / double(state.iterations());
-    if (const double load = GetReferenceSeconds(loadWallKey(scale).c_str()); load > 0)
-        state.counters["x_load"] = wallPerPass / load;
-    if (const double load = GetReferenceSeconds(loadKey(scale).c_str()); load > 0)
-        state.counters["x_load_cpu"] = perPass / load;
+    if (loadWall > 0)
+        state.counters["x_load"] = wall / loadWall;
+    if (loadSeconds > 0)
+        state.counters["x_load_cpu"] = seconds / loadSeconds;
     state.counters["MB"] = f.bytes / 1e6;
     state.counters["cpu_ms"] = 1e3 * perPass;
     state.counters["wall_ms"] = 1e3 * wallPerPass;
