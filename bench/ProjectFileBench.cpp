@@ -15,7 +15,8 @@
 // the same core slows one by half for seconds at a time. A load measured
 // seconds after the tokenizer may meet the other speed, so each load's
 // process also runs the tokenizer over the file just before the load, on
-// the same CPU, and the load's `x_floor` is taken against those passes.
+// the same CPU, each save follows a pass of its own, and their `x_floor`
+// is taken against those passes.
 
 #include "bench/BenchProject.h"
 #include "platform/ui/FileDialog.h"
@@ -240,13 +241,6 @@ double wallSeconds()
 std::string floorKey(int scale) { return "ini " + std::to_string(scale) + "x"; }
 std::string loadKey(int scale) { return "load " + std::to_string(scale) + "x"; }
 
-void setFloorRatio(benchmark::State& state, int scale, double seconds)
-{
-    const double floor = GetReferenceSeconds(floorKey(scale).c_str());
-    if (floor > 0 && state.iterations() > 0)
-        state.counters["x_floor"] = (seconds / double(state.iterations())) / floor;
-}
-
 void BM_IniTokenizerFloor(benchmark::State& state)
 {
     BenchSetUp();
@@ -379,15 +373,24 @@ void BM_ProjectSave(benchmark::State& state)
         return;
     }
     const std::string out = BenchFolder() + "/saved.zpa";
-    double seconds = 0;
+    double seconds = 0, floor = 0;
     for (auto _ : state) {
+        // The tokenizer's pass just before each save, as before each load.
+        state.PauseTiming();
+        long pairs = 0;
+        const double floorStart = BenchThreadSeconds();
+        ini_parse(f.path.c_str(), countPairs, &pairs);
+        floor += BenchThreadSeconds() - floorStart;
+        state.ResumeTiming();
         const double start = BenchThreadSeconds();
         if (project->SaveToFile(out.c_str()) != 1)
             state.SkipWithError("the project was not saved");
         seconds += BenchThreadSeconds() - start;
     }
     state.SetBytesProcessed(int64_t(f.bytes) * int64_t(state.iterations()));
-    setFloorRatio(state, scale, seconds);
+    if (floor > 0)
+        state.counters["x_floor"] = seconds / floor;
+    state.counters["floor_ms"] = 1e3 * floor / double(state.iterations());
     state.counters["MB"] = f.bytes / 1e6;
     state.counters["cpu_ms"] = 1e3 * seconds / double(state.iterations());
     state.counters["same_bytes"] = ReadWholeFile(out) == ReadWholeFile(f.path) ? 1 : 0;
