@@ -635,7 +635,8 @@ int CTCPTransfer::ReadUntil(uint8_t* buffer, int count, uint8_t stop, uint32_t)
 
 void CTCPTransfer::WaitForInput(unsigned milliseconds)
 {
-    if (m_socket == INVALID_SOCKET)
+    // In fake time the pause lets that time pass, as any other link's.
+    if (m_socket == INVALID_SOCKET || !GetClock().RunsInRealTime())
         PlatformSleep(milliseconds);
     else
         SocketWait(m_socket, true, false, int(milliseconds));

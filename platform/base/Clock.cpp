@@ -32,6 +32,7 @@ public:
     void Sleep(unsigned ms) override { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
     void Pump() override { RunMessagePumpHook(); }
     std::time_t Now() override { return std::time(nullptr); }
+    bool RunsInRealTime() const override { return true; }
 };
 
 RealClock g_real;

@@ -20,6 +20,9 @@ public:
     virtual void Pump() = 0;
     // Seconds since 1970, UTC (the calendar time of "today" stamps).
     virtual std::time_t Now() = 0;
+    // Whether its time is the world's: a wait on a device may then end
+    // early when the device is ready; in fake time it is a Sleep.
+    virtual bool RunsInRealTime() const { return false; }
 };
 
 // The process's clock; a real one until a test installs another.
