@@ -184,6 +184,8 @@ void DMultiLangString::ParseIndexText(const char* text)
         m_value.m_libIndex = index;
         if (index == 0)
             m_value.m_text.Empty();
+        else if (DocumentContext* c = GetDocumentContext())
+            c->NoteTextReference(index);
     }
 }
 

@@ -133,6 +133,9 @@ public:
         (void)index;
         return 0;
     }
+    // A value refers to entry n by its text ("@n"; the entry may not
+    // exist).
+    virtual void NoteTextReference(uint32_t index) { (void)index; }
     // The longest text of entry n over all user languages; 0 when one of
     // them lacks it.
     virtual int GetMaxUserTextLength(uint32_t index)

@@ -20,6 +20,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <set>
 #include <vector>
 
 class BlockDiagram;
@@ -364,6 +365,7 @@ public:
     uint32_t AddUserTextW(const CStringW& text, int reuse) override;
     // A new index holding the texts of the given one; 0 for 0.
     uint32_t DuplicateUserText(uint32_t index) override;
+    void NoteTextReference(uint32_t index) override;
     // Deletes the index from every user language.
     void DeleteUserText(uint32_t index, int adjust);
     uint32_t GetLastAddedIndex() const { return m_lastIndex; }
@@ -743,6 +745,12 @@ private:
     // Set while a project file is read: the objects made to read into take
     // the library's texts for their defaults and add none.
     int m_readingFile = 0;
+    // The entries the values of the file refer to, while it is read; then
+    // those of them the library lacks (a damaged file's, shown as deleted
+    // texts). A new entry never takes one of those numbers: the values
+    // that refer to it would show the new entry's text.
+    std::vector<uint32_t> m_textReferencesRead;
+    std::set<uint32_t> m_missingTextEntries;
     // Set while a load adapts the project it read: the load sizes it
     // afterwards, once.
     int m_sizingAfterLoad = 0;

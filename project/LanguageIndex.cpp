@@ -382,9 +382,16 @@ uint32_t DProject::NextFreeTextIndex()
     // Index 0 is the empty text of every language, never a new one.
     int key = table->FindUnusedKey();
     if (key <= 0)
-        for (key = 1; table->Lookup(key); ++key) {
-        }
+        key = 1;
+    while (table->Lookup(key) || m_missingTextEntries.count(uint32_t(key)))
+        ++key;
     return uint32_t(key);
+}
+
+void DProject::NoteTextReference(uint32_t index)
+{
+    if (m_readingFile)
+        m_textReferencesRead.push_back(index);
 }
 
 // ===== texts by index

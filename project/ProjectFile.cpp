@@ -271,6 +271,8 @@ int DProject::LoadFromFile(const char* path)
     m_ProductVersion.SetText(LoadResString(IDS_AN_OLDER_VERSION));
     m_SupportsLoadable.SetValue(0);
     m_loadDamage.Empty();
+    m_textReferencesRead.clear();
+    m_missingTextEntries.clear();
 
     TextArchive ar;
     try {
@@ -309,6 +311,13 @@ int DProject::LoadFromFile(const char* path)
     ar.LeaveLevel();
     if (!result)
         return 0;
+    // The references to entries the library lacks stay theirs.
+    if (DTextLibraryTable* table = GetFirstLanguageTable())
+        for (uint32_t index : m_textReferencesRead)
+            if (!table->Lookup(int(index)))
+                m_missingTextEntries.insert(index);
+    m_textReferencesRead.clear();
+    m_textReferencesRead.shrink_to_fit();
     // A file of an older program keeps its controller settings in the
     // setup; the drivers and the port selection take them over.
     if (!m_SupportsLoadable.GetValue())

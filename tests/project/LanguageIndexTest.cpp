@@ -723,6 +723,55 @@ TEST_F(LanguagePassesTest, AStaticTextWhoseEntryALanguageLacksIsKept)
     EXPECT_TRUE(first == Resaved("lacking-1.zpa", "lacking-2.zpa")) << "a load and a save change nothing";
 }
 
+// A damaged file's text refers to an entry the library lacks: it shows as
+// deleted, and it keeps its number through the load and the edits after
+// it. A new entry that took the number would put its text in that place.
+TEST_F(LanguagePassesTest, ATextWhoseEntryIsMissingKeepsItsNumberFromNewEntries)
+{
+    ASSERT_EQ(0, project_.AddUserLanguage(nullptr, "English"));
+    auto* block = dynamic_cast<DGraphicBlock*>(project_.GetBlockContainer()->GetOrCreateBlock(5, 1));
+    ASSERT_NE(nullptr, block);
+    for (const char* given : {"Pump 1", "Tank"}) {
+        auto* text = new DGrStaticText;
+        text->m_Text.SetText(given, 0);
+        block->AddTail(text);
+    }
+    // A text block's string reads its reference through its own path.
+    auto* lines = new DTextBlock(12);
+    project_.GetBlockContainer()->AddTail(lines);
+    auto* string = new DTxStaticString("Level", 0, 0);
+    lines->AddTail(string);
+    POSITION p = nullptr;
+    auto* first = dynamic_cast<DGrStaticText*>(block->GetFirst(p));
+    ASSERT_NE(nullptr, first);
+    const uint32_t missing = first->m_Text.GetLibIndex(), missingString = string->m_Text.GetLibIndex();
+    ASSERT_NE(0u, missing);
+    ASSERT_NE(0u, missingString);
+    project_.GetUserLanguageTable(0)->DeleteText(int(missing));
+    project_.GetUserLanguageTable(0)->DeleteText(int(missingString));
+    Saved("missing-0.zpa");
+
+    DProject loaded(TestProjectEnvironment::kTerminalId, TestProjectEnvironment::Selection());
+    loaded.CreateContents(1);
+    ASSERT_TRUE(loaded.LoadFromFile(scratch_.Path("missing-0.zpa").c_str()));
+    SetCurrentProject(&loaded);
+    DGrStaticText* read = nullptr;
+    auto* readBlock = dynamic_cast<DGraphicBlock*>(loaded.GetBlockContainer()->FindBlock(5));
+    ASSERT_NE(nullptr, readBlock);
+    for (DBase* o = readBlock->GetFirst(p); o && !read; o = readBlock->GetNext(p))
+        read = dynamic_cast<DGrStaticText*>(o);
+    ASSERT_NE(nullptr, read);
+    ASSERT_EQ(missing, read->m_Text.GetLibIndex());
+    EXPECT_EQ("Text deleted", LanguageIndexStr(read->m_Text.GetText()));
+    for (const char* added : {"Valve", "Motor", "Flow"}) {
+        const uint32_t index = loaded.AddUserText(added, 0);
+        EXPECT_NE(missing, index) << added;
+        EXPECT_NE(missingString, index) << added;
+    }
+    EXPECT_EQ("Text deleted", LanguageIndexStr(read->m_Text.GetText()));
+    SetCurrentProject(&project_);
+}
+
 // Wrapping a block of lines takes the line breaks out of its strings, and
 // a string left without text goes. A string whose library entry another
 // language lacks counts no length, but it has its text: it stays.
