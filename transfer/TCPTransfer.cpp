@@ -277,15 +277,20 @@ bool CTCPTransfer::IdleRound(bool evenWithInput, SOCKET waitOn, int ready)
         m_error = ErrStopped;
         return false;
     }
-    // Time moves on even without a pump; the socket's answer ends the
-    // wait at once (a reply on a fast link comes in microseconds).
-    if (GetTickCount64() == before) {
-        if (waitOn != INVALID_SOCKET && ready != 0)
-            SocketWait(waitOn, (ready & SOCKET_READABLE) != 0, (ready & SOCKET_WRITABLE) != 0, 1);
-        else
-            PlatformSleep(1);
-    }
+    // Time moves on even without a pump.
+    if (GetTickCount64() == before)
+        Pause(waitOn, ready, 1);
     return true;
+}
+
+void CTCPTransfer::Pause(SOCKET waitOn, int ready, unsigned milliseconds)
+{
+    // The socket's answer ends the pause at once (a reply on a fast link
+    // comes in microseconds); in fake time the pause lets that time pass.
+    if (waitOn == INVALID_SOCKET || ready == 0 || !GetClock().RunsInRealTime())
+        PlatformSleep(milliseconds);
+    else
+        SocketWait(waitOn, (ready & SOCKET_READABLE) != 0, (ready & SOCKET_WRITABLE) != 0, int(milliseconds));
 }
 
 bool CTCPTransfer::WaitIdle(uint32_t ms)
@@ -633,14 +638,7 @@ int CTCPTransfer::ReadUntil(uint8_t* buffer, int count, uint8_t stop, uint32_t)
     return n;
 }
 
-void CTCPTransfer::WaitForInput(unsigned milliseconds)
-{
-    // In fake time the pause lets that time pass, as any other link's.
-    if (m_socket == INVALID_SOCKET || !GetClock().RunsInRealTime())
-        PlatformSleep(milliseconds);
-    else
-        SocketWait(m_socket, true, false, int(milliseconds));
-}
+void CTCPTransfer::WaitForInput(unsigned milliseconds) { Pause(m_socket, SOCKET_READABLE, milliseconds); }
 
 int CTCPTransfer::InQueueCount()
 {

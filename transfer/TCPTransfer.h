@@ -156,9 +156,12 @@ protected:
     int ReceiveByte();
     // One idle round; false (error 5) on a stop. With evenWithInput the
     // owner is pumped even while input is waiting. A round that took no
-    // time waits a millisecond: for the socket waitOn to become ready for
-    // what ready asks (SOCKET_READABLE, SOCKET_WRITABLE), or else asleep.
+    // time pauses a millisecond.
     bool IdleRound(bool evenWithInput = false, SOCKET waitOn = INVALID_SOCKET, int ready = 0);
+    // A pause of up to the milliseconds, ended as soon as the socket waitOn
+    // is ready for what ready asks (SOCKET_READABLE, SOCKET_WRITABLE); a
+    // plain sleep without a socket, or in a test's fake time.
+    void Pause(SOCKET waitOn, int ready, unsigned milliseconds);
 
     TransferMessage* m_owner;
     bool m_socketsStarted = false;
