@@ -226,6 +226,17 @@ int countPairs(void* user, const char*, const char*, const char*)
     return 1;
 }
 
+// One pass of the tokenizer over the file: its thread CPU seconds and the
+// key/value pairs it found; negative seconds when the file did not open.
+double tokenizerPass(const std::string& path, long& pairs)
+{
+    pairs = 0;
+    const double start = BenchThreadSeconds();
+    if (ini_parse(path.c_str(), countPairs, &pairs) < 0)
+        return -1;
+    return BenchThreadSeconds() - start;
+}
+
 double processSeconds()
 {
     timespec t{};
@@ -249,11 +260,11 @@ void BM_IniTokenizerFloor(benchmark::State& state)
     long pairs = 0;
     double seconds = 0;
     for (auto _ : state) {
-        pairs = 0;
-        const double start = BenchThreadSeconds();
-        if (ini_parse(f.path.c_str(), countPairs, &pairs) < 0)
+        const double pass = tokenizerPass(f.path, pairs);
+        if (pass < 0)
             state.SkipWithError("the file did not open");
-        seconds += BenchThreadSeconds() - start;
+        else
+            seconds += pass;
         benchmark::DoNotOptimize(pairs);
     }
     SetReferenceSeconds(floorKey(scale).c_str(), seconds / double(state.iterations()));
@@ -297,10 +308,9 @@ std::optional<LoadPass> loadInChildProcess(const std::string& path)
         LoadPass pass;
         stayOnThisCpu();
         long pairs = 0;
-        const double floorStart = BenchThreadSeconds();
-        if (ini_parse(path.c_str(), countPairs, &pairs) < 0)
+        pass.floor = tokenizerPass(path, pairs);
+        if (pass.floor < 0)
             return pass;
-        pass.floor = BenchThreadSeconds() - floorStart;
         auto project = std::make_unique<DProject>();
         project->CreateContents(0);
         ResetPeakRss();
@@ -378,9 +388,7 @@ void BM_ProjectSave(benchmark::State& state)
         // The tokenizer's pass just before each save, as before each load.
         state.PauseTiming();
         long pairs = 0;
-        const double floorStart = BenchThreadSeconds();
-        ini_parse(f.path.c_str(), countPairs, &pairs);
-        floor += BenchThreadSeconds() - floorStart;
+        floor += std::max(0.0, tokenizerPass(f.path, pairs));
         state.ResumeTiming();
         const double start = BenchThreadSeconds();
         if (project->SaveToFile(out.c_str()) != 1)
