@@ -33,6 +33,7 @@
 
 #include <cstdio>
 #include <fstream>
+#include <initializer_list>
 #include <iterator>
 #include <regex>
 
@@ -467,6 +468,25 @@ protected:
         return n;
     }
     static size_t LanguageTexts(const std::string& file) { return Sections(file, "[Text language library text]"); }
+    // The static texts of the project's graphic block 5, which takes a new
+    // static text for each text given first.
+    static std::vector<DGrStaticText*> StaticTexts(DProject& project, std::initializer_list<const char*> added = {})
+    {
+        std::vector<DGrStaticText*> texts;
+        auto* block = dynamic_cast<DGraphicBlock*>(project.GetBlockContainer()->GetOrCreateBlock(5, 1));
+        if (!block)
+            return texts;
+        for (const char* given : added) {
+            auto* text = new DGrStaticText;
+            text->m_Text.SetText(given, 0);
+            block->AddTail(text);
+        }
+        POSITION p = nullptr;
+        for (DBase* o = block->GetFirst(p); o; o = block->GetNext(p))
+            if (auto* text = dynamic_cast<DGrStaticText*>(o))
+                texts.push_back(text);
+        return texts;
+    }
 
     ScratchFolder scratch_{"language-passes"};
     ScriptedUser user_;
@@ -697,19 +717,11 @@ TEST_F(LanguagePassesTest, ALoadOfALanguageProjectKeepsTheDatesOfTheFile)
 TEST_F(LanguagePassesTest, AStaticTextWhoseEntryALanguageLacksIsKept)
 {
     ASSERT_EQ(0, project_.AddUserLanguage(nullptr, "English"));
-    auto* block = dynamic_cast<DGraphicBlock*>(project_.GetBlockContainer()->GetOrCreateBlock(5, 1));
-    ASSERT_NE(nullptr, block);
-    for (const char* given : {"Pump 1", "Tank", "Valve", ""}) {
-        auto* text = new DGrStaticText;
-        text->m_Text.SetText(given, 0);
-        block->AddTail(text);
-    }
+    const std::vector<DGrStaticText*> made = StaticTexts(project_, {"Pump 1", "Tank", "Valve", ""});
     ASSERT_EQ(1, project_.AddUserLanguage(nullptr, "German"));
     std::vector<uint32_t> entries;
-    POSITION p = nullptr;
-    for (DBase* o = block->GetFirst(p); o; o = block->GetNext(p))
-        if (auto* text = dynamic_cast<DGrStaticText*>(o))
-            entries.push_back(text->m_Text.GetLibIndex());
+    for (DGrStaticText* text : made)
+        entries.push_back(text->m_Text.GetLibIndex());
     ASSERT_EQ(4u, entries.size());
     ASSERT_NE(0u, entries[0]);
     project_.GetUserLanguageTable(0)->DeleteText(int(entries[0])); // not the current language
@@ -729,22 +741,14 @@ TEST_F(LanguagePassesTest, AStaticTextWhoseEntryALanguageLacksIsKept)
 TEST_F(LanguagePassesTest, ATextWhoseEntryIsMissingKeepsItsNumberFromNewEntries)
 {
     ASSERT_EQ(0, project_.AddUserLanguage(nullptr, "English"));
-    auto* block = dynamic_cast<DGraphicBlock*>(project_.GetBlockContainer()->GetOrCreateBlock(5, 1));
-    ASSERT_NE(nullptr, block);
-    for (const char* given : {"Pump 1", "Tank"}) {
-        auto* text = new DGrStaticText;
-        text->m_Text.SetText(given, 0);
-        block->AddTail(text);
-    }
+    const std::vector<DGrStaticText*> made = StaticTexts(project_, {"Pump 1", "Tank"});
+    ASSERT_EQ(2u, made.size());
     // A text block's string reads its reference through its own path.
     auto* lines = new DTextBlock(12);
     project_.GetBlockContainer()->AddTail(lines);
     auto* string = new DTxStaticString("Level", 0, 0);
     lines->AddTail(string);
-    POSITION p = nullptr;
-    auto* first = dynamic_cast<DGrStaticText*>(block->GetFirst(p));
-    ASSERT_NE(nullptr, first);
-    const uint32_t missing = first->m_Text.GetLibIndex(), missingString = string->m_Text.GetLibIndex();
+    const uint32_t missing = made[0]->m_Text.GetLibIndex(), missingString = string->m_Text.GetLibIndex();
     ASSERT_NE(0u, missing);
     ASSERT_NE(0u, missingString);
     project_.GetUserLanguageTable(0)->DeleteText(int(missing));
@@ -755,12 +759,9 @@ TEST_F(LanguagePassesTest, ATextWhoseEntryIsMissingKeepsItsNumberFromNewEntries)
     loaded.CreateContents(1);
     ASSERT_TRUE(loaded.LoadFromFile(scratch_.Path("missing-0.zpa").c_str()));
     SetCurrentProject(&loaded);
-    DGrStaticText* read = nullptr;
-    auto* readBlock = dynamic_cast<DGraphicBlock*>(loaded.GetBlockContainer()->FindBlock(5));
-    ASSERT_NE(nullptr, readBlock);
-    for (DBase* o = readBlock->GetFirst(p); o && !read; o = readBlock->GetNext(p))
-        read = dynamic_cast<DGrStaticText*>(o);
-    ASSERT_NE(nullptr, read);
+    const std::vector<DGrStaticText*> readTexts = StaticTexts(loaded);
+    ASSERT_FALSE(readTexts.empty());
+    DGrStaticText* read = readTexts[0];
     ASSERT_EQ(missing, read->m_Text.GetLibIndex());
     EXPECT_EQ("Text deleted", LanguageIndexStr(read->m_Text.GetText()));
     for (const char* added : {"Valve", "Motor", "Flow"}) {
