@@ -1161,7 +1161,7 @@ int DAlarm::PasteObjects(DAlarm* source)
     POSITION p = nullptr;
     DTxObject* at = ObjectAt(m_cursor, p);
     if (at) {
-        // 1. Into the static string at the cursor.
+        // Into the static string at the cursor.
         DTxStaticString* s = asString(at);
         if (!s)
             return 0;
@@ -1230,8 +1230,8 @@ int DAlarm::PasteObjects(DAlarm* source)
         return 1;
     }
     if (m_length == 0 || m_cursor == m_length) {
-        // 2. and 3. Appended at the end; a leading string continues the
-        // last string of the text.
+        // At the end of the text (or into an empty one): appended; a
+        // leading string continues the last string of the text.
         unsigned col = m_length;
         DTxStaticString* lastString = m_length ? asString(TextAt(m_list.GetTailPosition())) : nullptr;
         if (lastString && endOf(lastString) == m_length && IsStaticString(peek())) {
@@ -1250,6 +1250,6 @@ int DAlarm::PasteObjects(DAlarm* source)
         SetModified(1);
         return 1;
     }
-    // 4. Nothing is pasted into a gap.
+    // Nothing is pasted into a gap.
     return 1;
 }

@@ -66,7 +66,7 @@ int DProject::BindDrivers(int load)
     const bool serial[] = {false, false, true, true}; // by port value: None, RS232, RS422
 
     if (load) {
-        // 1. An AJ71 link or a field-bus card names its own driver.
+        // A load: an AJ71 link or a field-bus card names its own driver.
         const int aj71 = plcPort ? plcPort->m_UseAJ71.GetValue() : 0;
         const int dp = cardTypeOf(setup, "Card1Type") == 2 || cardTypeOf(setup, "Card2Type") == 2 ? 1 : 0;
         if (aj71 || dp) {
@@ -84,7 +84,7 @@ int DProject::BindDrivers(int load)
                 }
             }
         }
-        // 2. The controller's connector.
+        // The controller's connector.
         if (plcPort && selection) {
             const int port = plcPort->m_Port.GetValue();
             if (port == DCommPort::PortRS232 || port == DCommPort::PortRS422) {
@@ -95,8 +95,8 @@ int DProject::BindDrivers(int load)
                 selection->m_PLCPort.SetPort(DPortSel::None);
             }
         }
-        // 3. The printer, no-protocol, transparent and tools functions share
-        //    the other port; its station values go to the driver.
+        // The printer, no-protocol, transparent and tools functions share
+        // the other port; its station values go to the driver.
         if (ptnPort && selection) {
             const int port = ptnPort->m_Port.GetValue();
             if (port == DCommPort::PortRS232 || port == DCommPort::PortRS422) {
@@ -116,7 +116,7 @@ int DProject::BindDrivers(int load)
         // from a file may: it is settled the same way.
         if (selection && selection->GetSetupEncoder())
             selection->AssignPort(nullptr, 0);
-        // 4. The naming texts.
+        // The naming texts go to the drivers and the name providers.
         if (PLCDriver* driver = GetDriver(1))
             driver->BWC_SetMelsecIONaming(m_IONaming.GetString());
         if (PLCDriver* driver = GetDriver(2))
@@ -128,11 +128,11 @@ int DProject::BindDrivers(int load)
                 naming->ConnectNameProvider(*texts[i]);
             ++i;
         }
-        // 5. The driver configurations as the drivers now have them.
+        // The driver configurations as the drivers now have them.
         for (int slot : {1, 2, 8})
             if (DDriverConfig* config = GetDriverConfig(slot))
                 config->LoadFromDriver(GetDriver(slot));
-        // 6. The no-protocol signals.
+        // The no-protocol signals from the system signals.
         if (noProt && noProtCtrl)
             noProt->m_NoProtCtrl.CopyFrom(*noProtCtrl);
         if (noProt && commands && commands->GetString().Find("NP") >= 0)
@@ -140,7 +140,7 @@ int DProject::BindDrivers(int load)
         return 1;
     }
 
-    // Store: 1. the legacy names of the driver selection.
+    // A store: the legacy names of the driver selection.
     int terminalId = 0;
     DriverSelection current;
     GetDriverSelection(terminalId, current, 1);
@@ -148,15 +148,15 @@ int DProject::BindDrivers(int load)
     m_CtrlUnitVersion.SetText(current.GetLegacyModelText());
     if (plcPort)
         plcPort->m_UseAJ71.SetValue(current.IsLegacyC24());
-    // 2. The station values: the driver interface hands none back, so the
-    //    driver's answer is taken as none.
+    // The station values: the driver interface hands none back, so the
+    // driver's answer is taken as none.
     const int station = 0;
     const int thisNode = 0;
     if (PLCDriver* driver = GetDriver(1))
         driver->BWC_GetPLCPortParameters(0, 0);
-    // 3. The controller port follows the controller's connector. A
-    //    controller on no port stays on none: the terminal reads no line
-    //    settings for it.
+    // The controller port follows the controller's connector. A
+    // controller on no port stays on none: the terminal reads no line
+    // settings for it.
     if (plcPort && selection) {
         const int kind = selection->m_PLCPort.GetPort();
         if (kind == DPortSel::RS232 || kind == DPortSel::RS422) {
@@ -170,9 +170,9 @@ int DProject::BindDrivers(int load)
             plcPort->m_Port.SetValue(DCommPort::PortNone);
         }
     }
-    // 4. The printer port: the transparent mode's connector (when the
-    //    driver has the transparent mode), else the no-protocol mode's, else
-    //    the printer's.
+    // The printer port: the transparent mode's connector (when the
+    // driver has the transparent mode), else the no-protocol mode's, else
+    // the printer's.
     if (ptnPort && selection) {
         int port = DCommPort::PortNone;
         auto serialKind = [](int kind) { return kind == DPortSel::RS232 || kind == DPortSel::RS422; };
@@ -188,7 +188,7 @@ int DProject::BindDrivers(int load)
             if (DPortConfig* config = configOf(setup, port))
                 CopyLineSettings(*config, *ptnPort);
     }
-    // 5. The naming texts.
+    // The naming texts, as the name providers have them.
     CString text;
     if (IONamingDrvInt* naming = GetIONaming(1)) {
         naming->GetNameSource(text);
@@ -202,7 +202,7 @@ int DProject::BindDrivers(int load)
         naming->GetNameSource(text);
         m_internalNaming.SetText(text);
     }
-    // 6. The no-protocol signals; the on signal joins the commands once.
+    // The no-protocol signals; the on signal joins the commands once.
     if (noProt && noProtCtrl)
         noProtCtrl->CopyFrom(noProt->m_NoProtCtrl);
     if (noProt && commands && !noProt->m_NoProtOn.GetAddress().IsEmpty()) {

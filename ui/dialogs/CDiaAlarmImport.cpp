@@ -351,7 +351,7 @@ void CDiaAlarmImport::OnImport()
     DAlarmContainer* alarms = project ? project->GetAlarmContainer() : nullptr;
     if (!alarms)
         return;
-    // 1.-3. Start and end: addresses the driver takes, each in the names.
+    // Start and end: addresses the driver takes, each in the names.
     CString start, end;
     if (!addressGiven(m_start, IDC_START, start))
         return refuse(LoadResString(IDS_ALARM_IMPORT_NO_START), IDC_START);
@@ -362,24 +362,24 @@ void CDiaAlarmImport::OnImport()
         return refuse(LoadResString(IDS_ALARM_IMPORT_NO_END), IDC_END);
     if (!existsInNameList(*naming, end))
         return refuse(LoadResString(IDS_ALARM_IMPORT_NOT_IN_FILE), IDC_END);
-    // 4. Both of one kind.
+    // Both of one kind.
     if (m_work.m_IOActive.IsDigital() && !m_end.m_IOActive.IsDigital())
         return refuse(LoadResString(IDS_IO_MUST_BE_BIT), IDC_END);
     if (m_work.m_IOActive.IsAnalog() && !m_end.m_IOActive.IsAnalog())
         return refuse(LoadResString(IDS_IO_MUST_BE_WORD), IDC_END);
-    // 5. A group where the model has groups.
+    // A group where the model has groups.
     if (m_groupCombo.IsWindowEnabled() && m_work.m_GroupName.IsSupportedByTerminal() && m_groupCombo.GetCurSel() < 0)
         return refuse(LoadResString(IDS_ALARM_IMPORT_NO_GROUP), IDC_GROUP);
-    // 6. The start before the end.
+    // The start before the end.
     if (!rangeInOrder(*naming, start, end))
         return refuse(LoadResString(IDS_ALARM_IMPORT_ORDER), IDC_END);
-    // 7. The trigger fits the start.
+    // The trigger fits the start.
     const bool analog = checked(IDC_ANALOG);
     if (!analog && !m_work.m_IOActive.IsDigital())
         return refuse(LoadResString(IDS_ALARM_DIGITAL_ON_ANALOG), IDC_DIGITAL, false);
     if (analog && !m_work.m_IOActive.IsAnalog())
         return refuse(LoadResString(IDS_ALARM_ANALOG_ON_DIGITAL), IDC_ANALOG, false);
-    // 8. A comparison and its value.
+    // A comparison and its value.
     if (analog && m_conditionCombo.GetCurSel() < 0)
         return refuse(LoadResString(IDS_MUST_NOT_BE_BLANK), IDC_CONDITION);
     if (analog && alarmImportText(this, IDC_CONDITION_VALUE).IsEmpty())
@@ -387,7 +387,7 @@ void CDiaAlarmImport::OnImport()
     m_ack.UpdateData(1);
     m_remote.UpdateData(1);
 
-    // 9. The walk from the start to the end entry.
+    // The walk from the start to the end entry.
     PLCDriver* driver = project->GetDriver(m_work.m_IOActive.GetDriverSlot());
     CString endName, found;
     naming->IOFindGE(end.c_str(), found, endName);
@@ -412,7 +412,7 @@ void CDiaAlarmImport::OnImport()
             break;
     }
 
-    // 10. The count, and the views refilled.
+    // The count, and the views refilled.
     CString message = FormatString(LoadResString(IDS_ALARM_IMPORT_COUNT).c_str(), imported);
     if (missing != 0)
         message += "\n" + FormatString(LoadResString(IDS_ALARM_IMPORT_MISSING).c_str(), missing);

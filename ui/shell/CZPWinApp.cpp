@@ -176,16 +176,16 @@ CZPWinApp::~CZPWinApp()
 
 BOOL CZPWinApp::InitInstance()
 {
-    // 1. The settings live under the edition's company key word.
+    // The settings live under the edition's company key word.
     SetRegistryKey(GetBrandString(18));
     SetDriverKeyCompany(GetBrandString(19));
 
-    // 2. The program's own version.
+    // The program's own version, which a language pack must match.
     FileVersion own = GetProgramVersion();
     m_fileVersionHigh = own.High();
     m_fileVersionLow = own.Low();
 
-    // 3-5. A language pack beside the program, accepted only with the
+    // A language pack beside the program, accepted only with the
     // program's second version number.
     CString language = GetProfileString("General", "Language_DLL", "EXE");
     if (language != "EXE") {
@@ -200,7 +200,7 @@ BOOL CZPWinApp::InitInstance()
         }
     }
 
-    // 6. Version texts.
+    // The version texts, and the file version as the program shows it.
     for (int i = 0; i < 9; ++i)
         m_texts[i] = GetProgramVersionText(kVersionKeys[i]);
     CString fileVersion = m_texts[2];
@@ -211,7 +211,7 @@ BOOL CZPWinApp::InitInstance()
     }
     m_texts[9] = LoadResString(IDS_VERSION) + " " + fileVersion;
 
-    // 7. Command line.
+    // The command line.
     CCommandLineInfo cmdInfo;
     ParseCommandLine(cmdInfo);
     bool printing = cmdInfo.m_nShellCommand == CCommandLineInfo::FilePrint ||
@@ -229,7 +229,8 @@ BOOL CZPWinApp::InitInstance()
             tip.DoModal();
     });
 
-    // 8. Splash.
+    // The splash window, unless the settings turn it off or a print batch
+    // runs.
     if (!printing) {
         if (!IsYes(GetProfileString("Settings", "NoSplash", "")) && m_splash.Create(nullptr)) {
             m_splash.ShowWindow(SW_SHOW);
@@ -238,7 +239,7 @@ BOOL CZPWinApp::InitInstance()
         m_splashTick = GetTickCount();
     }
 
-    // 9. The stored placement of the main window, when the desktop is the
+    // The stored placement of the main window, when the desktop is the
     // same size.
     bool placement = false;
     int window[4] = {0, 0, 0, 0};
@@ -249,7 +250,7 @@ BOOL CZPWinApp::InitInstance()
         placement = scanNumbers(GetProfileString("General", "AppWindow", ""), window, 4) == 4;
     int maximized = GetProfileInt("General", "Maximized", 0);
 
-    // 10. The document root.
+    // The document root.
     m_pMain = new DMain;
     if (!m_pMain->IsValidObject())
         return FALSE;
@@ -257,24 +258,25 @@ BOOL CZPWinApp::InitInstance()
     InstallServices();
     m_ownLink = CZPWinAppRegisterLink(GetProgramPath());
 
-    // 11. Recent files and the object clipboard's format.
+    // Recent files and the object clipboard's format.
     LoadStdProfileSettings(4);
     RegisterObjectClipboardFormat();
 
-    // 12. The document template.
+    // The document template.
     auto* docTemplate = new CZPDocTemplate(IDR_PROJECTTYPE, RUNTIME_CLASS(CZPWinDoc), RUNTIME_CLASS(CZPMdiChildWnd),
                                            RUNTIME_CLASS(CViewBlockList));
     AddDocTemplate(docTemplate);
     m_sharedMenu = docTemplate->m_hMenuShared;
 
-    // 13. The main frame (a failed frame deletes itself).
+    // The main frame (a failed frame deletes itself).
     auto* frame = new CMainFrame;
     if (!frame->LoadFrame(IDR_MAINFRAME, kFrameStyle))
         return FALSE;
     m_pMainWnd = frame;
     frame->PostMessage(WM_REBUILD_MENU);
 
-    // 14. Shown with the stored placement.
+    // The frame shows with the stored placement; a print batch keeps it
+    // hidden.
     if (placement) {
         frame->MoveWindow(window[0], window[1], window[2] - window[0], window[3] - window[1]);
         frame->ShowWindow(maximized ? SW_SHOWMAXIMIZED : m_nCmdShow);
@@ -291,23 +293,25 @@ BOOL CZPWinApp::InitInstance()
     if (m_splash.IsWindow())
         m_splash.BringWindowToTop();
 
-    // 15. Hidden terminal models.
+    // The hidden terminal models that the settings (or the internal
+    // edition) enable.
     for (int i = 0; i < TerminalRegistry::FLAG_COUNT; ++i) {
         bool yesByDefault = i == 1 && IsK150_400Default();
         CString value = GetProfileString("General", kHiddenModels[i], yesByDefault ? "Yes" : "No");
         TerminalRegistry::SetEnableFlag(i + 1, IsYes(value) || IsInternalEdition() ? 1 : 0);
     }
 
-    // 16. The About entry of the frame's Help menu.
+    // The About entry of the frame's Help menu.
     if (CMenu* menu = frame->GetMenu())
         if (CMenu* help = menu->GetSubMenu(kHelpMenuOfFrame))
             help->ModifyMenu(ID_APP_ABOUT, MF_BYCOMMAND | MF_STRING, ID_APP_ABOUT,
                              LoadResString(IDS_ABOUT) + " " + GetFileDescription());
 
-    // 17. Transfer settings and the project folder.
+    // Transfer settings and the project folder.
     LoadTransferSettings();
 
-    // 19. Batch modes.
+    // The command line's batch modes: the splash saved as a picture, the
+    // alarm synchronisation, a file opened or printed.
     bool endAfterPrint = false;
     if (!raw.IsEmpty()) {
         if (raw.Find("-savesplash") >= 0 && m_splash.IsWindow())
@@ -343,7 +347,7 @@ BOOL CZPWinApp::InitInstance()
         }
     }
 
-    // 21, 23. The drivers learn the edition and whether every driver is
+    // The drivers learn the edition and whether every driver is
     // listed.
     m_showAllDrivers = GetProfileInt("General", "ShowAllDrivers", 0);
     SetDriverAppFlags(GetEditionFlags());
@@ -353,7 +357,7 @@ BOOL CZPWinApp::InitInstance()
     edition.showAllDrivers = m_showAllDrivers != 0;
     SetDriverEditionSettings(edition);
 
-    // 24. At least one driver must be installed.
+    // At least one driver must be installed.
     std::vector<CString> drivers;
     if (ScanDrivers(drivers, 0) == 0) {
         AfxMessageBox(IDS_NO_DRIVERS);

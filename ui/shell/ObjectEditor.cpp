@@ -85,8 +85,7 @@ public:
             dialog.DoModal();
         }
     }
-    // The TSNP service dialogs are not in the program yet: they open
-    // nothing.
+    // The program has no TSNP service dialogs: they open nothing.
     void EditNetService(DBase*, int) override {}
     bool EditLogger(DLogger* logger) override
     {
@@ -360,7 +359,7 @@ BOOL OpenObjectEditor(DBase* object, BOOL select)
         return FALSE;
     ObjectEditorShell& shell = GetObjectEditorShell();
 
-    // 2. A function of an object's dynamics edits its owner; loggers have
+    // A function of an object's dynamics edits its owner; loggers have
     // their own view and dialog.
     switch (object->GetTypeId()) {
     case kKindEvent:
@@ -389,7 +388,7 @@ BOOL OpenObjectEditor(DBase* object, BOOL select)
     if (project && !openBlockObject(shell, *project, object, select) && !postSetupCommand(shell, *project, object))
         openOtherObject(shell, *project, object);
 
-    // 6. The cross reference and the test results mark what was opened.
+    // The cross reference and the test results mark what was opened.
     if (object && (shell.IsViewOpen(VIEW_IO_XREF) || shell.IsViewOpen(VIEW_TEST_RESULTS)))
         shell.UpdateViews(HINT_SETUP_APPLIED, object);
     return TRUE;

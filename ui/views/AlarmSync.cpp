@@ -178,7 +178,7 @@ int ImportAlarmsFromController(int interactive, int manual)
     if (!link || !alarms || !importProjects || !defaults)
         return 1;
 
-    // 2. A silent run looks for work first.
+    // A silent run looks for work first.
     if (!interactive) {
         bool work = false;
         POSITION p;
@@ -193,7 +193,8 @@ int ImportAlarmsFromController(int interactive, int manual)
     // No poll calls into the link until the run is over.
     IONamingPollPause pause;
 
-    // 3. The project's view, in this order.
+    // The link is told the project as it stands: its TSNP servers, blocks,
+    // alarm-import projects, alarms and alarm defaults, in this order.
     link->ClearTSNPServerList();
     if (DSetup* setup = project->GetSetup())
         if (auto* services = dynamic_cast<DSetupNetServices*>(setup->GetMember(DSetup::NETWORK_SERVICES)))
@@ -233,17 +234,18 @@ int ImportAlarmsFromController(int interactive, int manual)
     link->SetDefaultAlarmAttributes(alarmSyncAttributes(*defaults));
     link->SetAlarmImportConfiguration(int16_t(project->m_UseAlarmStack.GetValue()));
 
-    // 4. The link's run.
+    // The link's run; when it succeeds, its results come back into the
+    // project.
     int deleted = 0, added = 0, updated = 0;
     bool changed = false;
     if (link->DoAlarmImport(int16_t(interactive ? 1 : 0)) == S_OK) {
-        // 5. The alarm-stack setting.
+        // The alarm-stack setting.
         int16_t useStack = 0;
         if (link->GetAlarmImportConfiguration(useStack) == S_OK)
             project->m_UseAlarmStack.SetValue(useStack ? 1 : 0);
         const bool stack = project->m_UseAlarmStack.GetValue() != 0;
 
-        // 6. The alarm-import projects as the link returns them.
+        // The alarm-import projects as the link returns them.
         CStringW name;
         int16_t autoImport = 0, station = 0, server = 0;
         HRESULT hr = link->GetFirstProject(name, autoImport, station, server);
@@ -268,12 +270,12 @@ int ImportAlarmsFromController(int interactive, int manual)
                 SetDocModified(1);
         }
 
-        // 7. The new defaults.
+        // The new defaults.
         MXCAlarmAttributes attributes;
         if (link->GetDefaultAlarmAttributes(attributes) == S_OK)
             alarmSyncApplyAttributes(*defaults, attributes);
 
-        // 8. The returned alarms. The walk ends with S_FALSE; anything else
+        // The returned alarms. The walk ends with S_FALSE; anything else
         // is the link failing, and a list cut short would delete alarms.
         CAlarmList returned;
         MXCAlarm next;
@@ -285,7 +287,7 @@ int ImportAlarmsFromController(int interactive, int manual)
             return 0;
         }
 
-        // 9. Update and delete by tag id.
+        // Update and delete by tag id.
         for (int i = 0; DAlarm* alarm = alarms->GetAlarmAt(i);) {
             const uint32_t id = alarm->m_TagID.GetValue();
             DAlarm* theirs = id ? returned.Lookup(id) : nullptr;
@@ -307,7 +309,7 @@ int ImportAlarmsFromController(int interactive, int manual)
             }
         }
 
-        // 10. Add what the project does not hold yet.
+        // Add what the project does not hold yet.
         std::map<uint32_t, DAlarm*> mine;
         for (int i = 0; DAlarm* alarm = alarms->GetAlarmAt(i); ++i)
             if (alarm->m_TagID.GetValue())
@@ -318,7 +320,7 @@ int ImportAlarmsFromController(int interactive, int manual)
                 changed = true;
             }
 
-        // 11. The groups the synchronised alarms name.
+        // The groups the synchronised alarms name.
         if (DAlarmGroupContainer* groups = project->GetAlarmGroupContainer())
             for (int i = 0; DAlarm* alarm = alarms->GetAlarmAt(i); ++i) {
                 const CString group = alarm->m_GroupName.GetText();
@@ -343,7 +345,8 @@ int ImportAlarmsFromController(int interactive, int manual)
             return 0;
         }
     }
-    // 12. Nothing changed.
+    // Nothing changed: a run asked for by hand but without the link's
+    // dialogs says so.
     if (manual && !interactive)
         AfxMessageBox(LoadResString(IDS_ALARM_SYNC_NO_CHANGES).c_str(), MB_OK | MB_ICONINFORMATION);
     return 0;
