@@ -18,6 +18,7 @@
 #include "strings/shell.h"
 #include "strings/textgraphics.h"
 #include "terminals/Terminal.h"
+#include "ui/editors/CViewBlockDiagram.h"
 #include "ui/editors/Toolboxes.h"
 #include "ui/framework/COemCharComboBox.h"
 #include "ui/framework/LanguagePopupMenu.h"
@@ -196,38 +197,37 @@ int CMainFrame::OnCreate()
 {
     RegisterShellImages();
 
-    // 1. The layout options.
+    // The layout options.
     ReadOptions();
 
-    // 2. The first view of a project window. Where the diagram view is not
-    // in the program the block list stands in for it, and the window takes
-    // the kind of the view it shows (its icon, toolbox and look-ups).
-    const CRuntimeClass* diagram = CRuntimeClass::FromName("CViewBlockDiagram");
-    const bool blockListFirst = m_BlockListAsDefault || !diagram;
+    // The first view of a project window: the block diagram, or the block
+    // list when the options ask for it; the window takes the kind of the
+    // view it shows (its icon, toolbox and look-ups).
+    const bool blockListFirst = m_BlockListAsDefault;
     if (CWinApp* app = AfxGetApp())
         if (auto* t = dynamic_cast<CZPDocTemplate*>(app->GetFirstDocTemplate()))
-            t->SetViewClass(blockListFirst ? RUNTIME_CLASS(CViewBlockList) : diagram);
+            t->SetViewClass(blockListFirst ? RUNTIME_CLASS(CViewBlockList) : RUNTIME_CLASS(CViewBlockDiagram));
     SetPendingViewKind(blockListFirst ? VIEW_BLOCK_LIST : VIEW_BLOCK_DIAGRAM);
 
-    // 3. The platform's frame.
+    // The platform's frame.
     if (CMDIFrameWnd::OnCreate() == -1)
         return -1;
 
-    // 4-7. Status bar, palettes, cursors, tool bars.
+    // Status bar, palettes, cursors, tool bars.
     if (!CreateStatusBar() || !CreatePalettes())
         return -1;
     LoadCursors();
     if (!CreateToolBars())
         return -1;
 
-    // 9. The title.
+    // The title.
     if (CZPWinApp* app = GetApp())
         SetTitle(app->GetFileDescription());
 
-    // 10. The poll timer.
+    // The poll timer.
     m_timerId = SetTimer(kTimerId, 1000);
 
-    // 11. Docking.
+    // Docking.
     EnableDocking(CBRS_ALIGN_ANY);
     m_wndToolBar.EnableDocking(CBRS_ALIGN_ANY);
     m_wndControllerBar.EnableDocking(CBRS_ALIGN_ANY);

@@ -26,6 +26,7 @@
 #include "terminals/Hardware.h"
 #include "terminals/Terminal.h"
 #include "ui/editors/CSymbolView.h"
+#include "ui/editors/CViewBlockDiagram.h"
 #include "ui/editors/CViewGraph.h"
 #include "ui/framework/LanguageComboBox.h"
 #include "ui/framework/OemText.h"
@@ -108,13 +109,10 @@ void CMainFrame::InstallCommands()
     // ---- the first view of a new project window
     OnCommand(ID_USE_BLOCK_LIST, [this] {
         m_BlockListAsDefault = !m_BlockListAsDefault;
-        // Where the diagram view is not in the program the block list
-        // stands in for it.
-        const CRuntimeClass* diagram = CRuntimeClass::FromName("CViewBlockDiagram");
-        const bool blockList = m_BlockListAsDefault || !diagram;
+        const bool blockList = m_BlockListAsDefault;
         if (CWinApp* app = AfxGetApp())
             if (auto* t = dynamic_cast<CZPDocTemplate*>(app->GetFirstDocTemplate()))
-                t->SetViewClass(blockList ? RUNTIME_CLASS(CViewBlockList) : diagram);
+                t->SetViewClass(blockList ? RUNTIME_CLASS(CViewBlockList) : RUNTIME_CLASS(CViewBlockDiagram));
         SetPendingViewKind(blockList ? VIEW_BLOCK_LIST : VIEW_BLOCK_DIAGRAM);
     });
     OnUpdateCommand(ID_USE_BLOCK_LIST, [this](CCmdUI& ui) { ui.SetCheck(m_BlockListAsDefault ? 1 : 0); });
@@ -400,7 +398,7 @@ void CMainFrame::OnMenuLanguage()
     if (choose.DoModal() != IDOK)
         return;
 
-    // 1. The bars' titles (a floating bar's window takes its bar's).
+    // The bars' titles (a floating bar's window takes its bar's).
     const std::pair<CWnd*, UINT> titles[] = {
         {&m_wndToolBar, IDS_STANDARD_BAR},         {&m_wndControllerBar, IDS_CONTROLLER},
         {&m_wndLanguageBar, IDS_LANGUAGE_BAR},     {&m_wndGraphicPalette, IDS_GRAPHIC_PALETTE},
@@ -408,7 +406,7 @@ void CMainFrame::OnMenuLanguage()
         {&m_wndBlockPalette, IDS_BLOCK_PALETTE},   {&m_wndTextPalette, IDS_TEXT_PALETTE},
         {&m_wndSymbolPalette, IDS_SYMBOL_PALETTE},
     };
-    // 2. The captions of the buttons inside the palettes.
+    // The captions of the buttons inside the palettes.
     const std::pair<CWnd*, UINT> captions[] = {
         {&m_libraryButton, IDS_LIBRARY},  {&m_fgButton, IDS_FG},       {&m_bgButton, IDS_BG},
         {&m_blockColorButton, IDS_BLOCK}, {&m_textFgButton, IDS_FG},   {&m_textBgButton, IDS_BG},
@@ -421,9 +419,7 @@ void CMainFrame::OnMenuLanguage()
         if (wnd->IsWindow())
             wnd->SetWindowText(LoadResString(id));
 
-    // 3. The program has no Find window yet that would keep old texts.
-
-    // 4. The frame's own menu in the new language; the popups kept aside
+    // The frame's own menu in the new language; the popups kept aside
     // for other view kinds belong to the old document menu and go with it.
     CMenu fresh;
     if (fresh.LoadMenu(kMainFrameCommandsMenu)) {
@@ -442,7 +438,7 @@ void CMainFrame::OnMenuLanguage()
         }
     }
 
-    // 5. The document menu in the new language, for the project windows
+    // The document menu in the new language, for the project windows
     // that are open too; then rebuilt for the active one.
     if (CZPWinApp* app = GetApp()) {
         app->ReloadDocumentMenu();
