@@ -157,8 +157,9 @@ public:
     virtual int GetSize() const { return m_size; }
     virtual void AddSize(int delta) { (void)delta; }
     virtual int IsSupportedByTerminal() const;
-    // The terminal names an encoder for the object that this program does
-    // not have yet: a terminal change or a load keeps the object as it is.
+    // The terminal's model names an encoder class for the object's kind
+    // that no factory makes: nothing can judge the object, so a terminal
+    // change or a load keeps it as it is.
     virtual int IsUnjudgedByTerminal() const;
     virtual int CanHaveDigitalProperty() const { return 0; }
     virtual int CanHaveAnalogProperty() const { return 0; }

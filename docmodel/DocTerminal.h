@@ -36,8 +36,8 @@ public:
 
     // The encoder of an object kind; null when the model has no such object.
     virtual DocEncoder* GetObjectEncoder(int kind) = 0;
-    // The model names an encoder for the kind that this program does not
-    // have yet: objects of the kind can be neither checked nor dropped.
+    // The model names an encoder class for the kind that no factory makes:
+    // objects of the kind can be neither checked nor dropped.
     virtual int IsObjectKindUnjudged(int kind)
     {
         (void)kind;

@@ -2,11 +2,10 @@
 // Child sections an owner cannot read, kept as they stand.
 //
 // An object that reads child sections of its own (the project, a container,
-// the setup root) meets sections it has no class for: written by a newer
-// program, or of a kind this program does not build yet. Such a section is
-// never dropped. The owner keeps it, with everything below it, byte for
-// byte, and writes it back at its place among its siblings when it is saved.
-// Once a class for the section exists, the owner reads it like any other.
+// the setup root) meets sections it has no class for, such as those a newer
+// program version writes. Such a section is never dropped. The owner keeps
+// it, with everything below it, byte for byte, and writes it back at its
+// place among its siblings when it is saved.
 //
 // The place is remembered as "after the n-th sibling section of keyword K
 // that the owner did read" (or "before every sibling"), so an owner may

@@ -377,9 +377,9 @@ int TOSetup::HasOnlineLEDs()
 
 void TOSetup::Fields(SetupRecordFields& fields, DSetup* setup) { BaseFields(fields, setup, BaseLayout{}); }
 
-// The settings objects without a class in the program yet travel empty:
-// the printer and its port, the controller and network ports, the disk and
-// the printer setup.
+// The line settings of the printer, controller and network ports and the
+// printer's settings are not filled from the setup: their fields travel
+// empty.
 void TOSetup::BaseFields(SetupRecordFields& f, DSetup* setup, const BaseLayout& layout)
 {
     const RecordParts p(setup);

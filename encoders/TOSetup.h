@@ -8,8 +8,8 @@
 //
 // One layout serves both directions: a variant walks its fields once over
 // a SetupRecordFields that either writes or reads them, so the two can
-// never drift apart. A setting the program has no object for yet travels as
-// an empty field ("no value") and is consumed on reading, so the number and
+// never drift apart. A field the layout does not fill from the setup
+// travels empty ("no value") and is consumed on reading, so the number and
 // order of the fields never change.
 //
 // The VOX families send the record twice (the terminal takes the second

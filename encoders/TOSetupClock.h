@@ -92,8 +92,8 @@ protected:
     virtual const int* LanguageCodes();
     virtual const int* CharacterSetCodes();
     // Whether the model's message-library tables take Unicode texts, as
-    // its table encoder tells. A model whose table encoder this program
-    // does not make yet cannot be judged and counts as taking them, so a
+    // its table encoder tells. A model whose table encoder class no
+    // factory makes cannot be judged and counts as taking them, so a
     // project's Unicode character set stays accepted.
     int SupportsUnicode();
 };

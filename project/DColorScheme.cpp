@@ -163,7 +163,7 @@ DColorScheme::DColorScheme()
     for (int i = 0; i < kRows; ++i) {
         std::unique_ptr<DBase> object = CreateObjectByTypeId(kRowTable[i].kind);
         if (!object)
-            continue; // a kind this program cannot create yet: 0
+            continue; // a kind the registry cannot make: 0
         if (auto* graphic = dynamic_cast<DGrObject*>(object.get()); graphic && project) {
             graphic->SetFgColor(project->m_DefaultObjectFgColor);
             graphic->SetBgColor(project->m_DefaultObjectBgColor);

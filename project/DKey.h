@@ -179,7 +179,7 @@ int IsEmptyKey(const Key& k)
     return k.m_Type.GetValue() == KeyAction::IO && k.m_IO.IsEmpty();
 }
 // Whether the encoder of a key or step uses the field. Without an encoder
-// (a model whose key encoder this program does not have) every field
+// (a model whose key encoder class no factory makes) every field
 // counts as used, so that what a project file holds is kept and written
 // back.
 template <class Encoder>

@@ -167,8 +167,8 @@ public:
     int ValidateIOFields() override;
     // Every part adds the blocks it refers to; true when any part did.
     int CollectBlockRefs(BlockDiagram* diagram) override;
-    // The project follows its terminal after it was read (AdaptToTerminal,
-    // the block list aside for now).
+    // The project follows its terminal after it was read, as after a change
+    // of model (AdaptToTerminal); what cannot be judged stays as read.
     int RemoveUnsupported(int remove) override;
     // The project check: does the project fit its terminal and drivers?
     // Inside a verification run every step runs and every failure is a

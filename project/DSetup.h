@@ -6,9 +6,9 @@
 // in its own fixed order of members (the project file, the binary form and
 // the transfer depend on these orders).
 //
-// A member place is filled by the object type registry: a place whose class
-// the program does not have yet stays empty, and its section of the project
-// file is kept as it stands and written back in its place.
+// A member place is filled by the object type registry: a place the
+// registry cannot fill stays empty, and its section of the project file is
+// kept as it stands and written back in its place.
 
 #include "docmodel/CachedCast.h"
 #include "docmodel/KeptSections.h"

@@ -200,8 +200,8 @@ public:
 
     int IsSupportedByTerminal() const override;
     // Unsupported connections go; with the flag connections 1 and 2 come
-    // back. A model whose connection encoder the program lacks changes
-    // nothing.
+    // back. A model whose connection encoder class no factory makes
+    // changes nothing.
     int RemoveUnsupported(int remove) override;
     int Download(TransferMessage* message) override;
     int Upload(TransferMessage* message) override;

@@ -343,7 +343,7 @@ public:
 
     int IsSupportedByTerminal() const override;
     // Unsupported services go; with the flag the missing ones come. A
-    // model whose network-service encoder the program lacks changes
+    // model whose network-service encoder class no factory makes changes
     // nothing.
     int RemoveUnsupported(int remove) override;
     // Nothing is sent without the model's records.

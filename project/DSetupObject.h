@@ -41,17 +41,18 @@
 // The disk (77) and no-protocol (95) encoders come from accessors of their
 // own.
 TOSetupObject* GetSetupEncoderOfKind(int kind);
-// Whether the current model names an encoder class of the kind that this
-// program does not have yet. Nothing can judge those settings then: their
-// fields count as supported, so what a file held is written back as read,
-// and no adaptation resets them.
+// Whether the current model names an encoder class of the kind that no
+// factory makes (none of the program's models does; the tests' stand-in
+// models do, to keep every setting as read). Nothing can judge those
+// settings then: their fields count as supported, so what a file held is
+// written back as read, and no adaptation resets them.
 bool IsSetupKindUnjudged(int kind);
 
 // Which questions a field of a setup class asks its encoder.
 enum SetupFieldHooks : unsigned {
     // Does the model have the setting? A field without it is not written,
     // compared or printed, and is reset after a change of model. A model
-    // whose encoder of the kind the program lacks keeps the field.
+    // whose encoder class of the kind no factory makes keeps the field.
     SETUP_SUPPORT = 0x1,
     // Is a value accepted? The candidate, in a temporary field of the same
     // class, goes to the encoder's check; the code goes through
@@ -131,16 +132,16 @@ public:
 
     // The base part, then the model's defaults.
     void Reset() override;
-    // The model has the setting: its encoder exists (or is one this program
-    // does not make yet).
+    // The model has the setting: its encoder exists (or its class is one
+    // no factory makes).
     int IsSupportedByTerminal() const override { return GetSetupEncoder() || IsSetupKindUnjudged(GetTypeId()) ? 1 : 0; }
     // The encoder's check of the whole object, through SetErrorCode, then
     // LogCheckResult (a finding during a project check). Invalid without
-    // an encoder; valid when the encoder is one not made yet.
+    // an encoder; valid when the encoder's class is one no factory makes.
     int Verify(void* context) override;
     // After a change of model, every own field the new model lacks is set
     // back to a new object's value; nothing changes while the model's
-    // encoder of the kind is one the program lacks. Answers 0.
+    // encoder class of the kind is one no factory makes. Answers 0.
     int RemoveUnsupported(int remove) override;
     // The project file: the key lines of the section that no field of the
     // current model writes (a setting the model lacks, a key this program

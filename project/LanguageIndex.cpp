@@ -95,8 +95,8 @@ void prepare(DTextLibraryTextLang& text, uint32_t index, const DTextLibraryTable
     text.m_TextW.SetValue(wide);
 }
 
-// The text indexes that kept sections (parts this program does not read
-// yet) refer to: the values "@n" of their key lines.
+// The text indexes that kept sections (those the project keeps without
+// reading them) refer to: the values "@n" of their key lines.
 void collectKeptReferences(const KeptSections& kept, std::set<uint32_t>& used)
 {
     for (int i = 0; i < kept.GetCount(); ++i) {
@@ -946,7 +946,7 @@ void DProject::PurgeUnusedTexts()
     std::set<uint32_t> used;
     for (DMultiLangString* field : fields)
         used.insert(field->GetLibIndex());
-    // Parts of the project this program does not read yet keep their
+    // The sections the project keeps without reading them keep their
     // references: their texts stay.
     collectKeptReferences(m_kept, used);
     if (m_pSetup)

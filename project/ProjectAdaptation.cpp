@@ -134,9 +134,8 @@ DBlockContainer* DProject::BlockListToAdapt() const
 
 DBase* DProject::ListToAdapt(DBase* list, int kind, int change) const
 {
-    // After a file is read, a model whose encoders of the list's elements
-    // this program does not have yet would lose every element: the list
-    // stays as read then.
+    // After a file is read, a model without an encoder of the list's
+    // elements would lose every element: the list stays as read then.
     if (!change && (!m_pTerminal || !m_pTerminal->GetEncoder(kind)))
         return nullptr;
     return list;
@@ -146,7 +145,7 @@ int DProject::AdaptToTerminal(int apply) { return Adapt(apply, 1); }
 
 // After a project file is read the project is adapted to its own model as
 // after a terminal change: what the model cannot show goes. Objects whose
-// encoder the model names but this program does not have yet stay as read
+// encoder class the model names but no factory makes stay as read
 // (IsUnjudgedByTerminal); a list whose elements have no encoder on the
 // model stays as read too (ListToAdapt).
 int DProject::RemoveUnsupported(int remove) { return Adapt(remove, 0); }

@@ -523,8 +523,8 @@ int DProject::ReadChildren(TextArchive& ar)
 {
     m_kept.Clear();
     // A section goes into the project's own part of its kind; any other is
-    // kept as it stands: parts whose classes this program does not have
-    // yet and sections of a newer program. The tag-server link sections go
+    // kept as it stands: sections of kinds the registry cannot make, such
+    // as a newer program version's. The tag-server link sections go
     // to the naming objects of slots 1, 2 and 8 in the order they come;
     // one whose slot can have no link is kept as well.
     LinkSectionReader links[3] = {LinkSectionReader(GetIONaming(1)), LinkSectionReader(GetIONaming(2)),

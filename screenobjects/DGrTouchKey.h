@@ -119,8 +119,8 @@ public:
     DECLARE_ENCODED_KIND(DGrTouchKey, kKindGrTouchKey, "DiaGrTouchKey")
     // On a terminal with key boxes and without touch keys a touch key in a
     // block or group leaves a one-position key box as its replacement.
-    // A touch key the terminal lacks waits, as it is, for a key box
-    // encoder the terminal names but this program does not have yet.
+    // A touch key the terminal lacks stays as it is when the terminal
+    // names a key box encoder class that no factory makes.
     int IsUnjudgedByTerminal() const override;
     // From the holding block: a block jump, the alarm list and the main
     // block (kind 4), the block jumps of its macro (kind 2), the blocks

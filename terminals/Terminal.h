@@ -508,8 +508,9 @@ public:
     // The cached encoder of a slot (null before the model has created it).
     TObject* GetCachedEncoder(EncoderSlot slot) const { return m_encoders[slot]; }
     // Whether the family last asked for is one whose class the model's table
-    // names but no factory makes: a family this program does not have yet.
-    // Settings only such an encoder could judge are kept as they were read.
+    // names but no factory makes. None of the program's models names such a
+    // class (ModelEncoders tests it); the tests' stand-in models do. Settings
+    // only such an encoder could judge are kept as they were read.
     int WasLastEncoderMissing() const { return m_lastEncoderMissing ? 1 : 0; }
 
     // ---- Ports (the port selection's functions and kinds) ----

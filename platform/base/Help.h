@@ -1,8 +1,8 @@
 #pragma once
 // The help viewer: shows a topic of a help file by its context number (0:
-// the contents). No viewer is connected on this platform yet; the program
-// installs one when it has one, and tests install a handler that records
-// what was asked.
+// the contents). The layer shows nothing by itself: the program installs
+// its handler (an HTML page beside the help file), and tests install one
+// that records what was asked.
 
 #include <cstdint>
 #include <functional>

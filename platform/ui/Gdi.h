@@ -337,7 +337,7 @@ public:
     CScreenDC();
 };
 
-// The system colours the Parts name.
+// The system colours the program asks for.
 enum : int {
     COLOR_ACTIVECAPTION = 2,
     COLOR_WINDOW = 5,

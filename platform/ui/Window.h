@@ -52,7 +52,8 @@ struct CSize {
     bool operator==(const CSize&) const = default;
 };
 
-// Window messages the layer sends and the Parts name.
+// The window messages: those the layer sends and those the program's
+// windows send and handle.
 enum : UINT {
     WM_NULL = 0x0000,
     WM_CREATE = 0x0001,

@@ -154,7 +154,7 @@ TEST(CountryEncoder, UnicodeWhereTheMessageLibraryTablesTakeIt)
         {"TablesWithUnicode", 0},
         {"TablesWithoutUnicode", 1005},
         {nullptr, 1005},
-        // A table encoder this program does not make yet cannot tell: the
+        // A table encoder class that no factory makes cannot tell: the
         // character set stays accepted.
         {"TOTextLibraryTable_NotMadeHere", 0},
     };

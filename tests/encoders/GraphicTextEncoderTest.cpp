@@ -101,8 +101,8 @@ struct SpyDriver : PLCDriver {
 
 TEST(GraphicTextEncoderModels, EveryModelHandsOutTheClassOfItsTable)
 {
-    // The classes built so far answer; a class the program does not have
-    // yet gives no encoder, so no model writes another family's record.
+    // Each model hands out the class its table names, so no model writes
+    // another family's record.
     std::vector<std::string> built = {"TOGrLibText",           "TOGrLibText_K300_400", "TOGrLibText_K300_610",
                                       "TOGrLibText_K700_120z", "TOGrLibText_K700_400", "TOGrLibText_K700_610"};
     for (const char* family : {"TOGrStaticText", "TOGrDigText", "TOGrJump", "TOGrMultipleChoice", "TOGrAscii"})

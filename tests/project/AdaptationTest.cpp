@@ -144,9 +144,9 @@ TEST(AdaptationTest, ColoursAreReducedWhereAKindListsThemForThisObject)
     }
 }
 
-TEST(AdaptationTest, ObjectsWaitingForTheirEncoderStayAndOthersAreJudged)
+TEST(AdaptationTest, ObjectsNoEncoderCanJudgeStayAndOthersAreJudged)
 {
-    // The model names a touch key encoder this program does not have, and
+    // The model names a touch key encoder class that no factory makes, and
     // has no shapes at all.
     GraphicTerminal::Options options;
     options.touchKeys = true;
@@ -169,7 +169,7 @@ TEST(AdaptationTest, ObjectsWaitingForTheirEncoderStayAndOthersAreJudged)
 
     EXPECT_TRUE(block->RemoveUnsupported(0)) << "the line is reported";
     p->AdaptToTerminal(1);
-    EXPECT_FALSE(block->RemoveUnsupported(0)) << "what waits for its encoder is not reported";
+    EXPECT_FALSE(block->RemoveUnsupported(0)) << "what no encoder can judge is not reported";
     ASSERT_EQ(2, block->GetCount()) << "the line went, the key and the group stayed";
     POSITION pos;
     EXPECT_EQ(key, block->GetFirst(pos));

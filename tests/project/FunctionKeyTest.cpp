@@ -766,8 +766,7 @@ TEST_F(FunctionKeyTest, TheEarlierFormatGivesKeysAndLEDs)
     EXPECT_EQ("D20", FunctionKeyStr(lamp.m_IO.GetText()));
 }
 
-// A real model whose key, LED and macro encoders this program does not have
-// yet loses nothing: every key, LED and macro field that the file holds is
+// A real model without key, LED and macro encoders loses nothing: every key, LED and macro field that the file holds is
 // written back as it stood, through a second load and save as well.
 TEST(FunctionKeyFileTest, AModelWithoutKeyEncodersKeepsEveryField)
 {

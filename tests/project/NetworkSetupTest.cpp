@@ -505,7 +505,7 @@ TEST_F(NetworkSetupTest, AOneSlotModelEmptiesTheSecondSlot)
     EXPECT_EQ(Cards()->m_Card2Type.GetValue(), DFCardType::NotUsed);
 }
 
-// ----- a model whose network encoders the program lacks
+// ----- a model whose network encoder classes no factory makes
 
 TEST_F(NetworkSetupTest, WhatAMissingEncoderCannotJudgeIsKept)
 {

@@ -492,7 +492,7 @@ TEST(PortSelSetupTest, TheMenuOfAFunctionOffersItsPortsWithTheCurrentOneChecked)
     }
 }
 
-// ----- a real model whose encoders of these settings are not built yet
+// ----- a real model's encoders of these settings, and what it lacks
 
 namespace {
 
@@ -530,7 +530,7 @@ std::string fileText(const std::string& path)
 
 } // namespace
 
-TEST(PortSettingsFileTest, ARealModelKeepsWhatItsMissingEncodersCannotJudge)
+TEST(PortSettingsFileTest, ARealModelKeepsTheLinesItsEncodersDoNotWrite)
 {
     // The model's encoders judge the connectors, the port selection and
     // the transparent mode, and every line read goes back: the network

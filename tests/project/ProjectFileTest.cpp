@@ -160,8 +160,8 @@ TEST_F(ProjectFileTest, GoldenFileLoadsAndSavesToTheSameBytes)
 
 // Text and graphic blocks: static strings and characters (quotes and line
 // breaks escaped, a long text on two lines), the end mark, an unwrapped
-// block, status options each kind of block takes, and objects whose classes
-// the program does not have yet. The load adapts the blocks to the model:
+// block, status options each kind of block takes, and sections of kinds the
+// program has no class for. The load adapts the blocks to the model:
 // everything here is the model's own and saves back as read.
 TEST_F(ProjectFileTest, BlocksLoadAndSaveToTheSameBytes)
 {

@@ -412,7 +412,7 @@ TEST(AlarmSetupTest, AListInKilobytesBecomesAListOfAlarms)
     SetConversionTerminal(nullptr);
 }
 
-// ----- settings of encoder classes this program does not make yet
+// ----- settings of encoder classes that no factory makes
 
 TEST(SetupSettingsTest, AnUnbuiltEncoderKeepsEverySetting)
 {

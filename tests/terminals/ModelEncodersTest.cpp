@@ -1,8 +1,11 @@
-// Every model hands out the program's own encoder classes that exist.
+// Every model hands out the program's own encoder classes, and every class
+// a model's table names is one the program makes.
 
 #include "encoders/TObject.h"
 #include "platform/base/ProcessState.h"
+#include "platform/base/Profile.h"
 #include "terminals/EncoderFactory.h"
+#include "terminals/EncoderTable.h"
 #include "tests/terminals/ModelTesting.h"
 
 #include <gtest/gtest.h>
@@ -62,6 +65,42 @@ TEST(ModelEncoders, EachModelCreatesTheBuiltClassItNamesOnceAndDeletesItOnce)
         EXPECT_EQ(TObject::GetLiveCount(), before) << id;
     }
     EXPECT_GT(checked, 0);
+}
+
+// A model's table is protected: named through a class that makes it
+// public, the member is still Terminal's and is called on any model.
+struct ModelEncodersTableOf : Terminal {
+    using Terminal::GetEncoderTable;
+};
+
+TEST(ModelEncoders, EveryClassAModelsTableNamesHasAFactory)
+{
+    // The settings the tables' choosers read, both ways.
+    for (const char* yes : {"No", "Yes"}) {
+        WriteProfileString("General", "K300HistoricalTrend", yes);
+        WriteProfileString("General", "ShowActiveOnly", yes);
+        int named = 0;
+        for (const std::string& modelClass : EveryModelClass()) {
+            std::unique_ptr<Terminal> model = ModelOfClass(modelClass);
+            ASSERT_NE(model, nullptr) << modelClass;
+            const EncoderTable& table = (model.get()->*(&ModelEncodersTableOf::GetEncoderTable))();
+            for (int slot = 0; slot < EncoderTable::SLOT_COUNT; ++slot) {
+                const char* name = table.ClassOf(slot, *model);
+                if (!name)
+                    continue;
+                ++named;
+                if (slot == EncoderTable::SECURITY_LEVEL_FIELD)
+                    EXPECT_NE(std::unique_ptr<TField>(CreateFieldByClassName(name, model.get())), nullptr)
+                        << modelClass << " " << name;
+                else
+                    EXPECT_TRUE(HasEncoderFactory(name)) << modelClass << " slot " << slot << " " << name;
+            }
+        }
+        EXPECT_GT(named, 1000) << yes;
+    }
+    WriteProfileString("General", "K300HistoricalTrend", "");
+    WriteProfileString("General", "ShowActiveOnly", "");
+    ResetProcessState();
 }
 
 } // namespace

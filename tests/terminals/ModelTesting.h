@@ -44,8 +44,8 @@ inline constexpr int kCreatedIds[] = {
 
 // The class name of an encoder: the name a test encoder was made under,
 // or the program's own class; "none" for none. Call
-// MakeUnknownEncodersAsTestEncoders first, so that classes the program
-// does not build yet are made as test encoders.
+// MakeUnknownEncodersAsTestEncoders first, so that classes no factory
+// makes are made as test encoders.
 inline std::string EncoderClassOf(TObject* e)
 {
     if (!e)

@@ -263,7 +263,7 @@ TEST_F(ObjectSheetsTest, ANewObjectsSheetOpensMarkedWithApplyEnabled)
     EXPECT_EQ(number.EditProperties(1), 0);
     EXPECT_EQ(caption, "Analog numeric *");
     EXPECT_TRUE(applyEnabled);
-    // A kind whose sheet does not exist yet opens nothing.
+    // A sheet name the program does not know opens nothing.
     EXPECT_EQ(RunObjectSheet("DiaGrNoSuchSheet", &number, 0), 0);
 }
 

@@ -321,7 +321,7 @@ enum class Reach {
     Program, // an outside program is started
     Skip,    // run by its own tests (new, close, exit, printing, clipboard)
     Rule,    // disabled by its update rule in this state
-    Missing, // disabled: its dialog or view is not in the program yet
+    Missing, // disabled: the program has no dialog or view for it
 };
 struct Expected {
     Reach reach;

@@ -2,8 +2,8 @@
 // transfer, the project test, the block header, the bitmap editor, the
 // macro editor, the data exchanges, the
 // display switches, the controller's I/O configuration and help, the
-// language texts and the status panes. A command whose dialog or view is
-// not in the program has no handler here, so menus and tool bars show it
+// language texts and the status panes. A command without a dialog or view
+// of the program has no handler here, so menus and tool bars show it
 // disabled.
 #include "docmodel/ObjectKinds.h"
 #include "drivers/IONamingDrvInt.h"

@@ -2,8 +2,8 @@
 // What the front-panel painters ask of the current project, its key panels
 // and the program's editors: the text strips, keys and LEDs, the block a
 // key jumps to, and the editors a double click on the panel opens. The
-// function-key table view is not in the program yet: asked for, it
-// answers that it cannot open.
+// program has no function-key table view: asked for, it answers that it
+// cannot open.
 
 #include "render/TerminalPainter.h"
 
