@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """Tests of scripts/check-layers: a small tree with a layer table, and the
-real tree, which must pass."""
+real tree, which must pass: no include against the table, no allowance of
+the table that nothing uses."""
 
 import os
 import subprocess
@@ -67,6 +68,27 @@ class CheckLayersTest(unittest.TestCase):
         self.assertIn("mid/Also.cpp:1: mid may not include top/Top.h (top)", result.stderr)
         self.assertIn("mid/Also.cpp:2: mid may not include mid/ui/View.h (mid/ui)", result.stderr)
         self.assertIn("5 include(s)", result.stderr)
+
+    def test_an_allowance_no_file_reaches_fails_on_the_whole_tree(self):
+        # top reaches low only through mid's header, and mid/ui reaches mid
+        # and low only through top's: the build needs them on the include
+        # path all the same. Nothing of top reaches mid/ui, nothing of mid
+        # top's header.
+        self.write("cmake/layers.txt", TABLE.replace("top:      low mid", "top:      low mid mid/ui"))
+        self.write("mid/Mid.h", '#include "low/Low.h"\n')
+        self.write("top/Top.h", '#include "mid/Mid.h"\n')
+        git = ["git", "-C", self.root, "-c", "user.name=t", "-c", "user.email=t@t"]
+        subprocess.run(git + ["init", "-q"], check=True)
+        subprocess.run(git + ["add", "-A"], check=True)
+        result = run(self.root)
+        self.assertEqual(result.returncode, 1)
+        self.assertIn("cmake/layers.txt: top allows mid/ui, which none of its files reaches", result.stderr)
+        self.assertIn("cmake/layers.txt: mid allows top/Api.h, which none of its files reaches", result.stderr)
+        self.assertNotIn("top allows low", result.stderr)
+        self.assertNotIn("mid/ui allows", result.stderr)
+        self.assertIn("2 allowance(s)", result.stderr)
+        # Named files are checked for their edges alone.
+        self.assertEqual(run(self.root, "top/Top.h").returncode, 0)
 
     def test_the_tree_keeps_its_layers(self):
         result = run(ROOT)
