@@ -386,7 +386,7 @@ TEST_F(ShellTransferTest, TheExportWritesTheFileItProposesAndACancelLeavesNone)
         save.SetFileNameText((folder / "plant").string().c_str());
     });
     PickProjectMenu({"&Transfer", "Export project transfer &file..."});
-    EXPECT_EQ(proposed, "plant.dat") << "the title with the extension dat";
+    EXPECT_EQ(proposed, (folder / "plant.dat").string()) << "the project's file with the extension dat";
     EXPECT_EQ(captions, std::vector<std::string>{"Exporting Transfer File"});
     ASSERT_TRUE(std::filesystem::exists(target));
     {

@@ -17,6 +17,7 @@
 #include "terminals/Terminal.h"
 #include "transfer/TransferStatus.h"
 #include "ui/dialogs/ProjectTest.h"
+#include "ui/framework/CZPFileDialog.h"
 #include "ui/setup/CDiaComParam.h"
 #include "ui/setup/CDiaTCPIPTransfer.h"
 #include "ui/shell/Accessors.h"
@@ -894,10 +895,15 @@ bool CDiaTransfer::ExportTransferFile(const char* defaultPath)
     DProject* project = Project();
     if (!project)
         return false;
-    CFileDialog save(FALSE, "dat", ProposeTransferFileName(defaultPath).c_str(),
-                     OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT | OFN_PATHMUSTEXIST,
+    const CString proposed = ProposeTransferFileName(defaultPath);
+    CFileDialog save(FALSE, "dat", proposed.c_str(), OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT | OFN_PATHMUSTEXIST,
                      LoadResString(IDS_TRANSFER_FILE_FILTER).c_str(), this);
     save.m_ofn.lpstrTitle = LoadResString(IDS_EXPORT_TRANSFER_FILE);
+    // The dialog opens in the folder of the proposed file; a bare name
+    // (a project not saved yet) in the project folder.
+    save.m_ofn.lpstrInitialDir = FolderOfPath(proposed);
+    if (save.m_ofn.lpstrInitialDir.IsEmpty() && GetMain())
+        save.m_ofn.lpstrInitialDir = GetMain()->GetProjectFolder();
     if (save.DoModal() != IDOK)
         return false;
     const CString path = save.GetPathName();

@@ -400,8 +400,10 @@ void CZPWinDoc::OnTransfer()
 
 void CZPWinDoc::OnExportTransferFile()
 {
+    // The transfer file goes beside the project file; a project not saved
+    // yet proposes its title.
     CDiaTransfer transfer(1, GetMain());
-    transfer.ExportTransferFile(GetTitle());
+    transfer.ExportTransferFile(GetPathName().IsEmpty() ? GetTitle() : GetPathName());
 }
 
 void CZPWinDoc::StartBitmapEditor()
