@@ -1,5 +1,6 @@
 // The design tool's program: the application object runs it.
 #include "drivers/NameFileProvider.h"
+#include "platform/base/CodePage.h"
 #include "platform/base/Memory.h"
 #include "platform/ui/Dialog.h"
 #include "platform/ui/MessageLoop.h"
@@ -63,8 +64,10 @@ int main(int argc, char** argv)
     RegisterNameFileProvider();
     CZPWinApp app;
     std::vector<CString> args;
+    // The shell hands over the file system's own bytes: file names are
+    // taken in the program's form once, here.
     for (int i = 1; i < argc; ++i)
-        args.emplace_back(argv[i]);
+        args.push_back(FileNameFromUtf8(argv[i]));
     app.SetCommandLine(args);
     if (!app.InitInstance()) {
         if (app.m_pMainWnd)
@@ -73,7 +76,7 @@ int main(int argc, char** argv)
         // A print batch ends here too: successfully when it printed.
         const int batch = app.GetBatchPrintStatus();
         if (batch > 0)
-            std::fprintf(stderr, "pnf: %s\n", app.GetBatchPrintError().c_str());
+            std::fprintf(stderr, "pnf: %s\n", AnsiToUtf8(app.GetBatchPrintError().view()).c_str());
         return batch == 0 ? 0 : 1;
     }
     return app.Run();

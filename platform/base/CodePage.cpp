@@ -2,6 +2,7 @@
 
 #include <QChar>
 
+#include <algorithm>
 #include <array>
 #include <atomic>
 #include <cerrno>
@@ -224,14 +225,156 @@ CString AnsiUpper(std::string_view text)
     return out;
 }
 
+namespace {
+
+constexpr char kNameEscape = '\x1A';
+constexpr size_t kEscapeLength = 5;
+
+bool isHighSurrogate(char32_t u) { return u >= 0xD800 && u <= 0xDBFF; }
+bool isLowSurrogate(char32_t u) { return u >= 0xDC00 && u <= 0xDFFF; }
+
+// The UTF-16 unit of the escape at text[at]; -1 when none starts there.
+// Hex digits of either case: a name made upper or lower case keeps them.
+int escapeAt(std::string_view text, size_t at)
+{
+    if (at + kEscapeLength > text.size() || text[at] != kNameEscape)
+        return -1;
+    int unit = 0;
+    for (size_t i = at + 1; i < at + kEscapeLength; ++i) {
+        const char c = text[i];
+        const int digit = c >= '0' && c <= '9'   ? c - '0'
+                          : c >= 'A' && c <= 'F' ? c - 'A' + 10
+                          : c >= 'a' && c <= 'f' ? c - 'a' + 10
+                                                 : -1;
+        if (digit < 0)
+            return -1;
+        unit = unit * 16 + digit;
+    }
+    return unit;
+}
+
+void appendEscape(std::string& out, char32_t unit)
+{
+    static const char hex[] = "0123456789ABCDEF";
+    out += kNameEscape;
+    for (int shift = 12; shift >= 0; shift -= 4)
+        out += hex[(unit >> shift) & 0xF];
+}
+
+// The code point of the well-formed UTF-8 sequence at text[at] and its
+// length; length 0 when the bytes there are no UTF-8.
+char32_t utf8At(std::string_view text, size_t at, size_t& length)
+{
+    length = 0;
+    const auto b = static_cast<unsigned char>(text[at]);
+    size_t n = b < 0x80 ? 1 : (b & 0xE0) == 0xC0 ? 2 : (b & 0xF0) == 0xE0 ? 3 : (b & 0xF8) == 0xF0 ? 4 : 0;
+    if (n == 0 || at + n > text.size())
+        return 0;
+    char32_t c = n == 1 ? b : b & (0x7F >> n);
+    for (size_t k = 1; k < n; ++k) {
+        const auto cb = static_cast<unsigned char>(text[at + k]);
+        if ((cb & 0xC0) != 0x80)
+            return 0;
+        c = (c << 6) | (cb & 0x3F);
+    }
+    // Overlong forms, surrogates and what lies beyond Unicode are no UTF-8.
+    static const char32_t least[] = {0, 0, 0x80, 0x800, 0x10000};
+    if (c < least[n] || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF))
+        return 0;
+    length = n;
+    return c;
+}
+
+} // namespace
+
 std::string AnsiToUtf8(std::string_view text)
 {
-    bool ascii = true;
+    bool plain = true;
     for (char c : text)
-        ascii = ascii && static_cast<unsigned char>(c) < 0x80;
-    if (ascii)
+        plain = plain && static_cast<unsigned char>(c) < 0x80 && c != kNameEscape;
+    if (plain)
         return std::string(text);
-    return Utf16ToUtf8(MultiByteToWide(GetAnsiCodePage(), text).view());
+    const PageTable* t = pageTableOf(GetAnsiCodePage());
+    std::string out;
+    std::u16string units;
+    auto flush = [&] {
+        out += Utf16ToUtf8(units);
+        units.clear();
+    };
+    for (size_t i = 0; i < text.size();) {
+        const int unit = escapeAt(text, i);
+        if (unit < 0) {
+            units += t ? t->toUnicode[static_cast<unsigned char>(text[i])] : char16_t(0xFFFD);
+            ++i;
+            continue;
+        }
+        // A low surrogate that no high one comes before stands for a byte
+        // that was no UTF-8: the byte itself goes back.
+        const bool paired = !units.empty() && isHighSurrogate(units.back());
+        if (unit >= 0xDC80 && unit <= 0xDCFF && !paired) {
+            flush();
+            out += char(unit - 0xDC00);
+        } else {
+            units += char16_t(unit);
+        }
+        i += kEscapeLength;
+    }
+    flush();
+    return out;
 }
 
 CString Utf8ToAnsi(std::string_view text) { return WideToMultiByte(GetAnsiCodePage(), Utf8ToUtf16(text)); }
+
+CString FileNameFromUtf8(std::string_view utf8)
+{
+    const PageTable* t = pageTableOf(GetAnsiCodePage());
+    std::string out;
+    out.reserve(utf8.size());
+    for (size_t i = 0; i < utf8.size();) {
+        size_t length = 0;
+        const char32_t c = utf8At(utf8, i, length);
+        if (length == 0) {
+            appendEscape(out, 0xDC00 + static_cast<unsigned char>(utf8[i]));
+            ++i;
+            continue;
+        }
+        i += length;
+        if (c >= 0x10000) {
+            appendEscape(out, 0xD800 + ((c - 0x10000) >> 10));
+            appendEscape(out, 0xDC00 + ((c - 0x10000) & 0x3FF));
+            continue;
+        }
+        // A SUB of the name itself is escaped too, so that every escape in
+        // a name is one.
+        const auto unit = char16_t(c);
+        bool spelled = false;
+        if (t && c != char32_t(kNameEscape))
+            if (auto it = t->fromUnicode.find(unit); it != t->fromUnicode.end()) {
+                out += char(it->second);
+                spelled = true;
+            }
+        if (!spelled)
+            appendEscape(out, unit);
+    }
+    return CString(out);
+}
+
+CString FileNameAsText(std::string_view name) { return Utf8ToAnsi(AnsiToUtf8(name)); }
+
+std::vector<int> FileNameCharacterStarts(std::string_view name)
+{
+    std::vector<int> starts;
+    starts.reserve(name.size());
+    for (size_t i = 0; i < name.size();) {
+        starts.push_back(int(i));
+        const int unit = escapeAt(name, i);
+        if (unit < 0) {
+            ++i;
+            continue;
+        }
+        i += kEscapeLength;
+        if (isHighSurrogate(char32_t(unit)) && isLowSurrogate(char32_t(std::max(escapeAt(name, i), 0))))
+            i += kEscapeLength;
+    }
+    return starts;
+}

@@ -8,6 +8,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 int GetAnsiCodePage();
 int GetOemCodePage();
@@ -39,5 +40,28 @@ char16_t CodePageToUnicode(int cp, unsigned char byte);
 CString AnsiUpper(std::string_view text);
 
 // ANSI-page text <-> UTF-8, where texts meet Qt, file names and the console.
+// AnsiToUtf8 turns the escapes of file names (below) back into what they
+// stand for.
 std::string AnsiToUtf8(std::string_view text);
 CString Utf8ToAnsi(std::string_view text);
+
+// File names. The program holds a file name as it holds any text, in the
+// ANSI page, but the file system holds names the page cannot spell (a
+// Cyrillic or CJK folder under page 1252, a byte that is no UTF-8). Such a
+// character stays in the name as an escape: SUB (0x1A) and four hex digits
+// of its UTF-16 unit, a byte b that is no UTF-8 as the unit 0xDC00 + b. The
+// escapes are ASCII without '/', '\' or '.', so that cutting a name into
+// folder, title and extension keeps them whole, and AnsiToUtf8 turns them
+// back: the name reaches the same file and shows as it is on the screen, in
+// print and in messages. A name the page can spell has no escape and is the
+// page's own text.
+//
+// A file name from the file system, the toolkit or the command line
+// (UTF-8, or any bytes).
+CString FileNameFromUtf8(std::string_view utf8);
+// A text made of a file name (a symbol named after its picture file): the
+// characters the page lacks become '?'.
+CString FileNameAsText(std::string_view name);
+// The offsets at which the characters of a name start: every byte, except
+// that an escape (two for a pair of surrogates) is one character.
+std::vector<int> FileNameCharacterStarts(std::string_view name);

@@ -13,8 +13,6 @@
 
 namespace {
 
-std::string nativePath(const char* path) { return AnsiToUtf8(path ? path : ""); }
-
 std::string dirOf(const std::string& p)
 {
     size_t s = p.rfind('/');
@@ -78,6 +76,8 @@ constexpr uint64_t kFileMaxTransfer = 0xFFFFFFFFu;
 
 } // namespace
 
+std::string FileSystemName(const char* path) { return AnsiToUtf8(path ? path : ""); }
+
 FileFaultHook SetFileFaultHook(FileFaultHook hook)
 {
     FileFaultHook old = std::move(fileFaultHook());
@@ -100,7 +100,7 @@ bool CFile::Open(const char* path, unsigned flags, CFileException* error)
         Abort();
     path_ = path ? path : "";
     flags_ = flags;
-    std::string native = nativePath(path);
+    std::string native = FileSystemName(path);
     unsigned access = flags & 0x3;
     bool write = access == modeWrite || access == modeReadWrite;
     bool replace = write && (flags & modeCreate) && !(flags & modeNoTruncate);
@@ -350,20 +350,20 @@ void CFile::WriteAll(const char* path, const void* data, size_t size)
 bool CFile::Exists(const char* path)
 {
     struct stat st;
-    return ::stat(nativePath(path).c_str(), &st) == 0;
+    return ::stat(FileSystemName(path).c_str(), &st) == 0;
 }
 
 void CFile::Remove(const char* path)
 {
     if (int err = fileFault(FileStep::remove, path ? path : ""))
         AfxThrowFileException(CFileException::OsErrorToCause(err), err, path);
-    if (::unlink(nativePath(path).c_str()) != 0)
+    if (::unlink(FileSystemName(path).c_str()) != 0)
         AfxThrowFileException(CFileException::OsErrorToCause(errno), errno, path);
 }
 
 void CFile::Rename(const char* from, const char* to)
 {
-    if (::rename(nativePath(from).c_str(), nativePath(to).c_str()) != 0)
+    if (::rename(FileSystemName(from).c_str(), FileSystemName(to).c_str()) != 0)
         AfxThrowFileException(CFileException::OsErrorToCause(errno), errno, from);
 }
 
@@ -535,13 +535,14 @@ bool GetFileCreationTime(const char* path, time_t& time)
 {
     if (!path)
         return false;
+    const std::string native = FileSystemName(path);
     struct statx sx;
-    if (statx(AT_FDCWD, path, 0, STATX_BTIME | STATX_MTIME, &sx) == 0) {
+    if (statx(AT_FDCWD, native.c_str(), 0, STATX_BTIME | STATX_MTIME, &sx) == 0) {
         time = (sx.stx_mask & STATX_BTIME) ? time_t(sx.stx_btime.tv_sec) : time_t(sx.stx_mtime.tv_sec);
         return true;
     }
     struct stat st;
-    if (::stat(path, &st) != 0)
+    if (::stat(native.c_str(), &st) != 0)
         return false;
     time = st.st_mtime;
     return true;

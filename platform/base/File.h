@@ -107,6 +107,10 @@ using FileFaultHook = std::function<int(FileStep step, const std::string& path)>
 // Installs the hook (an empty one removes it); answers the one it replaces.
 FileFaultHook SetFileFaultHook(FileFaultHook hook);
 
+// The name of a file as the file system knows it: the program holds file
+// names in the ANSI page, with escapes for what the page lacks (CodePage.h).
+std::string FileSystemName(const char* path);
+
 // When the file was made: its birth time where the file system keeps one,
 // else the time of its last change. False when the file cannot be reached.
 bool GetFileCreationTime(const char* path, time_t& time);

@@ -137,7 +137,9 @@ std::string decode(const QString& stored)
 
 std::string toUtf8(const char* ansi) { return ansi ? AnsiToUtf8(ansi) : std::string(); }
 
-CString toAnsi(const std::string& utf8) { return Utf8ToAnsi(utf8); }
+// What the store gives back is what was put in: a text the page cannot
+// spell (a file name in a Cyrillic folder) keeps its escapes.
+CString toAnsi(const std::string& utf8) { return FileNameFromUtf8(utf8); }
 
 bool sameName(const std::string& a, const std::string& b)
 {

@@ -1,5 +1,6 @@
 #include "platform/ui/FileDialog.h"
 
+#include "platform/base/File.h"
 #include "platform/base/Registry.h"
 #include "platform/ui/MessageLoop.h"
 #include "platform/ui/PictureFile.h"
@@ -102,11 +103,11 @@ public:
                 m_owner->SelectFilter(i + 1);
         });
         connect(this, &QFileDialog::currentChanged, this,
-                [this](const QString& path) { m_owner->SetFileNameText(FromQString(path)); });
+                [this](const QString& path) { m_owner->SetFileNameText(FileNameFromQString(path)); });
         // Entering a folder empties the list's selection: the dialog hears
         // the folder change, then a change of the selection.
         connect(this, &QFileDialog::directoryEntered, this, [this](const QString& folder) {
-            m_owner->ChangeFolder(FromQString(folder));
+            m_owner->ChangeFolder(FileNameFromQString(folder));
             m_owner->SetFileNameText(m_owner->GetFileNameText());
         });
     }
@@ -123,13 +124,13 @@ public:
         QStringList files = selectedFiles();
         if (files.size() > 1) {
             // Several files of one folder: the folder and the quoted names.
-            m_owner->m_ofn.lpstrInitialDir = FromQString(QFileInfo(files.first()).absolutePath());
+            m_owner->m_ofn.lpstrInitialDir = FileNameFromQString(QFileInfo(files.first()).absolutePath());
             QString names;
             for (const QString& file : files)
                 names += (names.isEmpty() ? "\"" : " \"") + QFileInfo(file).fileName() + "\"";
-            m_owner->m_ofn.lpstrFile = FromQString(names);
+            m_owner->m_ofn.lpstrFile = FileNameFromQString(names);
         } else if (!files.isEmpty()) {
-            m_owner->m_ofn.lpstrFile = FromQString(files.first());
+            m_owner->m_ofn.lpstrFile = FileNameFromQString(files.first());
         }
         int i = nameFilters().indexOf(selectedNameFilter());
         if (i >= 0)
@@ -358,6 +359,16 @@ std::vector<CString> CFileDialog::namesInField() const
     return names;
 }
 
+namespace {
+// A file that must exist and does not: the dialog stays open and says why.
+void tellNotFound(const CFileDialog& dialog, const char* path)
+{
+    const CString& title = dialog.m_ofn.lpstrTitle;
+    MessageBoxWithCaption(CString(path) + "\nFile not found.\nCheck the file name and try again.",
+                          title.IsEmpty() ? "Open" : title.c_str(), MB_OK | MB_ICONEXCLAMATION);
+}
+} // namespace
+
 bool CFileDialog::ConfirmChoice()
 {
     CString name = m_ofn.lpstrFile;
@@ -372,8 +383,10 @@ bool CFileDialog::ConfirmChoice()
             std::filesystem::path p(one.c_str());
             if (p.is_relative() && !m_ofn.lpstrInitialDir.IsEmpty())
                 p = std::filesystem::path(m_ofn.lpstrInitialDir.c_str()) / p;
-            if ((m_ofn.Flags & OFN_FILEMUSTEXIST) && !std::filesystem::exists(p))
+            if ((m_ofn.Flags & OFN_FILEMUSTEXIST) && !std::filesystem::exists(FileSystemName(p.c_str()))) {
+                tellNotFound(*this, p.c_str());
                 return false;
+            }
             paths.emplace_back(p.string().c_str());
             room += size_t(one.GetLength()) + 1;
         }
@@ -398,7 +411,8 @@ bool CFileDialog::ConfirmChoice()
     m_ofn.lpstrFile = GetSelectedPath();
     if (!m_ofn.lpstrDefExt.IsEmpty() && !std::filesystem::path(m_ofn.lpstrFile.c_str()).has_extension())
         m_ofn.lpstrFile += CString(".") + m_ofn.lpstrDefExt;
-    if ((m_ofn.Flags & OFN_FILEMUSTEXIST) && !std::filesystem::exists(m_ofn.lpstrFile.c_str())) {
+    if ((m_ofn.Flags & OFN_FILEMUSTEXIST) && !std::filesystem::exists(FileSystemName(m_ofn.lpstrFile))) {
+        tellNotFound(*this, m_ofn.lpstrFile);
         m_ofn.lpstrFile = name;
         return false;
     }

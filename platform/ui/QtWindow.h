@@ -22,6 +22,9 @@ class QPaintEvent;
 // Texts cross into Qt from the ANSI code page and back.
 QString ToQString(const char* text);
 CString FromQString(const QString& text);
+// A file name from the toolkit, kept whole however it is spelled
+// (FileNameFromUtf8).
+CString FileNameFromQString(const QString& text);
 
 // A static control shows "&&" as "&" and takes a single '&' as the mark of
 // the next letter; the label keeps the text as given for GetWindowText.

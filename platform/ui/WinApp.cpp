@@ -1,6 +1,7 @@
 #include "platform/ui/WinApp.h"
 
 #include "platform/base/Clock.h"
+#include "platform/base/File.h"
 #include "platform/base/Help.h"
 #include "platform/base/Profile.h"
 #include "platform/base/ResourceStrings.h"
@@ -318,9 +319,9 @@ CDocument* CWinApp::OpenDocumentFile(const char* path)
         return nullptr;
     // A file that is open already is activated instead.
     std::error_code ec;
-    std::filesystem::path wanted = std::filesystem::weakly_canonical(path, ec);
+    std::filesystem::path wanted = std::filesystem::weakly_canonical(FileSystemName(path), ec);
     for (CDocument* doc : t->GetDocuments()) {
-        std::filesystem::path have = std::filesystem::weakly_canonical(doc->GetPathName().c_str(), ec);
+        std::filesystem::path have = std::filesystem::weakly_canonical(FileSystemName(doc->GetPathName()), ec);
         if (!doc->GetPathName().IsEmpty() && have == wanted) {
             if (CView* view = doc->GetFirstView())
                 if (CFrameWnd* frame = view->GetParentFrame())

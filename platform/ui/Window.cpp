@@ -43,6 +43,8 @@ QString ToQString(const char* text) { return QString::fromStdString(AnsiToUtf8(t
 
 CString FromQString(const QString& text) { return Utf8ToAnsi(text.toStdString()); }
 
+CString FileNameFromQString(const QString& text) { return FileNameFromUtf8(text.toStdString()); }
+
 QString ControlObjectName(int id) { return QString::number(id); }
 
 namespace {

@@ -101,4 +101,60 @@ TEST(CodePage, AnsiOemCallsFollowTheSettings)
     EXPECT_EQ(Utf8ToAnsi("café").str(), "caf\xE9");
 }
 
+// Every name the file system holds comes back from the program's form to
+// the same bytes, whatever the page can spell; what the page spells is held
+// as its own text, the rest as escapes that path cutting cannot split.
+TEST(CodePage, AFileNameOfAnyLettersComesBackAsTheSameBytes)
+{
+    struct Case {
+        const char* utf8;
+        const char* held; // under page 1252; null: escaped
+    };
+    const Case cases[] = {
+        {"/plans/Jürgen/plant.zpa", "/plans/J\xFCrgen/plant.zpa"},
+        {"/plans/Папка/plant.zpa", nullptr},
+        {"/plans/图纸/设备.zpa", nullptr},
+        {"/plans/\xF0\x9F\x98\x80.zpa", nullptr}, // beyond the 16-bit units
+        {"/plans/latin\xE9\xFF.zpa", nullptr},    // bytes that are no UTF-8
+        {"/plans/sub\x1A"
+         "0041.zpa",
+         nullptr}, // a SUB of the name's own
+        {"/plans/ascii.zpa", "/plans/ascii.zpa"},
+    };
+    for (const Case& c : cases) {
+        const CString held = FileNameFromUtf8(c.utf8);
+        EXPECT_EQ(AnsiToUtf8(held.view()), c.utf8) << c.utf8;
+        if (c.held) {
+            EXPECT_EQ(held.str(), c.held) << c.utf8;
+            continue;
+        }
+        // The folder, the title and the extension cut as they do in the name.
+        const std::string utf8 = c.utf8;
+        EXPECT_EQ(AnsiToUtf8(held.Mid(held.ReverseFind('/') + 1).view()), utf8.substr(utf8.rfind('/') + 1));
+        EXPECT_EQ(held.Mid(held.ReverseFind('.')).str(), ".zpa") << c.utf8;
+        // Made lower case (as a compare of names may), the escapes still
+        // stand for the same letters.
+        CString lower = held;
+        lower.MakeLower();
+        EXPECT_EQ(AnsiToUtf8(lower.view()), c.utf8) << c.utf8;
+    }
+    // A letter the page lacks shows as itself on the screen, and as '?' in a
+    // text made of the name.
+    EXPECT_EQ(FileNameAsText(FileNameFromUtf8("Папка/J\xC3\xBCrgen").view()).str(), "\?\?\?\?\?/J\xFCrgen");
+    // Under page 1251 the Cyrillic name is the page's own text.
+    ASSERT_TRUE(SetAnsiCodePage(1251));
+    EXPECT_EQ(FileNameFromUtf8("Папка").str(), "\xCF\xE0\xEF\xEA\xE0");
+    SetAnsiCodePage(1252);
+}
+
+TEST(CodePage, AnEscapedLetterOfAFileNameIsOneCharacter)
+{
+    const CString name = FileNameFromUtf8("a图\xF0\x9F\x98\x80"
+                                          "b");
+    const std::vector<int> starts = FileNameCharacterStarts(name.view());
+    ASSERT_EQ(starts.size(), 4u);
+    EXPECT_EQ(starts, (std::vector<int>{0, 1, 6, 16}));
+    EXPECT_EQ(name[starts[3]], 'b');
+}
+
 } // namespace

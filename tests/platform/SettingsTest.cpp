@@ -108,6 +108,14 @@ TEST(Registry, NamesAndValuesRoundTripExactly)
         {"General", "10,20,30,40"},
         {"\xE4nderung", "Gr\xF6\xDF"
                         "e"}, // 8-bit text of the ANSI page
+        // a file name in a folder the page cannot spell ("Папка", kept as
+        // escapes: CodePage.h)
+        {"File1", "/plans/\x1A"
+                  "041F\x1A"
+                  "0430\x1A"
+                  "043F\x1A"
+                  "043A\x1A"
+                  "0430/plant.zpa"},
         {"tagged", "dword:0000002a"},
         {"tagged2", "str:hex:"},
         {"empty", ""},

@@ -2,6 +2,7 @@
 // command routing and update handlers, dialogs from templates answered by
 // script, menus and resources as data, documents in MDI frames.
 #include "platform/base/Clock.h"
+#include "platform/base/CodePage.h"
 #include "platform/base/Dib.h"
 #include "platform/base/Imaging.h"
 #include "platform/base/MessageBox.h"
@@ -24,6 +25,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
 #include <memory>
 
 #include <QApplication>
@@ -661,6 +664,38 @@ TEST_F(UiLayerTest, AFileDialogWithATemplateMakesItsPanelAndHearsTheUsersChoices
     // Numbered lookups never find a named template.
     EXPECT_EQ(FindDialogTemplate(0u), nullptr);
     EXPECT_NE(FindDialogTemplate("PANEL_TEST"), nullptr);
+}
+
+// A file that must exist is looked for under its own name, whatever letters
+// it has; one that is not there is refused with a message, never in silence.
+TEST_F(UiLayerTest, AFileThatMustExistIsFoundByItsOwnNameAndAMissingOneIsTold)
+{
+    const std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / ("pnf-dialog-" + std::to_string(::getpid())) / "Проекты";
+    std::filesystem::create_directories(folder);
+    const std::string existing = (folder / "plant.zpa").string();
+    std::ofstream(existing) << "x";
+    std::vector<std::string> told;
+    MessageBoxHandler before = SetMessageBoxHandler([&](const MessageBoxRequest& r) {
+        told.push_back(r.text.c_str());
+        return int(IDOK);
+    });
+    ScriptedDialogs script;
+    for (const std::string& name : {existing, (folder / "missing.zpa").string()}) {
+        const CString held = FileNameFromUtf8(name);
+        script.Expect(AFX_IDD_FILEOPEN, IDOK, [&](CDialog& d) { static_cast<CFileDialog&>(d).SetFileNameText(held); });
+        CFileDialog open(TRUE, nullptr, nullptr, OFN_FILEMUSTEXIST);
+        const bool found = name == existing;
+        EXPECT_EQ(open.DoModal(), found ? IDOK : IDCANCEL) << name;
+        if (found)
+            EXPECT_EQ(open.GetPathName(), held);
+        EXPECT_EQ(told.size(), found ? 0u : 1u) << name;
+    }
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_NE(told[0].find("File not found."), std::string::npos) << told[0];
+    EXPECT_EQ(AnsiToUtf8(told[0]).find((folder / "missing.zpa").string()), 0u) << told[0];
+    SetMessageBoxHandler(std::move(before));
+    std::filesystem::remove_all(folder.parent_path());
 }
 
 TEST(UiFileDialogTest, AFilterShowsItsPatternsOnce)

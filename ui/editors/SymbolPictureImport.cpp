@@ -135,8 +135,9 @@ int CSymbolPictureImport::ImportFile(const char* path, int conversion)
     TOSymbol* encoder = DSymbol::GetSymbolEncoder();
     const bool upperCase = encoder && encoder->UpperCaseNames();
 
-    // The name: the file's base name, in the OEM code page.
-    CString name = AnsiToOem(std::filesystem::path(path).stem().string());
+    // The name: the file's base name, in the OEM code page (a letter the
+    // program's page lacks is a '?', as in any text).
+    CString name = AnsiToOem(FileNameAsText(std::filesystem::path(path).stem().string()).view());
     int limit = 0;
     if (longNames) {
         limit = symbol.m_LongName.GetMaxLength();

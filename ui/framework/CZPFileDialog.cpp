@@ -1,5 +1,6 @@
 #include "ui/framework/CZPFileDialog.h"
 
+#include "platform/base/File.h"
 #include "platform/base/MessageBox.h"
 #include "platform/base/ResourceStrings.h"
 #include "platform/ui/DocView.h"
@@ -29,14 +30,15 @@ CString extensionOfPattern(const CString& pattern)
 // Exists already, or can be made (made and removed again at once).
 bool canCreate(const CString& path)
 {
+    const std::string native = FileSystemName(path);
     std::error_code ec;
-    if (std::filesystem::exists(path.c_str(), ec))
+    if (std::filesystem::exists(native, ec))
         return true;
-    int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0644);
+    int fd = ::open(native.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0644);
     if (fd < 0)
         return false;
     ::close(fd);
-    ::unlink(path.c_str());
+    ::unlink(native.c_str());
     return true;
 }
 
