@@ -44,9 +44,12 @@ int main(int argc, char** argv)
         }
         printing = printing || isSwitch(argv[i], "p") || isSwitch(argv[i], "pt");
     }
-    // A print batch shows nothing: without a display it draws off screen.
+    // A print batch shows nothing: without a display it draws off screen,
+    // and its standard error says only what concerns the print.
     if (printing && !WidgetDisplayAvailable())
         setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    if (printing)
+        QuietWindowNotices();
     // Before anything is made: this may start the program again.
     UseHugePageHeap(argv);
     if (!WidgetDisplayAvailable()) {
@@ -77,6 +80,10 @@ int main(int argc, char** argv)
         const int batch = app.GetBatchPrintStatus();
         if (batch > 0)
             std::fprintf(stderr, "pnf: %s\n", AnsiToUtf8(app.GetBatchPrintError().view()).c_str());
+        if (batch == CZPWinApp::kBatchPrintUsage) {
+            std::fputs(kUsage, stderr);
+            return 2;
+        }
         return batch == 0 ? 0 : 1;
     }
     return app.Run();

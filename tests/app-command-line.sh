@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The program's command line as a shell uses it: the switches' help ends
-# without a window, and a print batch on a machine without a display writes
-# its PDF and ends successfully.
+# without a window, a print batch on a machine without a display writes its
+# PDF and ends successfully, wherever the project lives, and a batch that
+# cannot print says why.
 #   app-command-line.sh PROGRAM PROJECT
 set -u
 program=$1
@@ -28,9 +29,37 @@ rc=$?
 [ "$rc" -eq 0 ] || fail "the print batch without a display ended with $rc: $out"
 [ "$(head -c 5 "$work/plant.pdf" 2>/dev/null)" = "%PDF-" ] || fail "the print batch wrote no PDF: $out"
 
-# A file that cannot be printed still ends with a failure and its reason.
-out=$("${nodisplay[@]}" "$program" /pt "$work/missing.zpa" "$work/missing.pdf" 2>&1)
-rc=$?
-[ "$rc" -ne 0 ] || fail "printing a missing file ended with 0"
-grep -q "could not be printed" <<<"$out" || fail "no reason on standard error: $out"
-echo "the command line: help and a print batch without a display work"
+# A project wherever it lives: a folder of letters beyond ASCII, of letters
+# the program's code page lacks, and a file named in them too. The batch
+# prints it and says nothing else.
+for place in "Jürgen/plant.zpa" "Проекты/plant.zpa" "图纸/设备.zpa"; do
+  mkdir -p "$work/$(dirname "$place")"
+  cp "$project" "$work/$place"
+  pdf="$work/${place%.zpa}.pdf"
+  "${nodisplay[@]}" "$program" /pt "$work/$place" "$pdf" >"$work/out" 2>"$work/err"
+  rc=$?
+  [ "$rc" -eq 0 ] || fail "printing $place ended with $rc: $(cat "$work/err")"
+  [ "$(head -c 5 "$pdf" 2>/dev/null)" = "%PDF-" ] || fail "printing $place wrote no PDF"
+  [ ! -s "$work/err" ] || fail "printing $place wrote to standard error: $(cat "$work/err")"
+done
+
+# A file that cannot be printed ends with a failure and says why.
+refused() { # FILE REASON
+  out=$(timeout 120 "${nodisplay[@]}" "$program" /pt "$1" "$work/refused.pdf" 2>&1)
+  rc=$?
+  [ "$rc" -ne 0 ] && [ "$rc" -ne 124 ] || fail "printing $1 ended with $rc: $out"
+  grep -q "could not be printed" <<<"$out" || fail "printing $1: no failure on standard error: $out"
+  grep -q "$2" <<<"$out" || fail "printing $1: no reason ($2) on standard error: $out"
+}
+refused "$work/missing.zpa" "missing.zpa was not found"
+printf 'x' >"$work/Jürgen/one-byte.zpa"
+refused "$work/Jürgen/one-byte.zpa" "Jürgen/one-byte.zpa has an invalid format"
+
+# The print switch without a file shows how the program is called.
+for flag in /pt /p; do
+  out=$(timeout 120 "${nodisplay[@]}" "$program" "$flag" 2>&1 >/dev/null)
+  rc=$?
+  [ "$rc" -ne 0 ] && [ "$rc" -ne 124 ] || fail "'pnf $flag' without a file ended with $rc: $out"
+  grep -q "pnf /pt FILE PRINTER" <<<"$out" || fail "'pnf $flag' without a file showed no use: $out"
+done
+echo "the command line: help and print batches without a display work"

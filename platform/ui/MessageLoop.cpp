@@ -182,6 +182,37 @@ bool WidgetDisplayAvailable()
     return (display && *display) || (wayland && *wayland);
 }
 
+namespace {
+
+QtMessageHandler g_toolkitMessages = nullptr;
+
+bool isWindowNotice(QtMsgType type, const QString& text)
+{
+    if (type != QtWarningMsg && type != QtInfoMsg && type != QtDebugMsg)
+        return false;
+    return text.startsWith(QLatin1String("This plugin does not support ")) ||
+           text.startsWith(QLatin1String("QStandardPaths: XDG_RUNTIME_DIR not set"));
+}
+
+void quietMessage(QtMsgType type, const QMessageLogContext& context, const QString& text)
+{
+    if (isWindowNotice(type, text))
+        return;
+    if (g_toolkitMessages)
+        g_toolkitMessages(type, context, text);
+}
+
+} // namespace
+
+void QuietWindowNotices()
+{
+    static bool installed = false;
+    if (installed)
+        return;
+    installed = true;
+    g_toolkitMessages = qInstallMessageHandler(quietMessage);
+}
+
 bool InitWidgetLayer(int argc, char** argv)
 {
     // Long waits ask the layer's queue whether messages wait.

@@ -14,6 +14,13 @@
 // arguments, or none for tests); later calls do nothing. False when no
 // display could be opened.
 bool InitWidgetLayer(int argc = 0, char** argv = nullptr);
+// For a run that shows no window (a print batch): the display plugin's
+// notices of window features it lacks (an off-screen surface can neither
+// raise a window nor pass its size hints on) and the toolkit's note that it
+// chose a runtime folder of its own say nothing about the run, and stay out
+// of standard error. Every other message of the toolkit goes on as before.
+// Call before InitWidgetLayer.
+void QuietWindowNotices();
 // Whether the widget layer can open windows on this machine: a display, or
 // the offscreen platform chosen through QT_QPA_PLATFORM.
 bool WidgetDisplayAvailable();

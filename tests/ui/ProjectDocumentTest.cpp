@@ -318,14 +318,15 @@ TEST_F(ProjectDocumentTest, AnOpenThatFailsLeavesThePreviousProjectCurrentAndNot
     DProject* previous = GetProject();
     const int count = GetMain()->GetCount();
 
-    // A foreign file does not open as an empty project.
+    // A foreign file does not open as an empty project, and the user learns
+    // why.
     {
         std::ofstream(File("notes.zpa")) << "shopping list\n";
     }
     user_.Answer(IDOK);
     EXPECT_EQ(run_.App().OpenDocumentFile(File("notes.zpa").string().c_str()), nullptr);
     ASSERT_EQ(user_.Shown().size(), 1u);
-    EXPECT_EQ(user_.Shown()[0].text, CString("Failed to open document."));
+    EXPECT_EQ(user_.Shown()[0].text, CString((File("notes.zpa").string() + " has an invalid format.").c_str()));
     EXPECT_EQ(GetProject(), previous);
     EXPECT_EQ(GetMain()->GetCount(), count);
 

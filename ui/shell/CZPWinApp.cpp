@@ -221,6 +221,14 @@ BOOL CZPWinApp::InitInstance()
     MessageBoxHandler interactiveBoxes;
     if (printing)
         interactiveBoxes = SetMessageBoxHandler({});
+    // A print batch without a file has nothing to print: it ends before
+    // any window is made, and the caller shows how the program is called.
+    if (printing && cmdInfo.m_strFileName.IsEmpty()) {
+        m_batchPrintStatus = kBatchPrintUsage;
+        m_batchPrintError = "no project file to print";
+        SetMessageBoxHandler(std::move(interactiveBoxes));
+        return FALSE;
+    }
 
     // The tip of the day shows at start when its box says so.
     SetStartupTipHandler([] {

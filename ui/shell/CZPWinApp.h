@@ -83,9 +83,10 @@ public:
     // strings are used.
     const CString& GetLanguagePackPath() const { return m_languagePack; }
     // The outcome of a print batch ("/p", "/pt"), after which the start
-    // answers false: 0 printed, 1 not printed, -1 no batch ran. The
-    // direct print command reports what it did; the error says which file
-    // was not printed.
+    // answers false: 0 printed, 1 not printed, kBatchPrintUsage no file was
+    // named, -1 no batch ran. The direct print command reports what it
+    // did; the error says which file was not printed and why.
+    static constexpr int kBatchPrintUsage = 2;
     int GetBatchPrintStatus() const { return m_batchPrintStatus; }
     const CString& GetBatchPrintError() const { return m_batchPrintError; }
     void SetDirectPrintResult(BOOL printed);

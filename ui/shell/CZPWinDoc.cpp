@@ -248,9 +248,10 @@ BOOL CZPWinDoc::OnOpenDocument(const char* path)
         m_pProject->CreateContents(0);
         main->AddTail(m_pProject);
         // A file that does not read as a project must not open as an empty
-        // one that a later save would write over it.
+        // one that a later save would write over it; the report says it is
+        // no project file.
         if (!m_pProject->LoadFromFile(path))
-            throw CFileException(CFileException::none, -1, path);
+            throw CArchiveException(CArchiveException::badIndex, path);
     } catch (const CException& e) {
         SetCurrentProject(previous);
         DeleteContents();
