@@ -322,11 +322,14 @@ std::vector<CString> CPrintFormatter::SplitByColumns(int x0, const char* text, i
         return out;
     }
     // The largest count of characters that fits the width (at least one).
+    // A cell that may well fit is measured whole first; a longer one is cut
+    // to size from its start, so that a long text costs what its lines
+    // hold, not its whole length again at every line.
+    const int likely = 2 * (std::max(0, m_position.rect.right - x0) / std::max(1, m_metrics[font].aveCharWidth)) + 8;
     auto fit = [&](const char* p, int len, int width) {
-        int n = len;
-        while (n > 1 && GetTextExtent(font, p, n) > width)
-            --n;
-        return n;
+        if (len <= likely && GetTextExtent(font, p, len) <= width)
+            return len;
+        return std::max(1, LargestFitting(len, [&](int n) { return GetTextExtent(font, p, n) <= width; }));
     };
     const int stops = m_columns ? m_columns->GetCount() : 0;
     const int* stop = m_columns ? m_columns->GetValues() : nullptr;
@@ -547,6 +550,30 @@ int CPrintFormatter::DrawBitmap(int framed, int dx, int dy, int width, int heigh
     if (!bitmap.IsNull())
         m_dc->PaintDib(x, y, x + w, y + h, bitmap, 0, 0, width - 1, height - 1);
     return 1;
+}
+
+int CPrintFormatter::LargestFitting(int count, const std::function<bool(int)>& fits)
+{
+    if (count <= 0 || !fits(1))
+        return 0;
+    int good = 1;
+    int beyond = count + 1;
+    while (good < count) {
+        const int n = good <= count / 2 ? good * 2 : count;
+        if (!fits(n)) {
+            beyond = n;
+            break;
+        }
+        good = n;
+    }
+    while (beyond - good > 1) {
+        const int n = good + (beyond - good) / 2;
+        if (fits(n))
+            good = n;
+        else
+            beyond = n;
+    }
+    return good;
 }
 
 int CPrintFormatter::GetTextWidth(const char* text, Font font) const

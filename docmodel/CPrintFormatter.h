@@ -13,6 +13,7 @@
 #include "platform/base/CString.h"
 #include "platform/base/PrintInfo.h"
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -151,6 +152,13 @@ public:
     // called: callers call it only when output is due.
     virtual void DrawLine(int x1, int y1, int x2, int y2);
     static CString FormatNumber(int value);
+    // The largest count n in 1..count for which fits(n) holds, fits holding
+    // up to some count and not beyond it (as a text's width grows with its
+    // length); 0 when not even 1 fits. The counts tried double from 1 and
+    // then close in by halves, so the work follows the count found: a long
+    // text cut to a short room costs what the room holds, not the text's
+    // length times itself.
+    static int LargestFitting(int count, const std::function<bool(int)>& fits);
     int CanDrawBitmaps() const { return m_canBitmaps; }
     int CanDrawLines() const { return m_linesWithPens; }
     // True while counting, else while the page is not past the requested one.

@@ -4,6 +4,7 @@
 #include "docmodel/ObjectKinds.h"
 #include "docmodel/ObjectTypeTable.h"
 #include "platform/base/Archive.h"
+#include "platform/base/CodePage.h"
 #include "platform/base/ResourceStrings.h"
 #include "platform/ui/PictureFile.h"
 #include "project/DMain.h"
@@ -12,6 +13,7 @@
 #include "strings/documentation.h"
 
 #include <algorithm>
+#include <vector>
 
 IMPLEMENT_SERIAL(DDocHeader, DBase, 0)
 REGISTER_OBJECT_FACTORY(DDocHeader, kKindDocHeader);
@@ -96,13 +98,21 @@ void DDocHeader::DrawHeader(CPrintFormatter* f)
     auto x = [&](int units) { return left + units * u; };
     auto textY = [&](int line) { return top + (fitted ? L / 2 : L) + line * L; };
     // A text starts a margin right of its column line and is cut at the
-    // next one.
+    // next one. Cuts fall between characters (a letter of a file name that
+    // the code page lacks is held as several bytes), and a text is measured
+    // from its start only as far as the room takes it: the device's work
+    // grows with the width of the cell, not with a long path's length.
+    auto fits = [&](const CString& s, int room) { return f->GetTextWidth(s.c_str()) <= room; };
+    // The longest start of s that fits.
+    auto fittedStart = [&](const CString& s, int room) -> CString {
+        const std::vector<int> starts = FileNameCharacterStarts(s.view());
+        const int count = int(starts.size());
+        auto head = [&](int n) -> CString { return n < count ? CString(s.Left(starts[size_t(n)])) : s; };
+        return head(CPrintFormatter::LargestFitting(count, [&](int n) { return fits(head(n), room); }));
+    };
     auto text = [&](int units, int endUnits, int line, const CString& s) {
-        CString shown = s;
         const int room = x(endUnits) - x(units) - 2 * margin;
-        while (!shown.IsEmpty() && f->GetTextWidth(shown.c_str()) > room)
-            shown = shown.Left(shown.GetLength() - 1);
-        f->PutText(CPrintFormatter::FONT_BODY, x(units) + margin, textY(line), shown.c_str());
+        f->PutText(CPrintFormatter::FONT_BODY, x(units) + margin, textY(line), fittedStart(s, room).c_str());
     };
 
     // A path too long for its cell loses its beginning, never the file
@@ -112,8 +122,14 @@ void DDocHeader::DrawHeader(CPrintFormatter* f)
     auto projectText = [&](int units, int endUnits, int line) {
         const int room = x(endUnits) - x(units) - 2 * margin;
         CString shown = projectLabel + path;
-        for (int cut = 1; cut < path.GetLength() && f->GetTextWidth(shown.c_str()) > room; ++cut)
-            shown = projectLabel + "..." + path.Mid(cut);
+        const std::vector<int> starts = FileNameCharacterStarts(path.view());
+        const int count = int(starts.size());
+        if (count > 1 && fittedStart(shown, room).GetLength() < shown.GetLength()) {
+            // The last n characters after the dots; one at least.
+            auto tail = [&](int n) { return projectLabel + "..." + path.Mid(starts[size_t(count - n)]); };
+            const int kept = CPrintFormatter::LargestFitting(count - 1, [&](int n) { return fits(tail(n), room); });
+            shown = tail(std::max(kept, 1));
+        }
         text(units, endUnits, line, shown);
     };
     CString terminalName, driver;

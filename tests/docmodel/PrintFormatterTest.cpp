@@ -133,6 +133,38 @@ TEST(PrintFormatterTest, SplitCutsWordsWithoutBlanksAndKeepsColumns)
     EXPECT_EQ(lines[0].GetLength(), 96);
 }
 
+// A long value wraps into many lines; each line measures about what it
+// holds (a cut one character at a time from the remainder's end measured
+// the whole remainder again and again at every line).
+TEST(PrintFormatterTest, ALongValueWrapsInWorkThatGrowsOnlyWithIt)
+{
+    struct Measured : PrintFormatterRecorder {
+        int GetTextExtent(Font font, const char* text, int length) const override
+        {
+            measured += length;
+            return PrintFormatterRecorder::GetTextExtent(font, text, length);
+        }
+        mutable long long measured = 0;
+    };
+    Measured f;
+    CColumnSpec columns;
+    const int widths[] = {5, 10, 30};
+    columns.Set(widths, 3);
+    f.SetColumnsInChars(&columns);
+    std::string value;
+    while (value.size() < 4000)
+        value += "pressure ";
+    f.SetCountingPages(1);
+    f.PrintField("Notes", value.c_str());
+    EXPECT_LT(f.measured, 20 * long(value.size()));
+    // The lines are those of the cut from the end: whole words, each line
+    // as full as the column allows.
+    const std::vector<CString> lines = f.SplitByColumns(40, ("\tNotes\t:" + value).c_str(), 2);
+    ASSERT_GT(lines.size(), 100u);
+    EXPECT_EQ(lines[0], "\tNotes\t:pressure pressure pressure");
+    EXPECT_EQ(lines[1], "\t\tpressure pressure pressure");
+}
+
 TEST(PrintFormatterTest, BlocksMoveToTheNextPageWhole)
 {
     PrintFormatterRecorder f(2);

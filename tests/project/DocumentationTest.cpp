@@ -4,6 +4,7 @@
 #include "docmodel/CPageData.h"
 #include "docmodel/CVerifyPoint.h"
 #include "docmodel/DocPrintOptions.h"
+#include "platform/base/CodePage.h"
 #include "platform/base/Profile.h"
 #include "project/DDocHeader.h"
 #include "project/DMain.h"
@@ -301,39 +302,70 @@ TEST(DocHeaderDrawingTest, TheFirstPageHasTheLargeBoxAndOthersTheSmallOne)
     EXPECT_EQ(2, f.PageOf("Page:2/3"));
 }
 
+// A path too long for its cell loses its beginning, never its file name,
+// and the text ends before the line that closes its cell. However long the
+// path, drawing the header measures about what its cells hold (cutting one
+// character at a time measured the path's length times itself), and a
+// letter the code page lacks (held as several bytes) is never cut in two.
 TEST(DocHeaderDrawingTest, ALongProjectPathLosesItsBeginningNotItsFileName)
 {
-    struct LongPath : ShellServices {
-        CString GetActiveDocumentPath() override
+    struct MeasuredPrinter : PagePrinter {
+        using PagePrinter::PagePrinter;
+        int GetTextExtent(Font font, const char* text, int length) const override
         {
-            return "/home/engineer/projects/2026/plant/north hall/line 4/dryer.zpa";
+            measured += length;
+            longest = std::max(longest, length);
+            return PagePrinter::GetTextExtent(font, text, length);
         }
+        mutable long long measured = 0;
+        mutable int longest = 0;
+    };
+    struct Path : ShellServices {
+        CString path;
+        CString GetActiveDocumentPath() override { return path; }
     } shell;
     ShellServices* previous = SetShellServices(&shell);
     TestProjectEnvironment env;
     auto project = env.NewProject();
     project->CreateContents(0);
     DDocHeader header;
-    for (bool firstPage : {true, false}) {
-        PagePrinter f(2);
-        f.SetCountingPages(0);
-        if (!firstPage) {
-            f.Advance(f.GetLineHeight());
-            f.NewPage();
+    auto repeated = [](const char* folder) {
+        std::string path = "/";
+        while (path.size() < 3841)
+            path += folder;
+        return path + "dryer.zpa";
+    };
+    for (const std::string& utf8 : {std::string("/home/engineer/projects/2026/plant/north hall/line 4/dryer.zpa"),
+                                    repeated("plant hall/"), repeated("图纸/")}) {
+        shell.path = FileNameFromUtf8(utf8);
+        for (bool firstPage : {true, false}) {
+            MeasuredPrinter f(2);
+            f.SetCountingPages(0);
+            if (!firstPage) {
+                f.Advance(f.GetLineHeight());
+                f.NewPage();
+            }
+            header.DrawHeader(&f);
+            auto drawn = std::find_if(f.texts.begin(), f.texts.end(),
+                                      [](const PagePrinter::Text& t) { return t.text.rfind("Project: ", 0) == 0; });
+            ASSERT_NE(drawn, f.texts.end());
+            EXPECT_EQ(0u, drawn->text.find("Project: ...")) << drawn->text;
+            const std::string shown = AnsiToUtf8(drawn->text.substr(std::string("Project: ...").size()));
+            ASSERT_GE(shown.size(), std::string("/dryer.zpa").size()) << drawn->text;
+            EXPECT_EQ(utf8.substr(utf8.size() - shown.size()), shown) << "whole letters of the path's end";
+            // The text ends before the line that closes its cell.
+            int cellEnd = f.GetDrawRect().right;
+            for (const auto& l : f.lines)
+                if (l.x1 == l.x2 && l.x1 > drawn->x && std::min(l.y1, l.y2) <= drawn->y &&
+                    std::max(l.y1, l.y2) >= drawn->y)
+                    cellEnd = std::min(cellEnd, l.x1);
+            EXPECT_LE(drawn->x + f.GetTextWidth(drawn->text.c_str()), cellEnd) << drawn->text;
+            // The work grows with the path at most, and nothing much longer
+            // than the page's width holds is measured (a device takes long
+            // over a long text).
+            EXPECT_LT(f.measured, 4 * std::max(shell.path.GetLength(), 1000)) << utf8.size();
+            EXPECT_LE(f.longest, 2 * (f.GetDrawRect().right / f.GetAverageCharWidth()) + 16) << utf8.size();
         }
-        header.DrawHeader(&f);
-        auto drawn = std::find_if(f.texts.begin(), f.texts.end(),
-                                  [](const PagePrinter::Text& t) { return t.text.rfind("Project: ", 0) == 0; });
-        ASSERT_NE(drawn, f.texts.end());
-        EXPECT_EQ(0u, drawn->text.find("Project: ...")) << drawn->text;
-        EXPECT_EQ(drawn->text.size() - std::string("/dryer.zpa").size(), drawn->text.rfind("/dryer.zpa"))
-            << drawn->text;
-        // The text ends before the line that closes its cell.
-        int cellEnd = f.GetDrawRect().right;
-        for (const auto& l : f.lines)
-            if (l.x1 == l.x2 && l.x1 > drawn->x && std::min(l.y1, l.y2) <= drawn->y && std::max(l.y1, l.y2) >= drawn->y)
-                cellEnd = std::min(cellEnd, l.x1);
-        EXPECT_LE(drawn->x + f.GetTextWidth(drawn->text.c_str()), cellEnd) << drawn->text;
     }
     SetShellServices(previous);
 }
