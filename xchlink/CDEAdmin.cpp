@@ -79,8 +79,8 @@ tCDEErrCode CDEAddNode(CCDEinterface& link, long parent, const std::string& name
 {
     if (id)
         *id = 0;
-    if (name.size() > CDE_NAME_LIMIT)
-        return CDE_FAILURE;
+    if (const tCDEErrCode refused = link.CheckName(name))
+        return refused;
     unsigned char headers[2 * CDE_NODE_HEADER_SIZE] = {};
     CDEWriteText(headers, kCDENodeName, kCDENodeNameSize, name);
     CDEWriteInt16(headers + kCDENodeLevel, int16_t(level));
@@ -98,7 +98,7 @@ tCDEErrCode CDEAddNode(CCDEinterface& link, long parent, const std::string& name
 tCDEErrCode CDEAddController(CCDEinterface& link, const std::string& name, int32_t classId, int32_t* id)
 {
     if (classId < 200 || classId > 449)
-        return CDE_FAILURE;
+        return link.Refuse(CDE_FAILURE, "A controller's class is 200 to 449, not " + std::to_string(classId));
     return CDEAddNode(link, CDERootNode(link), name, 1, classId, std::string(), id);
 }
 

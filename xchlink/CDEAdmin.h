@@ -18,8 +18,9 @@ tCDEErrCode CDEReadNodes(const std::function<tCDEErrCode(int type, tBufferFetch*
 tCDEErrCode CDENodesWhere(CCDEinterface& link, const std::string& condition, std::vector<CMXCNode>& nodes);
 // The root of the designer data; 0 when the store has none.
 int32_t CDERootNode(CCDEinterface& link);
-// One node below the parent, with its data block; a name longer than
-// CDE_NAME_LIMIT is refused (40). Controllers, global tags of a
+// One node below the parent, with its data block; an empty name, one with a
+// zero byte and one longer than CDE_NAME_LIMIT are refused (1011), each
+// refusal with its reason in the link's error text. Controllers, global tags of a
 // controller and tags of a project are unique by name: a second one is
 // refused (1010).
 tCDEErrCode CDEAddNode(CCDEinterface& link, long parent, const std::string& name, int level, int32_t classId,

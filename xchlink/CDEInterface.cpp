@@ -92,6 +92,42 @@ bool CDEHeaderIsEnd(const unsigned char* at)
     return true;
 }
 
+// The name a fixed field holds as its writer meant it: up to the field's
+// last byte that is not zero, so that a zero inside the name, and a name
+// that fills the field with no zero to end it, show as what they are.
+std::string_view CDEFieldName(const unsigned char* field, int size)
+{
+    int end = size;
+    while (end > 0 && field[end - 1] == 0)
+        --end;
+    return {reinterpret_cast<const char*>(field), size_t(end)};
+}
+
+// A login refused for want of rights: the error text and the lines that
+// say what the store's owner (or, before the store is made, the database's
+// owner) does to let the account in.
+tCDEErrCode CDENoRights(const StoreAccess& access, const StoreAddress& address, std::string* error,
+                        std::vector<std::string>* lines)
+{
+    const std::string server = address.host + (address.port > 0 ? ":" + std::to_string(address.port) : "");
+    const std::string letIn = "pnf-tagstore --server " + server + " --database " + access.database + " --user " +
+                              access.owner + " --password-stdin add-designer " + access.user;
+    if (access.made) {
+        *error = "The account " + access.user + " may not change the tag store; its owner " + access.owner +
+                 " adds it with pnf-tagstore add-designer";
+        *lines = {"The account " + access.user + " may not change the tag store " + access.database + " on " + server +
+                      ".",
+                  "The store's owner, " + access.owner + ", adds the account to its designers with:", letIn};
+    } else {
+        *error = "The account " + access.user + " may not make the tag store; the database's owner " + access.owner +
+                 " makes it";
+        *lines = {"The tag store " + access.database + " on " + server + " is not made yet, and the account " +
+                      access.user + " may not make it.",
+                  "The database's owner, " + access.owner + ", makes it and adds the account with:", letIn};
+    }
+    return CDE_NO_STORE_RIGHTS;
+}
+
 // A data block: its 32-bit length and the bytes; the length of a block
 // cannot be negative or beyond what a node may hold.
 constexpr int32_t kCDEMaxBlock = 1 << 20;
@@ -103,7 +139,36 @@ constexpr int kCDEAddAttempts = 3;
 
 } // namespace
 
+std::string CDENameFault(std::string_view name)
+{
+    // Long names are shown by their start: the text fits the error buffer.
+    auto shown = [](std::string_view text) {
+        return text.size() > 24 ? std::string(text.substr(0, 24)) + "..." : std::string(text);
+    };
+    if (name.empty())
+        return "The name is empty; a node, tag, project or controller needs one";
+    if (const size_t zero = name.find('\0'); zero != std::string_view::npos)
+        return "The name " + (zero ? shown(name.substr(0, zero)) + " " : std::string()) + "holds a zero byte at byte " +
+               std::to_string(zero + 1);
+    if (name.size() > CDE_NAME_LIMIT)
+        return "The name " + shown(name) + " is " + std::to_string(name.size()) + " bytes long; a name holds at most " +
+               std::to_string(CDE_NAME_LIMIT);
+    return std::string();
+}
+
 CCDEinterface::CCDEinterface() = default;
+
+tCDEErrCode CCDEinterface::Refuse(tCDEErrCode code, std::string text)
+{
+    std::lock_guard<std::recursive_mutex> lock(m_mutex);
+    return Fail(code, std::move(text));
+}
+
+tCDEErrCode CCDEinterface::CheckName(std::string_view name)
+{
+    std::string fault = CDENameFault(name);
+    return fault.empty() ? CDE_OK : Refuse(CDE_BAD_NAME, std::move(fault));
+}
 
 void CCDEinterface::SetFaults(std::function<tCDEErrCode(const char*)> faults)
 {
@@ -255,6 +320,7 @@ tCDEErrCode CCDEinterface::Login(int, long*, const char* user, const char* passw
         return Fail(CDE_LINK_DOWN, "The connection is not open");
     if (const tCDEErrCode code = Injected("Login"))
         return code;
+    m_refusal.clear();
     const std::string name = user ? user : "";
     if (!m_local) {
         // The server is reached without the lock, as when the connection
@@ -268,6 +334,7 @@ tCDEErrCode CCDEinterface::Login(int, long*, const char* user, const char* passw
         lock.unlock();
         StoreFailure failure = StoreFailure::None;
         std::string error;
+        std::vector<std::string> refusal;
         tCDEErrCode code = CDE_OK;
         std::unique_ptr<TagStore> store;
         long projectId = 0;
@@ -275,10 +342,18 @@ tCDEErrCode CCDEinterface::Login(int, long*, const char* user, const char* passw
         if (!db) {
             code = failure == StoreFailure::Refused ? CDE_NOT_LOGGED_IN : CDE_LINK_DOWN;
         } else if (!db->MakeSchema()) {
-            code = db->Failure() == StoreFailure::Refused ? CDE_NOT_LOGGED_IN
-                   : db->Failure() == StoreFailure::Busy  ? CDE_NODES_LOCKED
-                                                          : CDE_FAILURE;
+            code = db->Failure() == StoreFailure::Busy ? CDE_NODES_LOCKED : CDE_FAILURE;
             error = db->ErrorText();
+            // An account that may not make the store is told who can.
+            StoreAccess access;
+            if (db->Failure() == StoreFailure::Refused && db->Access(access))
+                code = CDENoRights(access, address, &error, &refusal);
+        } else if (StoreAccess access; !db->Access(access) || !access.mayChange) {
+            // An account that may not change the store is refused now, with
+            // what its owner must do, rather than at each change later.
+            code = access.mayChange ? CDE_FAILURE : CDENoRights(access, address, &error, &refusal);
+            if (code == CDE_FAILURE)
+                error = db->ErrorText();
         } else {
             store = std::make_unique<TagStore>(std::move(db), [address, name, secret] {
                 StoreFailure ignored;
@@ -298,6 +373,7 @@ tCDEErrCode CCDEinterface::Login(int, long*, const char* user, const char* passw
         if (code != CDE_OK) {
             if (code == CDE_NOT_FOUND && generation == m_generation)
                 m_open = false;
+            m_refusal = std::move(refusal);
             Fail(code, std::move(error));
             // Outside the lock, as Close lets a store go.
             lock.unlock();
@@ -341,10 +417,12 @@ tCDEErrCode CCDEinterface::CloseConnection(int, long*)
 std::vector<std::string> CCDEinterface::StoreNotice() const
 {
     std::lock_guard<std::recursive_mutex> lock(m_mutex);
+    if (!m_refusal.empty())
+        return m_refusal;
     if (!m_loggedIn || !m_store || !m_store->Db().Older())
         return {};
     return {"The tag store was made by an earlier version.", "The owner of its tables updates it when logging in.",
-            "Until then, two designers may add the same name at once."};
+            "Until then, the designers' adds of a name wait for each other."};
 }
 
 void CCDEinterface::GetLastErrorText(char* buffer, int size, int)
@@ -531,6 +609,8 @@ tCDEErrCode CCDEinterface::ModifyNodes(int, long*, const unsigned char* header, 
         return code;
     if (!header || !data)
         return Fail(CDE_FAILURE, "No node");
+    if (const tCDEErrCode code = CheckName(CDEFieldName(header + kCDENodeName, kCDENodeNameSize)))
+        return code;
     StoreNode node = CDEReadHeader(header);
     const int32_t length = CDEReadInt32(data);
     if (length < 0 || length > kCDEMaxBlock)
@@ -549,6 +629,8 @@ tCDEErrCode CCDEinterface::AddNodes(int, long*, long parent, const unsigned char
         return Fail(CDE_FAILURE, "No nodes");
     std::vector<StoreNode> nodes;
     for (; !CDEHeaderIsEnd(headers); headers += CDE_NODE_HEADER_SIZE) {
+        if (const tCDEErrCode code = CheckName(CDEFieldName(headers + kCDENodeName, kCDENodeNameSize)))
+            return code;
         StoreNode node = CDEReadHeader(headers);
         const int32_t length = CDEReadInt32(data);
         if (length < 0 || length > kCDEMaxBlock)
@@ -683,8 +765,21 @@ tCDEErrCode CCDEinterface::AddCDEtags(int, long*, const unsigned char* records, 
         return true;
     };
     std::vector<const unsigned char*> list;
-    for (const unsigned char* r = records; CDEReadInt32(r) != 0; r += CDE_TAG_RECORD_SIZE)
+    // The list ends with an all-zero record: a record with an empty name and
+    // a controller, say, is a tag without a name, not the end.
+    auto isEnd = [](const unsigned char* r) {
+        return std::all_of(r, r + CDE_TAG_RECORD_SIZE, [](unsigned char b) { return b == 0; });
+    };
+    for (const unsigned char* r = records; !isEnd(r); r += CDE_TAG_RECORD_SIZE) {
+        // Every name is looked at before any is written: a refused one
+        // leaves the store as it was.
+        if (const tCDEErrCode code = CheckName(CDEFieldName(r + kCDETagName, 70))) {
+            if (count)
+                *count = 0;
+            return code;
+        }
         list.push_back(r);
+    }
     // Many records are written in batches, each committed on its own, so
     // that other designers' logins and changes get in between two batches.
     // A batch ends after kCDEAddBatch records or once it has taken
@@ -824,6 +919,23 @@ tCDEErrCode CCDEinterface::EnumerateCDEservers(int, long*, int, tBufferFetch* bu
     for (size_t i = 0; i < databases.size(); ++i)
         CDEWriteText(p, CDE_SERVER_NAMES_AT + CDE_SERVER_TEXT_SIZE * int(i), CDE_SERVER_TEXT_SIZE, databases[i]);
     return CDE_OK;
+}
+
+tCDEErrCode CCDEinterface::AddDesigner(const std::string& account)
+{
+    std::lock_guard<std::recursive_mutex> lock(m_mutex);
+    if (const tCDEErrCode code = NeedLogin())
+        return code;
+    if (account.empty())
+        return Fail(CDE_FAILURE, "No account named");
+    StoreDb& db = m_store->Db();
+    if (db.AddDesigner(account))
+        return CDE_OK;
+    if (db.Failure() != StoreFailure::Refused)
+        return StoreFailed();
+    StoreAccess access;
+    const std::string owner = db.Access(access) ? " (" + access.owner + ")" : std::string();
+    return Fail(CDE_NO_STORE_RIGHTS, "Only the owner of the tag store's tables" + owner + " may add a designer");
 }
 
 tCDEErrCode CCDEinterface::NamedTwice(std::vector<std::pair<int32_t, int32_t>>& pairs)

@@ -11,6 +11,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <string_view>
 #include <vector>
 
 class TagStore;
@@ -30,6 +31,13 @@ enum : tCDEErrCode {
     // A tag of that name exists for the controller (or a controller of that
     // name).
     CDE_TAG_EXISTS = 1010,
+    // A name the store does not take: empty, holding a zero byte, or longer
+    // than CDE_NAME_LIMIT. The last error text says which.
+    CDE_BAD_NAME = 1011,
+    // The account may log in to the server but not change the tag store (or
+    // not make it): refused at the login, StoreNotice says what the store's
+    // owner does to let the account in.
+    CDE_NO_STORE_RIGHTS = 1020,
     // The designer project has no link to the tag's controller.
     CDE_NO_CONTROLLER_LINK = 1039,
 };
@@ -49,6 +57,9 @@ inline constexpr int CDE_NODE_HEADER_SIZE = 90;
 // bytes with the zero that ends the name. A longer name is refused, never
 // cut.
 inline constexpr size_t CDE_NAME_LIMIT = 69;
+// Why the store does not take the name (empty when it does): it is empty,
+// holds a zero byte, or is longer than CDE_NAME_LIMIT.
+std::string CDENameFault(std::string_view name);
 inline constexpr int CDE_ERROR_TEXT_SIZE = 128;
 
 // A buffer the caller hands over for delivered data: the first call of an
@@ -145,9 +156,11 @@ public:
     // The text of the last failure; empty when the last call succeeded.
     void GetLastErrorText(char* buffer, int size, int flag);
     // What the user should be told about the store after a login, in short
-    // lines (the link's error list shows one line an entry): that it is an
-    // older store this user may not bring up to date, and what that means
-    // until its owner logs in. Empty when there is nothing to tell.
+    // lines (the link's error list shows one line an entry): after a login
+    // refused with CDE_NO_STORE_RIGHTS, what the store's owner does to let
+    // the account in; after a login to an older store that this user may
+    // not bring up to date, what that means until its owner logs in. Empty
+    // when there is nothing to tell.
     std::vector<std::string> StoreNotice() const;
 
     // Enumerations, in two passes: without buffers they give 10 and the
@@ -202,10 +215,20 @@ public:
     // The tag stores this computer reaches: its own, with its databases.
     tCDEErrCode EnumerateCDEservers(int sync, long* serial, int timeout, tBufferFetch* buffer);
 
+    // Lets the account change the store (a server store; done by the owner
+    // of its tables, logged in at the database level).
+    tCDEErrCode AddDesigner(const std::string& account);
+
     // The nodes that repeat another node's name (an older store's, kept
     // when its names' index was made, or still to be found when its owner
     // has not logged in yet): each node and the node it repeats.
     tCDEErrCode NamedTwice(std::vector<std::pair<int32_t, int32_t>>& pairs);
+
+    // Refuses a call of the caller's own (an administration helper's) with
+    // the code and the text that GetLastErrorText gives.
+    tCDEErrCode Refuse(tCDEErrCode code, std::string text);
+    // 0 when the store takes the name; else CDE_BAD_NAME with the reason.
+    tCDEErrCode CheckName(std::string_view name);
 
     // Tests: a fault to answer in place of the store, asked before each
     // call with the call's name ("OpenConnection", "Login", "Enumerate",
@@ -249,6 +272,8 @@ private:
     // lock sees from it whether its connection is still the current one.
     uint64_t m_generation = 0;
     std::string m_lastError;
+    // Why the last login was refused for want of rights, in lines.
+    std::vector<std::string> m_refusal;
     std::function<tCDEErrCode(const char*)> m_faults;
     // What the first pass of an enumeration found, for the passes after it.
     Pending m_pending = Pending::None;

@@ -81,6 +81,40 @@ PostgresParams PostgresParamsOf(const StoreAddress& address)
     return p;
 }
 
+// The rights a designer's account needs on the store's tables; a table the
+// store does not have (an older store's duplicates) needs none. Each
+// sequence behind an id column needs USAGE.
+struct PostgresRight {
+    const char* table;
+    std::vector<const char*> privileges;
+};
+const std::vector<PostgresRight>& PostgresDesignerRights()
+{
+    static const std::vector<PostgresRight> rights{
+        {"nodes", {"SELECT", "INSERT", "UPDATE"}},
+        {"subscribers", {"SELECT", "INSERT"}},
+        {"flags", {"SELECT", "INSERT", "UPDATE", "DELETE"}},
+        {"counter", {"SELECT", "UPDATE"}},
+        {"duplicates", {"SELECT", "DELETE"}},
+    };
+    return rights;
+}
+constexpr const char* kPostgresSequencesQuery =
+    "SELECT pg_get_serial_sequence('nodes', 'id'), pg_get_serial_sequence('subscribers', 'id')";
+
+// 1 when the role ?1 holds every right of a designer, else 0.
+std::string PostgresRightsQuery()
+{
+    std::string sql = "SELECT (";
+    for (const PostgresRight& right : PostgresDesignerRights())
+        for (const char* privilege : right.privileges)
+            sql += std::string("COALESCE(has_table_privilege(CAST(?1 AS TEXT), to_regclass('") + right.table + "'), '" +
+                   privilege + "'), to_regclass('" + right.table + "') IS NULL) AND ";
+    sql += "has_sequence_privilege(CAST(?1 AS TEXT), pg_get_serial_sequence('nodes', 'id'), 'USAGE') AND "
+           "has_sequence_privilege(CAST(?1 AS TEXT), pg_get_serial_sequence('subscribers', 'id'), 'USAGE'))::int";
+    return sql;
+}
+
 // The server's notices (a connection ended by the administrator, say) are
 // no output of the program's; failures reach the caller as codes and texts.
 void PostgresIgnoreNotice(void*, const char*) {}
@@ -211,13 +245,111 @@ public:
                 "SELECT -1, 'ROOT'::bytea, 0, 1, 0, 0, 0, ''::bytea, 0 "
                 "WHERE NOT EXISTS (SELECT 1 FROM nodes WHERE classid = 1 AND parent = -1)",
             },
+            // The catalogue, not the information schema: that hides the
+            // columns of tables an account has no rights on.
             "SELECT (SELECT COUNT(*) FROM pg_tables WHERE schemaname = current_schema() AND "
-            "tablename = 'counter'), (SELECT COUNT(*) FROM information_schema.columns WHERE "
-            "table_schema = current_schema() AND table_name = 'nodes' AND column_name = 'keyname')",
+            "tablename = 'counter'), (SELECT COUNT(*) FROM pg_attribute WHERE attrelid = to_regclass('nodes') "
+            "AND attname = 'keyname' AND NOT attisdropped)",
             "BYTEA",
             "SELECT pg_advisory_xact_lock(3294)",
         };
         return MakeStoreSchema(*this, text);
+    }
+
+    bool HoldName(int32_t keyClass, int32_t owner, const std::string& name) override
+    {
+        // A transaction's advisory lock on the owner (the controller, the
+        // project's controller link) and a hash of the kind and name: any
+        // account may take it, and it goes at commit or rollback. Two names
+        // of one hash only wait for each other.
+        uint32_t hash = 2166136261u;
+        auto mix = [&hash](unsigned char byte) { hash = (hash ^ byte) * 16777619u; };
+        for (int shift = 0; shift < 32; shift += 8)
+            mix(uint8_t(uint32_t(keyClass) >> shift));
+        for (const char c : name)
+            mix(uint8_t(c));
+        return Exec("SELECT pg_advisory_xact_lock(CAST(?1 AS INTEGER), CAST(?2 AS INTEGER))",
+                    {owner, int64_t(int32_t(hash))}, nullptr);
+    }
+
+    bool Access(StoreAccess& access) override
+    {
+        std::vector<StoreRow> rows;
+        if (!Exec("SELECT current_user::text, current_database()::text, (to_regclass('nodes') IS NOT NULL)::int, "
+                  "COALESCE((SELECT pg_get_userbyid(relowner)::text FROM pg_class WHERE oid = to_regclass('nodes')), "
+                  "(SELECT pg_get_userbyid(datdba)::text FROM pg_database WHERE datname = current_database()))",
+                  {}, &rows) ||
+            rows.empty())
+            return false;
+        access.user = rows[0][0].bytes;
+        access.database = rows[0][1].bytes;
+        access.made = rows[0][2].number != 0;
+        access.owner = rows[0][3].bytes;
+        access.mayChange = false;
+        if (!access.made)
+            return true;
+        return MayChange(access.user, &access.mayChange);
+    }
+
+    bool MakeDesigners() override
+    {
+        std::string role;
+        if (!DesignersRole(&role))
+            return false;
+        // An account that may not make roles makes the store without one:
+        // its owner then gives each designer the rights themselves.
+        if (!Run("SAVEPOINT pnf_designers"))
+            return false;
+        if (!RoleExists(role) && !Run("CREATE ROLE " + Quoted(role) + " NOLOGIN")) {
+            Run("ROLLBACK TO SAVEPOINT pnf_designers");
+            Succeed();
+            return true;
+        }
+        return Grant(Quoted(role)) && Run("RELEASE SAVEPOINT pnf_designers");
+    }
+
+    bool ShareDuplicates() override
+    {
+        // The roles (the designers' group role, or accounts let in by their
+        // own rights) that the owner let change the nodes.
+        std::vector<StoreRow> rows;
+        if (!Exec("SELECT DISTINCT pg_get_userbyid(a.grantee)::text FROM pg_class c, aclexplode(c.relacl) a "
+                  "WHERE c.oid = to_regclass('nodes') AND a.privilege_type = 'INSERT' AND a.grantee <> c.relowner "
+                  "AND a.grantee <> 0",
+                  {}, &rows))
+            return false;
+        for (const StoreRow& row : rows)
+            if (!Grant(Quoted(row[0].bytes), "duplicates"))
+                return false;
+        return true;
+    }
+
+    bool AddDesigner(const std::string& account) override
+    {
+        std::string role;
+        if (!Begin())
+            return false;
+        bool ok = DesignersRole(&role) && Run("SAVEPOINT pnf_designers");
+        // Through the group role when this account may make or grant it
+        // (it made it, or may make roles); else the account's own rights.
+        const bool viaRole = ok && (RoleExists(role) || Run("CREATE ROLE " + Quoted(role) + " NOLOGIN")) &&
+                             Grant(Quoted(role)) && Run("GRANT " + Quoted(role) + " TO " + Quoted(account));
+        if (ok && !viaRole) {
+            ok = Run("ROLLBACK TO SAVEPOINT pnf_designers") && Grant(Quoted(account));
+        }
+        // A grant by one who holds a right without the right to pass it on
+        // is no error on the server, only a warning: what counts is whether
+        // the account has the rights now.
+        bool given = false;
+        ok = ok && MayChange(account, &given);
+        if (ok && !given)
+            Fail(StoreFailure::Refused,
+                 "No rights were given to " + account + ": only the owner of the store's tables may add a designer");
+        if (!ok || !given) {
+            Rollback();
+            return false;
+        }
+        return Commit();
     }
 
     bool IsDown() override
@@ -233,6 +365,65 @@ public:
     }
 
 private:
+    bool Run(const std::string& sql) { return Exec(sql, {}, nullptr); }
+    std::string Quoted(const std::string& name)
+    {
+        char* quoted = PQescapeIdentifier(m_conn, name.data(), name.size());
+        if (!quoted)
+            return "\"\"";
+        std::string out = quoted;
+        PQfreemem(quoted);
+        return out;
+    }
+    bool DesignersRole(std::string* role)
+    {
+        std::vector<StoreRow> rows;
+        if (!Exec("SELECT current_database()::text", {}, &rows) || rows.empty())
+            return false;
+        *role = StoreDesignersRole(rows[0][0].bytes);
+        return true;
+    }
+    bool RoleExists(const std::string& role)
+    {
+        std::vector<StoreRow> rows;
+        return Exec("SELECT 1 FROM pg_roles WHERE rolname = CAST(?1 AS TEXT)", {std::string_view(role)}, &rows) &&
+               !rows.empty();
+    }
+    // Gives the (quoted) role a designer's rights on the store's tables and
+    // sequences, or on the one table named.
+    bool Grant(const std::string& grantee, const char* only = nullptr)
+    {
+        for (const PostgresRight& right : PostgresDesignerRights()) {
+            if (only && std::strcmp(only, right.table) != 0)
+                continue;
+            std::vector<StoreRow> table;
+            if (!Exec("SELECT 1 WHERE to_regclass(CAST(?1 AS TEXT)) IS NOT NULL", {std::string_view(right.table)},
+                      &table))
+                return false;
+            if (table.empty())
+                continue;
+            std::string list;
+            for (const char* privilege : right.privileges)
+                list += (list.empty() ? "" : ", ") + std::string(privilege);
+            if (!Run("GRANT " + list + " ON " + right.table + " TO " + grantee))
+                return false;
+        }
+        std::vector<StoreRow> rows;
+        if (only)
+            return true;
+        if (!Exec(kPostgresSequencesQuery, {}, &rows) || rows.empty())
+            return false;
+        return Run("GRANT USAGE ON SEQUENCE " + rows[0][0].bytes + ", " + rows[0][1].bytes + " TO " + grantee);
+    }
+    bool MayChange(const std::string& role, bool* may)
+    {
+        std::vector<StoreRow> rows;
+        if (!Exec(PostgresRightsQuery(), {std::string_view(role)}, &rows) || rows.empty())
+            return false;
+        *may = rows[0][0].number != 0;
+        return true;
+    }
+
     // Empties the notices libpq has read; true when there were any.
     bool TakeNotices()
     {
@@ -267,6 +458,12 @@ private:
 };
 
 } // namespace
+
+std::string StoreDesignersRole(const std::string& database)
+{
+    constexpr const char* kSuffix = "_designers";
+    return database.substr(0, 63 - std::strlen(kSuffix)) + kSuffix;
+}
 
 bool PingPostgresStore(const StoreAddress& address, std::string* error)
 {

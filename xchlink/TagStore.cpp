@@ -138,7 +138,7 @@ bool MakeStoreSchema(StoreDb& db, const StoreSchemaText& text)
         for (const char* sql : text.statements)
             if (!(ok = db.Exec(sql)))
                 break;
-        ok = ok && db.Exec(kStoreNamesIndex) && db.Exec(kStoreDuplicatesTable);
+        ok = ok && db.Exec(kStoreNamesIndex) && db.Exec(kStoreDuplicatesTable) && db.MakeDesigners();
     } else if (ok && found == 1) {
         ok = UpgradeStoreNames(db, text.bytesType);
         if (!ok && db.Failure() == StoreFailure::Refused) {
@@ -203,7 +203,7 @@ bool UpgradeStoreNames(StoreDb& db, const char* bytesType)
     return db.Exec("ALTER TABLE nodes ADD COLUMN keyclass INTEGER") &&
            db.Exec("ALTER TABLE nodes ADD COLUMN keyowner INTEGER") &&
            db.Exec(std::string("ALTER TABLE nodes ADD COLUMN keyname ") + bytesType) &&
-           db.Exec(kStoreDuplicatesTable) &&
+           db.Exec(kStoreDuplicatesTable) && db.ShareDuplicates() &&
            ReadStoreNames(db,
                           [&](int64_t id, const StoreNodeKey& key, int64_t original) {
                               return original != 0
@@ -519,8 +519,9 @@ bool TagStore::NameFree(const StoreNodeKey& key, int32_t self)
 {
     if (!key.keyed)
         return true;
+    // The look-up and the insert after it are one step for the name.
     StoreNode holder;
-    if (!Named(key.keyClass, key.owner, key.name, &holder))
+    if (!m_db->HoldName(key.keyClass, key.owner, key.name) || !Named(key.keyClass, key.owner, key.name, &holder))
         return false;
     if (holder.id == 0 || holder.id == self)
         return true;

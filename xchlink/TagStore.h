@@ -63,6 +63,19 @@ StoreTimings& GetStoreTimings();
 
 struct StoreSchemaText;
 
+// What a connection's account may do with its store, for the login's check.
+struct StoreAccess {
+    std::string user;      // this connection's account
+    std::string database;  // the database the store is in
+    bool made = true;      // the store's tables are there
+    bool mayChange = true; // the account holds every right the link needs
+    std::string owner;     // the tables' owner; the database's while not made
+};
+
+// The group role of a server store's designers: "<database>_designers",
+// the database's name cut so that the whole fits the server's 63 bytes.
+std::string StoreDesignersRole(const std::string& database);
+
 // One connection to a store. SQL is written with ?1, ?2 ... for the
 // parameters; numbers come back as numbers, bytes as bytes.
 class StoreDb {
@@ -95,6 +108,43 @@ public:
     // when this connection's user may not alter them (Older).
     virtual bool MakeSchema() = 0;
     virtual bool IsDown() = 0;
+    // Inside a write transaction on an older store, before a name is looked
+    // up to be taken: holds the name of the kind and owner until the
+    // transaction ends, so that another connection's look-up and insert of
+    // the same name wait for this one's commit (no index does it there).
+    // The local file takes one writer at a time anyway.
+    virtual bool HoldName(int32_t keyClass, int32_t owner, const std::string& name)
+    {
+        (void)keyClass;
+        (void)owner;
+        (void)name;
+        return true;
+    }
+    // What this connection's account may do. The local file is the user's
+    // own: made (or made at once) and changed by whoever opens it.
+    virtual bool Access(StoreAccess& access)
+    {
+        access = StoreAccess();
+        return true;
+    }
+    // Lets the account change the store: through the designers' group role
+    // where this connection may grant it, else by rights of the account's
+    // own. Only the tables' owner can; false (Refused) when no rights were
+    // given. A local file has no designers to add.
+    virtual bool AddDesigner(const std::string& account)
+    {
+        (void)account;
+        Fail(StoreFailure::Other, "The local tag store is the user's own file: it has no designers to add");
+        return false;
+    }
+    // At the making of a new store, inside its transaction: the designers'
+    // group role with the rights the link needs, where this account may make
+    // one (else add-designer gives an account its rights).
+    virtual bool MakeDesigners() { return true; }
+    // At the upgrade of an older store, after its duplicates table is made:
+    // gives that table's rights to every account that may change the nodes,
+    // so that the designers let in before keep working.
+    virtual bool ShareDuplicates() { return true; }
 
     StoreFailure Failure() const { return m_failure; }
     const std::string& ErrorText() const { return m_error; }

@@ -172,6 +172,15 @@ bool ZPCDEInterface::CheckErrorMessage(tCDEErrCode code)
         m_bLoginFailed = 1;
         return true;
     }
+    case CDE_NO_STORE_RIGHTS: {
+        // The account may not change the store: the designer is told what
+        // the store's owner does, once, however often the link tries again.
+        TellStoreNotice();
+        ZPCDELockScope lock(*this);
+        m_bIsConnected = 0;
+        m_bLoginFailed = 1;
+        return true;
+    }
     case CDE_FAILURE:
         return false;
     default:
@@ -213,6 +222,8 @@ tCDEErrCode ZPCDEInterface::ConnectSilent()
         }
     }
     if (result != CDE_OK) {
+        if (result == CDE_NO_STORE_RIGHTS)
+            TellStoreNotice();
         {
             ZPCDELockScope lock(*this);
             if (result != CDE_LINK_DOWN)
@@ -319,7 +330,9 @@ tCDEErrCode ZPCDEInterface::NewConnect(CString& server, CString& user, CString& 
     if (result == CDE_OK)
         result = LoginWithRetry();
     if (result != CDE_OK) {
-        QueueError("Could not open a connection to server. Check if server is online.");
+        // A refusal for want of rights has said what to do already.
+        if (result != CDE_NO_STORE_RIGHTS)
+            QueueError("Could not open a connection to server. Check if server is online.");
     } else {
         {
             ZPCDELockScope lock(*this);

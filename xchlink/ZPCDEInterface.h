@@ -329,8 +329,9 @@ private:
     void Cycle();
     // Empties a tag list under the lock, deleting its records.
     void EmptyTagList(CMXCTagList& list);
-    // After a login: queues the store's notice (see StoreNotice) for the
-    // designer, once, not again at each reconnect.
+    // After a login, or a login refused for want of rights: queues the
+    // store's notice (see StoreNotice) for the designer, once, not again at
+    // each reconnect.
     void TellStoreNotice();
     uint64_t Ticks() const { return m_ticks(); }
 

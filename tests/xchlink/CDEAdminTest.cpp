@@ -12,17 +12,7 @@
 namespace {
 
 // The tool's output and exit status.
-std::pair<std::string, int> CDEAdminRunTool(const std::string& arguments)
-{
-    const std::string command = std::string(PNF_TAGSTORE_TOOL) + " " + arguments + " 2>&1";
-    FILE* pipe = popen(command.c_str(), "r");
-    std::string out;
-    char buffer[256];
-    while (pipe && fgets(buffer, sizeof buffer, pipe))
-        out += buffer;
-    const int status = pipe ? pclose(pipe) : -1;
-    return {out, WIFEXITED(status) ? WEXITSTATUS(status) : -1};
-}
+std::pair<std::string, int> CDEAdminRunTool(const std::string& arguments) { return RunTagStoreCommand(arguments); }
 
 TEST(CDEAdmin, ControllersGlobalAndAlarmTagsAreAddedBelowTheRoot)
 {
@@ -89,6 +79,11 @@ TEST(CDEAdmin, TheToolAddsAndListsNodes)
     ASSERT_EQ(0, found) << tags;
     EXPECT_NE(std::string::npos, tags.find("Pump1")) << tags;
     EXPECT_EQ(2, CDEAdminRunTool("tag Pump2 " + controller + " D 102 30 '' Line").second);
+
+    // A nameless controller is refused, saying why.
+    const auto [nameless, unnamed] = CDEAdminRunTool("controller ''");
+    EXPECT_EQ(1, unnamed);
+    EXPECT_NE(std::string::npos, nameless.find("code 1011: The name is empty")) << nameless;
 
     const auto [usage, wrong] = CDEAdminRunTool("project");
     EXPECT_EQ(2, wrong);

@@ -15,6 +15,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <poll.h>
 #include <pwd.h>
 #include <set>
@@ -312,12 +313,100 @@ TEST_P(CDEStoreNamesTest, TheAdministrationRefusesSecondNamesAndLongNames)
     EXPECT_EQ(CDE_OK, CDEAddGlobalTag(admin, tag, nullptr));
     for (const size_t length : {CDE_NAME_LIMIT + 1, size_t(500)}) {
         tag.name = std::string(length, 'M');
-        EXPECT_EQ(CDE_FAILURE, CDEAddGlobalTag(admin, tag, nullptr)) << length;
+        EXPECT_EQ(CDE_BAD_NAME, CDEAddGlobalTag(admin, tag, nullptr)) << length;
     }
     std::vector<CMXCNode> globals;
     ASSERT_EQ(CDE_OK, admin.NodesWhere("CLASSID = 1000", globals));
     EXPECT_EQ((std::set<std::string>{"PUMP", std::string(CDE_NAME_LIMIT, 'L')}), CDENamesOf(globals));
     EXPECT_EQ(3u, globals.size());
+}
+
+// A name the store does not take is refused with its reason, whichever
+// way it comes: through the administration's helpers, or in the fields of
+// a node header or a tag record that a caller of the client calls fills
+// (where a 70-byte name fills its field and leaves no zero to end it).
+TEST_P(CDEStoreNamesTest, EmptyNamesNamesWithAZeroAndLongNamesAreRefusedWithTheirReason)
+{
+    MakeLine();
+    int32_t controller = 0;
+    ASSERT_EQ(CDE_OK, CDEAddController(admin, "Q06", 220, &controller));
+    CDEGlobalTag pump;
+    pump.name = "PUMP";
+    pump.controllerId = 201;
+    ASSERT_EQ(CDE_OK, CDEAddGlobalTag(admin, pump, nullptr));
+    std::vector<CMXCNode> globals;
+    ASSERT_EQ(CDE_OK, admin.NodesWhere("CLASSID = 1000", globals));
+    ASSERT_EQ(1u, globals.size());
+
+    auto withName = [](unsigned char* field, const std::string& name) {
+        std::memset(field, 0, 70);
+        std::memcpy(field, name.data(), std::min<size_t>(name.size(), 70));
+    };
+    const int32_t projects[] = {project, 0};
+    const std::vector<std::pair<const char*, std::function<tCDEErrCode(const std::string&)>>> ways = {
+        {"controller", [&](const std::string& name) { return CDEAddController(admin, name, 221, nullptr); }},
+        {"project",
+         [&](const std::string& name) {
+             int32_t made = 0;
+             int32_t madeLink = 0;
+             return CDEAddProject(admin, name, "", 201, &made, &madeLink);
+         }},
+        {"global tag",
+         [&](const std::string& name) {
+             CDEGlobalTag tag;
+             tag.name = name;
+             tag.controllerId = controller;
+             return CDEAddGlobalTag(admin, tag, nullptr);
+         }},
+        {"node header",
+         [&](const std::string& name) {
+             unsigned char headers[2 * CDE_NODE_HEADER_SIZE] = {};
+             withName(headers + kCDENodeName, name);
+             CDEWriteInt16(headers + kCDENodeLevel, 1);
+             CDEWriteInt32(headers + kCDENodeClass, 222);
+             const unsigned char block[4] = {};
+             return admin.AddNodes(CDE_SYNCHRONOUS, nullptr, admin.Root(), headers, block, nullptr);
+         }},
+        {"renaming header",
+         [&](const std::string& name) {
+             CMXCNode node = globals[0];
+             withName(node.m_header + kCDENodeName, name);
+             std::vector<unsigned char> block(4 + node.GetData().size());
+             CDEWriteInt32(block.data(), int32_t(node.GetData().size()));
+             std::memcpy(block.data() + 4, node.GetData().data(), node.GetData().size());
+             return admin.ModifyNodes(CDE_SYNCHRONOUS, nullptr, node.m_header, block.data(), nullptr);
+         }},
+        {"tag record",
+         [&](const std::string& name) {
+             TagServerRecords records;
+             records.Add("VALVE", 201, 30, "D", 1, "");
+             records.Add("FAN", 201, 30, "D", 2, "");
+             unsigned char* r = records.Done();
+             withName(r + CDE_TAG_RECORD_SIZE + kCDETagName, name);
+             return admin.AddCDEtags(CDE_SYNCHRONOUS, nullptr, r, projects, nullptr, nullptr);
+         }},
+    };
+    const std::vector<std::pair<std::string, std::string>> names = {
+        {"", "The name is empty"},
+        {std::string("AB\0CD", 5), "The name AB holds a zero byte at byte 3"},
+        {std::string(70, 'N'), "The name NNNNNNNNNNNNNNNNNNNNNNNN... is 70 bytes long; a name holds at most 69"},
+    };
+    for (const auto& [name, reason] : names)
+        for (const auto& [way, add] : ways) {
+            EXPECT_EQ(CDE_BAD_NAME, add(name)) << way << " " << reason;
+            char text[CDE_ERROR_TEXT_SIZE] = {};
+            admin.GetLastErrorText(text, sizeof text, 1);
+            EXPECT_EQ(0u, std::string(text).find(reason)) << way << ": " << text;
+        }
+
+    // Nothing of it was stored, not even the good record before the bad one.
+    std::vector<CMXCNode> top;
+    ASSERT_EQ(CDE_OK, admin.NodesWhere("Parent=" + std::to_string(admin.Root()), top));
+    EXPECT_EQ((std::set<std::string>{"Line", "Q06", "PUMP"}), CDENamesOf(top));
+    EXPECT_EQ(3u, top.size());
+    std::vector<CMXCNode> tags;
+    ASSERT_EQ(CDE_OK, admin.NodesWhere("Parent=" + std::to_string(link), tags));
+    EXPECT_TRUE(tags.empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(Stores, CDEStoreNamesTest, ::testing::Values("sqlite", "postgres"), TagServerName);
@@ -387,6 +476,150 @@ TEST(CDEOlderSharedStore, ADesignerWhoMayNotUpgradeItWorksOnItUntilTheOwnerDoes)
     TagServerClient late;
     EXPECT_EQ(CDE_OK, late.Connect(backend, backend.second, CDE_PACKAGE_PROJECT, "Line"));
     holder->Rollback();
+    GetStoreTimings() = StoreTimings();
+}
+
+// A team whose accounts share nothing on the server: the maker of the
+// store (who may make roles, or not) and another account.
+class CDETeamStoreTest : public ::testing::TestWithParam<const char*> {
+protected:
+    void SetUp() override
+    {
+        team = TeamTagServer(std::string(GetParam()) == "group_role");
+        ASSERT_FALSE(team.server.empty());
+        letIn = "pnf-tagstore --server " + team.server + " --database " + team.database + " --user " + team.first.user +
+                " --password-stdin add-designer " + team.second.user;
+    }
+
+    TagServerBackend team;
+    // What the other account is told to have its owner run.
+    std::string letIn;
+};
+
+TEST_P(CDETeamStoreTest, AnotherAccountIsToldAtItsLoginWhatLetsItInAndThenChangesTags)
+{
+    // First on the fresh database, where it may make nothing.
+    TagServerClient other;
+    EXPECT_EQ(CDE_NO_STORE_RIGHTS, other.Connect(team, team.second, CDE_PACKAGE_DATABASE, "host"));
+    EXPECT_EQ((std::vector<std::string>{
+                  "The tag store " + team.database + " on " + team.server + " is not made yet, and the account " +
+                      team.second.user + " may not make it.",
+                  "The database's owner, " + team.first.user + ", makes it and adds the account with:", letIn}),
+              other.StoreNotice());
+
+    TagServerClient maker;
+    ASSERT_EQ(CDE_OK, maker.Connect(team, team.first, CDE_PACKAGE_DATABASE, "host"));
+    const auto [project, link] = maker.MakeProject("Line", 201);
+    // The store is there; the account may read it, not change it: refused
+    // at the login, not at each change.
+    EXPECT_EQ(CDE_NO_STORE_RIGHTS, other.Connect(team, team.second, CDE_PACKAGE_PROJECT, "Line"));
+    char text[CDE_ERROR_TEXT_SIZE] = {};
+    other.GetLastErrorText(text, sizeof text, 1);
+    EXPECT_EQ("The account " + team.second.user + " may not change the tag store; its owner " + team.first.user +
+                  " adds it with pnf-tagstore add-designer",
+              std::string(text));
+    ASSERT_EQ(3u, other.StoreNotice().size());
+    EXPECT_EQ("The store's owner, " + team.first.user + ", adds the account to its designers with:",
+              other.StoreNotice()[1]);
+    EXPECT_EQ(letIn, other.StoreNotice()[2]);
+
+    // The command it was told lets it in.
+    const auto [added, status] = RunTagStoreTool(team, team.first, "add-designer " + team.second.user);
+    ASSERT_EQ(0, status) << added;
+    ASSERT_EQ(CDE_OK, other.Connect(team, team.second, CDE_PACKAGE_PROJECT, "Line"));
+    EXPECT_TRUE(other.StoreNotice().empty());
+    TagServerRecords record;
+    record.Add("PUMP", 201, 30, "D", 100, "");
+    const int32_t projects[] = {project, 0};
+    ASSERT_EQ(CDE_OK, other.AddCDEtags(CDE_SYNCHRONOUS, nullptr, record.Done(), projects, nullptr, nullptr));
+    std::vector<CMXCNode> globals;
+    ASSERT_EQ(CDE_OK, other.NodesWhere("CLASSID = 1000", globals));
+    ASSERT_EQ(1u, globals.size());
+    const int32_t ids[] = {globals[0].GetID(), 0};
+    ASSERT_EQ(CDE_OK, other.LockNodes(CDE_SYNCHRONOUS, nullptr, ids, nullptr));
+    std::vector<unsigned char> block(4 + globals[0].GetData().size());
+    CDEWriteInt32(block.data(), int32_t(globals[0].GetData().size()));
+    std::memcpy(block.data() + 4, globals[0].GetData().data(), globals[0].GetData().size());
+    CDEWriteText(block.data() + 4, kCDEGlobalTagDescription, 20, "changed");
+    EXPECT_EQ(CDE_OK, other.ModifyNodes(CDE_SYNCHRONOUS, nullptr, globals[0].m_header, block.data(), nullptr));
+    EXPECT_EQ(CDE_OK, other.UnlockNodes(CDE_SYNCHRONOUS, nullptr, ids, nullptr));
+    EXPECT_EQ(CDE_OK, other.DeleteCDEtag(CDE_SYNCHRONOUS, nullptr, "PUMP", 0, 201, projects, 1000));
+    std::vector<CMXCNode> tags;
+    ASSERT_EQ(CDE_OK, maker.NodesWhere("Parent=" + std::to_string(link), tags));
+    ASSERT_EQ(1u, tags.size());
+    EXPECT_TRUE(tags[0].IsDeleted());
+
+    // Only the owner of the tables lets an account in: a designer's grant
+    // gives nothing, and says so.
+    const TagServerAccount third = NewTagServerAccount("third");
+    const auto [refusal, refused] = RunTagStoreTool(team, team.second, "add-designer " + third.user);
+    EXPECT_EQ(1, refused);
+    EXPECT_NE(std::string::npos, refusal.find("code 1020: Only the owner of the tag store's tables (" +
+                                              team.first.user + ") may add a designer"))
+        << refusal;
+    TagServerClient outsider;
+    EXPECT_EQ(CDE_NO_STORE_RIGHTS, outsider.Connect(team, third, CDE_PACKAGE_PROJECT, "Line"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Makers, CDETeamStoreTest, ::testing::Values("group_role", "own_rights"), TagServerName);
+
+// Two processes of each account add the same names at once, on an
+// up-to-date store, and on an older one (no names' index) that the owner's
+// logins bring up to date meanwhile or that only the other account, which
+// may not upgrade it, uses.
+TEST(CDETeamStoreNames, TwoAccountsInFourProcessesAddingTheSameNamesKeepEachOnce)
+{
+    constexpr int kNames = 200;
+    GetStoreTimings().busyTimeoutMs = 10000;
+    for (const std::string store : {"up to date", "older, the owner joins", "older, the owner stays away"}) {
+        SCOPED_TRACE(store);
+        const TagServerBackend backend = TeamTagServer(true);
+        ASSERT_FALSE(backend.server.empty());
+        const bool ownerJoins = store != "older, the owner stays away";
+        std::vector<std::unique_ptr<CDEOtherProcess>> processes;
+        for (int i = 0; i < 4; ++i) {
+            const TagServerAccount account = ownerJoins && i % 2 == 1 ? backend.first : backend.second;
+            processes.push_back(std::make_unique<CDEOtherProcess>([&backend, account](std::vector<int32_t>& answers) {
+                CDEAddNames(backend, account, kNames, answers);
+            }));
+        }
+        int32_t link = 0;
+        {
+            TagServerClient maker;
+            ASSERT_EQ(CDE_OK, maker.Connect(backend, backend.first, CDE_PACKAGE_DATABASE, "host"));
+            link = maker.MakeProject("Line", 201).second;
+        }
+        const auto [added, status] = RunTagStoreTool(backend, backend.first, "add-designer " + backend.second.user);
+        ASSERT_EQ(0, status) << added;
+        if (store != "up to date")
+            ASSERT_EQ("", MakeTagStoreOlder(backend));
+        for (auto& process : processes)
+            process->Start();
+        std::vector<std::vector<int32_t>> answers;
+        for (auto& process : processes) {
+            answers.push_back(process->Answers());
+            ASSERT_EQ(size_t(kNames), answers.back().size()) << (answers.back().empty() ? 0 : answers.back()[0]);
+        }
+        // Each name is added by one; the three others hear that it exists.
+        for (size_t i = 0; i < size_t(kNames); ++i)
+            EXPECT_EQ((std::multiset<int32_t>{CDE_OK, CDE_TAG_EXISTS, CDE_TAG_EXISTS, CDE_TAG_EXISTS}),
+                      (std::multiset<int32_t>{answers[0][i], answers[1][i], answers[2][i], answers[3][i]}))
+                << "TAG" << i;
+        // Read by the other account, which leaves an older store as it is.
+        TagServerClient reader;
+        ASSERT_EQ(CDE_OK, reader.Connect(backend, backend.second, CDE_PACKAGE_DATABASE, "host"));
+        std::vector<CMXCNode> globals;
+        ASSERT_EQ(CDE_OK, reader.NodesWhere("CLASSID = 1000", globals));
+        EXPECT_EQ(size_t(kNames), globals.size());
+        EXPECT_EQ(size_t(kNames), CDENamesOf(globals).size());
+        std::vector<CMXCNode> tags;
+        ASSERT_EQ(CDE_OK, reader.NodesWhere("Parent=" + std::to_string(link), tags));
+        EXPECT_EQ(size_t(kNames), tags.size());
+        EXPECT_EQ(size_t(kNames), CDENamesOf(tags).size());
+        std::vector<std::pair<int32_t, int32_t>> twice;
+        ASSERT_EQ(CDE_OK, reader.NamedTwice(twice));
+        EXPECT_TRUE(twice.empty());
+    }
     GetStoreTimings() = StoreTimings();
 }
 

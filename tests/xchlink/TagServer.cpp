@@ -9,6 +9,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <sys/wait.h>
 #include <thread>
 
 bool TagServerEventually(const std::function<bool()>& condition)
@@ -30,7 +31,11 @@ TagServerBackend LocalTagServer(const std::string& dataFolder)
     return {"sqlite", "127.0.0.1:3294", "tags", {"designer1", ""}, {"designer2", ""}};
 }
 
-TagServerBackend SharedTagServer()
+namespace {
+
+// A fresh database of the owner's on the test program's server: its name,
+// or empty (the test failed).
+std::string TagServerDatabase(const std::string& owner)
 {
     static int databases = 0;
     TagServerProcess& server = TagServerProcess::Get();
@@ -56,12 +61,27 @@ TagServerBackend SharedTagServer()
     });
     const std::string database = "tags" + std::to_string(++databases);
     made.push_back({database, test, started});
-    std::string error = server.Admin("postgres", "CREATE DATABASE " + database + " OWNER tagteam");
+    const std::string error = server.Admin("postgres", "CREATE DATABASE " + database + " OWNER " + owner);
+    if (!error.empty()) {
+        ADD_FAILURE() << "Cannot make the test database: " << error;
+        return {};
+    }
+    return database;
+}
+
+} // namespace
+
+TagServerBackend SharedTagServer()
+{
+    const std::string database = TagServerDatabase("tagteam");
+    if (database.empty())
+        return {};
+    TagServerProcess& server = TagServerProcess::Get();
     // What one designer makes, the other may use.
-    if (error.empty())
-        error = server.Admin(database, "ALTER DEFAULT PRIVILEGES FOR ROLE designer1, designer2 GRANT ALL ON "
-                                       "TABLES TO tagteam; ALTER DEFAULT PRIVILEGES FOR ROLE designer1, designer2 "
-                                       "GRANT ALL ON SEQUENCES TO tagteam");
+    const std::string error =
+        server.Admin(database, "ALTER DEFAULT PRIVILEGES FOR ROLE designer1, designer2 GRANT ALL ON "
+                               "TABLES TO tagteam; ALTER DEFAULT PRIVILEGES FOR ROLE designer1, designer2 "
+                               "GRANT ALL ON SEQUENCES TO tagteam");
     if (!error.empty())
         ADD_FAILURE() << "Cannot make the test database: " << error;
     return {"postgres",
@@ -69,6 +89,56 @@ TagServerBackend SharedTagServer()
             database,
             {"designer1", "first-secret"},
             {"designer2", "second-secret"}};
+}
+
+TagServerAccount NewTagServerAccount(const std::string& prefix)
+{
+    static int accounts = 0;
+    const std::string user = prefix + std::to_string(++accounts);
+    const std::string error =
+        TagServerProcess::Get().Admin("postgres", "CREATE ROLE " + user + " LOGIN PASSWORD '" + user + "-secret'");
+    if (!error.empty())
+        ADD_FAILURE() << "Cannot make the account " << user << ": " << error;
+    return {user, user + "-secret"};
+}
+
+TagServerBackend TeamTagServer(bool makesRoles)
+{
+    if (!TagServerProcess::Get().Error().empty()) {
+        ADD_FAILURE() << "No PostgreSQL server for the tag store tests: " << TagServerProcess::Get().Error();
+        return {};
+    }
+    const TagServerAccount maker = NewTagServerAccount("maker");
+    const TagServerAccount other = NewTagServerAccount("other");
+    if (makesRoles) {
+        const std::string error = TagServerProcess::Get().Admin("postgres", "ALTER ROLE " + maker.user + " CREATEROLE");
+        if (!error.empty())
+            ADD_FAILURE() << error;
+    }
+    const std::string database = TagServerDatabase(maker.user);
+    if (database.empty())
+        return {};
+    return {"postgres", "127.0.0.1:" + std::to_string(TagServerProcess::Get().Port()), database, maker, other};
+}
+
+std::pair<std::string, int> RunTagStoreTool(const TagServerBackend& backend, const TagServerAccount& account,
+                                            const std::string& arguments)
+{
+    return RunTagStoreCommand("--server " + backend.server + " --database " + backend.database + " --user " +
+                                  account.user + " --password-stdin " + arguments,
+                              account.password);
+}
+
+std::pair<std::string, int> RunTagStoreCommand(const std::string& arguments, const std::string& input)
+{
+    const std::string command = "echo '" + input + "' | " + std::string(PNF_TAGSTORE_TOOL) + " " + arguments + " 2>&1";
+    FILE* pipe = popen(command.c_str(), "r");
+    std::string out;
+    char buffer[256];
+    while (pipe && fgets(buffer, sizeof buffer, pipe))
+        out += buffer;
+    const int status = pipe ? pclose(pipe) : -1;
+    return {out, WIFEXITED(status) ? WEXITSTATUS(status) : -1};
 }
 
 void DropTagServerConnections(const std::string& user)

@@ -47,6 +47,21 @@ TagServerBackend LocalTagServer(const std::string& dataFolder);
 // A fresh database on the test program's server; fails the test (naming
 // what is missing) when the server cannot be started.
 TagServerBackend SharedTagServer();
+// A fresh database for a team whose accounts share nothing on the server
+// (no common role, no default rights): the first account, new to the
+// server, owns the database and, when makesRoles, may make roles; the
+// second, new as well, may log in and nothing more.
+TagServerBackend TeamTagServer(bool makesRoles);
+// A new account of the test program's server that may log in and nothing
+// more; its password is "<user>-secret".
+TagServerAccount NewTagServerAccount(const std::string& prefix);
+// Runs pnf-tagstore with the arguments on the store, logged in as the
+// account (the password on standard input): its output and exit status.
+std::pair<std::string, int> RunTagStoreTool(const TagServerBackend& backend, const TagServerAccount& account,
+                                            const std::string& arguments);
+// Runs pnf-tagstore with the arguments and the line on its standard input.
+std::pair<std::string, int> RunTagStoreCommand(const std::string& arguments, const std::string& input = "");
+
 // Ends the connections of a user on the shared server (the server goes
 // away under them).
 void DropTagServerConnections(const std::string& user);

@@ -415,6 +415,48 @@ TEST(ZPCDESharedStore, AnOlderStoreTheDesignerMayNotUpgradeIsToldOfOnce)
     EXPECT_EQ(link.StoreNotice(), ZPCDEErrors(link));
 }
 
+TEST(ZPCDESharedStore, AnAccountThatMayNotChangeTheStoreIsToldOnceWhatLetsItIn)
+{
+    const TagServerBackend team = TeamTagServer(true);
+    ASSERT_FALSE(team.server.empty());
+    {
+        TagServerClient maker;
+        ASSERT_EQ(CDE_OK, maker.Connect(team, team.first, CDE_PACKAGE_DATABASE, "host"));
+        maker.MakeProject("Line", 201);
+    }
+    std::atomic<uint64_t> now{1000};
+    std::atomic<int> logins{0};
+    ZPCDEInterface link;
+    link.SetTickSource([&] { return now.load(); });
+    link.SetFaults([&](const char* call) {
+        if (std::string(call) == "Login")
+            ++logins;
+        return CDE_OK;
+    });
+    ZPCDESettings(link, team, team.second, "Line");
+    ASSERT_TRUE(TagServerEventually([&] { return logins == 1; }));
+    ASSERT_TRUE(ZPCDEWholeCycle(link));
+    EXPECT_EQ(MXC_STATUS_ALIVE | MXC_STATUS_ERRORS | MXC_STATUS_LOGIN_FAILED, link.MXC_GetStatus());
+    const std::vector<std::string> told = ZPCDEErrors(link);
+    ASSERT_EQ(3u, told.size());
+    EXPECT_EQ("The account " + team.second.user + " may not change the tag store " + team.database + " on " +
+                  team.server + ".",
+              told[0]);
+    EXPECT_NE(std::string::npos, told[2].find("add-designer " + team.second.user)) << told[2];
+    // The silent tries after it are refused the same way, and not told.
+    for (int attempt = 2; attempt <= 3; ++attempt) {
+        now += 30000;
+        ASSERT_TRUE(TagServerEventually([&] { return logins == attempt; }));
+        ASSERT_TRUE(ZPCDEWholeCycle(link));
+    }
+    EXPECT_EQ(MXC_STATUS_ALIVE | MXC_STATUS_LOGIN_FAILED, link.MXC_GetStatus());
+    // Let in by the owner, the next try gets in.
+    ASSERT_EQ(0, RunTagStoreTool(team, team.first, "add-designer " + team.second.user).second);
+    now += 30000;
+    EXPECT_TRUE(
+        TagServerEventually([&] { return link.MXC_GetStatus() == (MXC_STATUS_ALIVE | MXC_STATUS_IS_CONNECTED); }));
+}
+
 // The dialogs of an interactive connect, scripted.
 class ZPCDEScriptedDialogs : public ZPCDEDialogs {
 public:

@@ -8,10 +8,18 @@
 // A tag given designer project ids goes into those projects as well, the
 // way the designer adds one. Names are unique as the designer's are: a
 // second controller of a name, or a second tag of a name for a controller,
-// is refused, and so is a name longer than the server's records hold.
+// is refused, and so is an empty name, one longer than the server's
+// records hold (69 bytes) and one with a zero byte, each with its reason.
 // "duplicates" lists what an older store held twice before its names were
 // made unique (both nodes are kept; the later one is listed); on an older
 // store that the user may not bring up to date, what it holds twice now.
+//
+// "add-designer ACCOUNT" lets a server account change a server store: the
+// store's maker gave the group role <database>_designers the rights the
+// link needs, and the owner of the store's tables runs it to make the
+// account a member (or, where there is no such role, to give the account
+// the rights itself). An account that may not change the store is refused
+// at its login, with the command that lets it in.
 //
 // The password of a server store is read from the first line of standard
 // input (--password-stdin), never from the command line.
@@ -45,7 +53,8 @@ int TagStoreToolUsage()
                  "  project NAME CONTROLLER-ID [PATH]\n"
                  "  tag NAME CONTROLLER-ID DEVICE ADDRESS TYPE-CODE [DESCRIPTION [PROJECT-ID...]]\n"
                  "  alarm NAME TAG-ID TYPE-CODE [TEXT]         (type code 160: a synchronised alarm)\n"
-                 "  duplicates                              (nodes named as an older node: node, older node)\n";
+                 "  duplicates                              (nodes named as an older node: node, older node)\n"
+                 "  add-designer ACCOUNT                    (a server account that may change the store)\n";
     return 2;
 }
 
@@ -54,6 +63,10 @@ int TagStoreToolFailed(TagStoreToolLink& link, tCDEErrCode code)
     char text[CDE_ERROR_TEXT_SIZE] = {};
     link.GetLastErrorText(text, sizeof text, 1);
     std::cerr << "pnf-tagstore: failed with code " << code << (text[0] ? ": " : "") << text << "\n";
+    // A login refused for want of rights: what lets the account in.
+    if (code == CDE_NO_STORE_RIGHTS)
+        for (const std::string& line : link.StoreNotice())
+            std::cerr << "pnf-tagstore: " << line << "\n";
     return 1;
 }
 
@@ -69,6 +82,9 @@ bool TagStoreToolNumber(const std::string& text, long* value)
 tCDEErrCode TagStoreToolAddToProjects(TagStoreToolLink& link, const CDEGlobalTag& tag, std::vector<int32_t> projects,
                                       int32_t* id)
 {
+    // The record's name field would cut a long name: it is refused first.
+    if (const tCDEErrCode refused = link.CheckName(tag.name))
+        return refused;
     std::vector<unsigned char> records(2 * CDE_TAG_RECORD_SIZE, 0);
     unsigned char* r = records.data();
     CDEWriteText(r, kCDETagName, 70, tag.name);
@@ -124,11 +140,6 @@ int main(int argc, char** argv)
         std::cerr << "pnf-tagstore: " << line << "\n";
 
     const std::string& command = args[0];
-    if (command != "list" && command != "duplicates" && args.size() >= 2 && args[1].size() > CDE_NAME_LIMIT) {
-        std::cerr << "pnf-tagstore: the name is " << args[1].size() << " characters long; a name holds at most "
-                  << CDE_NAME_LIMIT << "\n";
-        return 1;
-    }
     long a = 0;
     long b = 0;
     long c = 0;
@@ -144,6 +155,8 @@ int main(int argc, char** argv)
         result = link.NamedTwice(pairs);
         for (const auto& [node, original] : pairs)
             std::printf("%d\t%d\n", int(node), int(original));
+    } else if (command == "add-designer" && args.size() == 2) {
+        result = link.AddDesigner(args[1]);
     } else if (command == "controller" && (args.size() == 2 || args.size() == 3)) {
         if (args.size() == 3 && !TagStoreToolNumber(args[2], &a))
             return TagStoreToolUsage();
