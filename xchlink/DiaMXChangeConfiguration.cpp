@@ -293,9 +293,12 @@ void CDiaMXChangeSelectDBAndProj::FillPLCList()
                std::strcmp(m_listProjects.GetItemText(row, 0), project->GetName()) <= 0)
             ++row;
         // Where the project lives, as this system writes a place on a
-        // server ("//host:3294/lines/press"), in the path's own case.
-        CString location = "//" + server + "/" + project->GetPath();
-        location.Replace("\\", "/");
+        // server ("//host:3294/lines/press"), in the path's own case; a
+        // path given from its root ("/lines/press") adds no second slash.
+        CString path = project->GetPath();
+        path.Replace("\\", "/");
+        path.TrimLeft('/');
+        const CString location = "//" + server + "/" + path;
         CString plc = m_link.GetPLCNameFromId(project->GetPLCID());
         plc.MakeUpper();
         m_listProjects.InsertItem(row, project->GetName());
@@ -392,10 +395,19 @@ void CDiaNewProj::FillComboBox()
     combo->LimitText(kDiaMXChangeConfigurationMaxText);
     ZPCDELockScope lock(m_link);
     CMXCNodeMap scratch;
-    if (m_link.GetCDEPLCType(scratch, 4) != 1)
+    const bool read = m_link.GetCDEPLCType(scratch, 4) == 1;
+    if (read)
+        for (POSITION pos = m_link.m_listPLCTypes.GetHeadPosition(); pos;)
+            combo->AddString(static_cast<const CMXCPLCType*>(m_link.m_listPLCTypes.GetNext(pos))->GetName());
+    // A store without controllers offers none to choose: the user is told
+    // how one is added, rather than left with an empty list.
+    SetDlgItemText(IDC_MXC_NEW_PLC_HINT, !read ? "The tag server's controllers could not be read."
+                                         : combo->GetCount() == 0
+                                             ? "The tag store has no controller yet. Its administrator adds one with "
+                                               "\"pnf-tagstore controller NAME\"; then choose it here."
+                                             : "");
+    if (!read)
         return;
-    for (POSITION pos = m_link.m_listPLCTypes.GetHeadPosition(); pos;)
-        combo->AddString(static_cast<const CMXCPLCType*>(m_link.m_listPLCTypes.GetNext(pos))->GetName());
     if (combo->GetCount() > 0) {
         const int at = combo->FindStringExact(-1, m_link.GetPLCProjectName());
         combo->SetCurSel(at >= 0 ? at : 0);

@@ -26,6 +26,8 @@ enum : UINT {
     IDC_MXC_LOGIN_PASSWORD = 895,
     IDC_MXC_LOCAL = 909,
     IDC_MXC_NEW_PLC = 1006,
+    // Says how a controller is added while the store has none.
+    IDC_MXC_NEW_PLC_HINT = 1007,
     IDC_MXC_SERVER = 1012,
     IDC_MXC_USER = 1013,
     IDC_MXC_PASSWORD = 1014,

@@ -254,6 +254,7 @@ TEST_F(DiaMXChangeStoreTest, NewCreatesTheProjectAndSelectsItOnTheOwnController)
             EXPECT_EQ((std::vector<std::string>{"Press1", "Press2"}), DiaMXCConfigComboItems(n, IDC_MXC_NEW_PLC));
             EXPECT_EQ("Press2", std::string(n.GetDlgItemText(IDC_MXC_NEW_PLC)));
             EXPECT_EQ(1u, n.IsDlgButtonChecked(IDC_MXC_NEW_ONLINE));
+            EXPECT_EQ("", std::string(n.GetDlgItemText(IDC_MXC_NEW_PLC_HINT)));
             TypeInto(&n, IDC_MXC_NEW_NAME, "Fresh");
             TypeInto(&n, IDC_MXC_NEW_PATH, "lines/fresh");
         });
@@ -278,6 +279,43 @@ TEST_F(DiaMXChangeStoreTest, NewCreatesTheProjectAndSelectsItOnTheOwnController)
     EXPECT_EQ(CDE_OK, link.NewConnect(server, user, password, project));
     EXPECT_EQ("Fresh", std::string(project));
     EXPECT_EQ(press2, link.GetPLCID());
+}
+
+TEST_F(DiaMXChangeConfigurationTest, OnAStoreWithoutControllersNewSaysHowOneIsAdded)
+{
+    ScratchFolder scratch("diamxcfresh");
+    const TagServerBackend backend = LocalTagServer(scratch.Path("data"));
+    {
+        TagServerClient admin;
+        ASSERT_EQ(CDE_OK, admin.Connect(backend, backend.first, CDE_PACKAGE_DATABASE, "host"));
+        int32_t project = 0;
+        int32_t controllerLink = 0;
+        ASSERT_EQ(CDE_OK, CDEAddProject(admin, "Rooted", "/lines/press", 201, &project, &controllerLink));
+        ASSERT_EQ(CDE_OK, CDEAddProject(admin, "Dos", "\\lines\\dos", 201, &project, &controllerLink));
+    }
+    {
+        ZPCDELockScope lock(link);
+        link.m_strServer = backend.server.c_str();
+    }
+    CString server = backend.server.c_str();
+    CString user = backend.first.user.c_str();
+    CString password;
+    CString project;
+    dialogs.Expect(IDD_MXC_SELECT_DB_AND_PROJ, IDCANCEL, [&](CDialog& d) {
+        auto& list = dynamic_cast<CDiaMXChangeSelectDBAndProj&>(d).m_listProjects;
+        ASSERT_EQ(2, list.GetItemCount());
+        // A path given from its root: one slash after the port.
+        EXPECT_EQ("//" + std::string(server) + "/lines/dos", std::string(list.GetItemText(0, 1)));
+        EXPECT_EQ("//" + std::string(server) + "/lines/press", std::string(list.GetItemText(1, 1)));
+        dialogs.Expect(IDD_MXC_NEW_PROJECT, IDCANCEL, [](CDialog& n) {
+            EXPECT_TRUE(DiaMXCConfigComboItems(n, IDC_MXC_NEW_PLC).empty());
+            EXPECT_EQ("The tag store has no controller yet. Its administrator adds one with \"pnf-tagstore "
+                      "controller NAME\"; then choose it here.",
+                      std::string(n.GetDlgItemText(IDC_MXC_NEW_PLC_HINT)));
+        });
+        d.PressButton(IDC_MXC_NEW);
+    });
+    link.NewConnect(server, user, password, project);
 }
 
 TEST_F(DiaMXChangeStoreTest, TheServerChoiceStoresTheRowsServerAndDatabase)
