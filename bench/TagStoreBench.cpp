@@ -2,7 +2,10 @@
 // process of its own with its own connection, adding tags one a call (as
 // the link's commit does) and then changing each of them (lock, fetch,
 // modify, unlock), on the local SQLite store and on a PostgreSQL server of
-// the benchmark's own (tests/xchlink/TagServerProcess). Counters:
+// the benchmark's own (tests/xchlink/TagServerProcess). On the server the
+// designers log in with one account (the store's maker) or with two (every
+// other designer with a second account, let in with add-designer, as a team
+// shares a store). Counters:
 //   tags_s_designer  operations per second of one designer (the mean)
 //   tags_s_total     operations per second of all designers together
 //   x_alone          tags_s_total / the one designer's tags_s_total
@@ -23,6 +26,7 @@
 #include <map>
 #include <string>
 #include <sys/wait.h>
+#include <tuple>
 #include <unistd.h>
 #include <vector>
 
@@ -43,6 +47,9 @@ struct TagStoreBenchStore {
     std::string database;
     std::string user;
     std::string password;
+    // The server's second account (none on the local store).
+    std::string otherUser;
+    std::string otherPassword;
 };
 
 // What one designer measured: its time, its operations, its longest and
@@ -67,15 +74,17 @@ tCDEErrCode TagStoreBenchConnect(TagStoreBenchLink& link, const TagStoreBenchSto
 }
 
 // One designer: adds its tags, then changes each one's description.
-TagStoreBenchResult TagStoreBenchDesigner(const TagStoreBenchStore& store, int designer)
+TagStoreBenchResult TagStoreBenchDesigner(const TagStoreBenchStore& store, int designer, int accounts)
 {
     TagStoreBenchResult result;
     TagStoreBenchLink link;
-    // On the local store each designer is a user of its own; the server has
-    // two accounts that the designers share.
+    // On the local store each designer is a user of its own; on the server
+    // every other designer takes the second account when there are two.
     TagStoreBenchStore mine = store;
     if (mine.password.empty())
         mine.user += std::to_string(designer);
+    else if (accounts == 2 && designer % 2 == 1)
+        std::tie(mine.user, mine.password) = std::tie(store.otherUser, store.otherPassword);
     if (TagStoreBenchConnect(link, mine, CDE_PACKAGE_PROJECT, "Line") != CDE_OK) {
         result.failures = 1;
         return result;
@@ -142,22 +151,31 @@ TagStoreBenchStore TagStoreBenchFresh(bool local, std::string* folder)
         char dir[] = "/tmp/pnf-tagstore-bench-XXXXXX";
         *folder = mkdtemp(dir) ? dir : "";
         setenv("XDG_DATA_HOME", folder->c_str(), 1);
-        return {"127.0.0.1:3294", "tags", "designer", ""};
+        return {"127.0.0.1:3294", "tags", "designer", "", "", ""};
     }
+    // A team's two accounts that share nothing else: the maker of the store
+    // (who may make its designers' role) owns the database.
     TagServerProcess& server = TagServerProcess::Get();
-    const std::string database = "bench" + std::to_string(made);
+    const std::string suffix = std::to_string(made);
+    const std::string database = "bench" + suffix;
     std::string error = server.Error();
     if (error.empty())
-        error = server.Admin("postgres", "CREATE DATABASE " + database + " OWNER tagteam");
+        error = server.Admin("postgres", "CREATE ROLE benchmaker" + suffix +
+                                             " LOGIN CREATEROLE PASSWORD 'maker'; "
+                                             "CREATE ROLE benchother" +
+                                             suffix + " LOGIN PASSWORD 'other'");
     if (error.empty())
-        error = server.Admin(database, "ALTER DEFAULT PRIVILEGES FOR ROLE designer1, designer2 GRANT ALL ON "
-                                       "TABLES TO tagteam; ALTER DEFAULT PRIVILEGES FOR ROLE designer1, designer2 "
-                                       "GRANT ALL ON SEQUENCES TO tagteam");
+        error = server.Admin("postgres", "CREATE DATABASE " + database + " OWNER benchmaker" + suffix);
     if (!error.empty()) {
         std::fprintf(stderr, "tagstore_bench: no PostgreSQL server: %s\n", error.c_str());
         std::exit(1);
     }
-    return {"127.0.0.1:" + std::to_string(server.Port()), database, "designer1", "first-secret"};
+    return {"127.0.0.1:" + std::to_string(server.Port()),
+            database,
+            "benchmaker" + suffix,
+            "maker",
+            "benchother" + suffix,
+            "other"};
 }
 
 // The one designer's figures of each store, for the ratios.
@@ -171,6 +189,7 @@ void BM_TagStoreDesigners(benchmark::State& state)
 {
     const bool local = state.range(0) == 0;
     const int designers = int(state.range(1));
+    const int accounts = int(state.range(2));
     for (auto _ : state) {
         std::string folder;
         const TagStoreBenchStore store = TagStoreBenchFresh(local, &folder);
@@ -196,7 +215,7 @@ void BM_TagStoreDesigners(benchmark::State& state)
                 TagStoreBenchResult result;
                 result.failures = 1;
                 if (read(go[0], &byte, 1) == 1)
-                    result = TagStoreBenchDesigner(store, d);
+                    result = TagStoreBenchDesigner(store, d, accounts);
                 const ssize_t written = write(out[1], &result, sizeof result);
                 _exit(written == ssize_t(sizeof result) ? 0 : 1);
             }
@@ -210,7 +229,8 @@ void BM_TagStoreDesigners(benchmark::State& state)
             int32_t project = 0;
             int32_t link = 0;
             if (TagStoreBenchConnect(admin, store, CDE_PACKAGE_DATABASE, "host") != CDE_OK ||
-                CDEAddProject(admin, "Line", "", kBenchController, &project, &link) != CDE_OK)
+                CDEAddProject(admin, "Line", "", kBenchController, &project, &link) != CDE_OK ||
+                (!store.otherUser.empty() && admin.AddDesigner(store.otherUser) != CDE_OK))
                 state.SkipWithError("the store cannot be set up");
         }
         const auto start = std::chrono::steady_clock::now();
@@ -258,8 +278,10 @@ void BM_TagStoreDesigners(benchmark::State& state)
 }
 
 BENCHMARK(BM_TagStoreDesigners)
-    ->ArgNames({"server", "designers"})
-    ->ArgsProduct({{0, 1}, {1, 2, 4}})
+    ->ArgNames({"server", "designers", "accounts"})
+    ->ArgsProduct({{0, 1}, {1, 2, 4}, {1}})
+    ->Args({1, 2, 2})
+    ->Args({1, 4, 2})
     ->Iterations(1)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
