@@ -10,14 +10,14 @@
 #include "platform/ui/Resources.h"
 #include "platform/ui/WinApp.h"
 
-#include <QKeyEvent>
+#include <QApplication>
+#include <QKeySequence>
 #include <QMainWindow>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPainter>
-#include <QShortcut>
 #include <QStyle>
 #include <QStyleOptionTitleBar>
 #include <QVBoxLayout>
@@ -31,51 +31,20 @@ IMPLEMENT_DYNCREATE(CMDIChildWnd, CFrameWnd)
 
 namespace {
 
-// The command update of an accelerator's command, asked of the frame's top
-// frame as the menu would ask it.
-bool acceleratorEnabled(HWND hwnd, UINT cmd, CFrameWnd** target)
+// The Ctrl, Shift and Alt keys of an accelerator, as bits.
+enum : UINT { kAccelControl = 1, kAccelShift = 2, kAccelAlt = 4 };
+
+UINT heldModifiers()
 {
-    auto* frame = dynamic_cast<CFrameWnd*>(CWnd::FromHandle(hwnd));
-    if (!frame)
-        return false;
-    CFrameWnd* top = dynamic_cast<CFrameWnd*>(frame->GetTopLevelParent());
-    *target = top ? top : frame;
-    CCmdUI ui;
-    ui.m_nID = cmd;
-    ui.DoUpdate(*target, true);
-    return ui.m_enabled;
+    return (GetKeyState(VK_CONTROL) < 0 ? kAccelControl : 0) | (GetKeyState(VK_SHIFT) < 0 ? kAccelShift : 0) |
+           (GetKeyState(VK_MENU) < 0 ? kAccelAlt : 0);
 }
 
-// A key of a disabled command is no accelerator at that moment: it goes on
-// to the focused window as a key press (Ctrl+Left moves a text editor's
-// caret where the Layout menu's Align left has nothing to align).
-class AcceleratorGate : public QObject {
-public:
-    AcceleratorGate(QObject* parent, HWND hwnd) : QObject(parent), m_hwnd(hwnd) {}
-    void Add(const QKeySequence& keys, UINT cmd) { m_keys.emplace_back(keys, cmd); }
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (event->type() != QEvent::ShortcutOverride)
-            return QObject::eventFilter(watched, event);
-        const QKeySequence pressed(static_cast<QKeyEvent*>(event)->keyCombination());
-        for (const auto& [keys, cmd] : m_keys)
-            if (keys == pressed) {
-                CFrameWnd* target = nullptr;
-                if (!acceleratorEnabled(m_hwnd, cmd, &target)) {
-                    event->accept();
-                    return true;
-                }
-                break;
-            }
-        return QObject::eventFilter(watched, event);
-    }
-
-private:
-    HWND m_hwnd;
-    std::vector<std::pair<QKeySequence, UINT>> m_keys;
-};
+AcceleratorHandler& acceleratorHandler()
+{
+    static AcceleratorHandler handler;
+    return handler;
+}
 
 // A new top-level frame stands in the middle of the desktop, at four fifths
 // of its size, until it is placed.
@@ -359,31 +328,53 @@ BOOL CFrameWnd::LoadFrame(UINT resourceId, DWORD style, CWnd* parent, CCreateCon
 
 void CFrameWnd::InstallAccelerators(UINT resourceId)
 {
+    m_accelerators.clear();
     const AcceleratorTemplate* table = FindAcceleratorTemplate(resourceId);
-    QWidget* w = WidgetOf(this);
-    if (!table || !w)
+    if (!table)
         return;
-    HWND hwnd = GetSafeHwnd();
-    auto* gate = new AcceleratorGate(w, hwnd);
-    w->installEventFilter(gate);
     for (const auto& [keys, id] : table->keys) {
         const QKeySequence sequence = QKeySequence::fromString(ToQString(keys), QKeySequence::PortableText);
-        gate->Add(sequence, id);
-        auto* shortcut = new QShortcut(sequence, w);
-        shortcut->setContext(dynamic_cast<CMDIChildWnd*>(this) ? Qt::WidgetWithChildrenShortcut : Qt::WindowShortcut);
-        UINT cmd = id;
-        auto run = [hwnd, cmd] {
-            // A disabled command ignores its key, as its menu item would.
-            CFrameWnd* target = nullptr;
-            if (acceleratorEnabled(hwnd, cmd, &target))
-                target->SendMessage(WM_COMMAND, cmd, 0);
-        };
-        QObject::connect(shortcut, &QShortcut::activated, shortcut, run);
-        // A project window's table repeats keys of the main frame's (New,
-        // Open); both send their command on the same route, so a key that
-        // matches in both windows still runs it.
-        QObject::connect(shortcut, &QShortcut::activatedAmbiguously, shortcut, run);
+        if (sequence.isEmpty())
+            continue;
+        const QKeyCombination combination = sequence[0];
+        const Qt::KeyboardModifiers held = combination.keyboardModifiers();
+        const UINT modifiers = (held & Qt::ControlModifier ? kAccelControl : 0) |
+                               (held & Qt::ShiftModifier ? kAccelShift : 0) | (held & Qt::AltModifier ? kAccelAlt : 0);
+        m_accelerators.push_back({VirtualKeyOf(combination.key()), modifiers, id});
     }
+}
+
+BOOL CFrameWnd::TranslateAccelerator(const MSG* msg)
+{
+    if (msg->message != WM_KEYDOWN && msg->message != WM_SYSKEYDOWN)
+        return FALSE;
+    const UINT held = heldModifiers();
+    for (const AcceleratorKey& a : m_accelerators) {
+        if (a.key != UINT(msg->wParam) || a.modifiers != held)
+            continue;
+        // The command goes where the menu's would: to the top frame, which
+        // routes it to the active view. A disabled command's key is no
+        // accelerator at that moment and goes on to the focused window
+        // (Ctrl+Left moves a text caret where nothing can be aligned).
+        auto* top = dynamic_cast<CFrameWnd*>(GetTopLevelParent());
+        CFrameWnd* target = top ? top : this;
+        CCmdUI ui;
+        ui.m_nID = a.command;
+        ui.DoUpdate(target, true);
+        if (!ui.m_enabled)
+            return FALSE;
+        if (!acceleratorHandler() || !acceleratorHandler()(a.command))
+            target->SendMessage(WM_COMMAND, a.command, 0);
+        return TRUE;
+    }
+    return FALSE;
+}
+
+AcceleratorHandler SetAcceleratorHandler(AcceleratorHandler handler)
+{
+    AcceleratorHandler previous = std::move(acceleratorHandler());
+    acceleratorHandler() = std::move(handler);
+    return previous;
 }
 
 BOOL CFrameWnd::OnCreateClient(CCreateContext* context)
@@ -557,7 +548,24 @@ BOOL CFrameWnd::OnCmdMsg(UINT id, CCmdUI* pUI)
     return FALSE;
 }
 
-BOOL CFrameWnd::PreTranslateMessage(MSG*) { return FALSE; }
+bool CFrameWnd::TakesKeysOf(HWND hwnd) const
+{
+    QWidget* own = WidgetOf(this);
+    CWnd* wnd = CWnd::FromHandle(hwnd);
+    QWidget* pressed = wnd ? WidgetOf(wnd) : nullptr;
+    if (!own || !pressed)
+        return false;
+    // A modal window over the frame keeps the keys, and so does any
+    // dialog: its keys are its own. The windows of the frame's bars pass
+    // theirs on.
+    QWidget* modal = QApplication::activeModalWidget();
+    if (modal && modal != own->window() && !modal->isAncestorOf(own))
+        return false;
+    QWidget* top = pressed->window();
+    return top == own->window() || top->windowType() != Qt::Dialog;
+}
+
+BOOL CFrameWnd::PreTranslateMessage(MSG* msg) { return TakesKeysOf(msg->hwnd) && TranslateAccelerator(msg); }
 
 void CFrameWnd::OnClose()
 {
@@ -743,6 +751,17 @@ BOOL CMDIFrameWnd::OnCmdMsg(UINT id, CCmdUI* pUI)
     return FALSE;
 }
 
+BOOL CMDIFrameWnd::PreTranslateMessage(MSG* msg)
+{
+    // Wherever the key was pressed in the frame (a view, a tool bar's
+    // control, a floating palette), the active child's keys come first,
+    // then the frame's own.
+    if (!TakesKeysOf(msg->hwnd))
+        return FALSE;
+    CMDIChildWnd* child = MDIGetActive();
+    return (child && child->TranslateAccelerator(msg)) || TranslateAccelerator(msg);
+}
+
 void CMDIFrameWnd::OnClose()
 {
     CWinApp* app = AfxGetApp();
@@ -822,6 +841,10 @@ BOOL CMDIChildWnd::CreateFrameWindow(UINT, DWORD, CWnd* parent)
     AttachWindowImpl(m_client, MakeWindowImpl(m_client, client, false));
     return TRUE;
 }
+
+// A child's keys are translated by its MDI frame, which also sees the keys
+// pressed outside the child.
+BOOL CMDIChildWnd::PreTranslateMessage(MSG*) { return FALSE; }
 
 CMDIFrameWnd* CMDIChildWnd::GetMDIFrame() const { return dynamic_cast<CMDIFrameWnd*>(GetParentFrame()); }
 

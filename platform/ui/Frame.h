@@ -70,7 +70,13 @@ public:
     CFrameWnd* GetParentFrame() const { return GetParentFrameOf(this); }
 
     BOOL OnCmdMsg(UINT id, CCmdUI* pUI) override;
+    // Translates the frame's accelerators for a key pressed in the frame or
+    // in a window of its bars, not in a dialog.
     BOOL PreTranslateMessage(MSG* msg) override;
+    // Sends the command of the accelerator that a key press (WM_KEYDOWN or
+    // WM_SYSKEYDOWN, with the modifiers held now) matches in the frame's
+    // table, when the command is enabled; TRUE when it did.
+    BOOL TranslateAccelerator(const MSG* msg);
     void OnClose() override;
     void OnDestroy() override;
     void PostNcDestroy() override;
@@ -120,6 +126,18 @@ protected:
     // Makes the window (a main window, or an MDI child for an MDI parent).
     virtual BOOL CreateFrameWindow(UINT resourceId, DWORD style, CWnd* parent);
     void InstallAccelerators(UINT resourceId);
+    // Whether a key pressed in that window may be one of the frame's
+    // accelerators.
+    bool TakesKeysOf(HWND hwnd) const;
+
+    // A key of the accelerator table: virtual key, Ctrl (1), Shift (2) and
+    // Alt (4), and the command it sends.
+    struct AcceleratorKey {
+        UINT key;
+        UINT modifiers;
+        UINT command;
+    };
+    std::vector<AcceleratorKey> m_accelerators;
 
     DWORD m_dwStyle = 0;
     CView* m_pViewActive = nullptr;
@@ -151,6 +169,7 @@ public:
     CView* GetActiveView() const override;
     CDocument* GetActiveDocument() override;
     BOOL OnCmdMsg(UINT id, CCmdUI* pUI) override;
+    BOOL PreTranslateMessage(MSG* msg) override;
     void OnClose() override;
     // The menu bar shows the active child's shared menu, else the frame's.
     void OnUpdateFrameMenu(HMENU menuAlt);
@@ -188,6 +207,7 @@ public:
     void MDIMaximize();
     void MDIRestore();
     void MDIDestroy() { DestroyWindow(); }
+    BOOL PreTranslateMessage(MSG* msg) override;
     void ActivateFrame(int nCmdShow = -1) override;
     BOOL DestroyWindow() override;
     void OnUpdateFrameTitle(BOOL addToTitle) override;
@@ -199,6 +219,12 @@ public:
 protected:
     BOOL CreateFrameWindow(UINT resourceId, DWORD style, CWnd* parent) override;
 };
+
+// Where tests watch the keys: a handler hears the command of each
+// accelerator that is about to run and answers true to keep it from
+// running. Answers the handler it replaces.
+using AcceleratorHandler = std::function<bool(UINT command)>;
+AcceleratorHandler SetAcceleratorHandler(AcceleratorHandler handler);
 
 // A context menu at a screen point: the frame's update handlers set its
 // items first, and the command chosen goes to the frame as a posted

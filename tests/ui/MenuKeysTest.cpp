@@ -1,8 +1,10 @@
 // The keys the project window's menus show, pressed with each editor view
-// in front: every enabled entry's key reaches the accelerator of that very
-// command, and a few run for real where they used to do nothing.
+// in front and from the controls outside the views (the language tool
+// bar's box, a text field of a table view): every enabled entry's key runs
+// that very command, and a few run for real where they used to do nothing.
 #include "docmodel/EditionTexts.h"
 #include "platform/base/Profile.h"
+#include "platform/ui/Frame.h"
 #include "platform/ui/Menu.h"
 #include "platform/ui/MessageLoop.h"
 #include "platform/ui/QtWindow.h"
@@ -24,11 +26,13 @@
 #include "ui/shell/CViewBlockList.h"
 #include "ui/shell/CZPMdiChildWnd.h"
 #include "ui/shell/CZPWinDoc.h"
+#include "ui/shell/ShellCommands.h"
 #include "ui/shell/ViewManager.h"
+#include "ui/views/CViewTimeCh.h"
 
 #include <QApplication>
 #include <QKeySequence>
-#include <QShortcut>
+#include <QLineEdit>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -61,20 +65,25 @@ CView* OpenTextBlockFromList(unsigned no)
     return FindView(VIEW_TEXT_EDITOR, int(no));
 }
 
-// Catches the accelerators that fire, by key, and keeps their commands
-// from running: the test looks only at which key reached which table.
-class MenuKeysSpy : public QObject {
+// Catches the commands the keys run, and keeps them from running: the
+// table test looks only at which command each key reached.
+class MenuKeysSpy {
 public:
-    std::vector<QKeySequence> fired;
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
+    MenuKeysSpy()
+        : previous_(SetAcceleratorHandler([this](UINT command) {
+              ran.push_back(command);
+              return true;
+          }))
     {
-        if (event->type() != QEvent::Shortcut)
-            return QObject::eventFilter(watched, event);
-        fired.push_back(static_cast<QShortcut*>(watched)->key());
-        return true;
     }
+    ~MenuKeysSpy() { SetAcceleratorHandler(std::move(previous_)); }
+    MenuKeysSpy(const MenuKeysSpy&) = delete;
+    MenuKeysSpy& operator=(const MenuKeysSpy&) = delete;
+
+    std::vector<UINT> ran;
+
+private:
+    AcceleratorHandler previous_;
 };
 
 struct MenuKeysEntry {
@@ -141,6 +150,58 @@ protected:
         QTest::keyClick(w, combination.key(), combination.keyboardModifiers());
         PumpWindowMessages();
     }
+    // Two languages: the language tool bar's box is enabled.
+    void TwoLanguages()
+    {
+        DProject* project = doc_->GetProject();
+        ASSERT_EQ(0, project->AddUserLanguage(nullptr, "English"));
+        ASSERT_EQ(1, project->AddUserLanguage(nullptr, "German"));
+        GetMainFrame()->SendMessage(WM_IDLEUPDATECMDUI, 1, 0);
+    }
+    static QWidget* LanguageBox() { return WidgetOf(&GetMainFrame()->GetLanguageCombo()); }
+    static CView* OpenByCommand(UINT command, int kind)
+    {
+        GetMainFrame()->SendMessage(WM_COMMAND, command);
+        PumpWindowMessages();
+        return FindView(kind, 0);
+    }
+    // The main window active and a control in it focused, as a click
+    // leaves them.
+    static bool FocusControl(QWidget* control)
+    {
+        QApplication::setActiveWindow(control->window());
+        control->setFocus();
+        PumpWindowMessages();
+        return QApplication::focusWidget() == control;
+    }
+    static QKeySequence ShownKeys(const MenuKeysEntry& e)
+    {
+        const std::string shown = e.text.substr(e.text.find('\t') + 1);
+        return QKeySequence::fromString(QString::fromStdString(shown), QKeySequence::PortableText);
+    }
+    // The menus of the active project window with their keys shown.
+    static std::vector<MenuKeysEntry> ShownEntries()
+    {
+        std::vector<MenuKeysEntry> entries;
+        MenuKeysCollect(CMenu::FromHandle(GetActiveChildFrame()->m_hMenuShared), entries);
+        return entries;
+    }
+    // Presses the key of every enabled entry at the focused control: each
+    // runs its own command, once. Answers how many were pressed.
+    static int PressEveryEnabledKey(QWidget* focus, const std::vector<MenuKeysEntry>& entries)
+    {
+        MenuKeysSpy spy;
+        int pressed = 0;
+        for (const MenuKeysEntry& e : entries) {
+            if (!e.enabled)
+                continue;
+            ++pressed;
+            spy.ran.clear();
+            Press(focus, ShownKeys(e));
+            EXPECT_EQ(spy.ran, std::vector<UINT>{e.id}) << e.text << ": the key did not run its command";
+        }
+        return pressed;
+    }
 
     FakeClock clock_;
     TestProjectEnvironment env_;
@@ -180,28 +241,14 @@ TEST_F(MenuKeysTest, EveryKeyAMenuShowsReachesItsCommandInEveryEditorView)
         SCOPED_TRACE(v.name);
         QWidget* focus = Focus(v.view);
         ASSERT_NE(focus, nullptr);
-        std::vector<MenuKeysEntry> entries;
-        MenuKeysCollect(CMenu::FromHandle(GetActiveChildFrame()->m_hMenuShared), entries);
+        const std::vector<MenuKeysEntry> entries = ShownEntries();
         ASSERT_FALSE(entries.empty());
-        MenuKeysSpy spy;
-        for (QShortcut* shortcut : WidgetOf(GetMainFrame())->findChildren<QShortcut*>())
-            shortcut->installEventFilter(&spy);
-        int pressed = 0;
         for (const MenuKeysEntry& e : entries) {
-            const std::string shown = e.text.substr(e.text.find('\t') + 1);
-            const QKeySequence keys =
-                QKeySequence::fromString(QString::fromStdString(shown), QKeySequence::PortableText);
-            const auto found = keyed.find(keys.toString().toStdString());
+            const auto found = keyed.find(ShownKeys(e).toString().toStdString());
             ASSERT_NE(found, keyed.end()) << e.text << ": no key in the table";
             EXPECT_EQ(found->second, e.id) << e.text << ": the key runs another command";
-            if (!e.enabled)
-                continue;
-            ++pressed;
-            spy.fired.clear();
-            Press(focus, keys);
-            EXPECT_EQ(spy.fired, std::vector<QKeySequence>{keys}) << e.text << ": the key did not reach its command";
         }
-        EXPECT_GT(pressed, 5);
+        EXPECT_GT(PressEveryEnabledKey(focus, entries), 5);
     }
 }
 
@@ -229,4 +276,48 @@ TEST_F(MenuKeysTest, TheKeysThatDidNothingRunTheirCommands)
     EXPECT_EQ(block->GetCount(), 1) << "Ctrl+G grouped";
     Press(w, QKeySequence("Ctrl+U"));
     EXPECT_EQ(block->GetCount(), 2) << "Ctrl+U ungrouped";
+}
+
+// Outside the views: with the focus in the language tool bar's box or in a
+// text field of a table view, every key the menus show runs its command.
+TEST_F(MenuKeysTest, EveryKeyAMenuShowsRunsItsCommandFromTheLanguageBoxAndATextField)
+{
+    TwoLanguages();
+    CView* channels = OpenByCommand(ID_VIEW_TIME_CHANNELS, VIEW_TIME_CHANNELS);
+    ASSERT_NE(channels, nullptr);
+    auto* field = qobject_cast<QLineEdit*>(FindControl(channels, CViewTimeCh::kFromTimeIds[0]));
+    ASSERT_NE(field, nullptr);
+    field->setText("0800");
+    field->selectAll();
+    QWidget* box = LanguageBox();
+    ASSERT_TRUE(box && box->isEnabled());
+
+    for (QWidget* place : {box, static_cast<QWidget*>(field)}) {
+        SCOPED_TRACE(place == box ? "language box" : "text field");
+        ASSERT_TRUE(FocusControl(place));
+        EXPECT_GT(PressEveryEnabledKey(place, ShownEntries()), 5);
+    }
+}
+
+// The keys that did nothing there: Ctrl+T and Ctrl+L from the language box
+// open the time channels and the alarms, Ctrl+E from a view's text field
+// the LEDs.
+TEST_F(MenuKeysTest, TheKeysThatDidNothingOutsideTheViewsOpenTheirViews)
+{
+    TwoLanguages();
+    QWidget* box = LanguageBox();
+    ASSERT_TRUE(box && FocusControl(box));
+    Press(box, QKeySequence("Ctrl+T"));
+    CView* channels = FindView(VIEW_TIME_CHANNELS, 0);
+    ASSERT_NE(channels, nullptr) << "Ctrl+T opened the time channels";
+    ASSERT_TRUE(FocusControl(box));
+    Press(box, QKeySequence("Ctrl+L"));
+    EXPECT_NE(FindView(VIEW_ALARMS, 0), nullptr) << "Ctrl+L opened the alarms";
+
+    QWidget* field = FindControl(channels, CViewTimeCh::kFromTimeIds[0]);
+    ASSERT_NE(field, nullptr);
+    GetMainFrame()->MDIActivate(channels->GetParentFrame());
+    ASSERT_TRUE(FocusControl(field));
+    Press(field, QKeySequence("Ctrl+E"));
+    EXPECT_NE(FindView(VIEW_LEDS, 0), nullptr) << "Ctrl+E opened the LEDs";
 }
