@@ -10,7 +10,7 @@
 
 #include <vector>
 
-IMPLEMENT_DYNAMIC(CFormView, CView)
+IMPLEMENT_DYNAMIC(CFormView, CScrollView)
 
 namespace {
 
@@ -87,14 +87,29 @@ BOOL CFormView::CreateView(CFrameWnd* frame, UINT id, CCreateContext* context)
         DestroyWindow();
         return FALSE;
     }
+    // The form scrolls by a hundredth of its size a line.
+    SetScrollSizes(m_designed, CSize(m_designed.cx / 100, m_designed.cy / 100));
     w->show();
     return TRUE;
+}
+
+void CFormView::OnScrolledBy(CSize moved)
+{
+    QWidget* w = WidgetOf(this);
+    WindowImpl* impl = Impl();
+    if (!w || !impl)
+        return;
+    // The window's own scroll bars stay at its edges.
+    for (QWidget* child : w->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
+        if (child != impl->scroll[SB_HORZ].widget && child != impl->scroll[SB_VERT].widget)
+            child->move(child->pos() - QPoint(moved.cx, moved.cy));
+    Invalidate();
 }
 
 void CFormView::OnInitialUpdate()
 {
     UpdateData(FALSE);
-    CView::OnInitialUpdate();
+    CScrollView::OnInitialUpdate();
 }
 
 LRESULT CFormView::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
@@ -108,7 +123,7 @@ LRESULT CFormView::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
                 b->setDefault(b->objectName() == ControlObjectName(m_defaultId));
         return TRUE;
     }
-    return CView::WindowProc(message, wParam, lParam);
+    return CScrollView::WindowProc(message, wParam, lParam);
 }
 
 void CFormView::PressDefaultButton()

@@ -2,9 +2,11 @@
 // A view whose window holds the controls of a dialog template, placed as
 // the template lays them out and then left where they are, so that the
 // view's owner can move and size them as its window changes. A control's
-// command and notifications reach the view as they would a dialog.
+// command and notifications reach the view as they would a dialog. A
+// window smaller than the form scrolls it: the controls move with the
+// scroll position.
 
-#include "platform/ui/DocView.h"
+#include "platform/ui/ScrollView.h"
 
 // The default push button of a dialog or form (wParam: the button's id).
 // DM_GETDEFID answers the id in the low word and kHasDefaultId in the high
@@ -12,7 +14,7 @@
 enum : UINT { DM_GETDEFID = WM_USER + 0, DM_SETDEFID = WM_USER + 1 };
 inline constexpr LRESULT kHasDefaultId = 0x534B;
 
-class CFormView : public CView {
+class CFormView : public CScrollView {
     DECLARE_DYNAMIC(CFormView)
 public:
     explicit CFormView(UINT templateId);
@@ -33,6 +35,10 @@ public:
     // one (the template's, or the one DM_SETDEFID chose), when it is shown
     // and enabled.
     void PressDefaultButton();
+
+protected:
+    // The controls move by the scroll.
+    void OnScrolledBy(CSize moved) override;
 
 private:
     UINT m_templateId;

@@ -3,6 +3,7 @@
 #include "platform/ui/Gdi.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 IMPLEMENT_DYNAMIC(CScrollView, CView)
 
@@ -41,20 +42,31 @@ void CScrollView::ScrollToPosition(CPoint position)
     int minX = 0, maxX = 0, minY = 0, maxY = 0;
     GetScrollRange(SB_HORZ, &minX, &maxX);
     GetScrollRange(SB_VERT, &minY, &maxY);
-    SetScrollPos(SB_HORZ, std::clamp(int(position.x), 0, std::max(0, maxX)));
-    SetScrollPos(SB_VERT, std::clamp(int(position.y), 0, std::max(0, maxY)));
-    Invalidate();
+    moveBar(SB_HORZ, std::clamp(int(position.x), 0, std::max(0, maxX)));
+    moveBar(SB_VERT, std::clamp(int(position.y), 0, std::max(0, maxY)));
 }
+
+void CScrollView::moveBar(int bar, int position)
+{
+    const int was = GetScrollPos(bar);
+    SetScrollPos(bar, position);
+    const int now = GetScrollPos(bar);
+    if (now != was)
+        OnScrolledBy(bar == SB_HORZ ? CSize(now - was, 0) : CSize(0, now - was));
+}
+
+void CScrollView::OnScrolledBy(CSize) { Invalidate(); }
 
 void CScrollView::UpdateBars()
 {
     if (m_updating || !IsWindow())
         return;
     m_updating = true;
+    // The bars stand over the window's edges: what they cover is not seen.
     CRect client;
     GetClientRect(client);
-    int width = client.Width() + (IsScrollBarShown(SB_VERT) ? GetSystemMetrics(SM_CXVSCROLL) : 0);
-    int height = client.Height() + (IsScrollBarShown(SB_HORZ) ? GetSystemMetrics(SM_CYHSCROLL) : 0);
+    int width = client.Width();
+    int height = client.Height();
     bool needH = false;
     bool needV = false;
     for (bool changed = true; changed;) {
@@ -77,9 +89,9 @@ void CScrollView::UpdateBars()
     const int maxY = needV ? m_total.cy - height : 0;
     SetScrollRange(SB_HORZ, 0, std::max(0, maxX));
     SetScrollRange(SB_VERT, 0, std::max(0, maxY));
-    SetScrollPos(SB_HORZ, std::clamp(int(was.x), 0, std::max(0, maxX)));
-    SetScrollPos(SB_VERT, std::clamp(int(was.y), 0, std::max(0, maxY)));
     m_updating = false;
+    moveBar(SB_HORZ, std::clamp(int(was.x), 0, std::max(0, maxX)));
+    moveBar(SB_VERT, std::clamp(int(was.y), 0, std::max(0, maxY)));
 }
 
 void CScrollView::OnPrepareDC(CDC* dc, CPrintInfo* info)
@@ -135,9 +147,23 @@ void CScrollView::scrollBar(int bar, UINT code, int thumb)
     default:
         return;
     }
-    next = std::clamp(next, 0, std::max(0, maxPos));
-    if (next == current)
-        return;
-    SetScrollPos(bar, next);
-    Invalidate();
+    moveBar(bar, std::clamp(next, 0, std::max(0, maxPos)));
+}
+
+LRESULT CScrollView::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message != WM_MOUSEWHEEL)
+        return CView::WindowProc(message, wParam, lParam);
+    const int bar = IsScrollBarShown(SB_VERT) ? SB_VERT : IsScrollBarShown(SB_HORZ) ? SB_HORZ : -1;
+    if (bar < 0)
+        return 0;
+    const int delta = int(short((wParam >> 16) & 0xFFFF));
+    const int line = bar == SB_VERT ? m_line.cy : m_line.cx;
+    const int page = bar == SB_VERT ? GetPageSize().cy : GetPageSize().cx;
+    const int step = std::min(std::abs(delta) * 3 * line / 120, page);
+    int minPos = 0, maxPos = 0;
+    GetScrollRange(bar, &minPos, &maxPos);
+    const int was = GetScrollPos(bar);
+    moveBar(bar, std::clamp(was + (delta > 0 ? -step : step), 0, std::max(0, maxPos)));
+    return GetScrollPos(bar) != was ? 1 : 0;
 }

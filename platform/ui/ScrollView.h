@@ -29,13 +29,21 @@ public:
     void OnSize(UINT type, int cx, int cy) override;
     void OnHScroll(UINT code, UINT pos, CWnd* scrollBar) override;
     void OnVScroll(UINT code, UINT pos, CWnd* scrollBar) override;
+    // The wheel scrolls three lines a notch (at most a page), up and down
+    // where the vertical bar shows, else left and right.
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 
 protected:
     // The bars for the window's size: shown where needed, their ranges.
     void UpdateBars();
+    // The scroll position moved by the amount given (positive: towards
+    // the end of the drawing); the view repaints.
+    virtual void OnScrolledBy(CSize moved);
 
 private:
     void scrollBar(int bar, UINT code, int thumb);
+    // Sets a bar's position (kept inside its range) and tells the view.
+    void moveBar(int bar, int position);
 
     CSize m_total;
     CSize m_line{1, 1};

@@ -30,6 +30,7 @@
 #include <QScrollBar>
 #include <QSignalBlocker>
 #include <QStyle>
+#include <QWheelEvent>
 #include <QWindowStateChangeEvent>
 
 #include <algorithm>
@@ -431,6 +432,16 @@ private:
             else
                 wnd->WindowProc(WM_LBUTTONDBLCLK, flags, at);
             return false;
+        }
+        case QEvent::Wheel: {
+            if (!dynamic_cast<HostWidget*>(widget))
+                return false;
+            auto* wheel = static_cast<QWheelEvent*>(event);
+            const QPoint turn = wheel->angleDelta();
+            const int delta = turn.y() ? turn.y() : turn.x();
+            const QPoint p = wheel->globalPosition().toPoint();
+            const LPARAM at = LPARAM(((p.y() & 0xFFFF) << 16) | (p.x() & 0xFFFF));
+            return wnd->WindowProc(WM_MOUSEWHEEL, WPARAM((UINT(delta) & 0xFFFF) << 16), at) != 0;
         }
         case QEvent::Leave:
             wnd->WindowProc(WM_MOUSELEAVE, 0, 0);

@@ -102,6 +102,11 @@ enum : UINT {
     WM_RBUTTONUP = 0x0205,
     WM_MBUTTONDOWN = 0x0207,
     WM_MBUTTONUP = 0x0208,
+    // The wheel turned over the window: the turn in the high word of
+    // wParam (120 a notch, positive away from the user), the point in
+    // screen coordinates in lParam. A window that scrolled answers 1;
+    // otherwise the turn goes on to its parent.
+    WM_MOUSEWHEEL = 0x020A,
     WM_MDIACTIVATE = 0x0222,
     WM_MOUSELEAVE = 0x02A3,
     // A frame's status-bar message: a string id in wParam, or with wParam

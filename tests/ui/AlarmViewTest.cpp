@@ -46,7 +46,9 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QRect>
+#include <QStyle>
 #include <QTest>
+#include <QWheelEvent>
 
 #include <gtest/gtest.h>
 
@@ -296,6 +298,59 @@ TEST_F(AlarmViewTest, TheTextControlKeepsItsFieldsInStepWithTheWindow)
     edit.SetWindowText("AB---C");
     edit.SyncFromWindow();
     EXPECT_EQ(Objects(view), (std::vector<std::string>{"0:AB---C"}));
+}
+
+// On a 1024 x 768 screen the program's window stands at 819 x 614 and the
+// view is shorter than its form: the form scrolls, with the wheel and with
+// its bar, until its list's last row shows.
+TEST_F(AlarmViewTest, AFormTallerThanItsWindowScrollsToItsLastRow)
+{
+    QWidget* top = WidgetOf(GetMainFrame());
+    top->showNormal();
+    top->resize(819, 614);
+    PumpWindowMessages();
+    for (const char* signal : {"M1", "M2", "M3", "M4", "M5", "M6"})
+        AddAlarm(signal, "text");
+    CViewAlarm* view = Open();
+    ASSERT_NE(view, nullptr);
+    COEListCtrl* list = view->GetListCtrl();
+    const int last = list->GetItemCount() - 1;
+    ASSERT_EQ(last, 5);
+    list->EnsureVisible(last, FALSE);
+    QWidget* form = WidgetOf(view);
+    // The bottom of the last row and of what the view shows, in the view.
+    auto rowBottom = [&] {
+        CRect row;
+        list->GetItemRect(last, &row, LVIR_BOUNDS);
+        list->ClientToScreen(row);
+        view->ScreenToClient(row);
+        return row.bottom;
+    };
+    auto shownBottom = [&] {
+        const int bar = QApplication::style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+        return form->height() - (view->IsScrollBarShown(SB_HORZ) ? bar : 0);
+    };
+    ASSERT_TRUE(view->IsScrollBarShown(SB_VERT)) << "the form is taller than the view";
+    const int before = rowBottom();
+    ASSERT_GT(before, shownBottom()) << "the last row is cut at first";
+
+    // Notch after notch of the wheel, until the form stops.
+    for (int notch = 0; notch < 200; ++notch) {
+        const int was = view->GetScrollPos(SB_VERT);
+        QWheelEvent wheel(QPointF(10, 10), form->mapToGlobal(QPointF(10, 10)), QPoint(), QPoint(0, -120), Qt::NoButton,
+                          Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(form, &wheel);
+        if (view->GetScrollPos(SB_VERT) == was)
+            break;
+    }
+    EXPECT_LE(rowBottom(), shownBottom()) << "the wheel brought the last row into view";
+    EXPECT_GT(view->GetScrollPos(SB_VERT), 0);
+
+    // The bar's top puts the form back; its bottom shows the row again.
+    view->SendMessage(WM_VSCROLL, SB_TOP);
+    EXPECT_EQ(rowBottom(), before);
+    view->SendMessage(WM_VSCROLL, SB_BOTTOM);
+    EXPECT_LE(rowBottom(), shownBottom()) << "the bar brought the last row into view";
 }
 
 TEST_F(AlarmViewTest, TheInsertCommandsAndF4OpenTheFieldsSheet)

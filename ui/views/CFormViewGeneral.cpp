@@ -145,6 +145,9 @@ int CFormViewGeneral::OnCreate()
 
 void CFormViewGeneral::OnSize(UINT type, int cx, int cy)
 {
+    // The controls are laid out from their unscrolled places.
+    if (GetScrollPosition() != CPoint(0, 0))
+        ScrollToPosition(CPoint(0, 0));
     if (m_resize)
         m_resize->OnSize(type, cx, cy);
     CFormView::OnSize(type, cx, cy);
