@@ -243,6 +243,34 @@ TEST_F(ShellCommandsTest, TheBitmapEditorFallsBackToPaintThenTheFileManager)
     EXPECT_GT(ShellOpenProgram("true"), 32);
 }
 
+// The language tool bar's box shows the languages of the project in
+// front: a new project without language tables shows none, not the
+// language of the project shown before.
+TEST_F(ShellCommandsTest, TheLanguageBoxShowsOnlyTheLanguagesOfTheProjectInFront)
+{
+    CZPWinDoc* first = NewProject();
+    ASSERT_NE(first, nullptr);
+    ASSERT_EQ(0, first->GetProject()->AddUserLanguage(nullptr, "English"));
+    ASSERT_EQ(1, first->GetProject()->AddUserLanguage(nullptr, "German"));
+    CMainFrame* frame = GetMainFrame();
+    CComboBox& box = frame->GetLanguageCombo();
+    frame->SendMessage(WM_IDLEUPDATECMDUI, 1, 0);
+    EXPECT_EQ(box.GetWindowText(), "German");
+
+    CZPWinDoc* second = NewProject();
+    ASSERT_NE(second, nullptr);
+    ASSERT_FALSE(second->GetProject()->IsMultiLanguageEnabled());
+    frame->SendMessage(WM_IDLEUPDATECMDUI, 1, 0);
+    EXPECT_EQ(box.GetWindowText(), "");
+    EXPECT_EQ(box.GetCount(), 0);
+    EXPECT_FALSE(box.IsWindowEnabled());
+
+    SetCurrentProject(first->GetProject());
+    frame->SendMessage(WM_IDLEUPDATECMDUI, 1, 0);
+    EXPECT_EQ(box.GetWindowText(), "German") << "the first project's languages come back";
+    EXPECT_EQ(box.GetCount(), 2);
+}
+
 TEST_F(ShellCommandsTest, ThePollMakesEveryProjectCurrentInTurnThenThePreviousOne)
 {
     CZPWinDoc* first = NewProject();

@@ -318,7 +318,15 @@ void CMainFrame::UpdateLanguageCombo()
     DProject* project = ::GetProject();
     const bool open = multiLanguageOpen();
     m_languageCombo.EnableWindow(open);
-    if (!open || project == m_languageComboProject)
+    if (!open) {
+        // A project without language tables shows none, not the last
+        // language of the project shown before.
+        if (m_languageComboProject || m_languageCombo.GetCount() > 0)
+            m_languageCombo.ResetContent();
+        m_languageComboProject = nullptr;
+        return;
+    }
+    if (project == m_languageComboProject)
         return;
     LanguageComboBox combo(m_languageCombo);
     project->GetLangTool()->FillUserLanguageCombo(combo);
