@@ -327,9 +327,9 @@ public:
         if (!frame)
             return false;
         if (e->type() == QEvent::Enter)
-            frame->SetMessageText(commandPrompt(m_id));
+            frame->ShowCommandPrompt(m_id);
         else if (e->type() == QEvent::Leave)
-            frame->SetMessageText(AFX_IDS_IDLEMESSAGE);
+            frame->ShowCommandPrompt(0);
         return false;
     }
 
@@ -1078,6 +1078,18 @@ void CFrameWnd::SetMessageText(const char* text)
 }
 
 void CFrameWnd::SetMessageText(UINT id) { SetMessageText(LoadResString(id).c_str()); }
+
+void CFrameWnd::ShowCommandPrompt(UINT id)
+{
+    // A child frame's prompts show in the status bar of the frame above it.
+    CFrameWnd* frame = this;
+    while (!frame->GetControlBar(AFX_IDW_STATUS_BAR) && frame->GetParentFrame())
+        frame = frame->GetParentFrame();
+    if (id)
+        frame->SetMessageText(commandPrompt(id).c_str());
+    else
+        frame->SetMessageText(AFX_IDS_IDLEMESSAGE);
+}
 
 LRESULT CFrameWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
 {

@@ -94,6 +94,24 @@ private:
 // Fills a Qt menu from a menu handle, after the update handlers ran.
 void fillMenu(QMenu* qmenu, HMENU handle, CFrameWnd* frame);
 
+// The status bar of the target's frame shows a menu item's prompt; 0 for
+// the idle prompt once the menu is gone.
+void showMenuPrompt(HWND target, UINT id)
+{
+    CWnd* wnd = CWnd::FromHandle(target);
+    auto* frame = dynamic_cast<CFrameWnd*>(wnd);
+    if (!frame)
+        frame = CFrameWnd::GetParentFrameOf(wnd);
+    if (frame)
+        frame->ShowCommandPrompt(id);
+}
+
+// Leaving a menu brings the idle prompt back.
+void endPromptsWith(QMenu* menu, HWND target)
+{
+    QObject::connect(menu, &QMenu::aboutToHide, menu, [target] { showMenuPrompt(target, 0); });
+}
+
 // An item of a menu: its command goes to the target window as a posted
 // WM_COMMAND.
 QAction* makeAction(QObject* parent, const MenuItemData& item, HWND target)
@@ -115,6 +133,8 @@ QAction* makeAction(QObject* parent, const MenuItemData& item, HWND target)
         if (CWnd* f = CWnd::FromHandle(target))
             f->PostMessage(WM_COMMAND, id, 0);
     });
+    // The highlighted item's prompt shows in the status bar.
+    QObject::connect(action, &QAction::hovered, action, [id, target] { showMenuPrompt(target, id); });
     return action;
 }
 
@@ -223,6 +243,7 @@ void renderMenuBar(QMenuBar* bar, HMENU handle, CFrameWnd* frame)
             sub->setEnabled(!(item.flags & (MF_GRAYED | MF_DISABLED)));
             HMENU popup = item.popup;
             HWND hwnd = frame->GetSafeHwnd();
+            endPromptsWith(sub, hwnd);
             QObject::connect(sub, &QMenu::aboutToShow, sub, [sub, popup, hwnd] {
                 if (auto* f = dynamic_cast<CFrameWnd*>(CWnd::FromHandle(hwnd))) {
                     fillMenu(sub, popup, f);
@@ -943,6 +964,7 @@ UINT TrackPopupMenu(CMenu* menu, CPoint screenPoint, CFrameWnd* frame)
     }
     QMenu popup;
     addItems(&popup, menu->GetSafeHmenu(), frame);
+    endPromptsWith(&popup, frame->GetSafeHwnd());
     // The chosen action posts its command itself.
     QAction* chosen = popup.exec(QPoint(screenPoint.x, screenPoint.y));
     return chosen ? chosen->data().toUInt() : 0;
@@ -962,6 +984,7 @@ BOOL CMenu::TrackPopupMenu(UINT flags, int x, int y, CWnd* wnd)
     }
     QMenu popup;
     addItems(&popup, m_hMenu, nullptr, target);
+    endPromptsWith(&popup, target);
     QAction* chosen = popup.exec(QPoint(x, y));
     return chosen ? TRUE : FALSE;
 }

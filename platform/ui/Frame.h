@@ -106,6 +106,9 @@ public:
     // The message pane of the frame's status bar.
     void SetMessageText(const char* text);
     void SetMessageText(UINT id);
+    // The message pane shows a command's prompt (its string up to the line
+    // break), or the idle prompt for 0.
+    void ShowCommandPrompt(UINT id);
     // Takes WM_SETMESSAGESTRING (a string id, or a text) into the message
     // pane.
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;

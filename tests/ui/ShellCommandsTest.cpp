@@ -12,6 +12,7 @@
 #include "drivers/ui/IONamingDialogs.h"
 #include "drivers/ZPMXChange.h"
 #include "platform/base/Profile.h"
+#include "platform/base/ResourceStrings.h"
 #include "platform/base/ShellExecute.h"
 #include "platform/ui/Bars.h"
 #include "platform/ui/FileDialog.h"
@@ -19,6 +20,7 @@
 #include "platform/ui/MessageLoop.h"
 #include "platform/ui/Print.h"
 #include "platform/ui/PropertySheet.h"
+#include "platform/ui/QtWindow.h"
 #include "project/DAlarmGroup.h"
 #include "project/DBlock.h"
 #include "project/DBlockContainer.h"
@@ -54,7 +56,11 @@
 
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QApplication>
+#include <QMainWindow>
+#include <QMenu>
+#include <QMenuBar>
 #include <QTest>
 
 #include <fstream>
@@ -269,6 +275,39 @@ TEST_F(ShellCommandsTest, TheLanguageBoxShowsOnlyTheLanguagesOfTheProjectInFront
     frame->SendMessage(WM_IDLEUPDATECMDUI, 1, 0);
     EXPECT_EQ(box.GetWindowText(), "German") << "the first project's languages come back";
     EXPECT_EQ(box.GetCount(), 2);
+}
+
+// A highlighted menu item shows its prompt in the status bar, as a tool-bar
+// button under the pointer does; the idle prompt comes back when the menu
+// closes.
+TEST_F(ShellCommandsTest, AHighlightedMenuItemShowsItsPromptInTheStatusBar)
+{
+    ASSERT_NE(NewProject(), nullptr);
+    auto* bar = qobject_cast<QMainWindow*>(WidgetOf(GetMainFrame()))->menuBar();
+    auto* status = dynamic_cast<CStatusBar*>(GetMainFrame()->GetControlBar(AFX_IDW_STATUS_BAR));
+    ASSERT_TRUE(bar && status);
+    // Edit > Select all, once the menu is open (its items are made again
+    // as it opens).
+    auto selectAllOf = [](QMenu* popup) -> QAction* {
+        for (QAction* item : popup->actions())
+            if (item->data().toUInt() == 30151)
+                return item;
+        return nullptr;
+    };
+    QMenu* edit = nullptr;
+    for (QAction* top : bar->actions())
+        if (top->menu() && selectAllOf(top->menu()))
+            edit = top->menu();
+    ASSERT_NE(edit, nullptr);
+    edit->popup(QPoint(0, 0));
+    PumpWindowMessages();
+    QAction* selectAll = selectAllOf(edit);
+    ASSERT_NE(selectAll, nullptr);
+    selectAll->hover();
+    EXPECT_EQ(status->GetPaneText(0), "Select all objects");
+    edit->hide();
+    PumpWindowMessages();
+    EXPECT_EQ(status->GetPaneText(0), LoadResString(AFX_IDS_IDLEMESSAGE));
 }
 
 TEST_F(ShellCommandsTest, ThePollMakesEveryProjectCurrentInTurnThenThePreviousOne)
