@@ -3,6 +3,7 @@
 // its progress window with the status text and a Cancel button.
 #include "drivers/IONamingDrvInt.h"
 #include "platform/ui/Controls.h"
+#include "platform/ui/MessageLoop.h"
 #include "tests/support/ScriptedUser.h"
 #include "tests/support/WidgetTest.h"
 #include "ui/framework/CDiaProgressText.h"
