@@ -169,7 +169,9 @@ DProject::DProject()
                 modelDefault.WriteDefault();
         }
     } catch (CUserException&) {
-        // No driver at all: the project stays invalid.
+        // No driver could be opened, not even a replacement: the user has
+        // been told, and the project is marked invalid below, which is how
+        // its maker learns of it.
     }
     MarkValidity();
 }
@@ -180,6 +182,7 @@ DProject::DProject(int terminalId, const DriverSelection& selection)
     try {
         SetTerminalAndDrivers(terminalId, selection, DriverSelection());
     } catch (CUserException&) {
+        // As above: told to the user, and the project is marked invalid.
     }
     MarkValidity();
 }

@@ -141,7 +141,7 @@ public:
     // no terminal or no controller 1 driver).
     DProject();
     // A chosen terminal model and controller 1 driver; the registry is not
-    // read.
+    // read (invalid, as above, when the driver and every replacement fail).
     DProject(int terminalId, const DriverSelection& selection);
     ~DProject() override;
 

@@ -46,6 +46,10 @@ CArchive::~CArchive()
         try {
             Close();
         } catch (...) {
+            // A destructor may not throw: it also runs while an earlier
+            // failure unwinds, and a second exception would end the
+            // program. A caller that must know the bytes were written calls
+            // Close, which throws.
         }
     }
 }

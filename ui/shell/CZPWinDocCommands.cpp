@@ -305,8 +305,10 @@ void CZPWinDoc::InstallCommands()
     auto languageTexts = [this](bool import) {
         if (CWnd* main = AfxGetMainWnd())
             main->SetFocus();
+        // The result is not needed here: 0 is a cancel or a refused file,
+        // and the tool tells the user of every failure itself.
         if (CLangTool* tool = m_pProject ? m_pProject->GetLangTool() : nullptr)
-            import ? tool->ImportTexts() : tool->ExportTexts();
+            (void)(import ? tool->ImportTexts() : tool->ExportTexts());
     };
     OnCommand(ID_LANGUAGE_EXPORT, [languageTexts] { languageTexts(false); });
     OnCommand(ID_LANGUAGE_IMPORT, [languageTexts] { languageTexts(true); });

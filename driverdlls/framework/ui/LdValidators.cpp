@@ -121,6 +121,10 @@ LRESULT LdValidatorProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, L
         }
         return pass(WPARAM(static_cast<unsigned char>(typed)));
     } catch (...) {
+        // No exception may cross this exported window procedure: its caller
+        // is a driver's C code. What can throw here is the control's own
+        // handling or the text conversion running out of memory; the key is
+        // then dropped, the one answer that leaves the field's text valid.
         return 0;
     }
 }
