@@ -327,11 +327,10 @@ bool IsPlainSchemeName(const CString& name)
 
 int DProject::LoadColorScheme(const char* name)
 {
-    delete m_pColorScheme;
-    m_pColorScheme = nullptr;
+    m_pColorScheme.reset();
     m_ColorScheme.SetText("");
     const CString ansiName = name ? name : "";
-    ::Terminal* terminal = m_pTerminal;
+    ::Terminal* terminal = m_pTerminal.get();
     if (ansiName == LoadResString(IDS_CURRENT_DEFAULT_SCHEME) || !terminal || !terminal->IsColor() ||
         !IsPlainSchemeName(ansiName))
         return 0;
@@ -350,7 +349,7 @@ int DProject::LoadColorScheme(const char* name)
     auto scheme = std::make_unique<DColorScheme>();
     if (!scheme->ReadFile(path.c_str()))
         return 0; // missing here: the name stays for where the file exists
-    m_pColorScheme = scheme.release();
+    m_pColorScheme = std::move(scheme);
     return 1;
 }
 

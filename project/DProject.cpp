@@ -21,6 +21,7 @@
 #include "platform/base/ProcessState.h"
 #include "platform/base/Profile.h"
 #include "platform/base/ResourceStrings.h"
+#include "platform/base/ScopeGuard.h"
 #include "project/CLangTool.h"
 #include "project/DAlarmContainer.h"
 #include "project/DAlarmGroup.h"
@@ -50,6 +51,7 @@
 #include "terminals/TerminalRegistry.h"
 
 #include <memory>
+#include <utility>
 
 IMPLEMENT_SERIAL(DProject, DBase, 0)
 
@@ -68,13 +70,36 @@ const bool registeredFactory = RegisterObjectFactory(15, []() -> DBase* { return
 
 const int kProjectSlots[3] = {1, 2, 8};
 
-// An owned list made afresh.
-template <class Part>
-void replacePart(Part*& part, DBase* parent)
+// An owned object made afresh, the one way the project remakes a part: the
+// old one goes before the new one is made (a part takes its defaults from
+// what the project holds while it is made).
+template <class Part, class... Args>
+void remake(std::unique_ptr<Part>& part, Args&&... args)
 {
-    delete part;
-    part = new Part;
+    part.reset();
+    part = std::make_unique<Part>(std::forward<Args>(args)...);
+}
+
+// A part of the document made afresh: the new one is the parent's child.
+template <class Part, class... Args>
+void replacePart(std::unique_ptr<Part>& part, DBase* parent, Args&&... args)
+{
+    remake(part, std::forward<Args>(args)...);
     part->SetParent(parent);
+}
+
+// The same for a part made by the object type registry, as the parts read
+// from a file are; none when the registry makes nothing of that class.
+template <class Part>
+void replacePartOfKind(std::unique_ptr<Part>& part, DBase* parent, int kind)
+{
+    part.reset();
+    std::unique_ptr<DBase> made = CreateObjectByTypeId(kind);
+    if (auto* typed = dynamic_cast<Part*>(made.get())) {
+        made.release();
+        part.reset(typed);
+        part->SetParent(parent);
+    }
 }
 
 // The terminal whose defaults the parts made meanwhile take.
@@ -130,7 +155,7 @@ void DProject::ConstructCommon()
     m_runIdentity = NewRunIdentity();
     SetDefaults();
     for (int i = 0; i < 3; ++i)
-        m_pIONaming[i] = new IONamingDrvInt(this, kProjectSlots[i]);
+        m_pIONaming[i] = std::make_unique<IONamingDrvInt>(this, kProjectSlots[i]);
 }
 
 DProject::DProject()
@@ -191,66 +216,6 @@ DProject::~DProject()
 {
     if (GetProject() == this)
         SetCurrentProject(nullptr);
-    delete m_pTerminal;
-    m_pTerminal = nullptr;
-    delete m_pRefRange;
-    m_pRefRange = nullptr;
-    for (auto*& naming : m_pIONaming) {
-        delete naming;
-        naming = nullptr;
-    }
-    delete m_pBlockContainer;
-    m_pBlockContainer = nullptr;
-    delete m_pAlarmContainer;
-    m_pAlarmContainer = nullptr;
-    delete m_pKeyContainer;
-    m_pKeyContainer = nullptr;
-    delete m_pLEDContainer;
-    m_pLEDContainer = nullptr;
-    delete m_pSymbolContainer;
-    m_pSymbolContainer = nullptr;
-    delete m_pAlarmGroupContainer;
-    m_pAlarmGroupContainer = nullptr;
-    delete m_pTimeChContainer;
-    m_pTimeChContainer = nullptr;
-    delete m_pDDXContainer;
-    m_pDDXContainer = nullptr;
-    delete m_pLoggerContainer;
-    m_pLoggerContainer = nullptr;
-    delete m_pSetup;
-    m_pSetup = nullptr;
-    delete m_pPassword;
-    m_pPassword = nullptr;
-    delete m_pTextStripContainer;
-    m_pTextStripContainer = nullptr;
-    for (auto*& config : m_pDriverConfig) {
-        delete config;
-        config = nullptr;
-    }
-    delete m_pTextLibrary;
-    m_pTextLibrary = nullptr;
-    delete m_pDocHeader;
-    m_pDocHeader = nullptr;
-    delete m_pPrinterSetup;
-    m_pPrinterSetup = nullptr;
-    delete m_pBlockDiagramSettings;
-    m_pBlockDiagramSettings = nullptr;
-    delete m_pMacrosContainer;
-    m_pMacrosContainer = nullptr;
-    delete m_pRecipeSignals;
-    m_pRecipeSignals = nullptr;
-    delete m_pUnicodeCharacters;
-    m_pUnicodeCharacters = nullptr;
-    delete m_pLangChange;
-    m_pLangChange = nullptr;
-    delete m_pColorScheme;
-    m_pColorScheme = nullptr;
-    for (auto*& driver : m_pDriver) {
-        delete driver;
-        driver = nullptr;
-    }
-    delete m_pLangTool;
-    m_pLangTool = nullptr;
 }
 
 void DProject::MarkValidity()
@@ -307,15 +272,8 @@ void DProject::SetDefaults()
 
 void DProject::MakeModelParts()
 {
-    TerminalScope scope(m_pTerminal);
-    delete m_pSetup;
-    m_pSetup = nullptr;
-    std::unique_ptr<DBase> setup = CreateObjectByTypeId(kKindSetup);
-    if (auto* made = dynamic_cast<DSetup*>(setup.get())) {
-        setup.release();
-        made->SetParent(this);
-        m_pSetup = made;
-    }
+    TerminalScope scope(m_pTerminal.get());
+    replacePartOfKind(m_pSetup, this, kKindSetup);
     replacePart(m_pPassword, this);
     // The key-field default is the terminal's.
     replacePart(m_pBlockDiagramSettings, this);
@@ -324,66 +282,35 @@ void DProject::MakeModelParts()
     // its Main block, or emptied.
     if (m_pBlockContainer && m_pBlockContainer->GetCount() > 0) {
         const int noMainBlock = m_pBlockContainer->FindBlock(0) ? 0 : 1;
-        delete m_pBlockContainer;
-        m_pBlockContainer = new DBlockContainer(noMainBlock);
-        m_pBlockContainer->SetParent(this);
+        replacePart(m_pBlockContainer, this, noMainBlock);
     }
 }
 
 int DProject::CreateContents(int blockFlag)
 {
-    delete m_pLangTool;
-    m_pLangTool = new CLangTool(this);
+    remake(m_pLangTool, this);
     // The block list is made below, in the shape asked for.
-    delete m_pBlockContainer;
-    m_pBlockContainer = nullptr;
+    m_pBlockContainer.reset();
     MakeModelParts();
     {
         // The block list is made for this project's terminal.
-        TerminalScope scope(m_pTerminal);
-        m_pBlockContainer = new DBlockContainer(blockFlag);
-        m_pBlockContainer->SetParent(this);
-        delete m_pAlarmContainer;
-        m_pAlarmContainer = new DAlarmContainer;
-        m_pAlarmContainer->SetParent(this);
-        delete m_pKeyContainer;
-        m_pKeyContainer = new DKeyContainer;
-        m_pKeyContainer->SetParent(this);
-        delete m_pLEDContainer;
-        m_pLEDContainer = new DLEDContainer;
-        m_pLEDContainer->SetParent(this);
-        delete m_pSymbolContainer;
-        m_pSymbolContainer = new DSymbolContainer;
-        m_pSymbolContainer->SetParent(this);
-        delete m_pAlarmGroupContainer;
-        m_pAlarmGroupContainer = new DAlarmGroupContainer;
-        m_pAlarmGroupContainer->SetParent(this);
+        TerminalScope scope(m_pTerminal.get());
+        replacePart(m_pBlockContainer, this, blockFlag);
+        replacePart(m_pAlarmContainer, this);
+        replacePart(m_pKeyContainer, this);
+        replacePart(m_pLEDContainer, this);
+        replacePart(m_pSymbolContainer, this);
+        replacePart(m_pAlarmGroupContainer, this);
         replacePart(m_pTimeChContainer, this);
         replacePart(m_pDDXContainer, this);
         replacePart(m_pLoggerContainer, this);
     }
-    delete m_pTextLibrary;
-    m_pTextLibrary = new DTextLibrary;
-    m_pTextLibrary->SetParent(this);
-    delete m_pDocHeader;
-    m_pDocHeader = nullptr;
-    if (std::unique_ptr<DBase> made = CreateObjectByTypeId(DDocHeader::KIND);
-        auto* header = dynamic_cast<DDocHeader*>(made.get())) {
-        made.release();
-        header->SetParent(this);
-        m_pDocHeader = header;
-    }
-    delete m_pPrinterSetup;
-    m_pPrinterSetup = nullptr;
-    if (std::unique_ptr<DBase> made = CreateObjectByTypeId(DZPPrinterSetup::KIND);
-        auto* page = dynamic_cast<DZPPrinterSetup*>(made.get())) {
-        made.release();
-        page->SetParent(this);
-        m_pPrinterSetup = page;
-    }
-    replacePart(m_pTextStripContainer, this);
+    replacePart(m_pTextLibrary, this);
     // Parts are made by the object type registry, like those read from a
     // file.
+    replacePartOfKind(m_pDocHeader, this, DDocHeader::KIND);
+    replacePartOfKind(m_pPrinterSetup, this, DZPPrinterSetup::KIND);
+    replacePart(m_pTextStripContainer, this);
     // The name lists are kept by the slots' naming objects, which answer
     // from them.
     for (int i = 0; i < 3; ++i) {
@@ -400,27 +327,15 @@ int DProject::CreateContents(int blockFlag)
             m_pIONaming[i]->AdoptNameList(list);
     }
     for (int i = 0; i < 3; ++i) {
-        delete m_pDriverConfig[i];
-        m_pDriverConfig[i] = nullptr;
-        std::unique_ptr<DBase> made = CreateObjectByTypeId(kKindDriver);
-        if (auto* config = dynamic_cast<DDriverConfig*>(made.get())) {
-            made.release();
-            config->SetDriverIndex(kProjectSlots[i]);
-            config->SetParent(this);
-            m_pDriverConfig[i] = config;
-        }
+        replacePartOfKind(m_pDriverConfig[i], this, kKindDriver);
+        if (m_pDriverConfig[i])
+            m_pDriverConfig[i]->SetDriverIndex(kProjectSlots[i]);
     }
-    delete m_pMacrosContainer;
-    m_pMacrosContainer = new DMacrosContainer;
-    m_pMacrosContainer->SetParent(this);
-    delete m_pRecipeSignals;
-    m_pRecipeSignals = new DSetupRecipeSignals;
-    m_pRecipeSignals->SetParent(this);
-    delete m_pUnicodeCharacters;
-    m_pUnicodeCharacters = new DUnicodeCharacters(this);
-    delete m_pLangChange;
-    m_pLangChange = new CLangChange;
-    ::Terminal* terminal = m_pTerminal;
+    replacePart(m_pMacrosContainer, this);
+    replacePart(m_pRecipeSignals, this);
+    remake(m_pUnicodeCharacters, this);
+    remake(m_pLangChange);
+    ::Terminal* terminal = m_pTerminal.get();
     TDisplay* display = terminal ? terminal->GetDisplay() : nullptr;
     if (display && display->GetType() == TDisplay::TYPE_GRAPHIC) {
         m_DefaultObjectBgColor.SetValue(terminal->GetDefaultColor1());
@@ -428,9 +343,9 @@ int DProject::CreateContents(int blockFlag)
     }
     ComputeSize();
     int result = 1;
-    for (auto* naming : m_pIONaming)
+    for (const auto& naming : m_pIONaming)
         result = result && naming && naming->HasProject();
-    for (auto* config : m_pDriverConfig)
+    for (const auto& config : m_pDriverConfig)
         result = result && config && config->IsValidObject();
     for (int slot : kProjectSlots)
         result = result && GetNameListOf(GetIONaming(slot)) && GetNameListOf(GetIONaming(slot))->IsValidObject();
@@ -527,48 +442,50 @@ DProject& DProject::Assign(const DProject& source)
     if (source.m_pTerminal)
         SetTerminalAndDrivers(source.m_pTerminal->GetModelId(), selection1, selection2);
     if (m_pSetup && source.m_pSetup)
-        m_pSetup->Assign(*source.m_pSetup);
+        m_pSetup->Assign(*source.m_pSetup.get());
     // Neither project lays its texts out in several languages until their
     // language indexes are built again below.
     SetMultiLanguageEnabled(0);
     const_cast<DProject&>(source).SetMultiLanguageEnabled(0);
     if (m_pTextLibrary && source.m_pTextLibrary)
-        m_pTextLibrary->CopyFrom(source.m_pTextLibrary);
+        m_pTextLibrary->CopyFrom(source.m_pTextLibrary.get());
     if (m_pPassword && source.m_pPassword)
-        m_pPassword->CopyFrom(source.m_pPassword);
+        m_pPassword->CopyFrom(source.m_pPassword.get());
     if (m_pBlockContainer && source.m_pBlockContainer)
-        m_pBlockContainer->CopyFrom(source.m_pBlockContainer);
-    for (auto [mine, theirs] : {std::pair<DBase*, const DBase*>(m_pAlarmContainer, source.m_pAlarmContainer),
-                                {m_pTimeChContainer, source.m_pTimeChContainer},
-                                {m_pKeyContainer, source.m_pKeyContainer},
-                                {m_pLEDContainer, source.m_pLEDContainer},
-                                {m_pSymbolContainer, source.m_pSymbolContainer},
-                                {m_pAlarmGroupContainer, source.m_pAlarmGroupContainer}})
+        m_pBlockContainer->CopyFrom(source.m_pBlockContainer.get());
+    for (auto [mine, theirs] :
+         {std::pair<DBase*, const DBase*>(m_pAlarmContainer.get(), source.m_pAlarmContainer.get()),
+          {m_pTimeChContainer.get(), source.m_pTimeChContainer.get()},
+          {m_pKeyContainer.get(), source.m_pKeyContainer.get()},
+          {m_pLEDContainer.get(), source.m_pLEDContainer.get()},
+          {m_pSymbolContainer.get(), source.m_pSymbolContainer.get()},
+          {m_pAlarmGroupContainer.get(), source.m_pAlarmGroupContainer.get()}})
         if (mine && theirs)
             mine->CopyFrom(theirs);
     if (m_pDocHeader && source.m_pDocHeader)
-        m_pDocHeader->CopyFrom(source.m_pDocHeader);
+        m_pDocHeader->CopyFrom(source.m_pDocHeader.get());
     if (m_pPrinterSetup && source.m_pPrinterSetup)
-        m_pPrinterSetup->CopyFrom(source.m_pPrinterSetup);
+        m_pPrinterSetup->CopyFrom(source.m_pPrinterSetup.get());
     if (m_pBlockDiagramSettings && source.m_pBlockDiagramSettings)
-        m_pBlockDiagramSettings->CopyFrom(source.m_pBlockDiagramSettings);
+        m_pBlockDiagramSettings->CopyFrom(source.m_pBlockDiagramSettings.get());
     if (m_pTextStripContainer && source.m_pTextStripContainer)
-        m_pTextStripContainer->CopyFrom(source.m_pTextStripContainer);
+        m_pTextStripContainer->CopyFrom(source.m_pTextStripContainer.get());
     for (int slot : kProjectSlots)
         if (DIONamingContainer* list = GetNameListOf(GetIONaming(slot)))
             if (DIONamingContainer* theirs = GetNameListOf(source.GetIONaming(slot)))
                 list->CopyFrom(theirs);
     for (int i = 0; i < 3; ++i) {
         if (m_pDriverConfig[i] && source.m_pDriverConfig[i]) {
-            m_pDriverConfig[i]->CopyFrom(source.m_pDriverConfig[i]);
+            m_pDriverConfig[i]->CopyFrom(source.m_pDriverConfig[i].get());
             if (m_pDriver[i])
-                m_pDriverConfig[i]->ApplyToDriver(m_pDriver[i]);
+                m_pDriverConfig[i]->ApplyToDriver(m_pDriver[i].get());
         }
     }
-    for (auto [mine, theirs] : {std::pair<DBase*, const DBase*>(m_pMacrosContainer, source.m_pMacrosContainer),
-                                {m_pRecipeSignals, source.m_pRecipeSignals},
-                                {m_pDDXContainer, source.m_pDDXContainer},
-                                {m_pLoggerContainer, source.m_pLoggerContainer}})
+    for (auto [mine, theirs] :
+         {std::pair<DBase*, const DBase*>(m_pMacrosContainer.get(), source.m_pMacrosContainer.get()),
+          {m_pRecipeSignals.get(), source.m_pRecipeSignals.get()},
+          {m_pDDXContainer.get(), source.m_pDDXContainer.get()},
+          {m_pLoggerContainer.get(), source.m_pLoggerContainer.get()}})
         if (mine && theirs)
             mine->CopyFrom(theirs);
     m_IONaming.CopyFrom(source.m_IONaming);
@@ -592,27 +509,27 @@ int DProject::Compare(DProject& other)
     // the parts count.
     int result = DBase::IsEqual(&other);
     if (result || IsVerifyDiffReport()) {
-        DSetup* mine = m_pSetup;
-        DSetup* theirs = other.m_pSetup;
+        DSetup* mine = m_pSetup.get();
+        DSetup* theirs = other.m_pSetup.get();
         result = (mine && theirs ? mine->Compare(*theirs) : !mine && !theirs) && result;
     }
     if (result || IsVerifyDiffReport()) {
-        DBase* mine = m_pPassword;
-        DBase* theirs = other.m_pPassword;
+        DBase* mine = m_pPassword.get();
+        DBase* theirs = other.m_pPassword.get();
         result = (mine && theirs ? mine->IsEqual(theirs) : !mine && !theirs) && result;
     }
     if (result || IsVerifyDiffReport()) {
-        DBlockContainer* mine = m_pBlockContainer;
-        DBlockContainer* theirs = other.m_pBlockContainer;
+        DBlockContainer* mine = m_pBlockContainer.get();
+        DBlockContainer* theirs = other.m_pBlockContainer.get();
         result = (mine && theirs ? mine->IsEqual(theirs) : !mine && !theirs) && result;
     }
     // The lists in their order (the parts not built here join between them).
-    for (auto part : {std::pair<DBase*, DBase*>(m_pAlarmContainer, other.m_pAlarmContainer),
-                      std::pair<DBase*, DBase*>(m_pTimeChContainer, other.m_pTimeChContainer),
-                      std::pair<DBase*, DBase*>(m_pKeyContainer, other.m_pKeyContainer),
-                      std::pair<DBase*, DBase*>(m_pLEDContainer, other.m_pLEDContainer),
-                      std::pair<DBase*, DBase*>(m_pSymbolContainer, other.m_pSymbolContainer),
-                      std::pair<DBase*, DBase*>(m_pAlarmGroupContainer, other.m_pAlarmGroupContainer)}) {
+    for (auto part : {std::pair<DBase*, DBase*>(m_pAlarmContainer.get(), other.m_pAlarmContainer.get()),
+                      std::pair<DBase*, DBase*>(m_pTimeChContainer.get(), other.m_pTimeChContainer.get()),
+                      std::pair<DBase*, DBase*>(m_pKeyContainer.get(), other.m_pKeyContainer.get()),
+                      std::pair<DBase*, DBase*>(m_pLEDContainer.get(), other.m_pLEDContainer.get()),
+                      std::pair<DBase*, DBase*>(m_pSymbolContainer.get(), other.m_pSymbolContainer.get()),
+                      std::pair<DBase*, DBase*>(m_pAlarmGroupContainer.get(), other.m_pAlarmGroupContainer.get())}) {
         if (!result && !IsVerifyDiffReport())
             break;
         result = (part.first && part.second ? part.first->IsEqual(part.second) : !part.first && !part.second) && result;
@@ -620,16 +537,16 @@ int DProject::Compare(DProject& other)
     if (result || IsVerifyDiffReport()) {
         // Texts that nothing refers to are not compared.
         other.PurgeUnusedTexts();
-        DTextLibrary* mine = m_pTextLibrary;
-        DTextLibrary* theirs = other.m_pTextLibrary;
+        DTextLibrary* mine = m_pTextLibrary.get();
+        DTextLibrary* theirs = other.m_pTextLibrary.get();
         result = (mine && theirs ? mine->IsEqual(theirs) : !mine && !theirs) && result;
     }
     // The documentation header, the block diagram settings, the text
     // strips, then the page setup.
-    for (auto part : {std::pair<DBase*, DBase*>(m_pDocHeader, other.m_pDocHeader),
-                      std::pair<DBase*, DBase*>(m_pBlockDiagramSettings, other.m_pBlockDiagramSettings),
-                      std::pair<DBase*, DBase*>(m_pTextStripContainer, other.m_pTextStripContainer),
-                      std::pair<DBase*, DBase*>(m_pPrinterSetup, other.m_pPrinterSetup)}) {
+    for (auto part : {std::pair<DBase*, DBase*>(m_pDocHeader.get(), other.m_pDocHeader.get()),
+                      std::pair<DBase*, DBase*>(m_pBlockDiagramSettings.get(), other.m_pBlockDiagramSettings.get()),
+                      std::pair<DBase*, DBase*>(m_pTextStripContainer.get(), other.m_pTextStripContainer.get()),
+                      std::pair<DBase*, DBase*>(m_pPrinterSetup.get(), other.m_pPrinterSetup.get())}) {
         if (!result && !IsVerifyDiffReport())
             break;
         result = (part.first && part.second ? part.first->IsEqual(part.second) : !part.first && !part.second) && result;
@@ -644,22 +561,22 @@ int DProject::Compare(DProject& other)
     for (int i = 0; i < 3; ++i) {
         if (!result && !IsVerifyDiffReport())
             break;
-        DDriverConfig* mine = m_pDriverConfig[i];
-        DDriverConfig* theirs = other.m_pDriverConfig[i];
+        DDriverConfig* mine = m_pDriverConfig[i].get();
+        DDriverConfig* theirs = other.m_pDriverConfig[i].get();
         if (!mine || !theirs) {
             result = result && !mine && !theirs;
             continue;
         }
         if (kProjectSlots[i] == 8) {
-            mine->LoadFromDriver(m_pDriver[i]);
-            theirs->LoadFromDriver(other.m_pDriver[i]);
+            mine->LoadFromDriver(m_pDriver[i].get());
+            theirs->LoadFromDriver(other.m_pDriver[i].get());
         }
         result = mine->IsEqual(theirs) && result;
     }
-    for (auto part : {std::pair<DBase*, DBase*>(m_pMacrosContainer, other.m_pMacrosContainer),
-                      std::pair<DBase*, DBase*>(m_pRecipeSignals, other.m_pRecipeSignals),
-                      std::pair<DBase*, DBase*>(m_pDDXContainer, other.m_pDDXContainer),
-                      std::pair<DBase*, DBase*>(m_pLoggerContainer, other.m_pLoggerContainer)}) {
+    for (auto part : {std::pair<DBase*, DBase*>(m_pMacrosContainer.get(), other.m_pMacrosContainer.get()),
+                      std::pair<DBase*, DBase*>(m_pRecipeSignals.get(), other.m_pRecipeSignals.get()),
+                      std::pair<DBase*, DBase*>(m_pDDXContainer.get(), other.m_pDDXContainer.get()),
+                      std::pair<DBase*, DBase*>(m_pLoggerContainer.get(), other.m_pLoggerContainer.get())}) {
         if (!result && !IsVerifyDiffReport())
             break;
         result = (part.first && part.second ? part.first->IsEqual(part.second) : !part.first && !part.second) && result;
@@ -676,13 +593,13 @@ int DProject::GetSize() const
         return 0;
     int64_t size = 0;
     for (const DBase* part :
-         {static_cast<const DBase*>(m_pBlockContainer), static_cast<const DBase*>(m_pLEDContainer),
-          static_cast<const DBase*>(m_pMacrosContainer), static_cast<const DBase*>(m_pAlarmContainer),
-          static_cast<const DBase*>(m_pSymbolContainer), static_cast<const DBase*>(m_pTimeChContainer),
-          static_cast<const DBase*>(m_pAlarmGroupContainer), static_cast<const DBase*>(m_pRecipeSignals),
-          static_cast<const DBase*>(m_pPassword), static_cast<const DBase*>(m_pKeyContainer),
-          static_cast<const DBase*>(m_pTextLibrary), static_cast<const DBase*>(m_pDDXContainer),
-          static_cast<const DBase*>(m_pLoggerContainer), static_cast<const DBase*>(m_pSetup)})
+         {static_cast<const DBase*>(m_pBlockContainer.get()), static_cast<const DBase*>(m_pLEDContainer.get()),
+          static_cast<const DBase*>(m_pMacrosContainer.get()), static_cast<const DBase*>(m_pAlarmContainer.get()),
+          static_cast<const DBase*>(m_pSymbolContainer.get()), static_cast<const DBase*>(m_pTimeChContainer.get()),
+          static_cast<const DBase*>(m_pAlarmGroupContainer.get()), static_cast<const DBase*>(m_pRecipeSignals.get()),
+          static_cast<const DBase*>(m_pPassword.get()), static_cast<const DBase*>(m_pKeyContainer.get()),
+          static_cast<const DBase*>(m_pTextLibrary.get()), static_cast<const DBase*>(m_pDDXContainer.get()),
+          static_cast<const DBase*>(m_pLoggerContainer.get()), static_cast<const DBase*>(m_pSetup.get())})
         if (part)
             size += part->GetSize();
     if (m_pUnicodeCharacters)
@@ -697,13 +614,13 @@ int DProject::SlotIndex(int slot) { return slot == 1 ? 0 : slot == 2 ? 1 : slot 
 DDriverConfig* DProject::GetDriverConfig(int slot) const
 {
     int i = SlotIndex(slot);
-    return i < 0 ? nullptr : m_pDriverConfig[i];
+    return i < 0 ? nullptr : m_pDriverConfig[i].get();
 }
 
 IONamingDrvInt* DProject::GetIONaming(int slot) const
 {
     int i = SlotIndex(slot);
-    return i < 0 ? nullptr : m_pIONaming[i];
+    return i < 0 ? nullptr : m_pIONaming[i].get();
 }
 
 PLCDriver* DProject::GetAddressDriver(int slot) const
@@ -718,30 +635,27 @@ DocDriver* DProject::GetSlotDriver(int slot) const { return GetAddressDriver(slo
 
 IONaming* DProject::GetSlotNaming(int slot) const { return GetIONaming(slot); }
 
-DocTerminal* DProject::GetProjectTerminal() const { return m_pTerminal; }
+DocTerminal* DProject::GetProjectTerminal() const { return m_pTerminal.get(); }
 
 Terminal* DProject::SetTerminal(::Terminal* terminal, int deleteOld)
 {
-    ::Terminal* previous = m_pTerminal;
-    m_pTerminal = terminal;
+    std::unique_ptr<::Terminal> previous = std::exchange(m_pTerminal, std::unique_ptr<::Terminal>(terminal));
     if (GetProject() == this)
         SetCurrentTerminal(terminal);
-    if (deleteOld) {
-        delete previous;
-        previous = nullptr;
-    }
+    if (deleteOld)
+        previous.reset();
     for (int i = 0; i < 3; ++i)
         if (m_pIONaming[i]) {
-            m_pIONaming[i]->SetDriver(m_pDriver[i]);
-            m_pIONaming[i]->SendProjectInfo(m_pDriver[i], terminal ? terminal->GetName().c_str() : nullptr);
+            m_pIONaming[i]->SetDriver(m_pDriver[i].get());
+            m_pIONaming[i]->SendProjectInfo(m_pDriver[i].get(), terminal ? terminal->GetName().c_str() : nullptr);
         }
-    return previous;
+    return previous.release();
 }
 
 PLCDriver* DProject::GetDriver(int slot) const
 {
     int i = SlotIndex(slot);
-    return i < 0 ? nullptr : m_pDriver[i];
+    return i < 0 ? nullptr : m_pDriver[i].get();
 }
 
 PLCDriver* DProject::SetDriver(PLCDriver* driver, int deleteOld, int slot)
@@ -749,21 +663,21 @@ PLCDriver* DProject::SetDriver(PLCDriver* driver, int deleteOld, int slot)
     int i = SlotIndex(slot);
     if (i < 0)
         return nullptr;
-    PLCDriver* previous = m_pDriver[i];
+    std::unique_ptr<PLCDriver> incoming(driver);
     bool slotExists = slot == 1 || (m_pTerminal &&
                                     (slot == 2 ? m_pTerminal->Is600Generation() : m_pTerminal->HasBuiltInDriverSlot()));
-    if (!slotExists) {
-        delete driver;
-        driver = nullptr;
-    }
-    if (previous == driver)
-        previous = nullptr;
-    m_pDriver[i] = driver;
-    if (deleteOld) {
-        delete previous;
-        previous = nullptr;
-    }
-    if (IONamingDrvInt* naming = m_pIONaming[i]) {
+    if (!slotExists)
+        incoming.reset();
+    driver = incoming.get();
+    // The driver the slot holds already stays as it is.
+    std::unique_ptr<PLCDriver> previous;
+    if (m_pDriver[i].get() == driver)
+        incoming.release();
+    else
+        previous = std::exchange(m_pDriver[i], std::move(incoming));
+    if (deleteOld)
+        previous.reset();
+    if (IONamingDrvInt* naming = m_pIONaming[i].get()) {
         naming->SetDriver(driver);
         if (slot == 1)
             naming->SendProjectInfo(driver, m_pTerminal ? m_pTerminal->GetName().c_str() : nullptr);
@@ -775,7 +689,7 @@ PLCDriver* DProject::SetDriver(PLCDriver* driver, int deleteOld, int slot)
             }
         }
     }
-    return previous;
+    return previous.release();
 }
 
 int DProject::GetDriverSelection(int& terminalId, DriverSelection& selection, int slot) const
@@ -862,26 +776,17 @@ int DProject::SetTerminalAndDrivers(int terminalId, const DriverSelection& selec
     if (changed8 && builtIn)
         driver8 = OpenInternalDriver();
 
-    // The replacements are looked for with the new terminal's model.
-    ::Terminal* previousTerminal = m_pTerminal;
+    // The replacements are looked for with the new terminal's model: the
+    // project holds it meanwhile, and gives it back however the search ends.
     int replaced1 = 0, replaced2 = 0;
-    struct Restore {
-        DProject* p;
-        ::Terminal* t;
-        bool active = true;
-        ~Restore()
-        {
-            if (active)
-                p->m_pTerminal = t;
-        }
-    } restore{this, previousTerminal};
-    m_pTerminal = terminal.get();
-    if ((changed1 && !driver1) || (!changed1 && !m_pDriver[0]))
-        driver1.reset(OpenDriverOrReplacement(selection1, 1, replaced1));
-    if (changed2 && !selection2.GetDriver().IsEmpty() && !driver2)
-        driver2.reset(OpenDriverOrReplacement(selection2, 2, replaced2));
-    restore.active = false;
-    m_pTerminal = previousTerminal;
+    {
+        m_pTerminal.swap(terminal);
+        ScopeExit giveBack([&] { m_pTerminal.swap(terminal); });
+        if ((changed1 && !driver1) || (!changed1 && !m_pDriver[0]))
+            driver1.reset(OpenDriverOrReplacement(selection1, 1, replaced1));
+        if (changed2 && !selection2.GetDriver().IsEmpty() && !driver2)
+            driver2.reset(OpenDriverOrReplacement(selection2, 2, replaced2));
+    }
 
     SetTerminal(terminal.release(), 1);
     if (changed1 || replaced1 || driver1)

@@ -268,23 +268,23 @@ public:
     int PrintBlockDiagram(CPrintFormatter* formatter, CPageData* page, const DocPrintOptions* options);
 
     // ----- owned parts (null before CreateContents)
-    DSetup* GetSetup() const { return m_pSetup; }
-    CLangTool* GetLangTool() const { return m_pLangTool; }
-    DBlockContainer* GetBlockContainer() const { return m_pBlockContainer; }
-    DSymbolContainer* GetSymbolContainer() const { return m_pSymbolContainer; }
-    DAlarmContainer* GetAlarmContainer() const { return m_pAlarmContainer; }
-    DAlarmGroupContainer* GetAlarmGroupContainer() const { return m_pAlarmGroupContainer; }
-    DTimeChContainer* GetTimeChContainer() const { return m_pTimeChContainer; }
-    DKeyContainer* GetKeyContainer() const { return m_pKeyContainer; }
-    DLEDContainer* GetLEDContainer() const { return m_pLEDContainer; }
-    DMacrosContainer* GetMacrosContainer() const { return m_pMacrosContainer; }
-    DDDXContainer* GetDDXContainer() const { return m_pDDXContainer; }
-    DLoggerContainer* GetLoggerContainer() const { return m_pLoggerContainer; }
-    DPassword* GetPassword() const { return m_pPassword; }
+    DSetup* GetSetup() const { return m_pSetup.get(); }
+    CLangTool* GetLangTool() const { return m_pLangTool.get(); }
+    DBlockContainer* GetBlockContainer() const { return m_pBlockContainer.get(); }
+    DSymbolContainer* GetSymbolContainer() const { return m_pSymbolContainer.get(); }
+    DAlarmContainer* GetAlarmContainer() const { return m_pAlarmContainer.get(); }
+    DAlarmGroupContainer* GetAlarmGroupContainer() const { return m_pAlarmGroupContainer.get(); }
+    DTimeChContainer* GetTimeChContainer() const { return m_pTimeChContainer.get(); }
+    DKeyContainer* GetKeyContainer() const { return m_pKeyContainer.get(); }
+    DLEDContainer* GetLEDContainer() const { return m_pLEDContainer.get(); }
+    DMacrosContainer* GetMacrosContainer() const { return m_pMacrosContainer.get(); }
+    DDDXContainer* GetDDXContainer() const { return m_pDDXContainer.get(); }
+    DLoggerContainer* GetLoggerContainer() const { return m_pLoggerContainer.get(); }
+    DPassword* GetPassword() const { return m_pPassword.get(); }
     // The strips of the terminal's front panel.
-    DTextStripContainer* GetTextStripContainer() const { return m_pTextStripContainer; }
+    DTextStripContainer* GetTextStripContainer() const { return m_pTextStripContainer.get(); }
     // The glyphs of the characters the project's Unicode texts use.
-    DUnicodeCharacters* GetUnicodeCharacters() const { return m_pUnicodeCharacters; }
+    DUnicodeCharacters* GetUnicodeCharacters() const { return m_pUnicodeCharacters.get(); }
     // The multi-language setup of the terminal setup; null without one.
     DSetupMultiLanguage* GetMultiLanguageSetup() const;
 
@@ -427,7 +427,7 @@ public:
     uint32_t GetFirstLanguageTableIdentity() override;
 
     // ----- terminal and driver slots
-    Terminal* GetTerminal() const { return m_pTerminal; }
+    Terminal* GetTerminal() const { return m_pTerminal.get(); }
     // Installs the terminal; with deleteOld the previous one is deleted and
     // null answered, else it is handed back.
     Terminal* SetTerminal(Terminal* terminal, int deleteOld);
@@ -455,16 +455,16 @@ public:
     // the project still names its scheme where the file exists.
     int LoadColorScheme(const char* name);
     // The loaded scheme; null when the project follows none.
-    DColorScheme* GetColorScheme() const { return m_pColorScheme; }
+    DColorScheme* GetColorScheme() const { return m_pColorScheme.get(); }
 
     // ----- owned parts (null until CreateContents)
-    DTextLibrary* GetTextLibrary() const { return m_pTextLibrary; }
-    CLangChange* GetLangChange() const { return m_pLangChange; }
-    DDocHeader* GetDocHeader() const { return m_pDocHeader; }
-    DZPPrinterSetup* GetPrinterSetup() const { return m_pPrinterSetup; }
+    DTextLibrary* GetTextLibrary() const { return m_pTextLibrary.get(); }
+    CLangChange* GetLangChange() const { return m_pLangChange.get(); }
+    DDocHeader* GetDocHeader() const { return m_pDocHeader.get(); }
+    DZPPrinterSetup* GetPrinterSetup() const { return m_pPrinterSetup.get(); }
     // How the block manager shows and edits the blocks.
-    DBlockDiagramSettings* GetBlockDiagramSettings() const { return m_pBlockDiagramSettings; }
-    DSetupRecipeSignals* GetSetupRecipeSignals() const { return m_pRecipeSignals; }
+    DBlockDiagramSettings* GetBlockDiagramSettings() const { return m_pBlockDiagramSettings.get(); }
+    DSetupRecipeSignals* GetSetupRecipeSignals() const { return m_pRecipeSignals.get(); }
 
     // ----- transfer to and from the terminal
     // The walks run on the user-interface thread; the message pumps window
@@ -674,10 +674,6 @@ private:
     // Configuration text of the internal driver's naming; never written.
     IONaming2Field m_internalNaming;
 
-    IONamingDrvInt* m_pIONaming[3] = {};
-    Terminal* m_pTerminal = nullptr;
-    PLCDriver* m_pDriver[3] = {};
-    IORefRange* m_pRefRange = nullptr;
     // The findings of the last project check run for the print-out.
     std::unique_ptr<CTestPointArray> m_printTests;
     // The block diagram made for the last print-out.
@@ -687,31 +683,6 @@ private:
     // While the sections print: the page node and the sections.
     CPageData* m_printRoot = nullptr;
     const std::vector<DocSection>* m_printSections = nullptr;
-    // Owned parts (created by CreateContents).
-    CLangTool* m_pLangTool = nullptr;
-    DSetup* m_pSetup = nullptr;
-    DPassword* m_pPassword = nullptr;
-    DBlockContainer* m_pBlockContainer = nullptr;
-    DAlarmContainer* m_pAlarmContainer = nullptr;
-    DSymbolContainer* m_pSymbolContainer = nullptr;
-    DAlarmGroupContainer* m_pAlarmGroupContainer = nullptr;
-    DTimeChContainer* m_pTimeChContainer = nullptr;
-    DKeyContainer* m_pKeyContainer = nullptr;
-    DLEDContainer* m_pLEDContainer = nullptr;
-    DMacrosContainer* m_pMacrosContainer = nullptr;
-    DSetupRecipeSignals* m_pRecipeSignals = nullptr;
-    DDDXContainer* m_pDDXContainer = nullptr;
-    DLoggerContainer* m_pLoggerContainer = nullptr;
-    DDriverConfig* m_pDriverConfig[3] = {};
-    DTextLibrary* m_pTextLibrary = nullptr;
-    DDocHeader* m_pDocHeader = nullptr;
-    DZPPrinterSetup* m_pPrinterSetup = nullptr;
-    DBlockDiagramSettings* m_pBlockDiagramSettings = nullptr;
-    DTextStripContainer* m_pTextStripContainer = nullptr;
-    DUnicodeCharacters* m_pUnicodeCharacters = nullptr;
-    CLangChange* m_pLangChange = nullptr;
-    // Made when a scheme is loaded; never written.
-    DColorScheme* m_pColorScheme = nullptr;
 
     KeptSections m_kept;
     // What the load learnt of the file's end: the keyword of the last part
@@ -778,4 +749,37 @@ private:
     // A command message acknowledged by the terminal.
     int SendCommand(TransferMessage* message, int command, uint32_t extraTimeout);
     int m_ioNotice = 0;
+
+    // The owned parts. Members go in the reverse of their declaration, so
+    // these go first of all, in this order read upwards: the terminal, the
+    // naming objects, the lists (blocks first), the setup and the rest, the
+    // drivers, and last the language tool.
+    std::unique_ptr<CLangTool> m_pLangTool;
+    std::unique_ptr<PLCDriver> m_pDriver[3];
+    // Made when a scheme is loaded; never written.
+    std::unique_ptr<DColorScheme> m_pColorScheme;
+    std::unique_ptr<CLangChange> m_pLangChange;
+    std::unique_ptr<DUnicodeCharacters> m_pUnicodeCharacters;
+    std::unique_ptr<DSetupRecipeSignals> m_pRecipeSignals;
+    std::unique_ptr<DMacrosContainer> m_pMacrosContainer;
+    std::unique_ptr<DBlockDiagramSettings> m_pBlockDiagramSettings;
+    std::unique_ptr<DZPPrinterSetup> m_pPrinterSetup;
+    std::unique_ptr<DDocHeader> m_pDocHeader;
+    std::unique_ptr<DTextLibrary> m_pTextLibrary;
+    std::unique_ptr<DDriverConfig> m_pDriverConfig[3];
+    std::unique_ptr<DTextStripContainer> m_pTextStripContainer;
+    std::unique_ptr<DPassword> m_pPassword;
+    std::unique_ptr<DSetup> m_pSetup;
+    std::unique_ptr<DLoggerContainer> m_pLoggerContainer;
+    std::unique_ptr<DDDXContainer> m_pDDXContainer;
+    std::unique_ptr<DTimeChContainer> m_pTimeChContainer;
+    std::unique_ptr<DAlarmGroupContainer> m_pAlarmGroupContainer;
+    std::unique_ptr<DSymbolContainer> m_pSymbolContainer;
+    std::unique_ptr<DLEDContainer> m_pLEDContainer;
+    std::unique_ptr<DKeyContainer> m_pKeyContainer;
+    std::unique_ptr<DAlarmContainer> m_pAlarmContainer;
+    std::unique_ptr<DBlockContainer> m_pBlockContainer;
+    std::unique_ptr<IONamingDrvInt> m_pIONaming[3];
+    std::unique_ptr<IORefRange> m_pRefRange;
+    std::unique_ptr<Terminal> m_pTerminal;
 };

@@ -157,7 +157,7 @@ void DProject::SetMultiLanguageEnabled(int on)
 bool DProject::LanguageMapsValid() const
 {
     auto inLibrary = [this](const DTextLibraryTable* table) {
-        return table && IsLiveObject(table) && table->GetParent() == m_pTextLibrary;
+        return table && IsLiveObject(table) && table->GetParent() == m_pTextLibrary.get();
     };
     for (const auto* map : {&m_userLanguages, &m_builtInLanguages, &m_systemLanguages})
         for (const auto& entry : *map)
@@ -951,8 +951,8 @@ void DProject::PurgeUnusedTexts()
     collectKeptReferences(m_kept, used);
     if (m_pSetup)
         collectKeptReferences(m_pSetup->GetKeptSections(), used);
-    collectKeptReferencesBelow(m_pBlockContainer, used);
-    collectKeptReferencesBelow(m_pTextLibrary, used);
+    collectKeptReferencesBelow(m_pBlockContainer.get(), used);
+    collectKeptReferencesBelow(m_pTextLibrary.get(), used);
     std::vector<int> keys = table->GetKeys();
     bool deleted = false;
     for (size_t i = 1; i < keys.size(); ++i) {

@@ -56,7 +56,7 @@ CString noProtOnAddress(const CString& commands)
 
 int DProject::BindDrivers(int load)
 {
-    DSetup* setup = m_pSetup;
+    DSetup* setup = m_pSetup.get();
     auto* plcPort = setup ? setup->GetMemberAs<DPLCPort>(DSetup::CONTROLLER_PORT) : nullptr;
     auto* ptnPort = setup ? setup->GetMemberAs<DPTNPort>(DSetup::PRINTER_PORT) : nullptr;
     auto* selection = setup ? setup->GetMemberAs<DPortSel>(DSetup::PORT_SELECTION) : nullptr;

@@ -129,7 +129,7 @@ DBlockContainer* DProject::BlockListToAdapt() const
     // list would lose every block. It stays as it is then.
     if (!m_pTerminal || (!m_pTerminal->GetTextBlockEncoder() && !m_pTerminal->GetGraphicBlockEncoder()))
         return nullptr;
-    return m_pBlockContainer;
+    return m_pBlockContainer.get();
 }
 
 DBase* DProject::ListToAdapt(DBase* list, int kind, int change) const
@@ -162,7 +162,7 @@ int DProject::AdaptParts(int apply, int change, ShellProgress* progress, const s
             progress->SetPos(uint64_t(position));
     };
     // Each part in its place.
-    adapt(m_pSymbolContainer, 10);
+    adapt(m_pSymbolContainer.get(), 10);
     {
         // A load's blocks ask the text answers for every text they fit, and
         // fit many texts of the same font and length.
@@ -197,24 +197,24 @@ int DProject::AdaptParts(int apply, int change, ShellProgress* progress, const s
         if (progress)
             progress->SetPos(50);
     }
-    adapt(ListToAdapt(m_pAlarmContainer, kKindAlarm, change), 75);
-    adapt(ListToAdapt(m_pTimeChContainer, DTimeChannel::KIND, change), 77);
-    adapt(ListToAdapt(m_pKeyContainer, kKindKey, change), 80);
-    adapt(ListToAdapt(m_pLEDContainer, kKindLED, change), 85);
-    adapt(ListToAdapt(m_pAlarmGroupContainer, kKindAlarmGroup, change), 87);
-    adapt(m_pTextLibrary, 88);
-    adapt(m_pSetup, 92);
-    adapt(m_pPassword, 93);
-    adapt(m_pDocHeader, 94);
-    adapt(m_pPrinterSetup, 95);
-    adapt(m_pBlockDiagramSettings, 96);
-    adapt(m_pTextStripContainer, 97);
+    adapt(ListToAdapt(m_pAlarmContainer.get(), kKindAlarm, change), 75);
+    adapt(ListToAdapt(m_pTimeChContainer.get(), DTimeChannel::KIND, change), 77);
+    adapt(ListToAdapt(m_pKeyContainer.get(), kKindKey, change), 80);
+    adapt(ListToAdapt(m_pLEDContainer.get(), kKindLED, change), 85);
+    adapt(ListToAdapt(m_pAlarmGroupContainer.get(), kKindAlarmGroup, change), 87);
+    adapt(m_pTextLibrary.get(), 88);
+    adapt(m_pSetup.get(), 92);
+    adapt(m_pPassword.get(), 93);
+    adapt(m_pDocHeader.get(), 94);
+    adapt(m_pPrinterSetup.get(), 95);
+    adapt(m_pBlockDiagramSettings.get(), 96);
+    adapt(m_pTextStripContainer.get(), 97);
     for (int slot : {1, 2, 8})
         adapt(GetDriverConfig(slot), 0);
-    adapt(ListToAdapt(m_pMacrosContainer, kKindMacroKey, change), 0);
-    adapt(m_pRecipeSignals, 0);
-    adapt(ListToAdapt(m_pDDXContainer, DDriverDataExchange::KIND, change), 0);
-    adapt(ListToAdapt(m_pLoggerContainer, DLogger::KIND, change), 0);
+    adapt(ListToAdapt(m_pMacrosContainer.get(), kKindMacroKey, change), 0);
+    adapt(m_pRecipeSignals.get(), 0);
+    adapt(ListToAdapt(m_pDDXContainer.get(), DDriverDataExchange::KIND, change), 0);
+    adapt(ListToAdapt(m_pLoggerContainer.get(), DLogger::KIND, change), 0);
     return result;
 }
 
@@ -253,7 +253,7 @@ int DProject::Adapt(int apply, int change)
     // A project that gains a second controller has its addresses checked
     // again.
     Terminal* before = GetConversionTerminal();
-    if (before && before != m_pTerminal && !before->Is600Generation() && m_pTerminal &&
+    if (before && before != m_pTerminal.get() && !before->Is600Generation() && m_pTerminal &&
         m_pTerminal->Is600Generation()) {
         result = 1;
         if (apply)
@@ -311,15 +311,16 @@ int DProject::ValidateIOFields()
 {
     int result = 1;
     for (DBase* part :
-         {static_cast<DBase*>(m_pSetup), static_cast<DBase*>(m_pBlockContainer), static_cast<DBase*>(m_pAlarmContainer),
-          static_cast<DBase*>(m_pTimeChContainer), static_cast<DBase*>(m_pKeyContainer),
-          static_cast<DBase*>(m_pLEDContainer), static_cast<DBase*>(m_pAlarmGroupContainer),
-          static_cast<DBase*>(m_pPassword), static_cast<DBase*>(m_pTextLibrary),
-          static_cast<DBase*>(GetDriverConfig(1)), static_cast<DBase*>(GetDriverConfig(2)),
-          static_cast<DBase*>(GetDriverConfig(8)), static_cast<DBase*>(GetNameListOf(GetIONaming(1))),
-          static_cast<DBase*>(GetNameListOf(GetIONaming(2))), static_cast<DBase*>(GetNameListOf(GetIONaming(8))),
-          static_cast<DBase*>(m_pMacrosContainer), static_cast<DBase*>(m_pRecipeSignals),
-          static_cast<DBase*>(m_pDDXContainer), static_cast<DBase*>(m_pLoggerContainer)})
+         {static_cast<DBase*>(m_pSetup.get()), static_cast<DBase*>(m_pBlockContainer.get()),
+          static_cast<DBase*>(m_pAlarmContainer.get()), static_cast<DBase*>(m_pTimeChContainer.get()),
+          static_cast<DBase*>(m_pKeyContainer.get()), static_cast<DBase*>(m_pLEDContainer.get()),
+          static_cast<DBase*>(m_pAlarmGroupContainer.get()), static_cast<DBase*>(m_pPassword.get()),
+          static_cast<DBase*>(m_pTextLibrary.get()), static_cast<DBase*>(GetDriverConfig(1)),
+          static_cast<DBase*>(GetDriverConfig(2)), static_cast<DBase*>(GetDriverConfig(8)),
+          static_cast<DBase*>(GetNameListOf(GetIONaming(1))), static_cast<DBase*>(GetNameListOf(GetIONaming(2))),
+          static_cast<DBase*>(GetNameListOf(GetIONaming(8))), static_cast<DBase*>(m_pMacrosContainer.get()),
+          static_cast<DBase*>(m_pRecipeSignals.get()), static_cast<DBase*>(m_pDDXContainer.get()),
+          static_cast<DBase*>(m_pLoggerContainer.get())})
         if (part)
             result = part->ValidateIOFields() && result;
     return result;
@@ -330,16 +331,16 @@ void DProject::ComputeSize() { ComputeSizeWith(BlockSizing::Size); }
 void DProject::ComputeSizeWith(BlockSizing blocks)
 {
     DBase::ComputeSize();
-    for (DBase* part : {static_cast<DBase*>(m_pSetup), static_cast<DBase*>(m_pPassword),
-                        static_cast<DBase*>(m_pBlockContainer), static_cast<DBase*>(m_pAlarmContainer),
-                        static_cast<DBase*>(m_pTimeChContainer), static_cast<DBase*>(m_pKeyContainer),
-                        static_cast<DBase*>(m_pLEDContainer), static_cast<DBase*>(m_pSymbolContainer),
-                        static_cast<DBase*>(m_pAlarmGroupContainer), static_cast<DBase*>(m_pTextLibrary),
-                        static_cast<DBase*>(m_pMacrosContainer), static_cast<DBase*>(m_pRecipeSignals),
-                        static_cast<DBase*>(m_pDDXContainer), static_cast<DBase*>(m_pLoggerContainer)}) {
+    for (DBase* part : {static_cast<DBase*>(m_pSetup.get()), static_cast<DBase*>(m_pPassword.get()),
+                        static_cast<DBase*>(m_pBlockContainer.get()), static_cast<DBase*>(m_pAlarmContainer.get()),
+                        static_cast<DBase*>(m_pTimeChContainer.get()), static_cast<DBase*>(m_pKeyContainer.get()),
+                        static_cast<DBase*>(m_pLEDContainer.get()), static_cast<DBase*>(m_pSymbolContainer.get()),
+                        static_cast<DBase*>(m_pAlarmGroupContainer.get()), static_cast<DBase*>(m_pTextLibrary.get()),
+                        static_cast<DBase*>(m_pMacrosContainer.get()), static_cast<DBase*>(m_pRecipeSignals.get()),
+                        static_cast<DBase*>(m_pDDXContainer.get()), static_cast<DBase*>(m_pLoggerContainer.get())}) {
         if (!part)
             continue;
-        if (part != m_pBlockContainer || blocks == BlockSizing::Size)
+        if (part != m_pBlockContainer.get() || blocks == BlockSizing::Size)
             part->ComputeSize();
         else if (blocks == BlockSizing::LengthsFirst)
             m_pBlockContainer->ComputeSizeAfter([](DBase* b) { recalcBlockLengths(b); });
@@ -352,15 +353,15 @@ void DProject::ComputeSizeWith(BlockSizing blocks)
 
 int DProject::AddIOReferences(IORefRange* range)
 {
-    for (DBase* part :
-         {static_cast<DBase*>(m_pSetup), static_cast<DBase*>(m_pBlockContainer), static_cast<DBase*>(m_pAlarmContainer),
-          static_cast<DBase*>(m_pTimeChContainer), static_cast<DBase*>(m_pKeyContainer),
-          static_cast<DBase*>(m_pMacrosContainer), static_cast<DBase*>(m_pRecipeSignals),
-          static_cast<DBase*>(m_pDDXContainer), static_cast<DBase*>(m_pLoggerContainer),
-          static_cast<DBase*>(m_pLEDContainer), static_cast<DBase*>(m_pAlarmGroupContainer),
-          static_cast<DBase*>(m_pPassword), static_cast<DBase*>(GetDriverConfig(1)),
-          static_cast<DBase*>(GetDriverConfig(2)), static_cast<DBase*>(GetDriverConfig(8)),
-          static_cast<DBase*>(GetNameListOf(GetIONaming(1))), static_cast<DBase*>(GetNameListOf(GetIONaming(2)))})
+    for (DBase* part : {static_cast<DBase*>(m_pSetup.get()), static_cast<DBase*>(m_pBlockContainer.get()),
+                        static_cast<DBase*>(m_pAlarmContainer.get()), static_cast<DBase*>(m_pTimeChContainer.get()),
+                        static_cast<DBase*>(m_pKeyContainer.get()), static_cast<DBase*>(m_pMacrosContainer.get()),
+                        static_cast<DBase*>(m_pRecipeSignals.get()), static_cast<DBase*>(m_pDDXContainer.get()),
+                        static_cast<DBase*>(m_pLoggerContainer.get()), static_cast<DBase*>(m_pLEDContainer.get()),
+                        static_cast<DBase*>(m_pAlarmGroupContainer.get()), static_cast<DBase*>(m_pPassword.get()),
+                        static_cast<DBase*>(GetDriverConfig(1)), static_cast<DBase*>(GetDriverConfig(2)),
+                        static_cast<DBase*>(GetDriverConfig(8)), static_cast<DBase*>(GetNameListOf(GetIONaming(1))),
+                        static_cast<DBase*>(GetNameListOf(GetIONaming(2)))})
         if (part && !part->AddIOReferences(range))
             return 0;
     return 1;
@@ -369,23 +370,23 @@ int DProject::AddIOReferences(IORefRange* range)
 int DProject::CollectBlockRefs(BlockDiagram* diagram)
 {
     int result = 0;
-    for (DBase* part : {static_cast<DBase*>(m_pMacrosContainer),
-                        static_cast<DBase*>(m_pRecipeSignals),
-                        static_cast<DBase*>(m_pDDXContainer),
-                        static_cast<DBase*>(m_pLoggerContainer),
-                        static_cast<DBase*>(m_pSetup),
-                        static_cast<DBase*>(m_pPassword),
-                        static_cast<DBase*>(m_pBlockContainer),
-                        static_cast<DBase*>(m_pTimeChContainer),
-                        static_cast<DBase*>(m_pAlarmContainer),
-                        static_cast<DBase*>(m_pKeyContainer),
-                        static_cast<DBase*>(m_pLEDContainer),
-                        static_cast<DBase*>(m_pSymbolContainer),
-                        static_cast<DBase*>(m_pAlarmGroupContainer),
-                        static_cast<DBase*>(m_pDocHeader),
-                        static_cast<DBase*>(m_pPrinterSetup),
-                        static_cast<DBase*>(m_pBlockDiagramSettings),
-                        static_cast<DBase*>(m_pTextStripContainer),
+    for (DBase* part : {static_cast<DBase*>(m_pMacrosContainer.get()),
+                        static_cast<DBase*>(m_pRecipeSignals.get()),
+                        static_cast<DBase*>(m_pDDXContainer.get()),
+                        static_cast<DBase*>(m_pLoggerContainer.get()),
+                        static_cast<DBase*>(m_pSetup.get()),
+                        static_cast<DBase*>(m_pPassword.get()),
+                        static_cast<DBase*>(m_pBlockContainer.get()),
+                        static_cast<DBase*>(m_pTimeChContainer.get()),
+                        static_cast<DBase*>(m_pAlarmContainer.get()),
+                        static_cast<DBase*>(m_pKeyContainer.get()),
+                        static_cast<DBase*>(m_pLEDContainer.get()),
+                        static_cast<DBase*>(m_pSymbolContainer.get()),
+                        static_cast<DBase*>(m_pAlarmGroupContainer.get()),
+                        static_cast<DBase*>(m_pDocHeader.get()),
+                        static_cast<DBase*>(m_pPrinterSetup.get()),
+                        static_cast<DBase*>(m_pBlockDiagramSettings.get()),
+                        static_cast<DBase*>(m_pTextStripContainer.get()),
                         static_cast<DBase*>(GetDriverConfig(1)),
                         static_cast<DBase*>(GetDriverConfig(2)),
                         static_cast<DBase*>(GetDriverConfig(8)),

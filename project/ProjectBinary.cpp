@@ -113,14 +113,15 @@ struct DProject::BinaryPart {
 namespace {
 
 template <class Part>
-DProject::BinaryPart PartOf(Part*& member, const CRuntimeClass* cls, PartFollower after = PartFollower::Nothing)
+DProject::BinaryPart PartOf(std::unique_ptr<Part>& member, const CRuntimeClass* cls,
+                            PartFollower after = PartFollower::Nothing)
 {
-    return {cls, [&member] { return static_cast<DBase*>(member); },
+    return {cls, [&member] { return static_cast<DBase*>(member.get()); },
             [&member](DBase* read) {
-                if (read == member)
+                if (read == member.get())
                     return;
-                delete member;
-                member = static_cast<Part*>(read);
+                member.reset();
+                member.reset(static_cast<Part*>(read));
             },
             after};
 }
@@ -156,9 +157,9 @@ std::vector<DProject::BinaryPart> DProject::BinaryParts()
             PartOf(m_pDriverConfig[0], RUNTIME_CLASS(DDriverConfig)),
             PartOf(m_pDriverConfig[1], RUNTIME_CLASS(DDriverConfig)),
             PartOf(m_pDriverConfig[2], RUNTIME_CLASS(DDriverConfig)),
-            NameListOf(m_pIONaming[0]),
-            NameListOf(m_pIONaming[1]),
-            NameListOf(m_pIONaming[2]),
+            NameListOf(m_pIONaming[0].get()),
+            NameListOf(m_pIONaming[1].get()),
+            NameListOf(m_pIONaming[2].get()),
             PartOf(m_pMacrosContainer, RUNTIME_CLASS(DMacrosContainer)),
             PartOf(m_pRecipeSignals, RUNTIME_CLASS(DSetupRecipeSignals)),
             PartOf(m_pDDXContainer, RUNTIME_CLASS(DDDXContainer)),
@@ -181,7 +182,7 @@ void DProject::StoreParts(CArchive& ar)
     for (const BinaryPart& p : parts) {
         ar.WriteObject(p.get());
         if (p.after == PartFollower::NamingForms)
-            for (IONamingDrvInt* naming : m_pIONaming)
+            for (const auto& naming : m_pIONaming)
                 naming->SerializeLink(ar);
     }
 }
@@ -222,14 +223,14 @@ void DProject::LoadParts(CArchive& ar)
         p.set(part);
         part->SetParent(this);
         if (p.after == PartFollower::NamingForms)
-            for (IONamingDrvInt* naming : m_pIONaming)
+            for (const auto& naming : m_pIONaming)
                 naming->SerializeLink(ar);
     }
     for (int i = 0; i < 3; ++i) {
         // The configuration of a place is that slot's, whatever it says.
         m_pDriverConfig[i]->m_DriverIndex.SetValue(kProjectBinarySlots[i]);
         if (m_pDriver[i] && m_pDriverConfig[i]->GetCount() > 0)
-            m_pDriverConfig[i]->ApplyToDriver(m_pDriver[i]);
+            m_pDriverConfig[i]->ApplyToDriver(m_pDriver[i].get());
         // So is the name list.
         if (DIONamingContainer* list = m_pIONaming[i]->GetNameList())
             list->SetDriverIndex(kProjectBinarySlots[i]);
@@ -240,11 +241,11 @@ void DProject::LoadParts(CArchive& ar)
 
     // The program's own helpers of a project are not in the form.
     if (!m_pLangTool)
-        m_pLangTool = new CLangTool(this);
+        m_pLangTool = std::make_unique<CLangTool>(this);
     if (!m_pUnicodeCharacters)
-        m_pUnicodeCharacters = new DUnicodeCharacters(this);
+        m_pUnicodeCharacters = std::make_unique<DUnicodeCharacters>(this);
     if (!m_pLangChange)
-        m_pLangChange = new CLangChange;
+        m_pLangChange = std::make_unique<CLangChange>();
     m_mapsBuilt = 0;
     ComputeSize();
     MarkValidity();

@@ -83,17 +83,18 @@ int DProject::Verify(void* context)
 
     // 4. The owned parts check themselves, in this order.
     int result = 1;
-    std::vector<DBase*> parts = {
-        m_pSetup,        m_pPassword,     m_pBlockContainer,  m_pAlarmContainer,      m_pTimeChContainer,
-        m_pKeyContainer, m_pLEDContainer, m_pSymbolContainer, m_pAlarmGroupContainer, m_pTextLibrary};
+    std::vector<DBase*> parts = {m_pSetup.get(),          m_pPassword.get(),        m_pBlockContainer.get(),
+                                 m_pAlarmContainer.get(), m_pTimeChContainer.get(), m_pKeyContainer.get(),
+                                 m_pLEDContainer.get(),   m_pSymbolContainer.get(), m_pAlarmGroupContainer.get(),
+                                 m_pTextLibrary.get()};
     for (int slot : {1, 2, 8})
         parts.push_back(GetDriverConfig(slot));
     for (int slot : {1, 2, 8})
         parts.push_back(GetNameListOf(GetIONaming(slot)));
-    parts.push_back(m_pMacrosContainer);
-    parts.push_back(m_pRecipeSignals);
-    parts.push_back(m_pDDXContainer);
-    parts.push_back(m_pLoggerContainer);
+    parts.push_back(m_pMacrosContainer.get());
+    parts.push_back(m_pRecipeSignals.get());
+    parts.push_back(m_pDDXContainer.get());
+    parts.push_back(m_pLoggerContainer.get());
     for (DBase* part : parts) {
         if (!result && !verifying)
             break;
@@ -330,8 +331,8 @@ int DProject::VerifyPortRules(int result, bool verifying)
             AddVerifyError(selection->GetTypeName(), object);
     };
     // 1. A controller port, unless the terminal is only a TSNP client.
-    const int client = netServiceState(m_pSetup, kKindNetServiceTSNPClnt);
-    const int server = netServiceState(m_pSetup, kKindNetServiceTSNPSvr);
+    const int client = netServiceState(m_pSetup.get(), kKindNetServiceTSNPClnt);
+    const int server = netServiceState(m_pSetup.get(), kKindNetServiceTSNPSvr);
     if (selection->m_PLCPort.GetPort() == DPortSel::None && selection->m_PLC2Port.GetPort() == DPortSel::None &&
         (client != 1 || server == 1) && (isRealDriver(GetDriver(1)) || isRealDriver(GetDriver(2))))
         fail(IDS_CONTROLLER_PORT_NOT_CONNECTED, selection);

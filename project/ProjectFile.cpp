@@ -128,8 +128,8 @@ bool DProject::HoldsSecret() const
     // The passwords live in the project's own fields, the password object,
     // the setup's members and their entries (network connections and
     // accounts) and the blocks.
-    if (projectPartHoldsSecret(const_cast<DProject*>(this), false) || projectPartHoldsSecret(m_pPassword, true) ||
-        projectPartHoldsSecret(m_pBlockContainer, true))
+    if (projectPartHoldsSecret(const_cast<DProject*>(this), false) || projectPartHoldsSecret(m_pPassword.get(), true) ||
+        projectPartHoldsSecret(m_pBlockContainer.get(), true))
         return true;
     for (int member = 0; m_pSetup && member < DSetup::MEMBER_COUNT; ++member)
         if (projectPartHoldsSecret(m_pSetup->GetMember(DSetup::Member(member)), true))
@@ -228,7 +228,7 @@ int DProject::WriteText(TextArchive& ar)
     auto child = [&](DBase* part) { return !part || WriteChildSection(ar, part, kept); };
     // The children in file order; the sections this program could not read
     // go back between them where they stood.
-    int result = child(m_pSetup);
+    int result = child(m_pSetup.get());
     for (int slot : {1, 2, 8})
         result = result && child(GetDriverConfig(slot));
     // The tag-server link sections of the slots that have a link (a section
@@ -241,25 +241,25 @@ int DProject::WriteText(TextArchive& ar)
             ar.LeaveLevel();
             result = result && ok && kept.After(kLinkSection);
         }
-    result = result && child(m_pTextLibrary);
-    result = result && child(m_pPassword);
-    result = result && child(m_pBlockContainer);
-    result = result && child(m_pTimeChContainer);
-    result = result && child(m_pAlarmContainer);
-    result = result && child(m_pKeyContainer);
-    result = result && child(m_pLEDContainer);
-    result = result && child(m_pSymbolContainer);
-    result = result && child(m_pAlarmGroupContainer);
-    result = result && child(m_pDocHeader);
-    result = result && child(m_pPrinterSetup);
-    result = result && child(m_pBlockDiagramSettings);
-    result = result && child(m_pTextStripContainer);
+    result = result && child(m_pTextLibrary.get());
+    result = result && child(m_pPassword.get());
+    result = result && child(m_pBlockContainer.get());
+    result = result && child(m_pTimeChContainer.get());
+    result = result && child(m_pAlarmContainer.get());
+    result = result && child(m_pKeyContainer.get());
+    result = result && child(m_pLEDContainer.get());
+    result = result && child(m_pSymbolContainer.get());
+    result = result && child(m_pAlarmGroupContainer.get());
+    result = result && child(m_pDocHeader.get());
+    result = result && child(m_pPrinterSetup.get());
+    result = result && child(m_pBlockDiagramSettings.get());
+    result = result && child(m_pTextStripContainer.get());
     for (int slot : {1, 2, 8})
         result = result && child(GetNameListOf(GetIONaming(slot)));
-    result = result && child(m_pMacrosContainer);
-    result = result && child(m_pRecipeSignals);
-    result = result && child(m_pDDXContainer);
-    result = result && child(m_pLoggerContainer);
+    result = result && child(m_pMacrosContainer.get());
+    result = result && child(m_pRecipeSignals.get());
+    result = result && child(m_pDDXContainer.get());
+    result = result && child(m_pLoggerContainer.get());
     return result && kept.End();
 }
 
@@ -448,14 +448,14 @@ namespace {
 // The part read from the file takes the place of the project's own part of
 // its class: the object read is kept as it is, never copied.
 template <class Part>
-bool projectFileTakePart(Part*& part, std::unique_ptr<DBase>& read, DBase* owner)
+bool projectFileTakePart(std::unique_ptr<Part>& part, std::unique_ptr<DBase>& read, DBase* owner)
 {
     auto* typed = dynamic_cast<Part*>(read.get());
     if (!part || !typed)
         return false;
     read.release();
-    delete part;
-    part = typed;
+    part.reset();
+    part.reset(typed);
     part->SetParent(owner);
     return true;
 }

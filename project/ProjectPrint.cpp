@@ -47,6 +47,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -60,9 +61,9 @@ struct DProject::DocSection {
 void DProject::PrepareDocSections(const DocPrintOptions& o)
 {
     if (o.PrintXRef && !(o.PrintXRefAsView && o.viewXRef)) {
-        delete m_pRefRange;
-        m_pRefRange = new IORefRange;
-        AddIOReferences(m_pRefRange);
+        m_pRefRange.reset();
+        m_pRefRange = std::make_unique<IORefRange>();
+        AddIOReferences(m_pRefRange.get());
     }
     if (o.PrintTestList) {
         // The check runs on a list of its own; the user's list and switch
@@ -96,32 +97,32 @@ void DProject::PlanDocSections(const DocPrintOptions* o, std::vector<DocSection>
                                     (slot == 8 ? LoadResString(IDS_INTERNAL_VARIABLES) : FormatString("%d", slot)),
                                 part(list)});
     }
-    if (o->PrintAll != 0 && prints(m_pBlockContainer) && m_pBlockContainer->GetCount() > 0)
-        sections.push_back({LoadResString(IDS_BLOCKS), part(m_pBlockContainer)});
-    if (o->PrintFunctionKeys && prints(m_pKeyContainer) && m_pKeyContainer->GetCount() > 0)
-        sections.push_back({LoadResString(IDS_GLOBAL_FUNCTION_KEYS), part(m_pKeyContainer)});
-    if (o->PrintLeds && prints(m_pLEDContainer) && m_pLEDContainer->GetCount() > 0)
-        sections.push_back({LoadResString(IDS_LED), part(m_pLEDContainer)});
-    if (prints(m_pPassword))
-        sections.push_back({LoadResString(IDS_PASSWORDS), part(m_pPassword)});
-    if (o->PrintAlarms && prints(m_pAlarmGroupContainer) && m_pAlarmGroupContainer->GetCount() > 0)
-        sections.push_back({LoadResString(IDS_ALARM_GROUPS), part(m_pAlarmGroupContainer)});
-    if (o->PrintAlarms && prints(m_pAlarmContainer) && m_pAlarmContainer->GetCount() > 0)
-        sections.push_back({LoadResString(IDS_ALARMS), part(m_pAlarmContainer)});
-    if (o->PrintTimeChannels && prints(m_pTimeChContainer) && m_pTimeChContainer->GetCount() > 0)
-        sections.push_back({LoadResString(IDS_SYSBLOCK_TIME_CHANNELS), part(m_pTimeChContainer)});
-    if (o->Macros && prints(m_pMacrosContainer) && m_pMacrosContainer->GetCount() > 0)
-        sections.push_back({LoadResString(IDS_MACROS), part(m_pMacrosContainer)});
-    if (o->DDX && prints(m_pDDXContainer))
-        sections.push_back({LoadResString(IDS_DDX_CONTAINER), part(m_pDDXContainer)});
-    if (o->Loggers && prints(m_pLoggerContainer))
-        sections.push_back({LoadResString(IDS_DATA_LOGGING), part(m_pLoggerContainer)});
-    if (o->PrintSymbol && prints(m_pSymbolContainer) && m_pSymbolContainer->GetCount() > 0)
-        sections.push_back({LoadResString(IDS_SYMBOLS), part(m_pSymbolContainer)});
-    if (o->PrintTextLibrary && prints(m_pTextLibrary) && m_pTextLibrary->GetCount() > 0)
-        sections.push_back({LoadResString(IDS_MESSAGE_LIBRARY), part(m_pTextLibrary)});
-    if (o->PrintSetup && prints(m_pSetup))
-        sections.push_back({LoadResString(IDS_SETUP), part(m_pSetup)});
+    if (o->PrintAll != 0 && prints(m_pBlockContainer.get()) && m_pBlockContainer->GetCount() > 0)
+        sections.push_back({LoadResString(IDS_BLOCKS), part(m_pBlockContainer.get())});
+    if (o->PrintFunctionKeys && prints(m_pKeyContainer.get()) && m_pKeyContainer->GetCount() > 0)
+        sections.push_back({LoadResString(IDS_GLOBAL_FUNCTION_KEYS), part(m_pKeyContainer.get())});
+    if (o->PrintLeds && prints(m_pLEDContainer.get()) && m_pLEDContainer->GetCount() > 0)
+        sections.push_back({LoadResString(IDS_LED), part(m_pLEDContainer.get())});
+    if (prints(m_pPassword.get()))
+        sections.push_back({LoadResString(IDS_PASSWORDS), part(m_pPassword.get())});
+    if (o->PrintAlarms && prints(m_pAlarmGroupContainer.get()) && m_pAlarmGroupContainer->GetCount() > 0)
+        sections.push_back({LoadResString(IDS_ALARM_GROUPS), part(m_pAlarmGroupContainer.get())});
+    if (o->PrintAlarms && prints(m_pAlarmContainer.get()) && m_pAlarmContainer->GetCount() > 0)
+        sections.push_back({LoadResString(IDS_ALARMS), part(m_pAlarmContainer.get())});
+    if (o->PrintTimeChannels && prints(m_pTimeChContainer.get()) && m_pTimeChContainer->GetCount() > 0)
+        sections.push_back({LoadResString(IDS_SYSBLOCK_TIME_CHANNELS), part(m_pTimeChContainer.get())});
+    if (o->Macros && prints(m_pMacrosContainer.get()) && m_pMacrosContainer->GetCount() > 0)
+        sections.push_back({LoadResString(IDS_MACROS), part(m_pMacrosContainer.get())});
+    if (o->DDX && prints(m_pDDXContainer.get()))
+        sections.push_back({LoadResString(IDS_DDX_CONTAINER), part(m_pDDXContainer.get())});
+    if (o->Loggers && prints(m_pLoggerContainer.get()))
+        sections.push_back({LoadResString(IDS_DATA_LOGGING), part(m_pLoggerContainer.get())});
+    if (o->PrintSymbol && prints(m_pSymbolContainer.get()) && m_pSymbolContainer->GetCount() > 0)
+        sections.push_back({LoadResString(IDS_SYMBOLS), part(m_pSymbolContainer.get())});
+    if (o->PrintTextLibrary && prints(m_pTextLibrary.get()) && m_pTextLibrary->GetCount() > 0)
+        sections.push_back({LoadResString(IDS_MESSAGE_LIBRARY), part(m_pTextLibrary.get())});
+    if (o->PrintSetup && prints(m_pSetup.get()))
+        sections.push_back({LoadResString(IDS_SETUP), part(m_pSetup.get())});
     // The recipe settings, which come next with the setup option, print
     // nothing of their own and so get no section and no contents line.
     const bool viewRange = o->PrintXRefAsView && o->viewXRef;
@@ -135,8 +136,8 @@ void DProject::PlanDocSections(const DocPrintOptions* o, std::vector<DocSection>
     if (o->PrintTestList && m_printTests && GetTestPointCount(m_printTests.get()) > 0)
         sections.push_back({LoadResString(IDS_PROJECT_TEST),
                             [this, o](CPrintFormatter* f, CPageData* n) { return PrintTestList(f, n, o); }});
-    if (prints(m_pTextStripContainer) && m_pTextStripContainer->GetCount() > 0)
-        sections.push_back({LoadResString(IDS_TEXT_STRIPS), part(m_pTextStripContainer)});
+    if (prints(m_pTextStripContainer.get()) && m_pTextStripContainer->GetCount() > 0)
+        sections.push_back({LoadResString(IDS_TEXT_STRIPS), part(m_pTextStripContainer.get())});
 }
 
 int DProject::PrintContents(CPrintFormatter* formatter, CPageData* page, const DocPrintOptions* options)
@@ -341,7 +342,7 @@ int DProject::PrintXRef(CPrintFormatter* f, CPageData* node, const DocPrintOptio
 {
     if (!f || !node || !o)
         return 1;
-    IORefRange* range = o->PrintXRefAsView && o->viewXRef ? o->viewXRef : m_pRefRange;
+    IORefRange* range = o->PrintXRefAsView && o->viewXRef ? o->viewXRef : m_pRefRange.get();
     return range ? range->PrintSection(f, node, o) : 1;
 }
 

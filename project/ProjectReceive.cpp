@@ -592,7 +592,7 @@ int DProject::AfterReceive(TransferMessage* message, const TransferOptions& opti
         POSITION p = nullptr;
         auto* first = dynamic_cast<DBlock*>(m_pBlockContainer->GetFirst(p));
         const bool namesKept = !first || first->m_Name.IsSupportedByTerminal();
-        ForEachChild(m_pBlockContainer, [&](DBase* child) {
+        ForEachChild(m_pBlockContainer.get(), [&](DBase* child) {
             auto* mine = dynamic_cast<DBlock*>(child);
             DBlock* theirs = mine ? blocks->FindBlock(mine->GetNo()) : nullptr;
             if (!theirs)
@@ -604,20 +604,20 @@ int DProject::AfterReceive(TransferMessage* message, const TransferOptions& opti
         });
     }
     if (DSymbolContainer* theirs = target->GetSymbolContainer())
-        ForEachChild(m_pSymbolContainer, [&](DBase* symbol) {
+        ForEachChild(m_pSymbolContainer.get(), [&](DBase* symbol) {
             DDataField* name = symbol->FindField("Name");
             if (DSymbol* same = name ? theirs->FindSymbol(name->GetText().c_str()) : nullptr)
                 CopyFields(same, symbol,
                            {"Source", "BlockNo", "XPos", "YPos", "x", "y", "Filename", "DateCreated", "Comment"});
         });
     if (m_pDocHeader && target->GetDocHeader())
-        target->GetDocHeader()->CopyFrom(m_pDocHeader);
+        target->GetDocHeader()->CopyFrom(m_pDocHeader.get());
     if (m_pBlockDiagramSettings && target->GetBlockDiagramSettings())
-        target->GetBlockDiagramSettings()->CopyFrom(m_pBlockDiagramSettings);
+        target->GetBlockDiagramSettings()->CopyFrom(m_pBlockDiagramSettings.get());
     // The strips are printed labels the terminal never holds: the front
     // panel's, and each key panel's for the received panel of its station.
     if (m_pTextStripContainer && target->GetTextStripContainer())
-        target->GetTextStripContainer()->CopyFrom(m_pTextStripContainer);
+        target->GetTextStripContainer()->CopyFrom(m_pTextStripContainer.get());
     if (m_pSetup && target->GetSetup()) {
         auto* mine = dynamic_cast<DKkeyContainer*>(m_pSetup->GetMember(DSetup::KEY_PANELS));
         auto* theirs = dynamic_cast<DKkeyContainer*>(target->GetSetup()->GetMember(DSetup::KEY_PANELS));

@@ -284,7 +284,7 @@ int DProject::Send(TransferMessage* message, const TransferOptions& options)
     // is current for the walk, whichever window is active.
     CurrentScope current(SetCurrentProject, this);
     message->m_project = this;
-    Terminal* terminal = m_pTerminal;
+    Terminal* terminal = m_pTerminal.get();
     const bool loadable = terminal && terminal->SupportsDriverDownload();
     const bool twoDrivers = loadable && terminal->TakesTwoLoadableDrivers();
     if (terminal && !loadable)
@@ -339,7 +339,7 @@ int DProject::Send(TransferMessage* message, const TransferOptions& options)
     if (going && options.deleteRecipeData)
         going = step(SendER(message));
     if (going && setup && m_pSetup) {
-        going = download(m_pSetup);
+        going = download(m_pSetup.get());
         const DSetup::Member members[] = {DSetup::EXPANSION_PORTS, DSetup::NETWORK_CONNECTIONS,
                                           DSetup::NETWORK_SERVICES, DSetup::NETWORK_ACCOUNTS, DSetup::KEY_PANELS};
         for (DSetup::Member member : members) {
@@ -360,31 +360,31 @@ int DProject::Send(TransferMessage* message, const TransferOptions& options)
     if (going && (complete || options.alarms)) {
         if (partialErase)
             going = step(SendAD(message));
-        going = going && download(m_pAlarmGroupContainer);
+        going = going && download(m_pAlarmGroupContainer.get());
         if (going && !(terminal && terminal->KeepsAlarmsWithGroups()))
-            going = download(m_pAlarmContainer);
+            going = download(m_pAlarmContainer.get());
     }
     // The glyphs of the Unicode texts follow the message library that
     // uses them.
-    going = going && sendPart(complete || options.timeChannels, m_pTimeChContainer) &&
-            sendPart(complete || options.functionKeys, m_pKeyContainer) &&
-            sendPart(complete || options.leds, m_pLEDContainer) &&
-            sendPart(complete || options.passwords, m_pPassword) &&
-            sendPart(complete || options.messageLibrary, m_pTextLibrary);
+    going = going && sendPart(complete || options.timeChannels, m_pTimeChContainer.get()) &&
+            sendPart(complete || options.functionKeys, m_pKeyContainer.get()) &&
+            sendPart(complete || options.leds, m_pLEDContainer.get()) &&
+            sendPart(complete || options.passwords, m_pPassword.get()) &&
+            sendPart(complete || options.messageLibrary, m_pTextLibrary.get());
     if (going && (complete || options.messageLibrary) && m_pUnicodeCharacters)
         going = step(m_pUnicodeCharacters->Download(message));
     if (going && (complete || options.symbols)) {
         if (partialErase)
             going = step(SendSD(message));
-        going = going && download(m_pSymbolContainer);
+        going = going && download(m_pSymbolContainer.get());
     }
     if (going && setup && m_pSetup)
         going = download(m_pSetup->GetMember(DSetup::MODEM)) && download(m_pSetup->GetMember(DSetup::DATA_BUFFER));
-    going = going && sendPart(complete || options.macros, m_pMacrosContainer) &&
-            sendPart(complete || options.dataExchange, m_pDDXContainer) &&
-            sendPart(complete || options.dataLoggers, m_pLoggerContainer);
+    going = going && sendPart(complete || options.macros, m_pMacrosContainer.get()) &&
+            sendPart(complete || options.dataExchange, m_pDDXContainer.get()) &&
+            sendPart(complete || options.dataLoggers, m_pLoggerContainer.get());
     if (going && setup && m_pRecipeSignals && m_pRecipeSignals->IsSupportedByTerminal())
-        going = download(m_pRecipeSignals);
+        going = download(m_pRecipeSignals.get());
     if (going) {
         going = step(EndTransfer(message));
         if (going)
