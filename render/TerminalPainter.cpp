@@ -17,6 +17,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <string>
 
 namespace {
@@ -25,7 +26,7 @@ PanelModel* g_panelModel = nullptr;
 
 struct CachedTerminalPainter {
     std::string name;
-    TerminalPainter* painter;
+    std::unique_ptr<TerminalPainter> painter;
     int useCount;
 };
 
@@ -800,12 +801,12 @@ TerminalPainter* GetTerminalPainter(const char* name, TerminalPainter* (*factory
     for (CachedTerminalPainter& e : painterCache())
         if (e.name == key) {
             ++e.useCount;
-            return e.painter;
+            return e.painter.get();
         }
-    TerminalPainter* painter = factory ? factory(terminal) : nullptr;
-    if (painter)
-        painterCache().push_back({key, painter, 1});
-    return painter;
+    std::unique_ptr<TerminalPainter> painter(factory ? factory(terminal) : nullptr);
+    if (!painter)
+        return nullptr;
+    return painterCache().emplace_back(CachedTerminalPainter{key, std::move(painter), 1}).painter.get();
 }
 
 int ReleaseTerminalPainter(TerminalPainter* painter)
@@ -813,7 +814,7 @@ int ReleaseTerminalPainter(TerminalPainter* painter)
     if (!painter)
         return 0;
     for (CachedTerminalPainter& e : painterCache())
-        if (e.painter == painter) {
+        if (e.painter.get() == painter) {
             if (e.useCount > 0)
                 --e.useCount;
             return 1;
@@ -824,15 +825,14 @@ int ReleaseTerminalPainter(TerminalPainter* painter)
 int GetTerminalPainterUseCount(TerminalPainter* painter)
 {
     for (const CachedTerminalPainter& e : painterCache())
-        if (e.painter == painter)
+        if (e.painter.get() == painter)
             return e.useCount;
     return -1;
 }
 
 void EmptyTerminalPainterCache()
 {
+    // The cache is empty before the painters go.
     std::vector<CachedTerminalPainter> entries;
     entries.swap(painterCache());
-    for (CachedTerminalPainter& e : entries)
-        delete e.painter;
 }

@@ -156,30 +156,10 @@ Terminal::Terminal() = default;
 
 Terminal::~Terminal()
 {
-    delete m_pDisplay;
-    delete m_pLeds;
-    delete m_pFunctionKeys;
-    delete m_pFunctionKeys2;
-    delete m_pKeys;
-    delete m_pFunctionKeys3;
-    delete m_pIndexFunction;
-    delete m_pTimeChannelFunction;
-    m_pDisplay = nullptr;
-    m_pLeds = nullptr;
-    m_pFunctionKeys = m_pFunctionKeys2 = m_pFunctionKeys3 = nullptr;
-    m_pKeys = nullptr;
-    m_pIndexFunction = nullptr;
-    m_pTimeChannelFunction = nullptr;
     if (m_pPainter) {
         if (TerminalRendering* r = GetTerminalRendering())
             r->ReleaseTerminalPainter(m_pPainter);
         m_pPainter = nullptr;
-    }
-    delete m_pSecurityLevelField;
-    m_pSecurityLevelField = nullptr;
-    for (TObject*& e : m_encoders) {
-        delete e;
-        e = nullptr;
     }
 }
 
@@ -262,14 +242,14 @@ const char* Terminal::GetKindRecordCode(int kind)
 
 // ---- Hardware ----
 
-TDisplay* Terminal::GetDisplay() { return m_pDisplay; }
-TLed* Terminal::GetLeds() { return m_pLeds; }
-TFKey* Terminal::GetFunctionKeys() { return m_pFunctionKeys; }
-TFKey* Terminal::GetFunctionKeys2() { return m_pFunctionKeys2; }
-TKey* Terminal::GetKeys() { return m_pKeys; }
-TFKey* Terminal::GetFunctionKeys3() { return m_pFunctionKeys3; }
-TIndexFunction* Terminal::GetIndexFunction() { return m_pIndexFunction; }
-TTimeChFunction* Terminal::GetTimeChannelFunction() { return m_pTimeChannelFunction; }
+TDisplay* Terminal::GetDisplay() { return m_pDisplay.get(); }
+TLed* Terminal::GetLeds() { return m_pLeds.get(); }
+TFKey* Terminal::GetFunctionKeys() { return m_pFunctionKeys.get(); }
+TFKey* Terminal::GetFunctionKeys2() { return m_pFunctionKeys2.get(); }
+TKey* Terminal::GetKeys() { return m_pKeys.get(); }
+TFKey* Terminal::GetFunctionKeys3() { return m_pFunctionKeys3.get(); }
+TIndexFunction* Terminal::GetIndexFunction() { return m_pIndexFunction.get(); }
+TTimeChFunction* Terminal::GetTimeChannelFunction() { return m_pTimeChannelFunction.get(); }
 TerminalPainter* Terminal::GetPainter() { return m_pPainter; }
 
 // ---- Validation ----
@@ -624,20 +604,20 @@ TObject* Terminal::provideEncoderFromTable(EncoderSlot slot)
     // every text a load measures.
     const EncoderTable& table = GetEncoderTable();
     if (const char* className = table.ClassOf(slot, *this)) {
-        m_encoders[slot] = CreateEncoderByClassName(className, this);
+        m_encoders[slot].reset(CreateEncoderByClassName(className, this));
         m_lastEncoderMissing = !m_encoders[slot];
     } else if (table.NamesNone(slot)) {
         m_tableNamesNone[size_t(slot)] = true;
     }
-    return m_encoders[slot];
+    return m_encoders[slot].get();
 }
 
 TField* Terminal::ProvideSecurityLevelField()
 {
     if (!m_pSecurityLevelField)
         if (const char* className = GetEncoderTable().ClassOf(EncoderTable::SECURITY_LEVEL_FIELD, *this))
-            m_pSecurityLevelField = CreateFieldByClassName(className, this);
-    return m_pSecurityLevelField;
+            m_pSecurityLevelField.reset(CreateFieldByClassName(className, this));
+    return m_pSecurityLevelField.get();
 }
 
 DocEncoder* Terminal::GetObjectEncoder(int kind) { return GetEncoder(kind); }
@@ -656,21 +636,22 @@ TObject* Terminal::CreateEncoderOnce(EncoderSlot slot, const char* className)
     if (slot < 0 || slot >= ENC_COUNT)
         return nullptr;
     if (!m_encoders[slot]) {
-        m_encoders[slot] = CreateEncoderByClassName(className, this);
+        m_encoders[slot].reset(CreateEncoderByClassName(className, this));
         m_lastEncoderMissing = className && !m_encoders[slot];
     }
-    return m_encoders[slot];
+    return m_encoders[slot].get();
 }
 
 TDisplay* Terminal::CreateDisplayOnce(int type, int columns, int rows, int fourthValue, int width, int height,
                                       int colorCount, int greyPalette, int secondFlag, int altColumns, int altRows)
 {
     if (!m_pDisplay) {
-        m_pDisplay = new TDisplay(type, columns, rows, fourthValue, width, height, colorCount, greyPalette, secondFlag);
+        m_pDisplay = std::make_unique<TDisplay>(type, columns, rows, fourthValue, width, height, colorCount,
+                                                greyPalette, secondFlag);
         if (altColumns || altRows)
             m_pDisplay->SetAltScreenSize(altColumns, altRows);
     }
-    return m_pDisplay;
+    return m_pDisplay.get();
 }
 
 TerminalPainter* Terminal::AcquirePainterOnce(const char* name, TerminalPainterFactory factory)

@@ -506,7 +506,7 @@ public:
     int UsesSchemeColors() override;
     int SupportsSecurityLevels() override { return GetSecurityLevelField() ? 1 : 0; }
     // The cached encoder of a slot (null before the model has created it).
-    TObject* GetCachedEncoder(EncoderSlot slot) const { return m_encoders[slot]; }
+    TObject* GetCachedEncoder(EncoderSlot slot) const { return m_encoders[slot].get(); }
     // Whether the family last asked for is one whose class the model's table
     // names but no factory makes. None of the program's models names such a
     // class (ModelEncoders tests it); the tests' stand-in models do. Settings
@@ -541,7 +541,7 @@ protected:
     {
         if (slot >= 0 && slot < ENC_COUNT && (m_encoders[slot] || m_tableNamesNone[size_t(slot)])) {
             m_lastEncoderMissing = false;
-            return m_encoders[slot];
+            return m_encoders[slot].get();
         }
         return provideEncoderFromTable(slot);
     }
@@ -550,11 +550,11 @@ protected:
     TObject* CreateEncoderOnce(EncoderSlot slot, const char* className);
     // The model's descriptors, created by its accessors.
     template <class T, class... Args>
-    T* CreateOnce(T*& member, Args... args)
+    T* CreateOnce(std::unique_ptr<T>& member, Args... args)
     {
         if (!member)
-            member = new T(args...);
-        return member;
+            member = std::make_unique<T>(args...);
+        return member.get();
     }
     // The version comparison with the given parse and prefix forms.
     int CompareVersionWith(const char* text, const char* parseForm, const char* prefixForm);
@@ -563,8 +563,8 @@ protected:
     TKey* CreateKeysOnce(int first, int count, int firstCode, int option)
     {
         if (!m_pKeys)
-            m_pKeys = new Keys(first, count, firstCode, option);
-        return m_pKeys;
+            m_pKeys = std::make_unique<Keys>(first, count, firstCode, option);
+        return m_pKeys.get();
     }
     // The display, created once; a second text-block size other than 0 x 0
     // is declared right after.
@@ -578,18 +578,23 @@ protected:
     // model) says so: the families it left empty are asked again.
     void EncoderTableChanged() { m_tableNamesNone.reset(); }
 
-    TDisplay* m_pDisplay = nullptr;
-    TLed* m_pLeds = nullptr;
-    TFKey* m_pFunctionKeys = nullptr;
-    TFKey* m_pFunctionKeys2 = nullptr;
-    TKey* m_pKeys = nullptr;
-    TFKey* m_pFunctionKeys3 = nullptr;
-    TIndexFunction* m_pIndexFunction = nullptr;
-    TTimeChFunction* m_pTimeChannelFunction = nullptr;
+    // The painter is the cache's, shared by the terminals of a model.
     TerminalPainter* m_pPainter = nullptr;
-    TField* m_pSecurityLevelField = nullptr;
-    TObject* m_encoders[ENC_COUNT] = {};
     // The slots the model's table leaves empty, once asked for.
     std::bitset<ENC_COUNT> m_tableNamesNone;
     bool m_lastEncoderMissing = false;
+
+    // What the model owns. Members go in the reverse of their declaration:
+    // the display and the key and LED descriptors go first, the encoders
+    // last.
+    std::unique_ptr<TObject> m_encoders[ENC_COUNT];
+    std::unique_ptr<TField> m_pSecurityLevelField;
+    std::unique_ptr<TTimeChFunction> m_pTimeChannelFunction;
+    std::unique_ptr<TIndexFunction> m_pIndexFunction;
+    std::unique_ptr<TFKey> m_pFunctionKeys3;
+    std::unique_ptr<TKey> m_pKeys;
+    std::unique_ptr<TFKey> m_pFunctionKeys2;
+    std::unique_ptr<TFKey> m_pFunctionKeys;
+    std::unique_ptr<TLed> m_pLeds;
+    std::unique_ptr<TDisplay> m_pDisplay;
 };

@@ -21,9 +21,10 @@ void TestTerminal::SetEncoderClass(int slot, const char* className)
 void TestTerminal::SetFunctionKeySets(int first, int count, int localFirst, int localCount, int extendedFirst,
                                       int extendedCount)
 {
-    auto set = [](TFKey*& keys, int from, int n) {
-        delete keys;
-        keys = n ? new TFKey(from, n, from, 0) : nullptr;
+    auto set = [](std::unique_ptr<TFKey>& keys, int from, int n) {
+        keys.reset();
+        if (n)
+            keys = std::make_unique<TFKey>(from, n, from, 0);
     };
     set(m_pFunctionKeys, first, count);
     set(m_pFunctionKeys2, localFirst, localCount);
@@ -32,6 +33,7 @@ void TestTerminal::SetFunctionKeySets(int first, int count, int localFirst, int 
 
 void TestTerminal::SetLedCount(int count)
 {
-    delete m_pLeds;
-    m_pLeds = count ? new TLed(count) : nullptr;
+    m_pLeds.reset();
+    if (count)
+        m_pLeds = std::make_unique<TLed>(count);
 }

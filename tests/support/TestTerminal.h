@@ -33,11 +33,7 @@ public:
     // Whether the test named a class for the family.
     bool HasEncoderClass(int slot) const { return m_classes.count(slot) != 0; }
     // The display created by GetDisplay (none when not set).
-    void SetDisplay(TDisplay* display)
-    {
-        delete m_pDisplay;
-        m_pDisplay = display;
-    }
+    void SetDisplay(TDisplay* display) { m_pDisplay.reset(display); }
 
     // The model's function-key sets (global, block-local, extended) and
     // LEDs; a count of 0 leaves the model without them.

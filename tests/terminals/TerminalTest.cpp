@@ -468,8 +468,8 @@ TEST(Terminal, DescriptorsAreCreatedOnceAndDeletedWithTheTerminal)
         TLed* GetLeds() override
         {
             if (!m_pLeds)
-                m_pLeds = new CountedLed(14);
-            return m_pLeds;
+                m_pLeds = std::make_unique<CountedLed>(14);
+            return m_pLeds.get();
         }
     };
     {
