@@ -2,6 +2,7 @@
 #include "platform/base/ProcessState.h"
 #include "platform/base/Profile.h"
 #include "platform/base/Registry.h"
+#include "tests/support/CreationMask.h"
 #include "tests/support/DiskFaults.h"
 
 #include <gtest/gtest.h>
@@ -448,7 +449,7 @@ TEST(Registry, AChangeThatCannotBeMadeDurableIsAFailure)
 
 TEST(Registry, TheUserFileIsReadableByItsOwnerOnly)
 {
-    const mode_t mask = ::umask(022);
+    const CreationMask mask(022);
     CRegKey key;
     ASSERT_TRUE(key.Create(HKEY_CURRENT_USER, "Software\\Secret"));
     ASSERT_TRUE(key.SetStringValue("Password", "tag server"));
@@ -467,7 +468,6 @@ TEST(Registry, TheUserFileIsReadableByItsOwnerOnly)
     ASSERT_TRUE(key.Open(HKEY_CURRENT_USER, "Software\\Secret"));
     ASSERT_TRUE(key.SetStringValue("Password", "changed"));
     EXPECT_EQ(fs::status(user).permissions(), fs::perms::owner_read | fs::perms::owner_write);
-    ::umask(mask);
 }
 
 TEST(Registry, WithoutHomeTheUserScopeIsTheAccountsHome)

@@ -27,6 +27,7 @@
 #include "project/DZPPrinterSetup.h"
 #include "screenobjects/DGrGroup.h"
 #include "terminals/Terminal.h"
+#include "tests/support/CreationMask.h"
 #include "tests/support/FakeNamingComponents.h"
 #include "tests/support/LinePrinter.h"
 #include "tests/support/ScriptedUser.h"
@@ -589,7 +590,7 @@ TEST_F(ProjectFileTest, AFileWithASavedTransferPasswordIsTheOwnersAlone)
 
     // Without a password the file gets the usual rights; an existing file
     // keeps its own.
-    const mode_t mask = umask(022);
+    const CreationMask mask(022);
     ASSERT_EQ(PROJECT_SAVED, project->SaveToFile(path.string().c_str()));
     EXPECT_EQ(othersRights(), fs::perms::group_read | fs::perms::others_read);
 
@@ -601,7 +602,6 @@ TEST_F(ProjectFileTest, AFileWithASavedTransferPasswordIsTheOwnersAlone)
     ASSERT_EQ(PROJECT_SAVED, project->SaveToFile(path.string().c_str()));
     EXPECT_EQ(othersRights(), fs::perms::none);
     EXPECT_NE(std::string::npos, ReadText(path).find("\nPwd=secret\n"));
-    umask(mask);
 }
 
 TEST_F(ProjectFileTest, AFailedWriteLeavesThePreviousFile)
@@ -829,7 +829,7 @@ TEST_F(ProjectFileTest, ASavedTransferPasswordStaysInTheProjectAndNowhereElse)
 
 TEST_F(ProjectFileTest, AFileHoldingAnyPasswordIsTheOwnersAlone)
 {
-    const mode_t mask = umask(022);
+    const CreationMask mask(022);
     const fs::path path = File("secret.zpa");
     auto othersRights = [&] { return fs::status(path).permissions() & (fs::perms::group_all | fs::perms::others_all); };
     struct Case {
@@ -879,7 +879,6 @@ TEST_F(ProjectFileTest, AFileHoldingAnyPasswordIsTheOwnersAlone)
         ASSERT_EQ(PROJECT_SAVED, project->SaveToFile(path.string().c_str())) << c.what;
         EXPECT_EQ(othersRights(), fs::perms::none) << c.what;
     }
-    umask(mask);
 }
 
 } // namespace

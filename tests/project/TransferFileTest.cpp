@@ -13,6 +13,7 @@
 #include "project/DPassword.h"
 #include "project/DProject.h"
 #include "terminals/TerminalRegistry.h"
+#include "tests/support/CreationMask.h"
 #include "tests/support/FakeClock.h"
 #include "tests/support/ScriptedUser.h"
 #include "tests/support/TestDriver.h"
@@ -480,7 +481,7 @@ TEST_F(TransferFileExport, AFailedExportLeavesTheEarlierFileAndNothingElse)
 
 TEST_F(TransferFileExport, AFileCarryingAPasswordIsTheOwnersAlone)
 {
-    const mode_t mask = umask(022);
+    const CreationMask mask(022);
     auto othersRights = [&] {
         return fs::status(target).permissions() & (fs::perms::group_all | fs::perms::others_all);
     };
@@ -489,5 +490,4 @@ TEST_F(TransferFileExport, AFileCarryingAPasswordIsTheOwnersAlone)
     project->GetPassword()->m_Password[0].SetText("4711");
     ASSERT_EQ(WriteTransferFile(*project, target.c_str()), 1);
     EXPECT_EQ(othersRights(), fs::perms::none);
-    umask(mask);
 }
