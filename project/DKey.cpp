@@ -248,31 +248,31 @@ void DKey::GetTypeName(CString& text) const
                CFormat(" %s F%d", name.c_str(), GetNo()).c_str();
 }
 
-int DKey::CollectBlockRefs(BlockDiagram* diagram)
+int AddKeyBlockRefs(BlockDiagram* diagram, DBase* key, unsigned source, const KeyLead& lead, int jumpKind,
+                    int signalKind, const std::function<bool(const DBlock&)>& showsAddress)
 {
-    const unsigned source = GetOwnerNo();
     Terminal* t = GetTerminal();
+    DProject* project = GetProject();
     int added = 0;
     auto add = [&](unsigned target, int kind) {
-        AddBlockReference(diagram, source, target, kind, this);
+        AddBlockReference(diagram, source, target, kind, key);
         added = 1;
     };
-    DProject* project = GetProject();
-    switch (m_Type.GetValue()) {
-    case KeyAction::BlockJump:
-        add(unsigned(m_BlockNo.GetValue()), 2);
+    switch (lead.kind) {
+    case KeyLead::Block:
+        add(lead.block, jumpKind);
         break;
-    case KeyAction::AlarmList:
+    case KeyLead::AlarmBlock:
         if (t)
-            add(unsigned(t->GetAlarmBlockNo()), 2);
+            add(unsigned(t->GetAlarmBlockNo()), jumpKind);
         break;
-    case KeyAction::Main:
+    case KeyLead::MainBlock:
         if (t)
-            add(unsigned(t->GetFirstBlockNo()), 2);
+            add(unsigned(t->GetFirstBlockNo()), jumpKind);
         break;
-    case KeyAction::Macro: {
+    case KeyLead::MacroJumps: {
         DMacrosContainer* macros = project ? project->GetMacrosContainer() : nullptr;
-        DMacroEventContainer* macro = macros ? macros->FindByNo(m_Value.GetValue()) : nullptr;
+        DMacroEventContainer* macro = macros ? macros->FindByNo(lead.macro) : nullptr;
         POSITION p;
         for (DBase* s = macro ? macro->GetFirst(p) : nullptr; s; s = macro->GetNext(p)) {
             auto* step = dynamic_cast<DMacroKey*>(s);
@@ -281,23 +281,50 @@ int DKey::CollectBlockRefs(BlockDiagram* diagram)
         }
         break;
     }
-    case KeyAction::IO: {
+    case KeyLead::SignalBlocks: {
         DBlockContainer* blocks = project ? project->GetBlockContainer() : nullptr;
-        if (m_IO.IsEmpty() || !blocks)
+        if (!blocks)
             break;
-        const CString address = m_IO.GetText();
         POSITION p;
         for (DBase* b = blocks->GetFirst(p); b; b = blocks->GetNext(p)) {
             auto* block = dynamic_cast<DBlock*>(b);
-            if (block && block->m_IODisplay.GetText() == address)
-                add(block->GetNo(), 3);
+            if (block && showsAddress(*block))
+                add(block->GetNo(), signalKind);
         }
         break;
     }
-    default:
+    case KeyLead::None:
         break;
     }
     return added;
+}
+
+int DKey::CollectBlockRefs(BlockDiagram* diagram)
+{
+    KeyLead lead;
+    switch (m_Type.GetValue()) {
+    case KeyAction::BlockJump:
+        lead = {KeyLead::Block, unsigned(m_BlockNo.GetValue())};
+        break;
+    case KeyAction::AlarmList:
+        lead.kind = KeyLead::AlarmBlock;
+        break;
+    case KeyAction::Main:
+        lead.kind = KeyLead::MainBlock;
+        break;
+    case KeyAction::Macro:
+        lead = {KeyLead::MacroJumps, 0, int(m_Value.GetValue())};
+        break;
+    case KeyAction::IO:
+        if (!m_IO.IsEmpty())
+            lead.kind = KeyLead::SignalBlocks;
+        break;
+    default:
+        break;
+    }
+    const CString address = m_IO.GetText();
+    return AddKeyBlockRefs(diagram, this, GetOwnerNo(), lead, 2, 3,
+                           [&address](const DBlock& block) { return block.m_IODisplay.GetText() == address; });
 }
 
 int DKey::PrintContents(CPrintFormatter* formatter, CPageData*, const DocPrintOptions*)

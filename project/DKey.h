@@ -16,8 +16,30 @@
 #include "docmodel/DIOValue.h"
 #include "docmodel/ObjectKinds.h"
 
+#include <functional>
+
+class BlockDiagram;
+class DBlock;
 class TextLineStream;
 class TOKey;
+
+// Where a key's action leads in the block diagram (the function keys and
+// the touch keys number their actions differently): to a block, to the
+// model's alarm or Main block, to the block jumps of a macro, or to the
+// blocks that show the key's address.
+struct KeyLead {
+    enum Kind { None, Block, AlarmBlock, MainBlock, MacroJumps, SignalBlocks };
+    Kind kind = None;
+    unsigned block = 0; // Block
+    int macro = 0;      // MacroJumps
+};
+
+// Adds a key's references from block `source` to the diagram: a jump of
+// `jumpKind`, a macro step's jump (always kind 2), a shown address of
+// `signalKind` for each block that `showsAddress` accepts. Whether any was
+// added.
+int AddKeyBlockRefs(BlockDiagram* diagram, DBase* key, unsigned source, const KeyLead& lead, int jumpKind,
+                    int signalKind, const std::function<bool(const DBlock&)>& showsAddress);
 
 // The actions of a key (its Type).
 struct KeyAction {

@@ -10,6 +10,7 @@
 #include "project/DBlockContainer.h"
 #include "project/DFunc.h"
 #include "project/DGraphicBlock.h"
+#include "project/DKey.h"
 #include "project/DMacro.h"
 #include "project/DMain.h"
 #include "project/DProject.h"
@@ -233,53 +234,30 @@ int DGrTouchKey::CollectBlockRefs(BlockDiagram* diagram)
     DGraphicBlock* block = GetGraphicBlock();
     if (!block)
         return 0;
-    const unsigned source = block->GetNo();
-    Terminal* t = GetTerminal();
-    DProject* project = GetProject();
-    int added = 0;
-    auto add = [&](unsigned target, int kind) {
-        AddBlockReference(diagram, source, target, kind, this);
-        added = 1;
-    };
+    KeyLead lead;
     switch (m_Type.GetValue()) {
     case TouchKeyAction::BlockJump:
-        add(unsigned(m_BlockNo.GetValue()), 4);
+        lead = {KeyLead::Block, unsigned(m_BlockNo.GetValue())};
         break;
     case TouchKeyAction::AlarmList:
-        if (t)
-            add(unsigned(t->GetAlarmBlockNo()), 4);
+        lead.kind = KeyLead::AlarmBlock;
         break;
     case TouchKeyAction::Main:
-        if (t)
-            add(unsigned(t->GetFirstBlockNo()), 4);
+        lead.kind = KeyLead::MainBlock;
         break;
-    case TouchKeyAction::Macro: {
-        DMacrosContainer* macros = project ? project->GetMacrosContainer() : nullptr;
-        DMacroEventContainer* macro = macros ? macros->FindByNo(m_Value.GetValue()) : nullptr;
-        POSITION p;
-        for (DBase* s = macro ? macro->GetFirst(p) : nullptr; s; s = macro->GetNext(p)) {
-            auto* step = dynamic_cast<DMacroKey*>(s);
-            if (step && step->m_Type.GetValue() == KeyAction::BlockJump)
-                add(unsigned(step->m_BlockNo.GetValue()), 2);
-        }
+    case TouchKeyAction::Macro:
+        lead = {KeyLead::MacroJumps, 0, int(m_Value.GetValue())};
         break;
-    }
-    case TouchKeyAction::IO: {
-        DBlockContainer* blocks = project ? project->GetBlockContainer() : nullptr;
-        if (m_IO.IsEmpty() || !blocks)
-            break;
-        POSITION p;
-        for (DBase* b = blocks->GetFirst(p); b; b = blocks->GetNext(p)) {
-            auto* other = dynamic_cast<DBlock*>(b);
-            if (other && !other->m_IODisplay.IsEmpty() && other->m_IODisplay.IsEqual(m_IO))
-                add(other->GetNo(), 5);
-        }
+    case TouchKeyAction::IO:
+        if (!m_IO.IsEmpty())
+            lead.kind = KeyLead::SignalBlocks;
         break;
-    }
     default:
         break;
     }
-    return added;
+    return AddKeyBlockRefs(diagram, this, block->GetNo(), lead, 4, 5, [this](const DBlock& other) {
+        return !other.m_IODisplay.IsEmpty() && other.m_IODisplay.IsEqual(m_IO);
+    });
 }
 
 int DGrTouchKey::PrintContents(CPrintFormatter* formatter, CPageData*, const DocPrintOptions*)
