@@ -103,6 +103,130 @@ void panelLayoutsK900Keys(PanelLayoutsBuilder& b)
 const std::initializer_list<double> kPanelLayoutsK900Strips1 = {4, 68, 132, 196, 260, 323, 387, 452, 516, 578};
 const std::initializer_list<double> kPanelLayoutsK900Strips2 = {2, 66, 129, 193, 258, 322, 385, 449, 514, 577};
 
+void panelLayoutsK600(PanelLayoutsBuilder& b)
+{
+    const double left[] = {3, 34, 66, 97}, right[] = {4, 34, 66, 97};
+    for (int i = 0; i < 4; ++i)
+        b.key(1 + i, -40, left[i], -3, left[i] + 28);
+    for (int i = 0; i < 4; ++i)
+        b.key(5 + i, 244, right[i], 280, right[i] + 28);
+    b.keyRow(9, {-32, 7, 47, 87, 127, 166, 205, 246}, 187, 25, 211);
+    b.ledRow(1, {-23, 16, 56, 96, 136, 176, 216, 256}, -45, 8, -37);
+    b.ledRow(9, {-24, 16, 56, 96, 136, 175, 215, 255}, 174, 9, 183);
+    b.frame(6.5, 7.5, 196.5, 15.7);
+    b.frame(6.5, 17.5, 196.5, 29.6);
+    b.stripRow(1, {-35, 5, 44, 84, 124, 164, 204, 244}, -32, 31, -19, true, 0, 7, 8, 23.2, 14.7, 20.4);
+    b.stripRow(9, {-35, 4, 44, 84, 124, 163, 203, 243}, 146, 31, 168, false, 0, 7, 18, 23.2, 28.6, 20.4);
+}
+
+void panelLayoutsK900VT(PanelLayoutsBuilder& b)
+{
+    panelLayoutsK900Keys(b);
+    const double tb[8][2] = {{0.5, 10},  {11.5, 21}, {23.5, 36}, {37.5, 50},
+                             {51.5, 64}, {65.5, 78}, {79.5, 92}, {93.5, 106}};
+    for (const auto& f : tb)
+        b.frame(10, f[0], 230, f[1]);
+    // Strips 1-10 as the K900's, labels in two groups of five.
+    int k = 0;
+    for (double x : kPanelLayoutsK900Strips1) {
+        const int no = 1 + k;
+        const bool first = k < 5;
+        const double step = 21.0 * (first ? k : k - 5);
+        if (first)
+            b.strip(no, x, -56, x + 55, -29, no, -1, 126.5 + step, 1, 145.5 + step, 9.5);
+        else
+            b.strip(no, x, -56, x + 55, -29, no, -1, -23.5 + step, 10.5, -4.5 + step, 19);
+        ++k;
+    }
+    k = 0;
+    for (double x : kPanelLayoutsK900Strips2) {
+        const int no = 11 + k;
+        const bool first = k < 5;
+        const double step = 21.0 * (first ? k : k - 5);
+        if (first)
+            b.strip(no, x, 495, x + 59, 531, no, no + 2, 126.5 + step, 24, 145.5 + step, 35.75);
+        else
+            b.strip(no, x, 495, x + 59, 531, no, no + 2, -23.5 + step, 37.75, -4.5 + step, 49.75);
+        ++k;
+    }
+    b.stripRow(21, {-112, -49, 14, 76, 139, 201, 264}, 864, 57, 900, false, 2, 84.5, 51.75, 103.5, 63.75, 21);
+    b.stripRow(28, {327, 389, 452, 515, 578, 641, 704}, 864, 57, 900, false, 2, -23.5, 65.75, -4.5, 77.75, 21);
+    b.stripRow(35, {-112, -49, 14, 76, 139, 201, 264}, 984, 57, 1020, false, 2, 84.5, 79.75, 103.5, 91.75, 21);
+    b.stripRow(42, {327, 389, 452, 515, 578, 641, 704}, 984, 57, 1020, false, 2, -23.5, 93.75, -4.5, 105.75, 21);
+}
+
+void panelLayoutsK700(PanelLayoutsBuilder& b)
+{
+    const double left[] = {1, 62, 122, 182}, right[] = {2, 62, 122, 182};
+    for (int i = 0; i < 4; ++i)
+        b.key(1 + i, -68, left[i], -5, left[i] + 55);
+    for (int i = 0; i < 4; ++i)
+        b.key(5 + i, 324, right[i], 386, right[i] + 57);
+    b.keyRow(9, {-51, 3, 58, 112, 167, 221, 275, 330}, 321, 38, 360);
+    b.ledRow(1, {16, 70, 124, 178, 234, 287}, -61, 14, -48);
+    b.ledRow(7, {-38, 16, 71, 125, 180, 234, 288, 343}, 301, 14, 315);
+    b.frame(28.2, 0.5, 195.2, 9);
+    b.frame(8.2, 11.7, 195.2, 24.7);
+    b.stripRow(1, {1, 55, 108, 163, 218, 272}, -41, 46, -19, true, 0, 30.2, 1, 47.1, 8.5, 20);
+    b.stripRow(7, {-55, 0, 55, 109, 164, 219, 273, 327}, 260, 47, 294, false, 2, 10.2, 12.2, 27.1, 24.2, 20);
+}
+
+void panelLayoutsTALVEN20(PanelLayoutsBuilder& b)
+{
+    const double keys[5][2] = {{-40, -12}, {3, 31}, {47, 75}, {90, 118}, {133, 162}};
+    const double leds[5][2] = {{-31, -21}, {12, 22}, {56, 66}, {99, 110}, {143, 153}};
+    for (int i = 0; i < 5; ++i)
+        b.key(1 + i, keys[i][0], 73, keys[i][1], 95);
+    for (int i = 0; i < 5; ++i)
+        b.led(1 + i, leds[i][0], 64, leds[i][1], 72);
+    b.frame(6.5, 7.5, 145.5, 17);
+    b.stripPairs(1, {{-40, -13}, {3, 31}, {47, 75}, {90, 118}, {134, 161}}, 47, 59, false, 0, 7.75, 8.25, 25.25, 16.25,
+                 26.5);
+}
+
+void panelLayoutsTALVEN30(PanelLayoutsBuilder& b)
+{
+    const double keys[8][2] = {{-46, -12}, {-3, 30},   {38, 72},   {81, 115},
+                               {124, 158}, {168, 200}, {210, 243}, {251, 284}};
+    const double leds1[8][2] = {{-36, -23}, {7, 20},    {49, 61},   {92, 103},
+                                {134, 147}, {177, 188}, {219, 232}, {261, 273}};
+    const double leds2[8][2] = {{-35, -23}, {8, 19},    {49, 61},   {92, 104},
+                                {135, 147}, {178, 189}, {220, 232}, {262, 274}};
+    for (int i = 0; i < 8; ++i)
+        b.key(1 + i, keys[i][0], 113, keys[i][1], 139);
+    for (int i = 0; i < 8; ++i)
+        b.led(1 + i, leds1[i][0], -46, leds1[i][1], -38);
+    for (int i = 0; i < 8; ++i)
+        b.led(9 + i, leds2[i][0], 102, leds2[i][1], 110);
+    b.frame(6.5, 7.5, 198.5, 17);
+    b.frame(6.5, 17.5, 198.5, 27);
+    const std::initializer_list<std::pair<double, double>> pairs = {{-45, -13}, {-3, 29},   {40, 72},   {82, 114},
+                                                                    {125, 157}, {167, 199}, {209, 242}, {252, 284}};
+    b.stripPairs(1, pairs, -31, -18, true, 0, 7.75, 8.25, 25.25, 16.25, 22.5);
+    b.stripPairs(9, pairs, 83, 96, false, -8, 7.75, 18.25, 25.25, 26.25, 22.5);
+}
+
+void panelLayoutsK600T(PanelLayoutsBuilder& b)
+{
+    const double ts[] = {3, 34, 66, 97};
+    for (int i = 0; i < 4; ++i)
+        b.key(1 + i, -43, ts[i], -7, ts[i] + 28);
+    for (int i = 0; i < 4; ++i)
+        b.key(5 + i, 241, ts[i], 277, ts[i] + 29);
+    b.keyRow(9, {-32, 7, 47, 87, 127, 166, 205, 246}, 184, 25, 208);
+    b.keyRow(17, {-32, 7, 47, 87, 127, 166, 205, 246}, 261, 25, 285);
+    for (int k = 0; k < 8; ++k)
+        b.led(9 + k, -27 + 40.5 * k, 174, -18 + 40.5 * k, 183);
+    for (int k = 0; k < 8; ++k)
+        b.led(1 + k, -27 + 40.5 * k, 243, -18 + 40.5 * k, 252);
+    b.frame(6.5, 17.5, 196.5, 29.6);
+    b.frame(6.5, 37.5, 196.5, 49.6);
+    for (int k = 0; k < 8; ++k)
+        b.strip(9 + k, -38 + 40.5 * k, 146, -4 + 40.5 * k, 168, 9 + k, 9 + k, 7 + 20.4 * k, 18, 23.2 + 20.4 * k, 28.6);
+    for (int k = 0; k < 8; ++k)
+        b.strip(1 + k, -38 + 40.5 * k, 220, -4 + 40.5 * k, 242, 1 + k, 17 + k, 7 + 20.4 * k, 38, 23.2 + 20.4 * k, 48.6);
+}
+
 } // namespace
 
 const PanelDesign& GetPanelDesign(int id)
@@ -133,21 +257,9 @@ std::vector<PanelRegion> GetPanelRegions(int id)
         for (int k = 0; k < 4; ++k)
             b.key(1 + k, 6 + 30 * k, 36, 24 + 30 * k, 56);
         break;
-    case kPanelK600: {
-        const double left[] = {3, 34, 66, 97}, right[] = {4, 34, 66, 97};
-        for (int i = 0; i < 4; ++i)
-            b.key(1 + i, -40, left[i], -3, left[i] + 28);
-        for (int i = 0; i < 4; ++i)
-            b.key(5 + i, 244, right[i], 280, right[i] + 28);
-        b.keyRow(9, {-32, 7, 47, 87, 127, 166, 205, 246}, 187, 25, 211);
-        b.ledRow(1, {-23, 16, 56, 96, 136, 176, 216, 256}, -45, 8, -37);
-        b.ledRow(9, {-24, 16, 56, 96, 136, 175, 215, 255}, 174, 9, 183);
-        b.frame(6.5, 7.5, 196.5, 15.7);
-        b.frame(6.5, 17.5, 196.5, 29.6);
-        b.stripRow(1, {-35, 5, 44, 84, 124, 164, 204, 244}, -32, 31, -19, true, 0, 7, 8, 23.2, 14.7, 20.4);
-        b.stripRow(9, {-35, 4, 44, 84, 124, 163, 203, 243}, 146, 31, 168, false, 0, 7, 18, 23.2, 28.6, 20.4);
+    case kPanelK600:
+        panelLayoutsK600(b);
         break;
-    }
     case kPanelK710:
         b.keyRow(1, {-49, 3, 57, 110, 165, 219, 272, 327}, 317, 41, 359);
         b.ledRow(1, {-35, 17, 72, 126, 181, 234, 287, 342}, 301, 12, 312);
@@ -163,56 +275,12 @@ std::vector<PanelRegion> GetPanelRegions(int id)
         b.stripRow(1, {-41, -1, 39, 79, 119, 160, 200, 239}, -29, 36, -17, true, 0, 7, 8, 26.7, 15.2, 21.1);
         b.stripRow(9, {-38, 1, 41, 81, 122, 162, 202, 241}, 83, 36, 98, false, -8, 7, 18, 26.7, 27.6, 21.1);
         break;
-    case kPanelK900_VT: {
-        panelLayoutsK900Keys(b);
-        const double tb[8][2] = {{0.5, 10},  {11.5, 21}, {23.5, 36}, {37.5, 50},
-                                 {51.5, 64}, {65.5, 78}, {79.5, 92}, {93.5, 106}};
-        for (const auto& f : tb)
-            b.frame(10, f[0], 230, f[1]);
-        // Strips 1-10 as the K900's, labels in two groups of five.
-        int k = 0;
-        for (double x : kPanelLayoutsK900Strips1) {
-            const int no = 1 + k;
-            const bool first = k < 5;
-            const double step = 21.0 * (first ? k : k - 5);
-            if (first)
-                b.strip(no, x, -56, x + 55, -29, no, -1, 126.5 + step, 1, 145.5 + step, 9.5);
-            else
-                b.strip(no, x, -56, x + 55, -29, no, -1, -23.5 + step, 10.5, -4.5 + step, 19);
-            ++k;
-        }
-        k = 0;
-        for (double x : kPanelLayoutsK900Strips2) {
-            const int no = 11 + k;
-            const bool first = k < 5;
-            const double step = 21.0 * (first ? k : k - 5);
-            if (first)
-                b.strip(no, x, 495, x + 59, 531, no, no + 2, 126.5 + step, 24, 145.5 + step, 35.75);
-            else
-                b.strip(no, x, 495, x + 59, 531, no, no + 2, -23.5 + step, 37.75, -4.5 + step, 49.75);
-            ++k;
-        }
-        b.stripRow(21, {-112, -49, 14, 76, 139, 201, 264}, 864, 57, 900, false, 2, 84.5, 51.75, 103.5, 63.75, 21);
-        b.stripRow(28, {327, 389, 452, 515, 578, 641, 704}, 864, 57, 900, false, 2, -23.5, 65.75, -4.5, 77.75, 21);
-        b.stripRow(35, {-112, -49, 14, 76, 139, 201, 264}, 984, 57, 1020, false, 2, 84.5, 79.75, 103.5, 91.75, 21);
-        b.stripRow(42, {327, 389, 452, 515, 578, 641, 704}, 984, 57, 1020, false, 2, -23.5, 93.75, -4.5, 105.75, 21);
+    case kPanelK900_VT:
+        panelLayoutsK900VT(b);
         break;
-    }
-    case kPanelK700: {
-        const double left[] = {1, 62, 122, 182}, right[] = {2, 62, 122, 182};
-        for (int i = 0; i < 4; ++i)
-            b.key(1 + i, -68, left[i], -5, left[i] + 55);
-        for (int i = 0; i < 4; ++i)
-            b.key(5 + i, 324, right[i], 386, right[i] + 57);
-        b.keyRow(9, {-51, 3, 58, 112, 167, 221, 275, 330}, 321, 38, 360);
-        b.ledRow(1, {16, 70, 124, 178, 234, 287}, -61, 14, -48);
-        b.ledRow(7, {-38, 16, 71, 125, 180, 234, 288, 343}, 301, 14, 315);
-        b.frame(28.2, 0.5, 195.2, 9);
-        b.frame(8.2, 11.7, 195.2, 24.7);
-        b.stripRow(1, {1, 55, 108, 163, 218, 272}, -41, 46, -19, true, 0, 30.2, 1, 47.1, 8.5, 20);
-        b.stripRow(7, {-55, 0, 55, 109, 164, 219, 273, 327}, 260, 47, 294, false, 2, 10.2, 12.2, 27.1, 24.2, 20);
+    case kPanelK700:
+        panelLayoutsK700(b);
         break;
-    }
     case kPanelK200:
         for (int k = 0; k < 5; ++k)
             b.key(1 + k, -30 + 40 * k, 69, -12 + 40 * k, 88);
@@ -222,65 +290,19 @@ std::vector<PanelRegion> GetPanelRegions(int id)
         for (int k = 0; k < 5; ++k)
             b.strip(1 + k, -36 + 40 * k, 41, -7 + 40 * k, 53, 1 + k, 1 + k, 7.75 + 25 * k, 8.4, 25.75 + 25 * k, 16.4);
         break;
-    case kPanelTALVEN20: {
-        const double keys[5][2] = {{-40, -12}, {3, 31}, {47, 75}, {90, 118}, {133, 162}};
-        const double leds[5][2] = {{-31, -21}, {12, 22}, {56, 66}, {99, 110}, {143, 153}};
-        for (int i = 0; i < 5; ++i)
-            b.key(1 + i, keys[i][0], 73, keys[i][1], 95);
-        for (int i = 0; i < 5; ++i)
-            b.led(1 + i, leds[i][0], 64, leds[i][1], 72);
-        b.frame(6.5, 7.5, 145.5, 17);
-        b.stripPairs(1, {{-40, -13}, {3, 31}, {47, 75}, {90, 118}, {134, 161}}, 47, 59, false, 0, 7.75, 8.25, 25.25,
-                     16.25, 26.5);
+    case kPanelTALVEN20:
+        panelLayoutsTALVEN20(b);
         break;
-    }
     case kPanelK910WEMO:
         for (int k = 0; k < 15; ++k)
             b.key(1 + k, -151 + 64 * k, 506, -101 + 64 * k, 556);
         break;
-    case kPanelTALVEN30: {
-        const double keys[8][2] = {{-46, -12}, {-3, 30},   {38, 72},   {81, 115},
-                                   {124, 158}, {168, 200}, {210, 243}, {251, 284}};
-        const double leds1[8][2] = {{-36, -23}, {7, 20},    {49, 61},   {92, 103},
-                                    {134, 147}, {177, 188}, {219, 232}, {261, 273}};
-        const double leds2[8][2] = {{-35, -23}, {8, 19},    {49, 61},   {92, 104},
-                                    {135, 147}, {178, 189}, {220, 232}, {262, 274}};
-        for (int i = 0; i < 8; ++i)
-            b.key(1 + i, keys[i][0], 113, keys[i][1], 139);
-        for (int i = 0; i < 8; ++i)
-            b.led(1 + i, leds1[i][0], -46, leds1[i][1], -38);
-        for (int i = 0; i < 8; ++i)
-            b.led(9 + i, leds2[i][0], 102, leds2[i][1], 110);
-        b.frame(6.5, 7.5, 198.5, 17);
-        b.frame(6.5, 17.5, 198.5, 27);
-        const std::initializer_list<std::pair<double, double>> pairs = {{-45, -13}, {-3, 29},   {40, 72},   {82, 114},
-                                                                        {125, 157}, {167, 199}, {209, 242}, {252, 284}};
-        b.stripPairs(1, pairs, -31, -18, true, 0, 7.75, 8.25, 25.25, 16.25, 22.5);
-        b.stripPairs(9, pairs, 83, 96, false, -8, 7.75, 18.25, 25.25, 26.25, 22.5);
+    case kPanelTALVEN30:
+        panelLayoutsTALVEN30(b);
         break;
-    }
-    case kPanelK600T: {
-        const double ts[] = {3, 34, 66, 97};
-        for (int i = 0; i < 4; ++i)
-            b.key(1 + i, -43, ts[i], -7, ts[i] + 28);
-        for (int i = 0; i < 4; ++i)
-            b.key(5 + i, 241, ts[i], 277, ts[i] + 29);
-        b.keyRow(9, {-32, 7, 47, 87, 127, 166, 205, 246}, 184, 25, 208);
-        b.keyRow(17, {-32, 7, 47, 87, 127, 166, 205, 246}, 261, 25, 285);
-        for (int k = 0; k < 8; ++k)
-            b.led(9 + k, -27 + 40.5 * k, 174, -18 + 40.5 * k, 183);
-        for (int k = 0; k < 8; ++k)
-            b.led(1 + k, -27 + 40.5 * k, 243, -18 + 40.5 * k, 252);
-        b.frame(6.5, 17.5, 196.5, 29.6);
-        b.frame(6.5, 37.5, 196.5, 49.6);
-        for (int k = 0; k < 8; ++k)
-            b.strip(9 + k, -38 + 40.5 * k, 146, -4 + 40.5 * k, 168, 9 + k, 9 + k, 7 + 20.4 * k, 18, 23.2 + 20.4 * k,
-                    28.6);
-        for (int k = 0; k < 8; ++k)
-            b.strip(1 + k, -38 + 40.5 * k, 220, -4 + 40.5 * k, 242, 1 + k, 17 + k, 7 + 20.4 * k, 38, 23.2 + 20.4 * k,
-                    48.6);
+    case kPanelK600T:
+        panelLayoutsK600T(b);
         break;
-    }
     case kPanelK50:
         for (int k = 0; k < 4; ++k)
             b.key(1 + k, -15 + 35 * k, 36, 5 + 35 * k, 76);
