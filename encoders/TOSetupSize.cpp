@@ -85,17 +85,9 @@ bool toSetupSizeRuleDiffers(const DSetupClock& a, const DSetupClock& b, WDay DSe
            std::trunc((a.*adjust).GetValue()) != std::trunc((b.*adjust).GetValue());
 }
 
-// The increments of every settings object, each when the model has its
-// encoder.
-void toSetupSizeIncrements(SetupSizeSum& sum, Terminal* t, DSetup& setup, DSetup& reference)
+// The system signals and the signal that switches the protocol off.
+void toSetupSizeSignals(SetupSizeSum& sum, Terminal* t, const setuprec::RecordParts& a, const setuprec::RecordParts& b)
 {
-    using setuprec::RecordParts;
-    const RecordParts a(&setup);
-    const RecordParts b(&reference);
-    const int io = sum.IOBytes();
-    if (t->IsPortrait())
-        sum.Add(2);
-
     if (t->GetSetupSystemSignalsEncoder() && a.signals && b.signals) {
         const DSetupSystemSignals& x = *a.signals;
         const DSetupSystemSignals& y = *b.signals;
@@ -122,7 +114,11 @@ void toSetupSizeIncrements(SetupSizeSum& sum, Terminal* t, DSetup& setup, DSetup
     }
     if (a.noProtocol && b.noProtocol)
         sum.IO(a.noProtocol->m_NoProtOn, b.noProtocol->m_NoProtOn);
+}
 
+// The functions' ports and the two connectors' settings.
+void toSetupSizePorts(SetupSizeSum& sum, Terminal* t, const setuprec::RecordParts& a, const setuprec::RecordParts& b)
+{
     if (t->GetPortSelEncoder() && a.portSelection && b.portSelection) {
         DPortSel& x = *a.portSelection;
         DPortSel& y = *b.portSelection;
@@ -151,16 +147,11 @@ void toSetupSizeIncrements(SetupSizeSum& sum, Terminal* t, DSetup& setup, DSetup
         sum.Value(c.config->m_DataBits, c.reference->m_DataBits, 2);
         sum.Value(c.config->m_Connection, c.reference->m_Connection, 2);
     }
-    if (auto* index = CachedCast<TOSetupIndex>(t->GetSetupIndexEncoder()); index && a.index && b.index) {
-        const int count = std::min(int(index->GetIndexRegisterCount()), int(DSetupIndex::kRegisters));
-        for (int r = 0; r < count; ++r)
-            if (SetupSizeSum::IODiffers(a.index->m_IO[r], b.index->m_IO[r]))
-                sum.Add(io);
-    }
-    if (t->GetSetupCountryEncoder() && a.country && b.country) {
-        sum.Value(a.country->m_Language, b.country->m_Language, 2);
-        sum.Value(a.country->m_CharacterSet, b.country->m_CharacterSet, 2);
-    }
+}
+
+// The clock, its dump and its summer-time rules.
+void toSetupSizeClock(SetupSizeSum& sum, Terminal* t, const setuprec::RecordParts& a, const setuprec::RecordParts& b)
+{
     if (t->GetSetupClockEncoder() && a.clock && b.clock) {
         const DSetupClock& x = *a.clock;
         const DSetupClock& y = *b.clock;
@@ -179,24 +170,12 @@ void toSetupSizeIncrements(SetupSizeSum& sum, Terminal* t, DSetup& setup, DSetup
                                    &DSetupClock::m_EndMonth, &DSetupClock::m_EndHour, &DSetupClock::m_EndAdjust))
             sum.Add(11);
     }
-    if (t->GetSetupOnlineEncoder() && a.online && b.online) {
-        sum.Value(a.online->m_OnlineTimeCh, b.online->m_OnlineTimeCh, 2);
-        sum.Value(a.online->m_OnlineFKeys, b.online->m_OnlineFKeys, 2);
-        sum.Value(a.online->m_OnlineObjects, b.online->m_OnlineObjects, 2);
-        sum.Value(a.online->m_OnlineLEDs, b.online->m_OnlineLEDs, 2);
-    }
-    if (t->GetPLCPortEncoder() && a.controllerPort && b.controllerPort) {
-        if (toSetupSizePortDiffers(*a.controllerPort, *b.controllerPort))
-            sum.Add(9);
-        sum.Value(a.controllerPort->m_ThisNode, b.controllerPort->m_ThisNode, 2);
-    }
-    if (t->GetPTNPortEncoder() && a.printerPort && b.printerPort &&
-        toSetupSizePortDiffers(*a.printerPort, *b.printerPort))
-        sum.Add(9);
-    if (t->GetNetPortEncoder() && a.networkPort && b.networkPort &&
-        toSetupSizePortDiffers(*a.networkPort, *b.networkPort))
-        sum.Add(9);
+}
 
+// The alarm settings, the operator settings and the printer's.
+void toSetupSizeOperation(SetupSizeSum& sum, Terminal* t, const setuprec::RecordParts& a,
+                          const setuprec::RecordParts& b)
+{
     if (TObject* encoder = t->GetSetupAlarmEncoder(); encoder && a.alarm && b.alarm) {
         const DSetupAlarm& x = *a.alarm;
         const DSetupAlarm& y = *b.alarm;
@@ -239,19 +218,11 @@ void toSetupSizeIncrements(SetupSizeSum& sum, Terminal* t, DSetup& setup, DSetup
         sum.Value(x.m_PageLength, y.m_PageLength, 3);
         sum.IO(x.m_IOPrinterDisable, y.m_IOPrinterDisable);
     }
-    auto* buffer = setup.GetMemberAs<DSetupDataBuffert>(DSetup::DATA_BUFFER);
-    auto* bufferReference = reference.GetMemberAs<DSetupDataBuffert>(DSetup::DATA_BUFFER);
-    if (TObject* encoder = t->GetSetupDataBuffertEncoder(); encoder && buffer && bufferReference) {
-        sum.IO(buffer->m_IOControl, bufferReference->m_IOControl);
-        sum.IO(buffer->m_IORead, bufferReference->m_IORead);
-        sum.Value(buffer->m_Size, bufferReference->m_Size, 3);
-        sum.Add(encoder->GetSize(buffer));
-    }
-    if (t->GetSetupDiskEncoder() && a.disk && b.disk) {
-        sum.Value(a.disk->m_Size, b.disk->m_Size, 3);
-        sum.Text(a.disk->m_Extension, b.disk->m_Extension, 5);
-        sum.Value(a.disk->m_Separator, b.disk->m_Separator, 2);
-    }
+}
+
+// The expansion cards.
+void toSetupSizeCards(SetupSizeSum& sum, Terminal* t, const setuprec::RecordParts& a, const setuprec::RecordParts& b)
+{
     if (t->GetSetupExpansionPortsEncoder() && a.cards && b.cards) {
         const DSetupExpansionPorts& x = *a.cards;
         const DSetupExpansionPorts& y = *b.cards;
@@ -270,6 +241,91 @@ void toSetupSizeIncrements(SetupSizeSum& sum, Terminal* t, DSetup& setup, DSetup
         sum.IO(x.m_XP128E.m_StartIO, y.m_XP128E.m_StartIO);
         sum.Value(x.m_XP128E.m_NumberOfKeys, y.m_XP128E.m_NumberOfKeys, 3);
     }
+}
+
+// The languages' character sets and system languages, and the Unicode
+// tables where the model has them.
+void toSetupSizeLanguages(SetupSizeSum& sum, Terminal* t, const setuprec::RecordParts& a,
+                          const setuprec::RecordParts& b)
+{
+    if (!a.languages || !b.languages)
+        return;
+    const DSetupMultiLanguage& x = *a.languages;
+    const DSetupMultiLanguage& y = *b.languages;
+    if (t->GetSetupMultiLanguageEncoder()) {
+        for (int slot = 0; slot < DSetupMultiLanguage::kSlots; ++slot) {
+            sum.Add(x.m_CharSet[slot].GetValue() != y.m_CharSet[slot].GetValue() ? 2 : 0);
+            sum.Add(x.m_SysLang[slot].GetValue() != y.m_SysLang[slot].GetValue() ? 2 : 0);
+        }
+    }
+    if (toSetupSizeHasUnicodeTables(t)) {
+        sum.Add(x.m_Enable.GetValue() != y.m_Enable.GetValue() ? 2 : 0);
+        sum.Add(x.m_IO.IsEmpty() ? 0 : sum.IOBytes());
+        for (int slot = 0; slot < DSetupMultiLanguage::kSlots; ++slot) {
+            sum.Add(x.m_UnicodeLang[slot].GetValue() != y.m_UnicodeLang[slot].GetValue() ? 2 : 0);
+            sum.Add(x.m_SystenLangFont[slot].GetString() != y.m_SystenLangFont[slot].GetString() ? 2 : 0);
+        }
+    }
+}
+
+// The increments of every settings object, each when the model has its
+// encoder.
+void toSetupSizeIncrements(SetupSizeSum& sum, Terminal* t, DSetup& setup, DSetup& reference)
+{
+    using setuprec::RecordParts;
+    const RecordParts a(&setup);
+    const RecordParts b(&reference);
+    const int io = sum.IOBytes();
+    if (t->IsPortrait())
+        sum.Add(2);
+
+    toSetupSizeSignals(sum, t, a, b);
+
+    toSetupSizePorts(sum, t, a, b);
+    if (auto* index = CachedCast<TOSetupIndex>(t->GetSetupIndexEncoder()); index && a.index && b.index) {
+        const int count = std::min(int(index->GetIndexRegisterCount()), int(DSetupIndex::kRegisters));
+        for (int r = 0; r < count; ++r)
+            if (SetupSizeSum::IODiffers(a.index->m_IO[r], b.index->m_IO[r]))
+                sum.Add(io);
+    }
+    if (t->GetSetupCountryEncoder() && a.country && b.country) {
+        sum.Value(a.country->m_Language, b.country->m_Language, 2);
+        sum.Value(a.country->m_CharacterSet, b.country->m_CharacterSet, 2);
+    }
+    toSetupSizeClock(sum, t, a, b);
+    if (t->GetSetupOnlineEncoder() && a.online && b.online) {
+        sum.Value(a.online->m_OnlineTimeCh, b.online->m_OnlineTimeCh, 2);
+        sum.Value(a.online->m_OnlineFKeys, b.online->m_OnlineFKeys, 2);
+        sum.Value(a.online->m_OnlineObjects, b.online->m_OnlineObjects, 2);
+        sum.Value(a.online->m_OnlineLEDs, b.online->m_OnlineLEDs, 2);
+    }
+    if (t->GetPLCPortEncoder() && a.controllerPort && b.controllerPort) {
+        if (toSetupSizePortDiffers(*a.controllerPort, *b.controllerPort))
+            sum.Add(9);
+        sum.Value(a.controllerPort->m_ThisNode, b.controllerPort->m_ThisNode, 2);
+    }
+    if (t->GetPTNPortEncoder() && a.printerPort && b.printerPort &&
+        toSetupSizePortDiffers(*a.printerPort, *b.printerPort))
+        sum.Add(9);
+    if (t->GetNetPortEncoder() && a.networkPort && b.networkPort &&
+        toSetupSizePortDiffers(*a.networkPort, *b.networkPort))
+        sum.Add(9);
+
+    toSetupSizeOperation(sum, t, a, b);
+    auto* buffer = setup.GetMemberAs<DSetupDataBuffert>(DSetup::DATA_BUFFER);
+    auto* bufferReference = reference.GetMemberAs<DSetupDataBuffert>(DSetup::DATA_BUFFER);
+    if (TObject* encoder = t->GetSetupDataBuffertEncoder(); encoder && buffer && bufferReference) {
+        sum.IO(buffer->m_IOControl, bufferReference->m_IOControl);
+        sum.IO(buffer->m_IORead, bufferReference->m_IORead);
+        sum.Value(buffer->m_Size, bufferReference->m_Size, 3);
+        sum.Add(encoder->GetSize(buffer));
+    }
+    if (t->GetSetupDiskEncoder() && a.disk && b.disk) {
+        sum.Value(a.disk->m_Size, b.disk->m_Size, 3);
+        sum.Text(a.disk->m_Extension, b.disk->m_Extension, 5);
+        sum.Value(a.disk->m_Separator, b.disk->m_Separator, 2);
+    }
+    toSetupSizeCards(sum, t, a, b);
     if (TObject* encoder = t->GetSetupModemEncoder())
         if (DBase* modem = setup.GetMember(DSetup::MODEM))
             sum.Add(encoder->GetSize(modem));
@@ -293,24 +349,7 @@ void toSetupSizeIncrements(SetupSizeSum& sum, Terminal* t, DSetup& setup, DSetup
         sum.Add(transparent->m_Controller.GetValue() != transparentRef->m_Controller.GetValue() ? 2 : 0);
         sum.Add(transparent->m_TimeOut.GetValue() != transparentRef->m_TimeOut.GetValue() ? 3 : 0);
     }
-    if (!a.languages || !b.languages)
-        return;
-    const DSetupMultiLanguage& x = *a.languages;
-    const DSetupMultiLanguage& y = *b.languages;
-    if (t->GetSetupMultiLanguageEncoder()) {
-        for (int slot = 0; slot < DSetupMultiLanguage::kSlots; ++slot) {
-            sum.Add(x.m_CharSet[slot].GetValue() != y.m_CharSet[slot].GetValue() ? 2 : 0);
-            sum.Add(x.m_SysLang[slot].GetValue() != y.m_SysLang[slot].GetValue() ? 2 : 0);
-        }
-    }
-    if (toSetupSizeHasUnicodeTables(t)) {
-        sum.Add(x.m_Enable.GetValue() != y.m_Enable.GetValue() ? 2 : 0);
-        sum.Add(x.m_IO.IsEmpty() ? 0 : io);
-        for (int slot = 0; slot < DSetupMultiLanguage::kSlots; ++slot) {
-            sum.Add(x.m_UnicodeLang[slot].GetValue() != y.m_UnicodeLang[slot].GetValue() ? 2 : 0);
-            sum.Add(x.m_SystenLangFont[slot].GetString() != y.m_SystenLangFont[slot].GetString() ? 2 : 0);
-        }
-    }
+    toSetupSizeLanguages(sum, t, a, b);
 }
 
 } // namespace
