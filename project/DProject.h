@@ -619,6 +619,10 @@ public:
     int BindDrivers(int load);
 
 private:
+    // BindDrivers' two directions over the setup's old controller settings.
+    struct LegacyControllerParts;
+    void BindLoadedControllerSettings(const LegacyControllerParts& parts);
+    void StoreControllerSettings(const LegacyControllerParts& parts);
     // The steps of the project check (Verify).
     int VerifyTrendCount(int result);
     int VerifyJumpTargets(int result, bool verifying);

@@ -54,93 +54,118 @@ CString noProtOnAddress(const CString& commands)
 
 } // namespace
 
+// The setup's parts that hold the old controller settings; any may be
+// missing.
+struct DProject::LegacyControllerParts {
+    DSetup* setup;
+    DPLCPort* plcPort;
+    DPTNPort* ptnPort;
+    DPortSel* selection;
+    DSetupNoProt* noProt;
+    DIOValue* noProtCtrl;
+    DString* commands;
+};
+
 int DProject::BindDrivers(int load)
 {
     DSetup* setup = m_pSetup.get();
-    auto* plcPort = setup ? setup->GetMemberAs<DPLCPort>(DSetup::CONTROLLER_PORT) : nullptr;
-    auto* ptnPort = setup ? setup->GetMemberAs<DPTNPort>(DSetup::PRINTER_PORT) : nullptr;
-    auto* selection = setup ? setup->GetMemberAs<DPortSel>(DSetup::PORT_SELECTION) : nullptr;
-    auto* noProt = setup ? setup->GetMemberAs<DSetupNoProt>(DSetup::NO_PROTOCOL) : nullptr;
-    auto* noProtCtrl = dynamic_cast<DIOValue*>(memberField(setup, DSetup::SYSTEM_SIGNALS, "IONoProtCtrl"));
-    auto* commands = dynamic_cast<DString*>(memberField(setup, DSetup::SYSTEM_SIGNALS, "Commands"));
-    const bool serial[] = {false, false, true, true}; // by port value: None, RS232, RS422
+    const LegacyControllerParts parts{
+        setup,
+        setup ? setup->GetMemberAs<DPLCPort>(DSetup::CONTROLLER_PORT) : nullptr,
+        setup ? setup->GetMemberAs<DPTNPort>(DSetup::PRINTER_PORT) : nullptr,
+        setup ? setup->GetMemberAs<DPortSel>(DSetup::PORT_SELECTION) : nullptr,
+        setup ? setup->GetMemberAs<DSetupNoProt>(DSetup::NO_PROTOCOL) : nullptr,
+        dynamic_cast<DIOValue*>(memberField(setup, DSetup::SYSTEM_SIGNALS, "IONoProtCtrl")),
+        dynamic_cast<DString*>(memberField(setup, DSetup::SYSTEM_SIGNALS, "Commands")),
+    };
+    if (load)
+        BindLoadedControllerSettings(parts);
+    else
+        StoreControllerSettings(parts);
+    return 1;
+}
 
-    if (load) {
-        // A load: an AJ71 link or a field-bus card names its own driver.
-        const int aj71 = plcPort ? plcPort->m_UseAJ71.GetValue() : 0;
-        const int dp = cardTypeOf(setup, "Card1Type") == 2 || cardTypeOf(setup, "Card2Type") == 2 ? 1 : 0;
-        if (aj71 || dp) {
-            std::unique_ptr<PLCDriver> legacy =
-                OpenLegacyDriverByNameAndText(m_CtrlUnit.GetString(), m_CtrlUnitVersion.GetString(), aj71, dp,
-                                              m_pTerminal ? m_pTerminal->GetModelId() : 0);
-            if (legacy) {
-                PLCDriver* current = GetDriver(1);
-                if (!current || legacy->GetFileTitle() != current->GetFileTitle()) {
-                    SetDriver(legacy.release(), 1, 1);
-                } else {
-                    CString protocol, model;
-                    legacy->GetSelectedPLCModel(protocol, model);
-                    current->SelectPLCModel(protocol, model);
-                }
-            }
-        }
-        // The controller's connector.
-        if (plcPort && selection) {
-            const int port = plcPort->m_Port.GetValue();
-            if (port == DCommPort::PortRS232 || port == DCommPort::PortRS422) {
-                if (DPortConfig* config = configOf(setup, port))
-                    CopyLineSettings(*plcPort, *config);
-                selection->m_PLCPort.SetPort(port);
+void DProject::BindLoadedControllerSettings(const LegacyControllerParts& parts)
+{
+    auto [setup, plcPort, ptnPort, selection, noProt, noProtCtrl, commands] = parts;
+    // An AJ71 link or a field-bus card names its own driver.
+    const int aj71 = plcPort ? plcPort->m_UseAJ71.GetValue() : 0;
+    const int dp = cardTypeOf(setup, "Card1Type") == 2 || cardTypeOf(setup, "Card2Type") == 2 ? 1 : 0;
+    if (aj71 || dp) {
+        std::unique_ptr<PLCDriver> legacy =
+            OpenLegacyDriverByNameAndText(m_CtrlUnit.GetString(), m_CtrlUnitVersion.GetString(), aj71, dp,
+                                          m_pTerminal ? m_pTerminal->GetModelId() : 0);
+        if (legacy) {
+            PLCDriver* current = GetDriver(1);
+            if (!current || legacy->GetFileTitle() != current->GetFileTitle()) {
+                SetDriver(legacy.release(), 1, 1);
             } else {
-                selection->m_PLCPort.SetPort(DPortSel::None);
+                CString protocol, model;
+                legacy->GetSelectedPLCModel(protocol, model);
+                current->SelectPLCModel(protocol, model);
             }
         }
-        // The printer, no-protocol, transparent and tools functions share
-        // the other port; its station values go to the driver.
-        if (ptnPort && selection) {
-            const int port = ptnPort->m_Port.GetValue();
-            if (port == DCommPort::PortRS232 || port == DCommPort::PortRS422) {
-                for (DPortSel::PortField* field : {static_cast<DPortSel::PortField*>(&selection->m_PrinterPort),
-                                                   static_cast<DPortSel::PortField*>(&selection->m_NoProtPort),
-                                                   static_cast<DPortSel::PortField*>(&selection->m_TranspModePort),
-                                                   static_cast<DPortSel::PortField*>(&selection->m_HMIToolsPort)})
-                    field->SetPort(port);
-                if (DPortConfig* config = configOf(setup, port))
-                    CopyLineSettings(*ptnPort, *config);
-                if (PLCDriver* driver = GetDriver(1); driver && plcPort)
-                    driver->BWC_SetPLCPortParameters(uint32_t(plcPort->m_Station.GetValue()),
-                                                     uint32_t(plcPort->m_ThisNode.GetValue()));
-            }
-        }
-        // The selection so made may conflict on this model, as one read
-        // from a file may: it is settled the same way.
-        if (selection && selection->GetSetupEncoder())
-            selection->AssignPort(nullptr, 0);
-        // The naming texts go to the drivers and the name providers.
-        if (PLCDriver* driver = GetDriver(1))
-            driver->BWC_SetMelsecIONaming(m_IONaming.GetString());
-        if (PLCDriver* driver = GetDriver(2))
-            driver->BWC_SetMelsecIONaming(m_IONaming2.GetString());
-        const CString* texts[] = {&m_IONaming.GetString(), &m_IONaming2.GetString(), &m_internalNaming.GetString()};
-        int i = 0;
-        for (int slot : {1, 2, 8}) {
-            if (IONamingDrvInt* naming = GetIONaming(slot))
-                naming->ConnectNameProvider(*texts[i]);
-            ++i;
-        }
-        // The driver configurations as the drivers now have them.
-        for (int slot : {1, 2, 8})
-            if (DDriverConfig* config = GetDriverConfig(slot))
-                config->LoadFromDriver(GetDriver(slot));
-        // The no-protocol signals from the system signals.
-        if (noProt && noProtCtrl)
-            noProt->m_NoProtCtrl.CopyFrom(*noProtCtrl);
-        if (noProt && commands && commands->GetString().Find("NP") >= 0)
-            noProt->m_NoProtOn.SetAddress(noProtOnAddress(commands->GetString()));
-        return 1;
     }
+    // The controller's connector.
+    if (plcPort && selection) {
+        const int port = plcPort->m_Port.GetValue();
+        if (port == DCommPort::PortRS232 || port == DCommPort::PortRS422) {
+            if (DPortConfig* config = configOf(setup, port))
+                CopyLineSettings(*plcPort, *config);
+            selection->m_PLCPort.SetPort(port);
+        } else {
+            selection->m_PLCPort.SetPort(DPortSel::None);
+        }
+    }
+    // The printer, no-protocol, transparent and tools functions share
+    // the other port; its station values go to the driver.
+    if (ptnPort && selection) {
+        const int port = ptnPort->m_Port.GetValue();
+        if (port == DCommPort::PortRS232 || port == DCommPort::PortRS422) {
+            for (DPortSel::PortField* field : {static_cast<DPortSel::PortField*>(&selection->m_PrinterPort),
+                                               static_cast<DPortSel::PortField*>(&selection->m_NoProtPort),
+                                               static_cast<DPortSel::PortField*>(&selection->m_TranspModePort),
+                                               static_cast<DPortSel::PortField*>(&selection->m_HMIToolsPort)})
+                field->SetPort(port);
+            if (DPortConfig* config = configOf(setup, port))
+                CopyLineSettings(*ptnPort, *config);
+            if (PLCDriver* driver = GetDriver(1); driver && plcPort)
+                driver->BWC_SetPLCPortParameters(uint32_t(plcPort->m_Station.GetValue()),
+                                                 uint32_t(plcPort->m_ThisNode.GetValue()));
+        }
+    }
+    // The selection so made may conflict on this model, as one read
+    // from a file may: it is settled the same way.
+    if (selection && selection->GetSetupEncoder())
+        selection->AssignPort(nullptr, 0);
+    // The naming texts go to the drivers and the name providers.
+    if (PLCDriver* driver = GetDriver(1))
+        driver->BWC_SetMelsecIONaming(m_IONaming.GetString());
+    if (PLCDriver* driver = GetDriver(2))
+        driver->BWC_SetMelsecIONaming(m_IONaming2.GetString());
+    const CString* texts[] = {&m_IONaming.GetString(), &m_IONaming2.GetString(), &m_internalNaming.GetString()};
+    int i = 0;
+    for (int slot : {1, 2, 8}) {
+        if (IONamingDrvInt* naming = GetIONaming(slot))
+            naming->ConnectNameProvider(*texts[i]);
+        ++i;
+    }
+    // The driver configurations as the drivers now have them.
+    for (int slot : {1, 2, 8})
+        if (DDriverConfig* config = GetDriverConfig(slot))
+            config->LoadFromDriver(GetDriver(slot));
+    // The no-protocol signals from the system signals.
+    if (noProt && noProtCtrl)
+        noProt->m_NoProtCtrl.CopyFrom(*noProtCtrl);
+    if (noProt && commands && commands->GetString().Find("NP") >= 0)
+        noProt->m_NoProtOn.SetAddress(noProtOnAddress(commands->GetString()));
+}
 
-    // A store: the legacy names of the driver selection.
+void DProject::StoreControllerSettings(const LegacyControllerParts& parts)
+{
+    auto [setup, plcPort, ptnPort, selection, noProt, noProtCtrl, commands] = parts;
+    const bool serial[] = {false, false, true, true}; // by port value: None, RS232, RS422
+    // The legacy names of the driver selection.
     int terminalId = 0;
     DriverSelection current;
     GetDriverSelection(terminalId, current, 1);
@@ -210,5 +235,4 @@ int DProject::BindDrivers(int load)
         if (commands->GetString().Find(token) < 0)
             commands->SetText(commands->GetString() + token);
     }
-    return 1;
 }
