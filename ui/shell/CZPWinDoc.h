@@ -80,7 +80,16 @@ public:
 private:
     // The message map of the commands (CZPWinDocCommands.cpp).
     void InstallCommands();
+    void InstallTransferCommands();
     void InstallSetupCommands();
+    void InstallViewCommands();
+    void InstallToolCommands();
+    void InstallDisplayCommands();
+    void InstallSettingsCommands();
+    void InstallControllerCommands();
+    void InstallLanguageCommands();
+    // Whether the terminal keeps languages.
+    bool SupportsLanguages() const;
     // The MXChange pane: the link state of the current controller's names.
     void UpdateMXChangePane(CCmdUI& ui);
 

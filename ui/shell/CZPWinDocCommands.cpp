@@ -84,6 +84,33 @@ IONamingDrvInt* docCommandNamingDialogSlot(DProject* project)
 
 void CZPWinDoc::InstallCommands()
 {
+    InstallTransferCommands();
+    InstallSetupCommands();
+    InstallViewCommands();
+    InstallToolCommands();
+    InstallDisplayCommands();
+    InstallSettingsCommands();
+    InstallControllerCommands();
+    InstallLanguageCommands();
+
+    // ---- status panes
+    for (UINT id : {ID_INDICATOR_UNUSED1, ID_INDICATOR_UNUSED2})
+        OnUpdateCommand(id, [](CCmdUI& ui) {
+            ui.SetText("");
+            ui.Enable(FALSE);
+        });
+    OnUpdateCommand(ID_INDICATOR_MXCHANGE, [this](CCmdUI& ui) { UpdateMXChangePane(ui); });
+}
+
+// The terminal keeps languages when it has their setup.
+bool CZPWinDoc::SupportsLanguages() const
+{
+    Terminal* terminal = m_pProject ? m_pProject->GetTerminal() : nullptr;
+    return terminal && terminal->GetEncoder(kKindSetupMultiLanguage);
+}
+
+void CZPWinDoc::InstallTransferCommands()
+{
     // ---- transfer
     OnCommand(ID_TRANSFER_PROJECT, [this] { OnTransfer(); });
     OnUpdateCommand(ID_TRANSFER_PROJECT, [](CCmdUI& ui) { ui.Enable(::GetProject() != nullptr); });
@@ -100,10 +127,10 @@ void CZPWinDoc::InstallCommands()
         DocCommandToolboxes hidden;
         RunProjectSettingsDialog();
     });
+}
 
-    // ---- setup dialogs, each offered where the model has its settings
-    InstallSetupCommands();
-
+void CZPWinDoc::InstallViewCommands()
+{
     // ---- views
     OnCommand(ID_VIEW_BLOCK_LIST, [] { OpenBlockListView(); });
     OnCommand(ID_VIEW_BLOCK_MANAGER, [] { OpenBlockDiagramView(); });
@@ -138,16 +165,11 @@ void CZPWinDoc::InstallCommands()
         ui.Enable(terminal && terminal->GetEncoder(kKindTextLibraryTable));
     });
     OnCommand(ID_EDIT_LANGUAGES, [] { OpenTextLanguageLibraryView(); });
-    // The terminal keeps languages when it has their setup.
-    auto supportsLanguages = [this] {
-        Terminal* terminal = m_pProject ? m_pProject->GetTerminal() : nullptr;
-        return terminal && terminal->GetEncoder(kKindSetupMultiLanguage);
-    };
     // The Multi language popup is updated through its first entry: it
     // opens wherever the language tool bar's Setup button works, so that
     // the first language can be made from the menu.
-    OnUpdateCommand(ID_EDIT_LANGUAGES, [this, supportsLanguages](CCmdUI& ui) {
-        ui.Enable(ui.m_pSubMenu ? supportsLanguages() : m_pProject && m_pProject->IsMultiLanguageEnabled());
+    OnUpdateCommand(ID_EDIT_LANGUAGES, [this](CCmdUI& ui) {
+        ui.Enable(ui.m_pSubMenu ? SupportsLanguages() : m_pProject && m_pProject->IsMultiLanguageEnabled());
     });
     OnCommand(ID_VIEW_LANGUAGE_XREF, [] { OpenLanguageXrefView(); });
     OnUpdateCommand(ID_VIEW_LANGUAGE_XREF,
@@ -174,7 +196,10 @@ void CZPWinDoc::InstallCommands()
         Terminal* terminal = m_pProject ? m_pProject->GetTerminal() : nullptr;
         ui.Enable(terminal && terminal->GetEncoder(kKindSymbol));
     });
+}
 
+void CZPWinDoc::InstallToolCommands()
+{
     // ---- where the current controller's names come from
     OnCommand(ID_IO_NAMING, [this] {
         if (IONamingDrvInt* naming = docCommandNamingDialogSlot(m_pProject)) {
@@ -215,7 +240,10 @@ void CZPWinDoc::InstallCommands()
         Terminal* terminal = m_pProject ? m_pProject->GetTerminal() : nullptr;
         ui.Enable(terminal && terminal->GetEncoder(kKindDriverDataExchange));
     });
+}
 
+void CZPWinDoc::InstallDisplayCommands()
+{
     // ---- display switches
     OnCommand(ID_TOOL_TIPS, [this] {
         if (CMainFrame* frame = GetMainFrame()) {
@@ -243,7 +271,10 @@ void CZPWinDoc::InstallCommands()
         ui.Enable(panel);
         ui.SetCheck(panel && m_pProject->m_ShowTerminalAround.GetValue() ? 1 : 0);
     });
+}
 
+void CZPWinDoc::InstallSettingsCommands()
+{
     // ---- the disk settings, on models with a disk
     OnCommand(ID_DISK_SETTINGS, [] { RunDiskSettingsDialog(); });
     OnUpdateCommand(ID_DISK_SETTINGS, [](CCmdUI& ui) { ui.Enable(DiskSettingsAvailable()); });
@@ -276,7 +307,10 @@ void CZPWinDoc::InstallCommands()
         Terminal* terminal = m_pProject ? m_pProject->GetTerminal() : nullptr;
         ui.Enable(terminal && terminal->GetEncoder(kKindNetAccounts));
     });
+}
 
+void CZPWinDoc::InstallControllerCommands()
+{
     // ---- the controllers' I/O configuration and help
     struct PortTypeCommand {
         UINT id;
@@ -300,7 +334,10 @@ void CZPWinDoc::InstallCommands()
     OnUpdateCommand(ID_CONTROLLER_HELP, [this](CCmdUI& ui) {
         ui.Enable(m_pProject && m_pProject->GetDriver(m_pProject->GetCurrentController()));
     });
+}
 
+void CZPWinDoc::InstallLanguageCommands()
+{
     // ---- language texts
     auto languageTexts = [this](bool import) {
         if (CWnd* main = AfxGetMainWnd())
@@ -322,22 +359,13 @@ void CZPWinDoc::InstallCommands()
         if (m_pProject && (m_pProject->IsMultiLanguageEnabled() || RunNewLanguageWizard(m_pProject, GetMainFrame())))
             RunMultiLangSetup(m_pProject, GetMainFrame());
     });
-    OnUpdateCommand(ID_LANGUAGE_SETUP, [supportsLanguages](CCmdUI& ui) { ui.Enable(supportsLanguages()); });
+    OnUpdateCommand(ID_LANGUAGE_SETUP, [this](CCmdUI& ui) { ui.Enable(SupportsLanguages()); });
     OnCommand(ID_NEW_LANGUAGE, [this] {
         if (m_pProject && RunNewLanguageWizard(m_pProject, GetMainFrame()))
             RunMultiLangSetup(m_pProject, GetMainFrame());
     });
-    OnUpdateCommand(ID_NEW_LANGUAGE, [this, supportsLanguages](CCmdUI& ui) {
-        ui.Enable(supportsLanguages() && m_pProject->GetLanguageCount() <= 9);
-    });
-
-    // ---- status panes
-    for (UINT id : {ID_INDICATOR_UNUSED1, ID_INDICATOR_UNUSED2})
-        OnUpdateCommand(id, [](CCmdUI& ui) {
-            ui.SetText("");
-            ui.Enable(FALSE);
-        });
-    OnUpdateCommand(ID_INDICATOR_MXCHANGE, [this](CCmdUI& ui) { UpdateMXChangePane(ui); });
+    OnUpdateCommand(ID_NEW_LANGUAGE,
+                    [this](CCmdUI& ui) { ui.Enable(SupportsLanguages() && m_pProject->GetLanguageCount() <= 9); });
 }
 
 void CZPWinDoc::InstallSetupCommands()
