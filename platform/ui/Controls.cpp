@@ -533,6 +533,80 @@ void setEditSel(QLineEdit* e, int start, int end)
     e->setSelection(start, end - start);
 }
 
+// The messages of the edit fields and combo boxes that need more than a
+// line. `notifies`: the control is an edit field, whose parent hears of a
+// change (EN_CHANGE).
+LRESULT editSelection(QLineEdit* edit)
+{
+    if (!edit)
+        return 0;
+    const int start = edit->hasSelectedText() ? int(edit->selectionStart()) : int(edit->cursorPosition());
+    const int end = edit->hasSelectedText() ? int(edit->selectionEnd()) : start;
+    return LRESULT(DWORD(start & 0xFFFF) | (DWORD(end & 0xFFFF) << 16));
+}
+
+LRESULT cutText(QWidget* w, bool notifies)
+{
+    QLineEdit* e = textFieldOf(w);
+    if (!e || e->isReadOnly() || !e->hasSelectedText())
+        return 0;
+    e->cut();
+    if (notifies)
+        notify(e, EN_CHANGE);
+    return 0;
+}
+
+LRESULT typeCharacter(QWidget* w, bool notifies, unsigned char c)
+{
+    QLineEdit* e = textFieldOf(w);
+    if (!e || e->isReadOnly())
+        return 0;
+    QString before = e->text();
+    if (c == 8) {
+        e->backspace();
+    } else if (c == 3) { // Ctrl+C, Ctrl+V, Ctrl+X
+        e->copy();
+    } else if (c == 22) {
+        e->paste();
+    } else if (c == 24) {
+        e->cut();
+    } else if (c >= 32) {
+        char one[2] = {char(c), 0};
+        e->insert(ToQString(one));
+    }
+    if (notifies && e->text() != before)
+        notify(e, EN_CHANGE);
+    return 0;
+}
+
+LRESULT pasteText(QWidget* w, bool notifies)
+{
+    QLineEdit* e = textFieldOf(w);
+    if (!e || e->isReadOnly())
+        return 0;
+    QString before = e->text();
+    e->paste();
+    if (notifies && e->text() != before)
+        notify(e, EN_CHANGE);
+    return 0;
+}
+
+// The item equal to the text but for case, searching from the item after
+// `startAfter` round to it (from the first when it is out of range).
+LRESULT findExactString(QComboBox* combo, int startAfter, const char* text)
+{
+    if (!combo)
+        return LRESULT(CB_ERR);
+    QString t = ToQString(text);
+    int n = combo->count();
+    for (int k = 1; k <= n; ++k) {
+        int i = startAfter < 0 || startAfter >= n ? k - 1 : (startAfter + k) % n;
+        if (combo->itemText(i).compare(t, Qt::CaseInsensitive) == 0)
+            return i;
+    }
+    return LRESULT(CB_ERR);
+}
+
 } // namespace
 
 int ComboDroppedListHeight(QComboBox* combo)
@@ -570,22 +644,10 @@ LRESULT ControlDefWindowProc(CWnd* wnd, UINT message, WPARAM wParam, LPARAM lPar
             return FALSE;
         edit->setPlaceholderText(ToQString(reinterpret_cast<const char*>(lParam)));
         return TRUE;
-    case EM_GETSEL: {
-        if (!edit)
-            return 0;
-        const int start = edit->hasSelectedText() ? int(edit->selectionStart()) : int(edit->cursorPosition());
-        const int end = edit->hasSelectedText() ? int(edit->selectionEnd()) : start;
-        return LRESULT(DWORD(start & 0xFFFF) | (DWORD(end & 0xFFFF) << 16));
-    }
-    case WM_CUT: {
-        QLineEdit* e = textFieldOf(w);
-        if (!e || e->isReadOnly() || !e->hasSelectedText())
-            return 0;
-        e->cut();
-        if (edit)
-            notify(e, EN_CHANGE);
-        return 0;
-    }
+    case EM_GETSEL:
+        return editSelection(edit);
+    case WM_CUT:
+        return cutText(w, edit != nullptr);
     case WM_COPY:
         if (QLineEdit* e = textFieldOf(w))
             e->copy();
@@ -623,51 +685,12 @@ LRESULT ControlDefWindowProc(CWnd* wnd, UINT message, WPARAM wParam, LPARAM lPar
         rect->bottom = rect->top + combo->height() + ComboDroppedListHeight(combo);
         return 1;
     }
-    case CB_FINDSTRINGEXACT: {
-        if (!combo)
-            return LRESULT(CB_ERR);
-        QString t = ToQString(reinterpret_cast<const char*>(lParam));
-        int n = combo->count();
-        int startAfter = int(wParam);
-        for (int k = 1; k <= n; ++k) {
-            int i = startAfter < 0 || startAfter >= n ? k - 1 : (startAfter + k) % n;
-            if (combo->itemText(i).compare(t, Qt::CaseInsensitive) == 0)
-                return i;
-        }
-        return LRESULT(CB_ERR);
-    }
-    case WM_CHAR: {
-        QLineEdit* e = textFieldOf(w);
-        if (!e || e->isReadOnly())
-            return 0;
-        auto c = static_cast<unsigned char>(wParam & 0xFF);
-        QString before = e->text();
-        if (c == 8) {
-            e->backspace();
-        } else if (c == 3) { // Ctrl+C, Ctrl+V, Ctrl+X
-            e->copy();
-        } else if (c == 22) {
-            e->paste();
-        } else if (c == 24) {
-            e->cut();
-        } else if (c >= 32) {
-            char one[2] = {char(c), 0};
-            e->insert(ToQString(one));
-        }
-        if (edit && e->text() != before)
-            notify(e, EN_CHANGE);
-        return 0;
-    }
-    case WM_PASTE: {
-        QLineEdit* e = textFieldOf(w);
-        if (!e || e->isReadOnly())
-            return 0;
-        QString before = e->text();
-        e->paste();
-        if (edit && e->text() != before)
-            notify(e, EN_CHANGE);
-        return 0;
-    }
+    case CB_FINDSTRINGEXACT:
+        return findExactString(combo, int(wParam), reinterpret_cast<const char*>(lParam));
+    case WM_CHAR:
+        return typeCharacter(w, edit != nullptr, static_cast<unsigned char>(wParam & 0xFF));
+    case WM_PASTE:
+        return pasteText(w, edit != nullptr);
     case UDM_SETRANGE32:
         if (auto* u = dynamic_cast<UpDownWidget*>(w))
             u->SetRange(int(wParam), int(lParam));

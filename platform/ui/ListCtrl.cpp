@@ -725,6 +725,79 @@ bool changeState(CListCtrl* list, ReportListWidget* w, int row, UINT state, UINT
     return true;
 }
 
+// The messages on a row that need more than a line.
+LRESULT listSetItem(CListCtrl* list, ReportListWidget* w, const LVITEM& item)
+{
+    if (item.iItem < 0 || item.iItem >= w->rowCount())
+        return FALSE;
+    ReportListWidget::Row& r = w->row(item.iItem);
+    if (item.mask & LVIF_TEXT)
+        w->setText(item.iItem, item.iSubItem, item.pszText);
+    if (item.mask & LVIF_IMAGE)
+        r.image = item.iImage;
+    if (item.mask & LVIF_PARAM)
+        r.data = item.lParam;
+    if (item.mask & LVIF_STATE)
+        return changeState(list, w, item.iItem, item.state, item.stateMask);
+    w->viewport()->update();
+    return TRUE;
+}
+
+LRESULT listGetItem(ReportListWidget* w, LVITEM& item)
+{
+    if (item.iItem < 0 || item.iItem >= w->rowCount())
+        return FALSE;
+    const ReportListWidget::Row& r = w->row(item.iItem);
+    if (item.mask & LVIF_PARAM)
+        item.lParam = r.data;
+    if (item.mask & LVIF_IMAGE)
+        item.iImage = r.image;
+    if (item.mask & LVIF_STATE)
+        item.state = r.state & item.stateMask;
+    if ((item.mask & LVIF_TEXT) && item.pszText && item.cchTextMax > 0) {
+        CString t = w->text(item.iItem, item.iSubItem);
+        std::strncpy(item.pszText, t.c_str(), size_t(item.cchTextMax) - 1);
+        item.pszText[item.cchTextMax - 1] = '\0';
+    }
+    return TRUE;
+}
+
+LRESULT listGetItemText(ReportListWidget* w, int row, LVITEM& item)
+{
+    if (!item.pszText || item.cchTextMax <= 0)
+        return 0;
+    CString t = w->text(row, item.iSubItem);
+    int n = std::min(t.GetLength(), item.cchTextMax - 1);
+    std::memcpy(item.pszText, t.c_str(), size_t(n));
+    item.pszText[n] = '\0';
+    return n;
+}
+
+// Row -1: every row.
+LRESULT listSetItemState(CListCtrl* list, ReportListWidget* w, int row, const LVITEM& item)
+{
+    if (row == -1) {
+        bool all = true;
+        for (int i = 0; i < w->rowCount(); ++i)
+            all = changeState(list, w, i, item.state, item.stateMask) && all;
+        return all;
+    }
+    return changeState(list, w, row, item.state, item.stateMask);
+}
+
+LRESULT listGetSubItemRect(ReportListWidget* w, int row, CRect& rect)
+{
+    const int code = rect.left;
+    const int column = rect.top;
+    if (row < 0 || row >= w->rowCount() || column < 0 || column >= w->columnCount())
+        return FALSE;
+    if (column == 0)
+        rect = w->itemRect(row, code == LVIR_BOUNDS ? LVIR_BOUNDS : LVIR_LABEL);
+    else
+        rect = w->subItemRect(row, column);
+    return TRUE;
+}
+
 } // namespace
 
 LRESULT CListCtrl::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam)
@@ -744,65 +817,18 @@ LRESULT CListCtrl::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam)
     case LVM_DELETEALLITEMS:
         w->deleteAllRows();
         return TRUE;
-    case LVM_SETITEMA: {
-        auto* item = reinterpret_cast<LVITEM*>(lParam);
-        if (item->iItem < 0 || item->iItem >= w->rowCount())
-            return FALSE;
-        ReportListWidget::Row& r = w->row(item->iItem);
-        if (item->mask & LVIF_TEXT)
-            w->setText(item->iItem, item->iSubItem, item->pszText);
-        if (item->mask & LVIF_IMAGE)
-            r.image = item->iImage;
-        if (item->mask & LVIF_PARAM)
-            r.data = item->lParam;
-        if (item->mask & LVIF_STATE)
-            return changeState(this, w, item->iItem, item->state, item->stateMask);
-        w->viewport()->update();
-        return TRUE;
-    }
-    case LVM_GETITEMA: {
-        auto* item = reinterpret_cast<LVITEM*>(lParam);
-        if (item->iItem < 0 || item->iItem >= w->rowCount())
-            return FALSE;
-        const ReportListWidget::Row& r = w->row(item->iItem);
-        if (item->mask & LVIF_PARAM)
-            item->lParam = r.data;
-        if (item->mask & LVIF_IMAGE)
-            item->iImage = r.image;
-        if (item->mask & LVIF_STATE)
-            item->state = r.state & item->stateMask;
-        if ((item->mask & LVIF_TEXT) && item->pszText && item->cchTextMax > 0) {
-            CString t = w->text(item->iItem, item->iSubItem);
-            std::strncpy(item->pszText, t.c_str(), size_t(item->cchTextMax) - 1);
-            item->pszText[item->cchTextMax - 1] = '\0';
-        }
-        return TRUE;
-    }
+    case LVM_SETITEMA:
+        return listSetItem(this, w, *reinterpret_cast<LVITEM*>(lParam));
+    case LVM_GETITEMA:
+        return listGetItem(w, *reinterpret_cast<LVITEM*>(lParam));
     case LVM_SETITEMTEXTA: {
         auto* item = reinterpret_cast<LVITEM*>(lParam);
         return w->setText(row, item->iSubItem, item->pszText);
     }
-    case LVM_GETITEMTEXTA: {
-        auto* item = reinterpret_cast<LVITEM*>(lParam);
-        if (!item->pszText || item->cchTextMax <= 0)
-            return 0;
-        CString t = w->text(row, item->iSubItem);
-        int n = std::min(t.GetLength(), item->cchTextMax - 1);
-        std::memcpy(item->pszText, t.c_str(), size_t(n));
-        item->pszText[n] = '\0';
-        return n;
-    }
-    case LVM_SETITEMSTATE: {
-        auto* item = reinterpret_cast<LVITEM*>(lParam);
-        if (row == -1) {
-            // Every row.
-            bool all = true;
-            for (int i = 0; i < w->rowCount(); ++i)
-                all = changeState(this, w, i, item->state, item->stateMask) && all;
-            return all;
-        }
-        return changeState(this, w, row, item->state, item->stateMask);
-    }
+    case LVM_GETITEMTEXTA:
+        return listGetItemText(w, row, *reinterpret_cast<LVITEM*>(lParam));
+    case LVM_SETITEMSTATE:
+        return listSetItemState(this, w, row, *reinterpret_cast<LVITEM*>(lParam));
     case LVM_GETITEMSTATE:
         return inRange ? LRESULT(w->row(row).state & UINT(lParam)) : 0;
     case LVM_GETNEXTITEM: {
@@ -837,18 +863,8 @@ LRESULT CListCtrl::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam)
         info->iSubItem = info->iItem >= 0 ? w->columnAt(info->pt.x) : -1;
         return info->iItem;
     }
-    case LVM_GETSUBITEMRECT: {
-        auto* rect = reinterpret_cast<CRect*>(lParam);
-        const int code = rect->left;
-        const int column = rect->top;
-        if (!inRange || column < 0 || column >= w->columnCount())
-            return FALSE;
-        if (column == 0)
-            *rect = w->itemRect(row, code == LVIR_BOUNDS ? LVIR_BOUNDS : LVIR_LABEL);
-        else
-            *rect = w->subItemRect(row, column);
-        return TRUE;
-    }
+    case LVM_GETSUBITEMRECT:
+        return listGetSubItemRect(w, row, *reinterpret_cast<CRect*>(lParam));
     case LVM_SCROLL:
         w->scrollBy(int(wParam), int(lParam));
         return TRUE;
