@@ -185,31 +185,9 @@ BOOL CZPWinApp::InitInstance()
     m_fileVersionHigh = own.High();
     m_fileVersionLow = own.Low();
 
-    // A language pack beside the program, accepted only with the
-    // program's second version number.
-    CString language = GetProfileString("General", "Language_DLL", "EXE");
-    if (language != "EXE") {
-        std::filesystem::path program(GetProgramPath().c_str());
-        CString path = CString((program.parent_path() / language.c_str()).string().c_str());
-        FileVersion pack;
-        bool readable = ReadLanguagePackVersion(path, pack);
-        if (readable && pack.Low() != m_fileVersionLow) {
-            AfxMessageBox("Language file: " + path + " has wrong file version!", MB_ICONEXCLAMATION);
-        } else if (readable && UseLanguagePack(path) == LanguagePackLoad::Damaged) {
-            AfxMessageBox("Couldn't use the language file: " + path, MB_ICONEXCLAMATION);
-        }
-    }
+    UseConfiguredLanguagePack();
 
-    // The version texts, and the file version as the program shows it.
-    for (int i = 0; i < 9; ++i)
-        m_texts[i] = GetProgramVersionText(kVersionKeys[i]);
-    CString fileVersion = m_texts[2];
-    if (IsPlantPanelStudioEdition()) {
-        int dot = fileVersion.Find('.');
-        if (dot >= 0 && dot + 2 <= fileVersion.GetLength())
-            fileVersion = fileVersion.Left(dot + 2) + "/" + fileVersion.Mid(dot + 2);
-    }
-    m_texts[9] = LoadResString(IDS_VERSION) + " " + fileVersion;
+    LoadVersionTexts();
 
     // The command line.
     CCommandLineInfo cmdInfo;
@@ -301,13 +279,7 @@ BOOL CZPWinApp::InitInstance()
     if (m_splash.IsWindow())
         m_splash.BringWindowToTop();
 
-    // The hidden terminal models that the settings (or the internal
-    // edition) enable.
-    for (int i = 0; i < TerminalRegistry::FLAG_COUNT; ++i) {
-        bool yesByDefault = i == 1 && IsK150_400Default();
-        CString value = GetProfileString("General", kHiddenModels[i], yesByDefault ? "Yes" : "No");
-        TerminalRegistry::SetEnableFlag(i + 1, IsYes(value) || IsInternalEdition() ? 1 : 0);
-    }
+    EnableHiddenModels();
 
     // The About entry of the frame's Help menu.
     if (CMenu* menu = frame->GetMenu())
@@ -318,8 +290,69 @@ BOOL CZPWinApp::InitInstance()
     // Transfer settings and the project folder.
     LoadTransferSettings();
 
-    // The command line's batch modes: the splash saved as a picture, the
-    // alarm synchronisation, a file opened or printed.
+    const bool endAfterPrint = RunCommandLine(cmdInfo, raw, frame, printing);
+
+    TellDriversTheEdition();
+
+    // At least one driver must be installed.
+    std::vector<CString> drivers;
+    if (ScanDrivers(drivers, 0) == 0) {
+        AfxMessageBox(IDS_NO_DRIVERS);
+        return FALSE;
+    }
+    if (printing && !endAfterPrint)
+        SetMessageBoxHandler(std::move(interactiveBoxes));
+    return endAfterPrint ? FALSE : TRUE;
+}
+
+// A language pack beside the program, accepted only with the program's
+// second version number.
+void CZPWinApp::UseConfiguredLanguagePack()
+{
+    CString language = GetProfileString("General", "Language_DLL", "EXE");
+    if (language != "EXE") {
+        std::filesystem::path program(GetProgramPath().c_str());
+        CString path = CString((program.parent_path() / language.c_str()).string().c_str());
+        FileVersion pack;
+        bool readable = ReadLanguagePackVersion(path, pack);
+        if (readable && pack.Low() != m_fileVersionLow) {
+            AfxMessageBox("Language file: " + path + " has wrong file version!", MB_ICONEXCLAMATION);
+        } else if (readable && UseLanguagePack(path) == LanguagePackLoad::Damaged) {
+            AfxMessageBox("Couldn't use the language file: " + path, MB_ICONEXCLAMATION);
+        }
+    }
+}
+
+// The version texts, and the file version as the program shows it.
+void CZPWinApp::LoadVersionTexts()
+{
+    for (int i = 0; i < 9; ++i)
+        m_texts[i] = GetProgramVersionText(kVersionKeys[i]);
+    CString fileVersion = m_texts[2];
+    if (IsPlantPanelStudioEdition()) {
+        int dot = fileVersion.Find('.');
+        if (dot >= 0 && dot + 2 <= fileVersion.GetLength())
+            fileVersion = fileVersion.Left(dot + 2) + "/" + fileVersion.Mid(dot + 2);
+    }
+    m_texts[9] = LoadResString(IDS_VERSION) + " " + fileVersion;
+}
+
+// The hidden terminal models that the settings (or the internal edition)
+// enable.
+void CZPWinApp::EnableHiddenModels()
+{
+    for (int i = 0; i < TerminalRegistry::FLAG_COUNT; ++i) {
+        bool yesByDefault = i == 1 && IsK150_400Default();
+        CString value = GetProfileString("General", kHiddenModels[i], yesByDefault ? "Yes" : "No");
+        TerminalRegistry::SetEnableFlag(i + 1, IsYes(value) || IsInternalEdition() ? 1 : 0);
+    }
+}
+
+// The command line's batch modes: the splash saved as a picture, the alarm
+// synchronisation, a file opened or printed. Whether the program ends
+// after its print batch.
+bool CZPWinApp::RunCommandLine(CCommandLineInfo& cmdInfo, const CString& raw, CWnd* frame, bool printing)
+{
     bool endAfterPrint = false;
     if (!raw.IsEmpty()) {
         if (raw.Find("-savesplash") >= 0 && m_splash.IsWindow())
@@ -354,9 +387,12 @@ BOOL CZPWinApp::InitInstance()
             }
         }
     }
+    return endAfterPrint;
+}
 
-    // The drivers learn the edition and whether every driver is
-    // listed.
+// The drivers learn the edition and whether every driver is listed.
+void CZPWinApp::TellDriversTheEdition()
+{
     m_showAllDrivers = GetProfileInt("General", "ShowAllDrivers", 0);
     SetDriverAppFlags(GetEditionFlags());
     DriverEditionSettings edition;
@@ -364,16 +400,6 @@ BOOL CZPWinApp::InitInstance()
     edition.internalEdition = IsInternalEdition();
     edition.showAllDrivers = m_showAllDrivers != 0;
     SetDriverEditionSettings(edition);
-
-    // At least one driver must be installed.
-    std::vector<CString> drivers;
-    if (ScanDrivers(drivers, 0) == 0) {
-        AfxMessageBox(IDS_NO_DRIVERS);
-        return FALSE;
-    }
-    if (printing && !endAfterPrint)
-        SetMessageBoxHandler(std::move(interactiveBoxes));
-    return endAfterPrint ? FALSE : TRUE;
 }
 
 void CZPWinApp::LoadTransferSettings()

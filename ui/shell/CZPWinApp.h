@@ -141,6 +141,12 @@ public:
     void OnTipOfTheDay();
 
 private:
+    // InitInstance's steps.
+    void UseConfiguredLanguagePack();
+    void LoadVersionTexts();
+    void EnableHiddenModels();
+    bool RunCommandLine(CCommandLineInfo& cmdInfo, const CString& raw, CWnd* frame, bool printing);
+    void TellDriversTheEdition();
     void CloseSplash();
     // Floating bars give the activation back to the frame and refresh.
     void UpdateFloatingBars();
