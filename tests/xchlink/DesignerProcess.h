@@ -127,7 +127,7 @@ inline std::set<std::string> CDENamesOf(const std::vector<CMXCNode>& nodes)
 // A designer of the project Line adds each name on its own, as the link's
 // commit does; the answers, or the failed login's code alone.
 inline void CDEAddNames(const TagServerBackend& backend, const TagServerAccount& account, int names,
-                 std::vector<int32_t>& answers)
+                        std::vector<int32_t>& answers)
 {
     TagServerClient designer;
     const tCDEErrCode connected = designer.Connect(backend, account, CDE_PACKAGE_PROJECT, "Line");
