@@ -48,6 +48,8 @@ int TextArchive::Open(const char* path, bool forReading, bool ownerOnly)
     eof_ = false;
     endsInsideLine_ = false;
     cutLine_.clear();
+    closing_.clear();
+    closed_ = false;
     line_ = kNoLine;
     parsed_ = false;
     kept_ = 0;
@@ -92,6 +94,8 @@ int TextArchive::OpenText(std::string text)
     eof_ = false;
     endsInsideLine_ = false;
     cutLine_.clear();
+    closing_.clear();
+    closed_ = false;
     line_ = kNoLine;
     parsed_ = false;
     mode_ = Mode::reading;
@@ -364,10 +368,18 @@ int TextArchive::NextLine()
         line_ = lineCopy_;
     }
     cursor_ = lf == std::string::npos ? inEnd_ : lf + 1;
-    // The last line without its line feed: the file was cut short there.
+    // The last line without its line feed: the file may be cut short
+    // there.
     if (lf == std::string::npos) {
         endsInsideLine_ = true;
         cutLine_.assign(line_.substr(0, 40));
+    }
+    // The closing line is no line of any part: the readers never see it,
+    // and a part kept as it stands does not take it in.
+    if (!closing_.empty() && !line_.empty()) {
+        closed_ = line_ == closing_;
+        if (closed_)
+            return NextLine();
     }
     // A cancelled load ends here with a file exception.
     if (ProgressReporter* progress = GetCurrentProgress())

@@ -92,6 +92,15 @@ public:
     // that line, for a message.
     bool EndsInsideLine() const { return endsInsideLine_; }
     const std::string& GetCutLine() const { return cutLine_; }
+    // The line that closes a whole file (given before the reading starts):
+    // whether the last line that is not empty was that line, with or
+    // without a line feed after it. The reading passes over that line.
+    void ExpectClosingLine(std::string_view line)
+    {
+        closing_ = line;
+        closed_ = false;
+    }
+    bool EndsWithClosingLine() const { return closed_; }
     int IsSection()
     {
         parse();
@@ -249,6 +258,8 @@ private:
     bool eof_ = false;
     bool endsInsideLine_ = false;
     std::string cutLine_;
+    std::string closing_;
+    bool closed_ = false;
 
     bool parsed_ = false;
     bool isSection_ = false;

@@ -690,10 +690,8 @@ private:
 
     KeptSections m_kept;
     // What the load learnt of the file's end: the keyword of the last part
-    // it read, whether that was the last part this program always writes,
-    // and the message of a file cut short.
+    // it read, and the message of a file cut short.
     CString m_lastPartRead;
-    int m_finalPartRead = 0;
     CString m_loadDamage;
 
     // The language index (none of it is written to the project file).

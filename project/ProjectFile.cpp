@@ -76,9 +76,10 @@ private:
 
 // The keyword of a naming object's tag-server link section.
 constexpr const char* kLinkSection = "MXChange";
-// The last of the parts that WriteText always writes: a file of this
-// program without it was cut short.
-constexpr int kFinalPartKind = DLoggerContainer::KIND;
+// The line that ends every project file this program writes, after its
+// last part: a file of this program without it was cut short, wherever
+// the cut fell. Readers of the file pass over it as over the header line.
+constexpr const char* kClosingLine = "; end of project file";
 
 // Reads a link section into a slot's naming object.
 class LinkSectionReader : public DBase {
@@ -172,6 +173,8 @@ int DProject::SaveToFile(const char* path)
     // stays as it was.
     if (!WriteText(ar))
         AfxThrowArchiveException(CArchiveException::genericException, path);
+    ar.WriteEmptyLine();
+    ar.WriteLine(kClosingLine);
     ar.Close();
     return PROJECT_SAVED;
 }
@@ -280,6 +283,7 @@ int DProject::LoadFromFile(const char* path)
     } catch (CFileException&) {
         return 0;
     }
+    ar.ExpectClosingLine(kClosingLine);
     bool found = false;
     while (!ar.IsEof()) {
         if (ar.IsSection() && ar.GetSectionName().CompareNoCase(GetKeyword()) == 0) {
@@ -344,6 +348,10 @@ int DProject::LoadFromFile(const char* path)
         // just before the block is sized.
         ComputeSizeWith(m_blocksDoneAtCheck ? BlockSizing::Sum : BlockSizing::LengthsFirst);
     }
+    // The file's end is judged by its last lines, whether or not the parts
+    // read them.
+    while (ar.NextLine()) {
+    }
     m_loadDamage = DescribeCutShortFile(ar, path);
     // Once per file: parts this program cannot show or edit are in it.
     if (ar.GetKeptSectionCount() > 0)
@@ -353,12 +361,16 @@ int DProject::LoadFromFile(const char* path)
 
 CString DProject::DescribeCutShortFile(const TextArchive& ar, const char* path) const
 {
+    // A file that ends with the closing line is whole, even without a line
+    // feed after it.
+    if (ar.EndsWithClosingLine())
+        return CString();
     CString where;
     if (ar.EndsInsideLine())
         where.Format(LoadResString(IDS_CUT_INSIDE_LINE).c_str(), ar.GetCutLine().c_str());
     else if (m_lastPartRead.IsEmpty())
         where = LoadResString(IDS_CUT_BEFORE_ANY_PART);
-    else if (!m_finalPartRead && IsOwnProgramVersion(m_ProductVersion.GetString()))
+    else if (IsOwnProgramVersion(m_ProductVersion.GetString()))
         where.Format(LoadResString(IDS_CUT_AFTER_PART).c_str(), m_lastPartRead.c_str());
     CString message;
     if (!where.IsEmpty())
@@ -531,13 +543,10 @@ int DProject::ReadChildren(TextArchive& ar)
                                   LinkSectionReader(GetIONaming(8))};
     int linkSections = 0;
     m_lastPartRead.Empty();
-    m_finalPartRead = 0;
     return ReadChildSections(
         ar, m_kept,
         [&](int kind, const CString& keyword) {
             m_lastPartRead = keyword;
-            if (kind == kFinalPartKind)
-                m_finalPartRead = 1;
             ChildTarget target;
             if (keyword.CompareNoCase(kLinkSection) == 0) {
                 const int i = linkSections++;

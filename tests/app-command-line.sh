@@ -54,6 +54,18 @@ refused() { # FILE REASON
 refused "$work/missing.zpa" "missing.zpa was not found"
 printf 'x' >"$work/Jürgen/one-byte.zpa"
 refused "$work/Jürgen/one-byte.zpa" "Jürgen/one-byte.zpa has an invalid format"
+# A file cut short, inside its last part or before its closing line, is
+# refused; the whole file without the line feed after its last line prints.
+lines=$(wc -l <"$project")
+head -n $((lines - 3)) "$project" >"$work/cut.zpa"
+refused "$work/cut.zpa" "cut.zpa is damaged or incomplete"
+head -c -8 "$project" >"$work/cut-inside.zpa"
+refused "$work/cut-inside.zpa" "cut-inside.zpa is damaged or incomplete"
+head -c -1 "$project" >"$work/no-line-feed.zpa"
+"${nodisplay[@]}" "$program" /pt "$work/no-line-feed.zpa" "$work/no-line-feed.pdf" >"$work/out" 2>"$work/err"
+rc=$?
+[ "$rc" -eq 0 ] || fail "printing the sample without its last line feed ended with $rc: $(cat "$work/err")"
+[ ! -s "$work/err" ] || fail "printing the sample without its last line feed said: $(cat "$work/err")"
 
 # The print switch without a file shows how the program is called.
 for flag in /pt /p; do

@@ -372,9 +372,13 @@ std::string WithUnreadableSections(const std::string& golden)
                              "        Extension=LOG\n\n        [[[Gadget]]]\n        Size=2\n");
     const size_t secondDriver = text.find("\n    [[Driver]]", text.find("DriverIndex=1"));
     text.insert(secondDriver, "\n            [[[[Stray]]]]\n            Deep=1\n");
-    text += "\n    [[mxchange]]\n    Config_1=abc\n\n    [[Gizmo]]\n    Size=3\n"
-            "\n    [[Future]]\n    Key=a = b\n\n        [[[Part]]]\n        Key=2\n        Free text line\n"
-            "\n    [[Project]]\n    Uid=intruder\n";
+    // After the last part, before the closing line.
+    const std::string closing = "\n; end of project file\n";
+    EXPECT_EQ(text.substr(text.size() - closing.size()), closing);
+    text.insert(text.size() - closing.size(),
+                "\n    [[mxchange]]\n    Config_1=abc\n\n    [[Gizmo]]\n    Size=3\n"
+                "\n    [[Future]]\n    Key=a = b\n\n        [[[Part]]]\n        Key=2\n        Free text line\n"
+                "\n    [[Project]]\n    Uid=intruder\n");
     // A line of a kept part may hold any byte, a zero byte too.
     text.replace(text.find("Free text line"), 14, std::string("Free text\0line", 14));
     return text;
@@ -695,6 +699,46 @@ TEST_F(ProjectFileTest, AFileCutShortIsToldFromAWholeOne)
     const fs::path path = File("older.zpa");
     WriteText(path, older);
     EXPECT_EQ(ProjectFileStr(Load(path)->GetLoadDamage()), "");
+}
+
+// Every cut near the end of a file this program wrote, at a line end or
+// inside a line, is told, whichever part it falls in; the whole file is
+// whole, with or without the line feed after its last line.
+TEST_F(ProjectFileTest, EveryCutOfTheLastLinesOfAWrittenFileIsTold)
+{
+    user_.TolerateMessages();
+    ASSERT_EQ(PROJECT_SAVED, Load(fs::path(PNF_FIXTURE_DIR) / "project" / "all_kinds.zpa")
+                                 ->SaveToFile(File("written.zpa").string().c_str()));
+    SetCurrentProject(nullptr);
+    const std::string whole = ReadText(File("written.zpa"));
+    ASSERT_EQ(whole.back(), '\n');
+    // The cuts: after each of the last 60 lines, before its line feed, and
+    // in its middle.
+    std::vector<size_t> cuts;
+    size_t lineEnd = whole.size() - 1;
+    for (int line = 0; line < 60; ++line) {
+        const size_t begin = whole.rfind('\n', lineEnd - 1) + 1;
+        cuts.insert(cuts.end(), {lineEnd + 1, lineEnd, begin + (lineEnd - begin) / 2});
+        lineEnd = begin - 1;
+    }
+    // They reach into the last part's logger, and before the last part.
+    ASSERT_LT(lineEnd, whole.rfind("Name=Pressures"));
+    ASSERT_LT(lineEnd, whole.rfind("[[LoggerContainer]]"));
+    ASSERT_GT(lineEnd, whole.rfind("[[DriverDataExchangeContainer]]"));
+    std::sort(cuts.begin(), cuts.end());
+    cuts.erase(std::unique(cuts.begin(), cuts.end()), cuts.end());
+    const fs::path path = File("cut.zpa");
+    for (size_t cut : cuts) {
+        WriteText(path, whole.substr(0, cut));
+        const std::string damage = ProjectFileStr(Load(path)->GetLoadDamage());
+        SetCurrentProject(nullptr);
+        if (cut + 1 >= whole.size())
+            EXPECT_EQ(damage, "") << "the whole file, " << whole.size() - cut << " line feed(s) short";
+        else
+            EXPECT_EQ(damage.rfind("The file " + path.string() + " is damaged or incomplete: it ends ", 0), 0u)
+                << "cut after byte " << cut << " of " << whole.size() << ": \""
+                << whole.substr(whole.rfind('\n', cut - 1) + 1, cut - whole.rfind('\n', cut - 1) - 1) << "\"";
+    }
 }
 
 // The parts a file does not hold (an older program wrote fewer, a file cut

@@ -245,29 +245,47 @@ TEST_F(AppStartTest, APrintBatchAsksNobody)
     EXPECT_NE(said.find("nosuchdriver"), std::string::npos) << said;
 }
 
+// A print batch of a file cut short fails and says why, wherever the cut
+// falls (the load tells every cut: ProjectFileTest); the whole file
+// prints, with or without the line feed after its last line.
 TEST_F(AppStartTest, APrintBatchOfAFileCutShortFailsAndSaysWhy)
 {
     ScratchFolder folder("pnf-batch-cut");
     const std::string project = folder.Path("plant.zpa");
     ASSERT_TRUE(WriteNewProject(project));
     const std::string whole = ScratchFolder::Slurp(project);
-    const size_t blocks = whole.find("\n    [[BlockContainer]]");
-    ASSERT_NE(blocks, std::string::npos);
-    ScratchFolder::Spit(project, whole.substr(0, blocks + 1));
-
+    const size_t closing = whole.rfind("\n;") + 1, lastPart = whole.rfind("\n    [[") + 1;
+    const size_t blocks = whole.find("\n    [[BlockContainer]]") + 1;
+    ASSERT_GT(closing, lastPart);
+    struct Case {
+        const char* where;
+        size_t cut;
+    };
+    const Case cases[] = {
+        {"before the block list", blocks},
+        {"inside the last part's header", lastPart + 6},
+        {"before the closing line", closing},
+        {"inside the closing line", closing + 5},
+        {"the whole file without its last line feed", whole.size() - 1},
+    };
     const std::string pdf = folder.Path("plant.pdf");
     ScriptedUser user; // a batch asks nobody
-    testing::internal::CaptureStderr();
-    {
-        ProgramRun run({"/pt", project.c_str(), pdf.c_str()});
-        EXPECT_FALSE(run.Start());
-        EXPECT_EQ(run.App().GetBatchPrintStatus(), 1);
-        EXPECT_NE(run.App().GetBatchPrintError().Find("damaged or incomplete"), -1);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.where);
+        const bool isWhole = c.cut + 1 == whole.size();
+        ScratchFolder::Spit(project, whole.substr(0, c.cut));
+        testing::internal::CaptureStderr();
+        {
+            ProgramRun run({"/pt", project.c_str(), pdf.c_str()});
+            EXPECT_FALSE(run.Start());
+            EXPECT_EQ(run.App().GetBatchPrintStatus(), isWhole ? 0 : 1);
+        }
+        const std::string said = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(said.find("damaged or incomplete") == std::string::npos, isWhole) << said;
+        EXPECT_EQ(fs::exists(pdf), isWhole) << "nothing printed that would pass for the whole project";
+        fs::remove(pdf);
     }
-    const std::string said = testing::internal::GetCapturedStderr();
     EXPECT_TRUE(user.Shown().empty());
-    EXPECT_NE(said.find("The file " + project + " is damaged or incomplete"), std::string::npos) << said;
-    EXPECT_FALSE(fs::exists(pdf)) << "nothing printed that would pass for the whole project";
 }
 
 TEST_F(AppStartTest, TheSameDesktopRestoresTheWindow)
