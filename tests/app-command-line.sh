@@ -54,6 +54,11 @@ refused() { # FILE REASON
 refused "$work/missing.zpa" "missing.zpa was not found"
 printf 'x' >"$work/Jürgen/one-byte.zpa"
 refused "$work/Jürgen/one-byte.zpa" "Jürgen/one-byte.zpa has an invalid format"
+# Only a file is read: a pipe nobody writes to and a device that never ends
+# are refused at once, not read for ever.
+mkfifo "$work/pipe.zpa"
+refused "$work/pipe.zpa" "pipe.zpa is not a file"
+refused /dev/zero "/dev/zero is not a file"
 # A file cut short, inside its last part or before its closing line, is
 # refused; the whole file without the line feed after its last line prints.
 lines=$(wc -l <"$project")

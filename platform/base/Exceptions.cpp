@@ -62,8 +62,9 @@ CString CFileException::GetErrorMessage() const
         "A locking violation occurred while accessing %s.",
         "Disk full while accessing %s.",
         "An attempt was made to access %s past its end.",
+        "%s is not a file: a device, pipe or socket cannot be opened.",
     };
-    int i = (m_cause >= 0 && m_cause <= endOfFile) ? m_cause : genericException;
+    int i = (m_cause >= 0 && m_cause <= notAFile) ? m_cause : genericException;
     CString name = m_strFileName.IsEmpty() ? CString("an unnamed file") : m_strFileName;
     CString s;
     s.Format(texts[i], name.c_str());

@@ -32,6 +32,8 @@ public:
         lockViolation,
         diskFull,
         endOfFile,
+        // The name is a device, pipe or socket, which is not opened.
+        notAFile,
     };
 
     CFileException(int cause = none, long osError = -1, const CString& fileName = CString())

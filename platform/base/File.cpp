@@ -105,9 +105,9 @@ bool CFile::Open(const char* path, unsigned flags, CFileException* error)
     bool write = access == modeWrite || access == modeReadWrite;
     bool replace = write && (flags & modeCreate) && !(flags & modeNoTruncate);
 
-    auto fail = [&](int err) {
+    auto failWith = [&](int cause, int err) {
         if (error) {
-            error->m_cause = CFileException::OsErrorToCause(err);
+            error->m_cause = cause;
             error->m_lOsError = err;
             error->m_strFileName = path_;
         }
@@ -120,6 +120,7 @@ bool CFile::Open(const char* path, unsigned flags, CFileException* error)
         replaceTarget_.clear();
         return false;
     };
+    auto fail = [&](int err) { return failWith(CFileException::OsErrorToCause(err), err); };
 
     if (native.empty())
         return fail(ENOENT);
@@ -163,12 +164,24 @@ bool CFile::Open(const char* path, unsigned flags, CFileException* error)
         oflags |= access == modeWrite ? O_WRONLY : access == modeReadWrite ? O_RDWR : O_RDONLY;
         if (flags & modeCreate)
             oflags |= O_CREAT;
-        fd_ = ::open(native.c_str(), oflags, (flags & modeOwnerOnly) ? S_IRUSR | S_IWUSR : 0666);
+        // Only a file is opened: a pipe would wait for a writer and a device
+        // would read for ever. A name that is something else is refused
+        // before it is opened (opening a device may act on it), and the open
+        // itself does not wait, should a pipe have taken the name since.
+        struct stat st;
+        auto notAFile = [&] { return !S_ISREG(st.st_mode) && !S_ISDIR(st.st_mode); };
+        if (::stat(native.c_str(), &st) == 0 && notAFile())
+            return failWith(CFileException::notAFile, ENODEV);
+        fd_ = ::open(native.c_str(), oflags | O_NONBLOCK, (flags & modeOwnerOnly) ? S_IRUSR | S_IWUSR : 0666);
         if (fd_ < 0)
             return fail(errno);
-        struct stat st;
-        if (::fstat(fd_, &st) == 0 && S_ISDIR(st.st_mode))
+        if (::fstat(fd_, &st) != 0)
+            return fail(errno);
+        if (S_ISDIR(st.st_mode))
             return fail(EISDIR);
+        if (notAFile())
+            return failWith(CFileException::notAFile, ENODEV);
+        ::fcntl(fd_, F_SETFL, ::fcntl(fd_, F_GETFL) & ~O_NONBLOCK);
     }
 
     // Sharing: "deny write" and "exclusive" hold an advisory lock that other

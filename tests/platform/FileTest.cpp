@@ -82,6 +82,25 @@ TEST_F(FileTest, OpenFailuresCarryTheirCause)
     }
 }
 
+TEST_F(FileTest, OnlyFilesAreOpened)
+{
+    // A pipe without a writer would keep the open waiting; a device would
+    // read for ever. Each is refused as it is named, a link to it too.
+    const std::string pipe = path("pipe.zpa");
+    ASSERT_EQ(0, ::mkfifo(pipe.c_str(), 0600));
+    const std::string link = path("link.zpa");
+    fs::create_symlink("/dev/zero", link);
+    for (const std::string& name : {pipe, std::string("/dev/zero"), std::string("/dev/null"), link}) {
+        CFileException e;
+        CFile f;
+        EXPECT_FALSE(f.Open(name.c_str(), CFile::modeRead | CFile::shareDenyWrite, &e)) << name;
+        EXPECT_EQ(e.m_cause, CFileException::notAFile) << name;
+        EXPECT_EQ(e.GetErrorMessage(),
+                  CString((name + " is not a file: a device, pipe or socket cannot be opened.").c_str()));
+        EXPECT_THROW(CFile::ReadAll(name.c_str()), CFileException) << name;
+    }
+}
+
 TEST_F(FileTest, ShareDenyWriteKeepsWritersOut)
 {
     std::string p = path("locked");

@@ -225,6 +225,8 @@ BOOL CZPWinDoc::OnOpenDocument(const char* path)
     CFileException error;
     bool opened = false;
     for (int attempt = 0; attempt < 3 && !opened; ++attempt) {
+        if (attempt > 0 && error.m_cause != CFileException::sharingViolation)
+            break;
         if (attempt > 0)
             PlatformSleep(1000);
         opened = file.Open(path, CFile::modeRead | CFile::shareDenyWrite, &error);

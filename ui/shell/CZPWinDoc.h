@@ -24,12 +24,12 @@ public:
     // whose default does something gets its key. The project settings use
     // it again after a terminal change.
     static void ApplyModelKeyDefaults(DProject* project);
-    // Reads a project file into a new project. A file that cannot be
-    // opened (another program holds it) is tried three times, 1000 ms
-    // apart, then the reason is shown. A file that does not read as a
-    // project, or a cancelled load, fails the open with the previous
-    // current project current again. A file cut short opens with what it
-    // held, and a message says where it ends.
+    // Reads a project file into a new project. A file that another program
+    // holds is tried three times, 1000 ms apart, then the reason is shown.
+    // A file that does not read as a project, or a cancelled load, fails
+    // the open with the previous current project current again. A file
+    // cut short opens with what it held, and a message says where it ends.
+    // Only a file is opened: a device or pipe is refused at once.
     BOOL OnOpenDocument(const char* path) override;
     BOOL OnSaveDocument(const char* path) override { return SaveProject(path); }
 
