@@ -25,6 +25,7 @@
 #include "screenobjects/DGrStaticText.h"
 #include "screenobjects/DTxAnalog.h"
 #include "terminals/TerminalRegistry.h"
+#include "ui/shell/CZPWinDoc.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -100,6 +101,8 @@ int main(int argc, char** argv)
     SetCurrentProject(&project);
     project.CreateContents(0);
     project.BindDrivers(1);
+    // As File > New makes it: the controller's port is the model's.
+    CZPWinDoc::SettleNewProject(&project);
     project.m_Doc.SetText("Sample plant: a tank with its pumps");
     DBlockContainer* blocks = project.GetBlockContainer();
 

@@ -184,17 +184,8 @@ void CZPWinDoc::ApplyModelKeyDefaults(DProject* project)
     }
 }
 
-BOOL CZPWinDoc::OnNewDocument()
+void CZPWinDoc::SettleNewProject(DProject* project)
 {
-    DMain* main = GetMain();
-    if (!main)
-        return FALSE;
-    if (!::GetProject() && !main->NewProject())
-        return FALSE;
-    DProject* project = ::GetProject();
-    // The setup and the function keys start from the chosen terminal
-    // model's defaults; then the port selection is made to agree with the
-    // chosen drivers.
     DSetup* setup = project->GetSetup();
     if (setup)
         setup->Reset();
@@ -204,6 +195,17 @@ BOOL CZPWinDoc::OnNewDocument()
         if (auto* selection = setup->GetMemberAs<DPortSel>(DSetup::PORT_SELECTION))
             selection->Normalize();
     }
+}
+
+BOOL CZPWinDoc::OnNewDocument()
+{
+    DMain* main = GetMain();
+    if (!main)
+        return FALSE;
+    if (!::GetProject() && !main->NewProject())
+        return FALSE;
+    DProject* project = ::GetProject();
+    SettleNewProject(project);
     m_pProject = project;
     m_pProject->ComputeSize();
     if (!CDocument::OnNewDocument())

@@ -24,6 +24,10 @@ public:
     // whose default does something gets its key. The project settings use
     // it again after a terminal change.
     static void ApplyModelKeyDefaults(DProject* project);
+    // A new project as File > New makes it: its setup and function keys
+    // start from its terminal model's defaults, then its port selection is
+    // made to agree with its drivers.
+    static void SettleNewProject(DProject* project);
     // Reads a project file into a new project. A file that another program
     // holds is tried three times, 1000 ms apart, then the reason is shown.
     // A file that does not read as a project, or a cancelled load, fails
