@@ -249,18 +249,36 @@ std::string_view ValueAt(std::string_view record, size_t value)
     return record.substr(value, end - value);
 }
 
-long ParseConfigNumber(std::string_view text)
+} // namespace
+
+ConfigNumber ReadConfigNumber(std::string_view text, int32_t& value)
 {
     size_t i = 0;
-    const bool negative = !text.empty() && text[0] == '-';
-    i += negative ? 1 : 0;
-    unsigned long value = 0;
-    for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i)
-        value = value * 10 + unsigned(text[i] - '0');
-    return negative ? -long(value) : long(value);
+    while (i < text.size() && (text[i] == ' ' || text[i] == '\t'))
+        ++i;
+    if (i == text.size() && i == 0) {
+        value = 0;
+        return ConfigNumber::read;
+    }
+    const bool negative = i < text.size() && text[i] == '-';
+    if (i < text.size() && (text[i] == '-' || text[i] == '+'))
+        ++i;
+    const size_t digits = i;
+    int64_t magnitude = 0;
+    for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
+        magnitude = magnitude * 10 + (text[i] - '0');
+        // Further digits cannot bring it back into range.
+        if (magnitude > int64_t(INT32_MAX) + 1)
+            return ConfigNumber::outOfRange;
+    }
+    if (i == digits)
+        return ConfigNumber::unreadable;
+    const int64_t number = negative ? -magnitude : magnitude;
+    if (number > INT32_MAX)
+        return ConfigNumber::outOfRange;
+    value = int32_t(number);
+    return ConfigNumber::read;
 }
-
-} // namespace
 
 int GetConfigInt(const char* record, const char* key, int defaultValue)
 {
@@ -271,7 +289,10 @@ long GetConfigLong(const char* record, const char* key, long defaultValue)
 {
     const std::string_view text = record ? record : "";
     const ConfigItem item = FindConfigItem(text, key ? key : "");
-    return item.value == std::string_view::npos ? defaultValue : ParseConfigNumber(ValueAt(text, item.value));
+    if (item.value == std::string_view::npos)
+        return defaultValue;
+    int32_t value = 0;
+    return ReadConfigNumber(ValueAt(text, item.value), value) == ConfigNumber::read ? value : 0;
 }
 
 CString GetConfigText(const char* record, const char* key, const char* defaultValue)

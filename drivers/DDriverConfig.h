@@ -8,6 +8,8 @@
 #include "docmodel/ObjectKinds.h"
 #include "platform/base/Object.h"
 
+#include <cstdint>
+#include <string_view>
 #include <vector>
 
 class PLCDriver;
@@ -102,6 +104,12 @@ void AppendConfigText(CString& record, const char* key, const char* text);
 // "PLCID=". Numbers are read as far as they go (an empty value is 0); the
 // default answers only when the key has no item.
 int GetConfigInt(const char* record, const char* key, int defaultValue);
+// A number value as every reader of these records takes it: optional
+// blanks, an optional sign, the decimal digits up to the first other
+// character; an empty value is 0. A value without digits is unreadable,
+// one beyond 32 bits out of range: neither gives a value.
+enum class ConfigNumber { read, unreadable, outOfRange };
+ConfigNumber ReadConfigNumber(std::string_view text, int32_t& value);
 long GetConfigLong(const char* record, const char* key, long defaultValue);
 CString GetConfigText(const char* record, const char* key, const char* defaultValue);
 // The record without the key's items; false (and the record unchanged)

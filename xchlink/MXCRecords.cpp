@@ -27,32 +27,19 @@ MXCTime MXCTime::Now()
 namespace {
 
 // A number of a record text, read as the configuration functions read it
-// (an optional minus, the digits up to the first other character, 0 for
-// none or no entry); false, naming the entry in bad, when it does not fit
-// 32 bits: such a value is refused, never wrapped.
+// (0 for no entry); false, naming the entry in bad, when it holds no number
+// or one that does not fit 32 bits: such a value is refused, never taken
+// as 0 or wrapped.
 bool MXCNumber(const char* text, const char* key, int32_t* value, CString* bad)
 {
     const CString item = GetConfigText(text, key, "");
-    const char* p = item.c_str();
-    const bool negative = *p == '-';
-    p += negative ? 1 : 0;
-    int64_t magnitude = 0;
-    bool fits = true;
-    for (; *p >= '0' && *p <= '9'; ++p) {
-        magnitude = magnitude * 10 + (*p - '0');
-        if (magnitude > int64_t(INT32_MAX) + 1) {
-            fits = false;
-            break;
-        }
-    }
-    const int64_t number = negative ? -magnitude : magnitude;
-    if (!fits || number > INT32_MAX || number < INT32_MIN) {
-        if (bad && bad->IsEmpty())
-            *bad = FormatString("%s=%s is out of range", key, item.c_str());
-        return false;
-    }
-    *value = int32_t(number);
-    return true;
+    const ConfigNumber read = ReadConfigNumber(item.view(), *value);
+    if (read == ConfigNumber::read)
+        return true;
+    if (bad && bad->IsEmpty())
+        *bad = FormatString("%s=%s is %s", key, item.c_str(),
+                            read == ConfigNumber::unreadable ? "not a number" : "out of range");
+    return false;
 }
 
 } // namespace

@@ -134,9 +134,10 @@ TEST(MXCProjectRecord, WritesAllEightEntriesAndReadsOwnKeys)
     EXPECT_EQ(std::string(project.ToString()), std::string(back.ToString()));
 }
 
-TEST(MXCTagRecord, NumbersOutsideTheirFieldAreRefusedNotWrapped)
+TEST(MXCTagRecord, NumbersOutsideTheirFieldOrUnreadableAreRefused)
 {
-    // Each entry on its own: whether it fits 32 bits, and the value read.
+    // Each entry on its own: whether it reads and fits 32 bits, and the
+    // value read.
     const struct {
         const char* text;
         bool fits;
@@ -146,10 +147,17 @@ TEST(MXCTagRecord, NumbersOutsideTheirFieldAreRefusedNotWrapped)
         {"IOADDR=-2147483648\x05", true, INT32_MIN},
         {"IOADDR=12abc\x05", true, 12},
         {"IOADDR=\x05", true, 0},
+        {"IOADDR= 7\x05", true, 7},
+        {"IOADDR=+7\x05", true, 7},
+        {"IOADDR=\t -7\x05", true, -7},
         {"IOADDR=2147483648\x05", false, 0},
         {"IOADDR=-2147483649\x05", false, 0},
         {"IOADDR=99999999999\x05", false, 0},
         {"IOADDR=999999999999999999999999\x05", false, 0},
+        {"IOADDR=seven\x05", false, 0},
+        {"IOADDR=+\x05", false, 0},
+        {"IOADDR=- 7\x05", false, 0},
+        {"IOADDR= \x05", false, 0},
     };
     for (const auto& c : cases) {
         CMXCTag tag;
