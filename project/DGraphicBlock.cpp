@@ -120,11 +120,11 @@ int DGraphicBlock::IsKeptOnOnePage(CPrintFormatter* formatter, const DocPrintOpt
 // ----- searches
 
 template <class Test>
-DGrObject* DGraphicBlock::FindBackwards(POSITION& position, bool skipGrouped, Test test)
+DGrObject* DGraphicBlock::FindDownwards(POSITION& position, bool skipGrouped, Test test)
 {
     while (position) {
         POSITION here = position;
-        auto* object = CachedCast<DGrObject>(static_cast<DBase*>(m_list.GetPrev(position)));
+        auto* object = CachedCast<DGrObject>(static_cast<DBase*>(m_list.GetNext(position)));
         if (!object || (skipGrouped && object->GetGroup()) || !test(object))
             continue;
         position = here; // names the object found
@@ -135,49 +135,49 @@ DGrObject* DGraphicBlock::FindBackwards(POSITION& position, bool skipGrouped, Te
 
 namespace {
 
-// The search goes on before the object found last.
-void stepBack(const CObList& list, POSITION& position)
+// The search goes on below the object found last.
+void stepDown(const CObList& list, POSITION& position)
 {
     if (position)
-        list.GetPrev(position);
+        list.GetNext(position);
 }
 
 } // namespace
 
 DGrObject* DGraphicBlock::FindFirstAt(const DPoint& p, POSITION& position, bool skipGrouped)
 {
-    position = m_list.GetTailPosition();
-    return FindBackwards(position, skipGrouped, [&](DGrObject* o) { return o->HitTest(p); });
+    position = m_list.GetHeadPosition();
+    return FindDownwards(position, skipGrouped, [&](DGrObject* o) { return o->HitTest(p); });
 }
 
 DGrObject* DGraphicBlock::FindNextAt(const DPoint& p, POSITION& position, bool skipGrouped)
 {
-    stepBack(m_list, position);
-    return FindBackwards(position, skipGrouped, [&](DGrObject* o) { return o->HitTest(p); });
+    stepDown(m_list, position);
+    return FindDownwards(position, skipGrouped, [&](DGrObject* o) { return o->HitTest(p); });
 }
 
 DGrObject* DGraphicBlock::FindFirstTouching(const DRect& r, POSITION& position, bool skipGrouped)
 {
-    position = m_list.GetTailPosition();
-    return FindBackwards(position, skipGrouped, [&](DGrObject* o) { return o->IntersectsRect(r); });
+    position = m_list.GetHeadPosition();
+    return FindDownwards(position, skipGrouped, [&](DGrObject* o) { return o->IntersectsRect(r); });
 }
 
 DGrObject* DGraphicBlock::FindNextTouching(const DRect& r, POSITION& position, bool skipGrouped)
 {
-    stepBack(m_list, position);
-    return FindBackwards(position, skipGrouped, [&](DGrObject* o) { return o->IntersectsRect(r); });
+    stepDown(m_list, position);
+    return FindDownwards(position, skipGrouped, [&](DGrObject* o) { return o->IntersectsRect(r); });
 }
 
 DGrObject* DGraphicBlock::FindFirstInside(const DRect& r, POSITION& position, bool skipGrouped)
 {
-    position = m_list.GetTailPosition();
-    return FindBackwards(position, skipGrouped, [&](DGrObject* o) { return o->IsInsideRect(r); });
+    position = m_list.GetHeadPosition();
+    return FindDownwards(position, skipGrouped, [&](DGrObject* o) { return o->IsInsideRect(r); });
 }
 
 DGrObject* DGraphicBlock::FindNextInside(const DRect& r, POSITION& position, bool skipGrouped)
 {
-    stepBack(m_list, position);
-    return FindBackwards(position, skipGrouped, [&](DGrObject* o) { return o->IsInsideRect(r); });
+    stepDown(m_list, position);
+    return FindDownwards(position, skipGrouped, [&](DGrObject* o) { return o->IsInsideRect(r); });
 }
 
 // ----- project-wide operations
@@ -515,8 +515,10 @@ int DGraphicBlock::RemoveUnsupported(int remove)
             result = 1;
         }
 
-        // Dynamic objects and static texts go to the front, in reverse
-        // order, so a terminal that draws in list order draws them last.
+        // Dynamic objects and static texts go to the head, in reverse
+        // order: the list being drawn from the tail, they are drawn last,
+        // over the static shapes, as the terminal that drew its static
+        // parts first showed them.
         std::vector<DBase*> taken;
         for (POSITION p = m_list.GetHeadPosition(); p;) {
             POSITION here = p;

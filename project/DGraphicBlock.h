@@ -1,6 +1,11 @@
 #pragma once
 // A screen of a pixel-graphics terminal: a block whose objects are graphic
-// objects placed by display pixels, in drawing order (first drawn first).
+// objects placed by display pixels. The head of the list lies on top in
+// every picture of the block (editor, print-out): the list is drawn from
+// the tail to the head, new objects and Move to front go to the head, and a
+// conversion to a terminal that draws in one pass puts the dynamic objects
+// there, where a terminal that draws its static parts first draws them
+// last. The list itself is stored and sent in its own order.
 // Besides the block's own behaviour it finds objects for the editor,
 // compares itself with the block read back from the terminal, checks its
 // size, follows a change of terminal model and prints itself.
@@ -41,9 +46,10 @@ public:
     void CollectChildren(std::vector<DBase*>& list) override;
     int IsGraphicBlock() const override { return 1; }
 
-    // Searches from the last child backwards (of overlapping objects the
-    // one drawn last is found first). The position is in and out; with
-    // skipGrouped, objects that belong to a group are passed over.
+    // Searches from the head of the list towards the tail: of overlapping
+    // objects the one drawn on top is found first, and each next search
+    // goes one further down. The position is in and out; with skipGrouped,
+    // objects that belong to a group are passed over.
     DGrObject* FindFirstAt(const DPoint& p, POSITION& position, bool skipGrouped);
     DGrObject* FindNextAt(const DPoint& p, POSITION& position, bool skipGrouped);
     DGrObject* FindFirstTouching(const DRect& r, POSITION& position, bool skipGrouped);
@@ -78,5 +84,5 @@ private:
     static int ConvertKeyObjectsIn(DGrGroup* group);
 
     template <class Test>
-    DGrObject* FindBackwards(POSITION& position, bool skipGrouped, Test test);
+    DGrObject* FindDownwards(POSITION& position, bool skipGrouped, Test test);
 };

@@ -153,28 +153,28 @@ TEST_F(GraphicBlockTest, EmptyStaticTextsAreDroppedWhenRead)
     EXPECT_EQ(static_cast<DGrObject*>(block.First())->GetX(), 2);
 }
 
-TEST_F(GraphicBlockTest, SearchesFindTheLastDrawnObjectFirst)
+// The head of the list lies on top: every search finds the object drawn on
+// top first and each next one goes further down.
+TEST_F(GraphicBlockTest, SearchesFindTheObjectOnTopFirstAndGoDown)
 {
     DGraphicBlock block;
     block.AddTail(new GraphicBlockBox(0, 0, 1));
     block.AddTail(new GraphicBlockBox(200, 0, 2));
     block.AddTail(new GraphicBlockBox(20, 20, 3));
+    auto tag = [](DGrObject* o) { return o ? int(dynamic_cast<GraphicBlockBox*>(o)->m_tag.GetValue()) : 0; };
     POSITION p = nullptr;
-    auto* first = dynamic_cast<GraphicBlockBox*>(block.FindFirstAt(DPoint(30, 30), p, false));
-    ASSERT_TRUE(first);
-    EXPECT_EQ(first->m_tag.GetValue(), 3);
-    auto* next = dynamic_cast<GraphicBlockBox*>(block.FindNextAt(DPoint(30, 30), p, false));
-    ASSERT_TRUE(next);
-    EXPECT_EQ(next->m_tag.GetValue(), 1);
-    EXPECT_EQ(block.FindNextAt(DPoint(30, 30), p, false), nullptr);
+    EXPECT_EQ(tag(block.FindFirstAt(DPoint(30, 30), p, false)), 1);
+    EXPECT_EQ(tag(block.FindNextAt(DPoint(30, 30), p, false)), 3);
+    EXPECT_EQ(tag(block.FindNextAt(DPoint(30, 30), p, false)), 0);
 
-    auto* inside = dynamic_cast<GraphicBlockBox*>(block.FindFirstInside(DRect(150, 0, 319, 100), p, false));
-    ASSERT_TRUE(inside);
-    EXPECT_EQ(inside->m_tag.GetValue(), 2);
-    EXPECT_EQ(block.FindNextInside(DRect(150, 0, 319, 100), p, false), nullptr);
-    auto* touching = dynamic_cast<GraphicBlockBox*>(block.FindFirstTouching(DRect(60, 60, 100, 100), p, false));
-    ASSERT_TRUE(touching);
-    EXPECT_EQ(touching->m_tag.GetValue(), 3);
+    EXPECT_EQ(tag(block.FindFirstTouching(DRect(40, 40, 60, 60), p, false)), 1);
+    EXPECT_EQ(tag(block.FindNextTouching(DRect(40, 40, 60, 60), p, false)), 3);
+    EXPECT_EQ(tag(block.FindNextTouching(DRect(40, 40, 60, 60), p, false)), 0);
+
+    EXPECT_EQ(tag(block.FindFirstInside(DRect(0, 0, 319, 100), p, false)), 1);
+    EXPECT_EQ(tag(block.FindNextInside(DRect(0, 0, 319, 100), p, false)), 2);
+    EXPECT_EQ(tag(block.FindNextInside(DRect(0, 0, 319, 100), p, false)), 3);
+    EXPECT_EQ(tag(block.FindNextInside(DRect(0, 0, 319, 100), p, false)), 0);
 }
 
 TEST_F(GraphicBlockTest, ComparisonCountsMatchesByPlaceAndReportsMovedObjects)

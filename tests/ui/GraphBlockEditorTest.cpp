@@ -79,7 +79,7 @@ protected:
     }
     ~GraphBlockEditorTest() override { SetObjectSheetRunner(previousRunner_); }
 
-    // An object at the tail (the back) of the block.
+    // An object at the tail (the bottom) of the block.
     DGrRectangle* AddRect(int x, int y, int w, int h)
     {
         auto* r = new DGrRectangle(x, y, w, h);
@@ -149,7 +149,8 @@ struct GraphEditorTestSheet {
 
 TEST_F(GraphBlockEditorTest, ClicksStepThroughOverlappingObjectsAndDeselect)
 {
-    // Head to tail: C, B, A, so A lies at the tail end.
+    // Head to tail: C, B, A; C, at the head, lies on top, and the clicks
+    // go down the stack and start again at the top.
     DGrRectangle* c = AddRect(0, 0, 40, 40);
     DGrRectangle* b = AddRect(5, 5, 40, 40);
     DGrRectangle* a = AddRect(10, 10, 40, 40);
@@ -161,7 +162,7 @@ TEST_F(GraphBlockEditorTest, ClicksStepThroughOverlappingObjectsAndDeselect)
         ASSERT_EQ(editor_->GetSelectionCount(), 1);
         picked.push_back(editor_->GetFirstSelected());
     }
-    EXPECT_EQ(picked, (std::vector<DGrObject*>{a, b, c, a}));
+    EXPECT_EQ(picked, (std::vector<DGrObject*>{c, b, a, c}));
 
     // The only object under the point, already selected: nothing stays.
     Click(210, 110);
@@ -173,9 +174,9 @@ TEST_F(GraphBlockEditorTest, ClicksStepThroughOverlappingObjectsAndDeselect)
     Click(20, 20);
     window_.shift = 1;
     Click(210, 110);
-    EXPECT_EQ(Selection(), (std::vector<DGrObject*>{a, alone}));
+    EXPECT_EQ(Selection(), (std::vector<DGrObject*>{c, alone}));
     Click(210, 110);
-    EXPECT_EQ(Selection(), std::vector<DGrObject*>{a});
+    EXPECT_EQ(Selection(), std::vector<DGrObject*>{c});
     EXPECT_EQ(editor_->GetTool(), GraphBlockEditor::TOOL_POINTER);
 }
 

@@ -183,14 +183,17 @@ TEST_F(ScreenContextTest, FlushClampsToTheDisplayAndBitmapsAreDrawnOnlyWhole)
     context.End(token, 1);
 }
 
+// Each phase draws a block's list from the tail to the head, the head on
+// top.
 TEST_F(ScreenContextTest, ObjectsAreRedrawnStaticFirstWithThePreloadBlockBeforeTheBlock)
 {
     DGraphicBlock* background = Block(2);
     background->AddTail(new ScreenContextTestProbe("preload", false));
     background->AddTail(new ScreenContextTestProbe("preload", true));
     DGraphicBlock* block = Block(3);
+    block->AddTail(new ScreenContextTestProbe("own top", true));
     block->AddTail(new ScreenContextTestProbe("own", false));
-    block->AddTail(new ScreenContextTestProbe("own", true));
+    block->AddTail(new ScreenContextTestProbe("own bottom", true));
     block->m_PreloadBlockNo.SetValue(2);
     block->m_PreloadBlock.SetValue(1);
     ASSERT_TRUE(block->m_PreloadBlock.IsSupportedByTerminal());
@@ -198,14 +201,15 @@ TEST_F(ScreenContextTest, ObjectsAreRedrawnStaticFirstWithThePreloadBlockBeforeT
     CScreenContext context;
     context.Attach(nullptr, project.Get(), block, nullptr);
     context.RedrawRect(CRect(0, 0, 319, 239), 0);
-    EXPECT_EQ(g_screenContextTestLog, (std::vector<std::string>{"preload static", "own static", "preload dynamic",
-                                                                "own dynamic", "key field"}));
+    EXPECT_EQ(g_screenContextTestLog, (std::vector<std::string>{"preload static", "own bottom static", "own top static",
+                                                                "preload dynamic", "own dynamic", "key field"}));
 
     // A missing preload block is skipped.
     g_screenContextTestLog.clear();
     block->m_PreloadBlockNo.SetValue(77);
     context.RedrawRect(CRect(0, 0, 319, 239), 0);
-    EXPECT_EQ(g_screenContextTestLog, (std::vector<std::string>{"own static", "own dynamic", "key field"}));
+    EXPECT_EQ(g_screenContextTestLog,
+              (std::vector<std::string>{"own bottom static", "own top static", "own dynamic", "key field"}));
 }
 
 TEST_F(ScreenContextTest, AViewWithTheBackgroundSwitchOffShowsOnlyTheBlocksOwnObjects)

@@ -26,22 +26,6 @@ TDisplay* ScreenContextDisplay()
     return terminal ? terminal->GetDisplay() : nullptr;
 }
 
-// The static or the dynamic parts of a block's objects that meet the
-// rectangle, in container order.
-void ScreenContextRedrawObjects(DBlock* block, const CRect& r, bool statics)
-{
-    POSITION p;
-    for (DBase* child = block->GetFirst(p); child; child = block->GetNext(p)) {
-        auto* object = dynamic_cast<DGrObject*>(child);
-        if (!object || !object->IntersectsRect(r.left, r.top, r.right, r.bottom))
-            continue;
-        if (statics)
-            object->RedrawStatic(0, 0);
-        else
-            object->RedrawDynamic(0, 0);
-    }
-}
-
 void ScreenContextDrawKeyField(DBlock* block)
 {
     Terminal* terminal = GetTerminal();
@@ -254,25 +238,53 @@ void CScreenContext::RedrawRect(const CRect& rect, int flag)
     RedrawBlock(rect);
 }
 
+void CScreenContext::CollectBackToFront(DBlock* block, const CRect& r, std::vector<DGrObject*>& out)
+{
+    POSITION p;
+    for (DBase* child = block->GetLast(p); child; child = block->GetPrev(p)) {
+        auto* object = dynamic_cast<DGrObject*>(child);
+        if (object && object->IntersectsRect(r.left, r.top, r.right, r.bottom))
+            out.push_back(object);
+    }
+}
+
+DBlock* CScreenContext::FindPreloadBlock(DBlock* block, DBlockContainer* blocks, bool shown)
+{
+    if (!block || !blocks || !shown || !block->m_PreloadBlock.IsSupportedByTerminal() ||
+        !block->m_PreloadBlock.GetValue())
+        return nullptr;
+    DBlock* preload = blocks->FindBlock(unsigned(block->m_PreloadBlockNo.GetValue()));
+    return preload != block ? preload : nullptr;
+}
+
+void CScreenContext::DrawLayered(const std::vector<DGrObject*>& preload, const std::vector<DGrObject*>& own)
+{
+    Terminal* terminal = GetTerminal();
+    if (terminal && terminal->DrawsStaticObjectsFirst()) {
+        for (auto* list : {&preload, &own})
+            for (DGrObject* o : *list)
+                o->RedrawStatic(0, 0);
+        for (auto* list : {&preload, &own})
+            for (DGrObject* o : *list)
+                o->RedrawDynamic(0, 0);
+        return;
+    }
+    for (auto* list : {&preload, &own})
+        for (DGrObject* o : *list)
+            o->Redraw(0, 0);
+}
+
 void CScreenContext::RedrawBlock(const CRect& rect)
 {
     if (!m_block)
         return;
-    DBlock* preload = nullptr;
-    if (m_block->m_PreloadBlock.IsSupportedByTerminal() && m_block->m_PreloadBlock.GetValue() &&
-        (!m_view || m_view->ShowsBackgroundBlock())) {
-        DBlockContainer* blocks = m_project ? m_project->GetBlockContainer() : nullptr;
-        preload = blocks ? blocks->FindBlock(unsigned(m_block->m_PreloadBlockNo.GetValue())) : nullptr;
-        if (preload == m_block)
-            preload = nullptr;
-    }
-    // Static parts first, then dynamic ones; the preload block's objects
-    // come before the block's own in each phase.
-    for (bool statics : {true, false}) {
-        if (preload)
-            ScreenContextRedrawObjects(preload, rect, statics);
-        ScreenContextRedrawObjects(m_block, rect, statics);
-    }
+    DBlock* preload = FindPreloadBlock(m_block, m_project ? m_project->GetBlockContainer() : nullptr,
+                                       !m_view || m_view->ShowsBackgroundBlock());
+    std::vector<DGrObject*> preloadObjects, ownObjects;
+    if (preload)
+        CollectBackToFront(preload, rect, preloadObjects);
+    CollectBackToFront(m_block, rect, ownObjects);
+    DrawLayered(preloadObjects, ownObjects);
     ScreenContextDrawKeyField(m_block);
 }
 

@@ -18,12 +18,15 @@
 #include "render/ScreenFacade.h"
 
 #include <memory>
+#include <vector>
 
 class CPen;
 class CBrush;
 class CViewBlockEditor;
 class ColorScreen;
 class DBlock;
+class DBlockContainer;
+class DGrObject;
 class DProject;
 
 // What the context asks of an attached graphic editing engine.
@@ -100,6 +103,19 @@ public:
     // The picture of a block of the current project as the terminal shows
     // it: the display's size, or null.
     static Dib RenderBlock(DBlock* block);
+
+    // Every picture of a block (the editor, a part of it, the print-out)
+    // layers its objects the one way. The head of a block's list lies on
+    // top: the objects that meet the terminal rectangle, back to front,
+    // run from the tail to the head.
+    static void CollectBackToFront(DBlock* block, const CRect& rect, std::vector<DGrObject*>& out);
+    // The block shown beneath the block (its preload block), when the
+    // block has one set, the model supports it, it is shown and it exists.
+    static DBlock* FindPreloadBlock(DBlock* block, DBlockContainer* blocks, bool shown);
+    // Draws the preload block's objects and then the block's own, each
+    // list back to front. A model that draws static parts first draws all
+    // static parts, then all dynamic ones; another draws each object whole.
+    static void DrawLayered(const std::vector<DGrObject*>& preload, const std::vector<DGrObject*>& own);
 
     void SetZoom(int x, int y);
     int GetZoomX() const { return m_zoomX; }

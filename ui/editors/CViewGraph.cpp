@@ -556,9 +556,17 @@ void CViewGraph::PrepareDragImages(int state)
         return;
     // The moving objects drawn alone on a screen of the transparent
     // colour, cut to the rectangle they cover.
+    // They lie on each other as in the block: back to front.
+    const std::vector<DGrObject*> chosen = m_engine->GetMovingObjects();
     std::vector<DGrObject*> moving;
-    for (DGrObject* o : m_engine->GetMovingObjects())
-        if (o->IsEditable())
+    POSITION p;
+    for (DBase* child = m_block ? m_block->GetLast(p) : nullptr; child; child = m_block->GetPrev(p)) {
+        auto* o = dynamic_cast<DGrObject*>(child);
+        if (o && o->IsEditable() && std::find(chosen.begin(), chosen.end(), o) != chosen.end())
+            moving.push_back(o);
+    }
+    for (DGrObject* o : chosen) // not the block's own child: over them
+        if (o->IsEditable() && std::find(moving.begin(), moving.end(), o) == moving.end())
             moving.push_back(o);
     if (moving.empty())
         return;
@@ -590,10 +598,7 @@ void CViewGraph::PrepareDragImages(int state)
     ColorScreen* previous = ScrGetColorScreen();
     ScrSetColorScreen(&screen);
     m_movingTransparent = screen.GetPixel(0, 0);
-    for (DGrObject* o : moving)
-        o->RedrawStatic(0, 0);
-    for (DGrObject* o : moving)
-        o->RedrawDynamic(0, 0);
+    CScreenContext::DrawLayered({}, moving);
     ScrSetColorScreen(previous);
     m_movingImage = CropDib(screen.GetBitmap(), bounds.left, bounds.top, bounds.right, bounds.bottom);
     m_movingBounds = bounds;

@@ -229,7 +229,7 @@ void GraphBlockEditor::ClickSelect(DPoint point, int shift)
     DGrObject* found = nullptr;
     POSITION p = nullptr;
     if (selected) {
-        // The search goes on towards the head from the selected object.
+        // The search goes on down the stack from the selected object.
         p = m_block->Find(selected);
         found = m_block->FindNextAt(point, p, true);
     }
@@ -1355,9 +1355,10 @@ void GraphBlockEditor::DrawRect(const CRect& rect, int selectionOnly)
     // The objects to draw, back to front.
     auto collect = [&](DBlock* block, std::vector<DGrObject*>& out) {
         if (selectionOnly && block == m_block) {
-            for (POSITION p = m_selection.GetHeadPosition(); p;) {
-                auto* o = static_cast<DGrObject*>(m_selection.GetNext(p));
-                if (!o->GetGroup())
+            POSITION p;
+            for (DBase* child = block->GetLast(p); child; child = block->GetPrev(p)) {
+                auto* o = dynamic_cast<DGrObject*>(child);
+                if (o && !o->GetGroup() && IsSelected(o))
                     out.push_back(o);
             }
             return;
@@ -1384,38 +1385,16 @@ void GraphBlockEditor::DrawRect(const CRect& rect, int selectionOnly)
             }
             return;
         }
-        POSITION p;
-        for (DBase* child = block->GetLast(p); child; child = block->GetPrev(p)) {
-            auto* o = dynamic_cast<DGrObject*>(child);
-            if (o && o->IntersectsRect(rect.left, rect.top, rect.right, rect.bottom))
-                out.push_back(o);
-        }
+        CScreenContext::CollectBackToFront(block, rect, out);
     };
     std::vector<DGrObject*> preloadObjects, ownObjects;
-    if (m_block->m_PreloadBlock.IsSupportedByTerminal() && m_block->m_PreloadBlock.GetValue() &&
-        (!m_window || m_window->ShowsBackgroundBlock())) {
-        DBlockContainer* blocks = GetBlockContainer();
-        DBlock* preload = blocks ? blocks->FindBlock(unsigned(m_block->m_PreloadBlockNo.GetValue())) : nullptr;
-        if (preload && preload != m_block)
-            collect(preload, preloadObjects);
-    }
+    if (DBlock* preload = CScreenContext::FindPreloadBlock(m_block, GetBlockContainer(),
+                                                           !m_window || m_window->ShowsBackgroundBlock()))
+        collect(preload, preloadObjects);
     collect(m_block, ownObjects);
-    Terminal* terminal = GetTerminal();
-    if (terminal && terminal->DrawsStaticObjectsFirst()) {
-        for (auto* list : {&preloadObjects, &ownObjects})
-            for (DGrObject* o : *list)
-                if (!skipped(o))
-                    o->RedrawStatic(0, 0);
-        for (auto* list : {&preloadObjects, &ownObjects})
-            for (DGrObject* o : *list)
-                if (!skipped(o))
-                    o->RedrawDynamic(0, 0);
-    } else {
-        for (auto* list : {&preloadObjects, &ownObjects})
-            for (DGrObject* o : *list)
-                if (!skipped(o))
-                    o->Redraw(0, 0);
-    }
+    for (auto* list : {&preloadObjects, &ownObjects})
+        list->erase(std::remove_if(list->begin(), list->end(), skipped), list->end());
+    CScreenContext::DrawLayered(preloadObjects, ownObjects);
     if (restore)
         ScrSetColorScreen(nullptr);
 }
