@@ -1,7 +1,7 @@
 #pragma once
 // The user at the graphic block editor of a running program: opening a
-// block from the block list and double-clicking a point of the terminal's
-// display in the editor.
+// block from the block list, and pressing, dragging, releasing and
+// double-clicking at points of the terminal's display in the editor.
 
 #include "platform/ui/COEListCtrl.h"
 #include "platform/ui/MessageLoop.h"
@@ -33,18 +33,30 @@ inline CViewGraph* OpenGraphicBlockFromList(unsigned no)
     return dynamic_cast<CViewGraph*>(FindView(VIEW_GRAPHIC_EDITOR, no));
 }
 
+// The window point in the middle of the display pixel (x, y) of the view.
+inline QPointF TerminalWindowPoint(CViewGraph* view, int x, int y)
+{
+    const int zoom = view->GetZoom();
+    return QPointF(view->GetContext().TerminalToWindowX(x) + zoom / 2,
+                   view->GetContext().TerminalToWindowY(y) + zoom / 2);
+}
+
+// The user's left button at the display pixel (x, y) of the view: a press,
+// a move with the button held, a release or a double click.
+inline void SendTerminalMouse(CViewGraph* view, QEvent::Type type, int x, int y)
+{
+    const QPointF p = TerminalWindowPoint(view, x, y);
+    QWidget* w = WidgetOf(view);
+    const Qt::MouseButton button = type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
+    const Qt::MouseButtons held = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::MouseButtons(Qt::LeftButton);
+    QMouseEvent e(type, p, w->mapToGlobal(p), button, held, Qt::NoModifier);
+    QApplication::sendEvent(w, &e);
+}
+
 // The user double-clicks the display point (x, y) of the view.
 inline void DoubleClickTerminalPoint(CViewGraph* view, int x, int y)
 {
-    const int zoom = view->GetZoom();
-    const QPointF p(view->GetContext().TerminalToWindowX(x) + zoom / 2,
-                    view->GetContext().TerminalToWindowY(y) + zoom / 2);
-    QWidget* w = WidgetOf(view);
     for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease, QEvent::MouseButtonDblClick,
-                              QEvent::MouseButtonRelease}) {
-        const Qt::MouseButtons held =
-            type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::MouseButtons(Qt::LeftButton);
-        QMouseEvent e(type, p, w->mapToGlobal(p), Qt::LeftButton, held, Qt::NoModifier);
-        QApplication::sendEvent(w, &e);
-    }
+                              QEvent::MouseButtonRelease})
+        SendTerminalMouse(view, type, x, y);
 }
