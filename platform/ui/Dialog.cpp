@@ -48,9 +48,15 @@ ModalDialogHandler& modalHandler()
 bool g_interactive = false;
 
 // The dialog window: Escape and closing become the dialog's cancel.
+// As it goes, the window it came up over is active again.
 class DialogHost : public QDialog {
 public:
     DialogHost(QWidget* parent, Qt::WindowFlags flags) : QDialog(parent, flags) {}
+    ~DialogHost() override
+    {
+        if (isVisible())
+            hide();
+    }
 
     void reject() override
     {
@@ -59,13 +65,24 @@ public:
     }
     void setVisible(bool visible) override
     {
-        if (visible && !isVisible())
+        const bool window = isWindow();
+        const bool showing = visible && !isVisible();
+        const bool hiding = !visible && isVisible();
+        if (showing) {
             FitWindowOnScreen(this);
+            if (window)
+                m_return.Take(this);
+        }
         QDialog::setVisible(visible);
+        if (hiding && window)
+            m_return.GiveBack();
     }
 
 protected:
     void paintEvent(QPaintEvent* event) override { DispatchPaint(this, event); }
+
+private:
+    ActivationReturn m_return;
 };
 
 // A group box of the grid heads the rows below it and holds no control: its
@@ -245,10 +262,15 @@ int showMessageBox(const MessageBoxRequest& r)
     if (QWidget* owner = CurrentOwnerWindow())
         box->setParent(owner, box->windowFlags());
     CModalCursorScope normalCursor;
+    ActivationReturn activation;
+    activation.Take(box.get());
     auto pressed = QMessageBox::StandardButton(box->exec());
     // An owner closed while the box was up took the box along.
     if (!alive)
         (void)box.release();
+    else
+        box->hide();
+    activation.GiveBack();
     for (const MessageBoxButton& b : messageBoxButtons(r.type))
         if (b.qt == pressed)
             return b.answer;

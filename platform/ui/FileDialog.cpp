@@ -268,7 +268,11 @@ int CFileDialog::DoModal()
             box.AddPanel(WidgetOf(this));
             OnInitDone();
         }
+        ActivationReturn activation;
+        activation.Take(&box);
         box.exec();
+        box.hide();
+        activation.GiveBack();
         if (!m_ended)
             EndDialog(IDCANCEL);
         if (IsWindow())

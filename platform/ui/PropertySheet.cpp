@@ -21,10 +21,16 @@ IMPLEMENT_DYNAMIC(CPropertySheet, CDialog)
 
 namespace {
 
-// The sheet's window: Escape and closing press Cancel.
+// The sheet's window: Escape and closing press Cancel. As it goes, the
+// window it came up over is active again.
 class SheetHost : public QDialog {
 public:
     SheetHost(QWidget* parent) : QDialog(parent, Qt::Dialog) {}
+    ~SheetHost() override
+    {
+        if (isVisible())
+            hide();
+    }
 
     void reject() override
     {
@@ -33,13 +39,22 @@ public:
     }
     void setVisible(bool visible) override
     {
-        if (visible && !isVisible())
+        const bool showing = visible && !isVisible();
+        const bool hiding = !visible && isVisible();
+        if (showing) {
             FitWindowOnScreen(this);
+            m_return.Take(this);
+        }
         QDialog::setVisible(visible);
+        if (hiding)
+            m_return.GiveBack();
     }
 
 protected:
     void paintEvent(QPaintEvent* event) override { DispatchPaint(this, event); }
+
+private:
+    ActivationReturn m_return;
 };
 
 QTabWidget* tabsOf(const CWnd* sheet)

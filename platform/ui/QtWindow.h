@@ -210,6 +210,24 @@ QWidget* CurrentOwnerWindow();
 // (CurrentOwnerWindow), a modeless one over the main window, which
 // outlives it.
 QWidget* DialogOwnerWidget(CWnd* owner, bool modal);
+// The window the user works in, and the control in it that has the focus,
+// as a dialog, a sheet or a box comes up over it; given back as that goes:
+// the window active and in front again and the focus where it was,
+// whichever window a window manager chose to activate meanwhile (the
+// first window it finds, a tool box).
+class ActivationReturn {
+public:
+    // Takes the active window (for a tool window, the window it belongs
+    // to; without one, the owner of the window coming up) and its focus.
+    void Take(const QWidget* coming);
+    // Gives them back, unless that window is gone or hidden, or another
+    // modal window is still up over it.
+    void GiveBack();
+
+private:
+    QPointer<QWidget> m_window;
+    QPointer<QWidget> m_focus;
+};
 // Gives a window of its own the wanted size as far as the screen's free
 // area allows, centred in that area.
 void PlaceWindowOnScreen(QWidget* window, QSize wanted);

@@ -98,7 +98,12 @@ public:
         default:
             return false;
         }
-        for (QWidget* w = static_cast<QWidget*>(obj); w; w = w->parentWidget())
+        // The message is for the program's window that holds the receiver,
+        // within the receiver's own window: a box, a file dialog or a
+        // popup of the toolkit keeps its keys and clicks from the window
+        // that owns it (Enter on a message box over a sheet is the box's,
+        // not the sheet's OK).
+        for (QWidget* w = static_cast<QWidget*>(obj); w; w = w->isWindow() ? nullptr : w->parentWidget())
             if (CWnd* wnd = WindowFromWidget(w)) {
                 msg.hwnd = wnd->GetSafeHwnd();
                 break;
@@ -203,11 +208,15 @@ BOOL CWinApp::OnIdle(long count)
 
 BOOL CWinApp::PreTranslateMessage(MSG* msg)
 {
-    // The window the message is for, and its parents up to the main
-    // window, may take it first.
-    for (CWnd* wnd = CWnd::FromHandle(msg->hwnd); wnd; wnd = wnd->GetParent())
+    // The window the message is for, and its parents up to its own
+    // top-level window, may take it first. The window that owns a dialog
+    // does not: the dialog's keys are the dialog's.
+    for (CWnd* wnd = CWnd::FromHandle(msg->hwnd); wnd; wnd = wnd->GetParent()) {
         if (wnd->PreTranslateMessage(msg))
             return TRUE;
+        if (QWidget* w = WidgetOf(wnd); w && w->isWindow())
+            break;
+    }
     return FALSE;
 }
 

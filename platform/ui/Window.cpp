@@ -1046,6 +1046,42 @@ QWidget* CurrentOwnerWindow()
     return main ? WidgetOf(main) : nullptr;
 }
 
+void ActivationReturn::Take(const QWidget* coming)
+{
+    QWidget* window = QApplication::activeWindow();
+    if (window == coming || !window) {
+        QWidget* owner = coming ? coming->parentWidget() : nullptr;
+        window = owner ? owner->window() : WidgetOf(AfxGetMainWnd());
+    }
+    // A tool box is a palette of the window it belongs to.
+    if (window && window->windowType() == Qt::Tool && window->parentWidget())
+        window = window->parentWidget()->window();
+    if (!window)
+        return;
+    m_window = window;
+    QWidget* focus = QApplication::focusWidget();
+    m_focus = focus && window->isAncestorOf(focus) ? focus : window->focusWidget();
+}
+
+void ActivationReturn::GiveBack()
+{
+    QWidget* window = m_window;
+    if (!window || !window->isVisible())
+        return;
+    if (QWidget* modal = QApplication::activeModalWidget(); modal && modal != window && !window->isAncestorOf(modal))
+        return;
+    // The focus first: the toolkit gives the window its focus back when it
+    // becomes active, and activation may come later, from the window
+    // manager.
+    QWidget* focus = m_focus;
+    if (focus && focus->isVisible() && focus->isEnabled() && (focus == window || window->isAncestorOf(focus)))
+        focus->setFocus(Qt::ActiveWindowFocusReason);
+    if (QApplication::activeWindow() != window) {
+        RaiseWindow(window);
+        window->activateWindow();
+    }
+}
+
 QWidget* DialogOwnerWidget(CWnd* owner, bool modal)
 {
     return owner ? WidgetOf(owner) : modal ? CurrentOwnerWindow() : WidgetOf(AfxGetMainWnd());

@@ -9,11 +9,15 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMessageBox>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 ScriptedDialogs::ScriptedDialogs()
 {
@@ -44,6 +48,46 @@ int ScriptedDialogs::handle(CDialog& dialog)
     if (e.steps)
         e.steps(dialog);
     return e.answer;
+}
+
+MessageBoxesAnsweredByReturn::MessageBoxesAnsweredByReturn() : timers_(std::make_unique<QObject>())
+{
+    // The layer's real box, with the dialogs left to the handler before.
+    ModalDialogHandler dialogs = SetModalDialogHandler(nullptr);
+    previous_ = SetMessageBoxHandler(nullptr);
+    UseInteractiveDialogs();
+    SetModalDialogHandler(std::move(dialogs));
+    watch();
+}
+
+MessageBoxesAnsweredByReturn::~MessageBoxesAnsweredByReturn()
+{
+    timers_.reset();
+    SetMessageBoxHandler(std::move(previous_));
+}
+
+void MessageBoxesAnsweredByReturn::watch()
+{
+    // A new timer each time: the Return below may run a box of its own,
+    // whose loop must see the next look.
+    QTimer::singleShot(5, timers_.get(), [this] { watch(); });
+    for (QPointer<QWidget>& box : answered_)
+        if (box && box->isVisible()) {
+            ++leftOpen_;
+            static_cast<QDialog*>(box.data())->done(QMessageBox::Cancel);
+        }
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    if (!box || std::find(answered_.begin(), answered_.end(), box) != answered_.end())
+        return;
+    answered_.emplace_back(box);
+    if (answered_.size() > 4) {
+        box->done(QMessageBox::Cancel);
+        return;
+    }
+    QWidget* target = QApplication::focusWidget();
+    if (!target || !box->isAncestorOf(target))
+        target = box;
+    QTest::keyClick(target, Qt::Key_Return);
 }
 
 QWidget* FindControl(CWnd* parent, int id)

@@ -6,10 +6,12 @@
 #include "platform/ui/Dialog.h"
 
 #include <QImage>
+#include <QPointer>
 #include <QWidget>
 
 #include <deque>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -41,6 +43,32 @@ private:
     std::deque<Expected> queue_;
     std::vector<UINT> shown_;
     ModalDialogHandler previous_;
+};
+
+// The program's message boxes shown as the user sees them, over their
+// owner, each answered by one Return typed on it (the key passes the
+// application's filters as the user's does). A box its Return leaves open
+// is closed and counted, as is every box past the fourth. The handler
+// before comes back at the end.
+class MessageBoxesAnsweredByReturn {
+public:
+    MessageBoxesAnsweredByReturn();
+    ~MessageBoxesAnsweredByReturn();
+    MessageBoxesAnsweredByReturn(const MessageBoxesAnsweredByReturn&) = delete;
+    MessageBoxesAnsweredByReturn& operator=(const MessageBoxesAnsweredByReturn&) = delete;
+
+    // The boxes shown so far.
+    int Shown() const { return int(answered_.size()); }
+    // The boxes that stayed open after their Return.
+    int LeftOpen() const { return leftOpen_; }
+
+private:
+    void watch();
+
+    MessageBoxHandler previous_;
+    std::unique_ptr<QObject> timers_;
+    std::vector<QPointer<QWidget>> answered_;
+    int leftOpen_ = 0;
 };
 
 // The control of that id inside a window (null when none).

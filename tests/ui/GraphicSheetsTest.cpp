@@ -2,10 +2,13 @@
 // binding table as its pages show it (field, page, control, kind,
 // callbacks, radios, labels, limits, filters), and the particular
 // behaviour of the message, numeric table, command prompt, rectangle,
-// static text, digital clock and bar graph sheets.
+// static text, digital clock and bar graph sheets; Return on a refused
+// value, and in a dialog over a sheet.
 #include "ui/sheets/GraphicSheets.h"
 #include "docmodel/CharacterChecks.h"
 #include "docmodel/DDataField.h"
+#include "platform/ui/MessageLoop.h"
+#include "platform/ui/QtWindow.h"
 #include "project/DBlockContainer.h"
 #include "project/DPassword.h"
 #include "project/DProject.h"
@@ -27,15 +30,18 @@
 #include "terminals/Terminal.h"
 #include "tests/support/PageSheet.h"
 #include "tests/support/WidgetTest.h"
+#include "ui/framework/CIOControls.h"
 #include "ui/sheets/CDiaOffsetGainCalc.h"
 #include "ui/sheets/DiaGrGeneralPages.h"
 #include "ui/sheets/DiaInputPages.h"
 #include "ui/sheets/DiaLibTextInput.h"
 #include "ui/sheets/GraphicShapeSheets.h"
 #include "ui/sheets/GraphicTextSheets.h"
+#include "ui/sheets/ObjectSheet.h"
 #include "ui/sheets/SheetCallbacks.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QComboBox>
 #include <QTest>
 
@@ -184,6 +190,13 @@ protected:
 
     std::unique_ptr<CDialog> sheet_;
 };
+
+// The I/O address edit of the sheet's first page.
+CWnd* AddressEdit(CPropertySheetGeneral& sheet)
+{
+    CIOControls* io = sheet.GetIOControls();
+    return io ? io->GetAddressEdit() : nullptr;
+}
 
 } // namespace
 
@@ -674,4 +687,85 @@ TEST_F(GraphicSheetsTest, EachSheetAppliesCancelsAndWritesBackWhatTheUserChanged
         if (level)
             EXPECT_EQ(std::string(level->GetText().c_str()), levelBefore);
     }
+}
+
+// Return where the user types it: on a property sheet it commits the
+// sheet; on the box that refuses a value it closes that box, once, and the
+// sheet stays with the focus on the refused field.
+TEST_F(GraphicSheetsTest, OneReturnClosesTheBoxAndTheSheetKeepsTheRefusedField)
+{
+    // Each way a sheet refuses a value: a page's own check, a binding's
+    // range, a blank text, the object's check of two fields, the I/O group.
+    struct Case {
+        const char* sheet;
+        std::function<DBase*()> make;
+        std::function<CWnd*(CPropertySheetGeneral&)> field;
+        const char* text;
+    };
+    auto onFirstPage = [](int id) {
+        return [id](CPropertySheetGeneral& sheet) { return sheet.GetPage(0)->GetDlgItem(id); };
+    };
+    const Case cases[] = {
+        {"DiaGrKeyBox", [&] { return Add(new DGrKeyBox); }, onFirstPage(625), "9"},
+        {"DiaGrNumericTable", [&] { return Add(new DGrNumericTable); }, AddressEdit, "Q77"},
+        {"DiaGrAnaNumeric", [&] { return Add(new DGrAnaNumeric); }, AddressEdit, "XYZ"},
+        {"DiaGrText", [&] { return Add(new DGrStaticText); }, onFirstPage(296), ""},
+        {"DiaGrAnaBar",
+         [&] {
+             auto* bar = Add(new DGrAnaBar);
+             bar->m_MinValue.SetValue(0.0);
+             bar->m_MaxValue.SetValue(100.0);
+             return bar;
+         },
+         onFirstPage(DiaGrGeneralPage::IDC_MIN), "100"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.sheet);
+        CPropertySheetGeneral* sheet = Open(c.sheet, c.make());
+        ASSERT_NE(sheet, nullptr);
+        ASSERT_TRUE(sheet->SetActivePage(0));
+        CWnd* field = c.field(*sheet);
+        ASSERT_NE(field, nullptr);
+        CWnd* page = field->GetParent();
+        const int id = field->GetDlgCtrlID();
+        TypeInto(page, id, c.text);
+        {
+            MessageBoxesAnsweredByReturn boxes;
+            PressEnterIn(page, id);
+            EXPECT_EQ(boxes.Shown(), 1) << "one box tells the refusal";
+            EXPECT_EQ(boxes.LeftOpen(), 0) << "its Return closes it";
+        }
+        EXPECT_FALSE(sheet->IsEnded());
+        EXPECT_EQ(FocusedControlId(), id) << "the refused field has the focus";
+        sheet_.reset();
+    }
+}
+
+// Return in the calculator that the numeric table's General page opens is
+// the calculator's: it closes the calculator, and the sheet stays open.
+// Return in the calculator that the numeric table's General page opens is
+// the calculator's: it closes the calculator, and the sheet stays open.
+TEST_F(GraphicSheetsTest, ReturnInADialogOverASheetIsTheDialogs)
+{
+    auto* numeric = Add(new DGrAnaNumeric);
+    CPropertySheetGeneral* sheet = Open("DiaGrAnaNumeric", numeric);
+    ASSERT_NE(sheet, nullptr);
+    ASSERT_TRUE(sheet->SetActivePage(0));
+    bool calculatorEnded = false;
+    ScriptedDialogs dialogs;
+    dialogs.Expect(CDiaOffsetGainCalc::IDD, IDCANCEL, [&](CDialog& calc) {
+        ActivateDialog(&calc);
+        // A dialog shares the activation of the window under it: wait for
+        // its own.
+        ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == WidgetOf(&calc); }));
+        PressEnterIn(&calc, CDiaOffsetGainCalc::IDC_CONTROLLER_LOWER);
+        calculatorEnded = calc.IsEnded();
+        EXPECT_FALSE(sheet->IsEnded()) << "the calculator's Return reached the sheet";
+    });
+    auto* button = qobject_cast<QAbstractButton*>(FindControl(sheet->GetPage(0), DiaGrGeneralPage::IDC_CALC));
+    ASSERT_NE(button, nullptr);
+    button->click();
+    PumpWindowMessages();
+    EXPECT_TRUE(calculatorEnded);
+    EXPECT_FALSE(sheet->IsEnded());
 }

@@ -28,6 +28,7 @@
 #include "ui/shell/ViewManager.h"
 #include "ui/views/CViewTimeCh.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QTest>
@@ -362,6 +363,34 @@ TEST_F(TimeChannelViewTest, EnterPressesTheDefaultButtonOrTheFocusedOne)
     ASSERT_EQ(user_.Shown().size(), 1u);
     EXPECT_EQ(user_.Shown()[0].text, "Selected timechannel will be deleted. Proceed?");
     EXPECT_EQ(Channels()->GetCount(), 3);
+}
+
+// Enter that closes a dialog over the view is the dialog's; the next Enter
+// goes where the user typed before the dialog came up, and appends once.
+TEST_F(TimeChannelViewTest, EnterClosingADialogLeavesTheViewsDefaultButtonToTheNextEnter)
+{
+    CViewTimeCh* view = Open();
+    ASSERT_NE(view, nullptr);
+    TypeInto(view, CViewTimeCh::IDC_TEXT, "Pump");
+    FindControl(view, CViewTimeCh::IDC_TEXT)->setFocus();
+    // The About box, template 100.
+    dialogs_.Expect(100, IDCANCEL, [](CDialog& about) {
+        ActivateDialog(&about);
+        // A dialog shares the activation of the window under it: wait for
+        // its own.
+        ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == WidgetOf(&about); }));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        EXPECT_TRUE(about.IsEnded()) << "Enter closes the dialog";
+    });
+    GetMainFrame()->SendMessage(WM_COMMAND, ID_APP_ABOUT);
+    PumpWindowMessages();
+    EXPECT_TRUE(ChannelTexts().empty()) << "the dialog's Enter reached the view";
+
+    ASSERT_TRUE(QTest::qWaitFor([] { return QApplication::focusWidget() != nullptr; }));
+    EXPECT_EQ(FocusedControlId(), CViewTimeCh::IDC_TEXT) << "the focus is back where the user typed";
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    PumpWindowMessages();
+    EXPECT_EQ(ChannelTexts(), std::vector<std::string>{"Pump"}) << "one Append, for the second Enter";
 }
 
 TEST_F(TimeChannelViewTest, UnappliedEditsAreAskedForBeforeTheRowChanges)
