@@ -91,6 +91,33 @@ private:
     CMDIFrameWnd* m_frame;
 };
 
+// As the MDI frame's window becomes active, a frame that holds no focus of
+// its own (disabling it took the focus, as does a control that went away)
+// gives it to its active child window. Left to itself the toolkit gives it
+// to the first control that takes one, a tool-bar box or another project's
+// window, and that project's window becomes the active one.
+class ActiveChildFocus : public QObject {
+public:
+    ActiveChildFocus(QWidget* window, CMDIFrameWnd* frame) : QObject(window), m_frame(frame) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() != QEvent::WindowActivate || watched != parent())
+            return false;
+        QWidget* focus = static_cast<QWidget*>(watched)->focusWidget();
+        if (focus && focus->isVisible() && focus->isEnabled())
+            return false;
+        QWidget* child = WidgetOf(m_frame->MDIGetActive());
+        if (child && child->isVisible() && child->isEnabled())
+            child->setFocus(Qt::ActiveWindowFocusReason);
+        return false;
+    }
+
+private:
+    CMDIFrameWnd* m_frame;
+};
+
 // Fills a Qt menu from a menu handle, after the update handlers ran.
 void fillMenu(QMenu* qmenu, HMENU handle, CFrameWnd* frame);
 
@@ -660,6 +687,7 @@ BOOL CMDIFrameWnd::CreateFrameWindow(UINT, DWORD, CWnd* parent)
     area->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     area->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     w->setCentralWidget(area);
+    w->installEventFilter(new ActiveChildFocus(w, this));
     return TRUE;
 }
 
