@@ -313,7 +313,7 @@ struct EncoderAsks {
         else
             return e && (e->*Query)() ? 1 : 0;
     }
-    // A check's answer as the validity of a value: 0 and 1001 pass;
+    // A check's answer as the validity of a value: 0 and kErrAccepted pass;
     // without an encoder nothing does.
     template <auto Check>
     static int Checked(const DDataField& candidate)

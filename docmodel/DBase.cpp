@@ -844,7 +844,7 @@ int DBase::VerifyIOSet(const DIOValue& field)
 {
     if (!IsVerifying() || !field.GetAddress().IsEmpty())
         return 1;
-    SetErrorCode(1031);
+    SetErrorCode(kErrNoIO);
     AddVerifyError(OemToAnsi(GetTypeName().view()), this);
     return 0;
 }

@@ -257,7 +257,7 @@ public:
 
     // Generic documentation of all fields that the terminal supports.
     int PrintFields(CPrintFormatter* formatter);
-    // During a verification run an empty address is a finding: error 1031
+    // During a verification run an empty address is a finding: error kErrNoIO
     // and the object's kind name go to the test list; answers 0 then.
     int VerifyIOSet(const DIOValue& field);
     // The check result logged, then the address checked as VerifyIOSet

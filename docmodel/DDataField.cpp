@@ -293,7 +293,7 @@ int DString::IsShortEnough(const char* text) const
 {
     int max = GetMaxLength();
     if (max != 0 && text && std::strlen(text) > size_t(max)) {
-        SetErrorCode(1015);
+        SetErrorCode(kErrStringTooLong);
         return 0;
     }
     return 1;
@@ -304,7 +304,7 @@ int DString::IsValidText(const char* text) const
     if (!IsShortEnough(text))
         return 0;
     if (text && std::strpbrk(text, "\r\n")) {
-        SetErrorCode(1043);
+        SetErrorCode(kErrInvalidCharacter);
         return 0;
     }
     return 1;
@@ -391,7 +391,7 @@ int DWString::IsValidWideText(const CStringW& text) const
 {
     int max = GetMaxLength();
     if (max != 0 && text.GetLength() > max) {
-        SetErrorCode(1015);
+        SetErrorCode(kErrStringTooLong);
         return 0;
     }
     return 1;

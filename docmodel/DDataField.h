@@ -323,8 +323,8 @@ public:
     void ToString(CString& text) const override { text = m_text; }
     void FromString(const char* text) override { m_text = text ? text : ""; }
     void Serialize(CArchive& ar) override;
-    // A text longer than GetMaxLength sets error 1015 and is refused; so is
-    // a text with a line break (error 1043): a key line holds one line.
+    // A text longer than GetMaxLength sets error kErrStringTooLong and is refused; so is
+    // a text with a line break (error kErrInvalidCharacter): a key line holds one line.
     // Every way in for outside text (keyboard, name files, terminal
     // replies, clipboard) asks this before it sets the field.
     int IsValidText(const char* text) const override;
@@ -342,7 +342,7 @@ public:
     void SetDatatypeValue(const char* text, unsigned datatype);
 
 protected:
-    // The length check of IsValidText (error 1015).
+    // The length check of IsValidText (error kErrStringTooLong).
     int IsShortEnough(const char* text) const;
 
     CString m_text;

@@ -1,5 +1,6 @@
 #include "docmodel/DFTimeHMS.h"
 
+#include "docmodel/ErrorCodes.h"
 #include "platform/base/CLocale.h"
 
 #include <algorithm>
@@ -9,7 +10,6 @@
 
 namespace {
 
-constexpr int kInvalidTime = 1046;
 constexpr int kNumberCap = 999999;
 
 void SkipBlanks(const char*& p)
@@ -123,7 +123,7 @@ int DFTimeHMS::Normalize()
 {
     int h = 0, m = 0, s = 0;
     if (!ParseTimeTriplet(m_text, h, m, s, ':'))
-        return kInvalidTime;
+        return kErrInvalidTime;
     CString text = FormatTimeTriplet(std::min(h, 99), std::min(m, 59), std::min(s, 59), ':');
     if (text != m_text)
         m_text = text;

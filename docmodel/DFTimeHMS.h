@@ -21,7 +21,7 @@ public:
     int GetSeconds() const;
     // "%02d:%02d:%02d" of s.
     void SetSeconds(int s);
-    // Parses the text; on failure answers error code 1046 (invalid time) and
+    // Parses the text; on failure answers error code kErrInvalidTime (invalid time) and
     // leaves the text alone. Otherwise clamps hours to 99 and minutes and
     // seconds to 59, stores the "%02d:%02d:%02d" form and answers 0.
     int Normalize();

@@ -377,7 +377,7 @@ int DMultiLangString::IsValidText(const char* text) const
 {
     const int max = GetMaxLength();
     if (max != 0 && text && std::strlen(text) > size_t(max)) {
-        SetErrorCode(1015);
+        SetErrorCode(kErrStringTooLong);
         return 0;
     }
     return 1;

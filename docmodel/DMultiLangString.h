@@ -63,7 +63,7 @@ public:
     void ToString(CString& text) const override { text = GetText(); }
     void FromString(const char* text) override { SetText(text, 1); }
     void Serialize(CArchive& ar) override;
-    // 1015 and 0 when the field has a maximum length and the text is longer.
+    // kErrStringTooLong and 0 when the field has a maximum length and the text is longer.
     int IsValidText(const char* text) const override;
     int IsValid() const override;
     // One key line with the file form (GetFileText). An own text that

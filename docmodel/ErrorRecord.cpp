@@ -18,19 +18,92 @@ struct ErrorEntry {
 
 // Error code -> string number. The numbers do not follow the codes.
 const ErrorEntry kErrorTexts[] = {
-    {2, 17443},    {3, 17444},    {1002, 17402}, {1003, 17403}, {1004, 17404}, {1005, 17400}, {1006, 17405},
-    {1007, 894},   {1008, 17406}, {1009, 17407}, {1010, 17408}, {1011, 17450}, {1012, 17409}, {1013, 861},
-    {1014, 17451}, {1015, 17410}, {1016, 17452}, {1017, 17411}, {1018, 17412}, {1019, 992},   {1020, 17413},
-    {1021, 17414}, {1022, 17415}, {1023, 17416}, {1024, 17417}, {1025, 17418}, {1026, 17419}, {1027, 17420},
-    {1028, 17421}, {1029, 17422}, {1030, 17423}, {1031, 17424}, {1032, 17425}, {1033, 17426}, {1034, 17465},
-    {1035, 17466}, {1036, 17467}, {1037, 17468}, {1038, 17427}, {1039, 17428}, {1040, 17429}, {1041, 17430},
-    {1042, 17464}, {1043, 17431}, {1044, 17432}, {1045, 17433}, {1046, 17434}, {1047, 17435}, {1048, 17436},
-    {1049, 17437}, {1050, 17438}, {1051, 17439}, {1052, 17440}, {1053, 17441}, {1054, 17445}, {1055, 17446},
-    {1056, 17447}, {1057, 17448}, {1058, 17449}, {1059, 17453}, {1060, 17454}, {1061, 17455}, {1062, 17458},
-    {1063, 17459}, {1064, 17460}, {1065, 17462}, {1066, 17461}, {1067, 17463}, {1068, 17469}, {1069, 17470},
-    {1070, 17471}, {1071, 17473}, {1072, 17474}, {1073, 17475}, {1075, 17476}, {1076, 529},   {1077, 530},
-    {1078, 531},   {1079, 532},   {1080, 21088}, {1081, 862},   {1082, 872},   {1083, 873},   {1084, 902},
-    {1085, 971}};
+    {kErrIOBlank, 17443},
+    {kErrAllStringsBlank, 17444},
+    {kErrValueOutOfRange, 17402},
+    {kErrValueTooSmall, 17403},
+    {kErrValueTooLarge, 17404},
+    {kErrEntryNotValid, 17400},
+    {kErrMinNotBelowMax, 17405},
+    {kErrFromNotBelowTo, 894},
+    {kErrSyntax, 17406},
+    {kErrInvalidIO, 17407},
+    {kErrIONotBit, 17408},
+    {kErrNotMDevice, 17450},
+    {kErrIONotWord, 17409},
+    {kErrDeviceNeeded, 861},
+    {kErrNotDDevice, 17451},
+    {kErrStringTooLong, 17410},
+    {kErrStringTooShort, 17452},
+    {kErrNoOptionSelected, 17411},
+    {kErrSymbolNotFound, 17412},
+    {kErrSymbolTooBig, 992},
+    {kErrNegative, 17413},
+    {kErrNotPositive, 17414},
+    {kErrPositive, 17415},
+    {kErrNotNegative, 17416},
+    {kErrInvalidDateFormat, 17417},
+    {kErrInvalidTimeFormat, 17418},
+    {kErrProjectTooLarge, 17419},
+    {kErrBlockTooLarge, 17420},
+    {kErrObjectTooLarge, 17421},
+    {kErrObjectOutsideScreen, 17422},
+    {kErrObjectTooSmall, 17423},
+    {kErrNoIO, 17424},
+    {kErrInvalidLineWidth, 17425},
+    {kErrInvalidPattern, 17426},
+    {kErrIllegalColor, 17465},
+    {kErrIllegalSecurityLevel, 17466},
+    {kErrIllegalFrameType, 17467},
+    {kErrIllegalFont, 17468},
+    {kErrLineWidthWithPattern, 17427},
+    {kErrMustNotBeBlank, 17428},
+    {kErrFieldBlank, 17429},
+    {kErrAbsoluteTooSmall, 17430},
+    {kErrAbsoluteTooLarge, 17464},
+    {kErrInvalidCharacter, 17431},
+    {kErrTooManyRows, 17432},
+    {kErrTooManyColumns, 17433},
+    {kErrInvalidTime, 17434},
+    {kErrInvalidInterval, 17435},
+    {kErrInvalidBlockNumber, 17436},
+    {kErrMinEqualsMax, 17437},
+    {kErrScaleDivisionTooLarge, 17438},
+    {kErrScaleTicTooLarge, 17439},
+    {kErrTooManyScaleDivisions, 17440},
+    {kErrTooManyScaleTics, 17441},
+    {kErrDoubleWordUnsupported, 17445},
+    {kErrLongWordUnsupported, 17446},
+    {kErrUndefinedAlarmLine, 17447},
+    {kErrUndefinedBlock, 17448},
+    {kErrNameNotUnique, 17449},
+    {kErrSameAsOther, 17453},
+    {kErrTooManyChoices, 17454},
+    {kErrTooManyTrends, 17455},
+    {kErrUndefinedMessageLibrary, 17458},
+    {kErrMixedIOTypes, 17459},
+    {kErrTicksAboveDivision, 17460},
+    {kErrUndefinedAlarmGroup, 17462},
+    {kErrInvalidChoice, 17461},
+    {kErrControllerNotCombinable, 17463},
+    {kErrEndIOOutOfBounds, 17469},
+    {kErrIllegalPhoneCharacter, 17470},
+    {kErrMainBlock, 17471},
+    {kErrTooManyIOs, 17473},
+    {kErrTooManyObjects, 17474},
+    {kErrZeroPositions, 17475},
+    {kErrUndefinedEmail, 17476},
+    {kErrAnalogEventDigitalIO, 529},
+    {kErrDigitalEventAnalogIO, 530},
+    {kErrTooManyGroupedKeys, 531},
+    {kErrServerIsOwnAddress, 532},
+    {kErrBaudRateTooLow, 21088},
+    {kErrLanguageTableTooLarge, 862},
+    {kErrDriver1NotDual, 872},
+    {kErrDriver2NotDual, 873},
+    {kErrBackgroundNotGraphic, 902},
+    {kErrInvalidAlignment, 971},
+};
 
 struct ErrorState {
     int code = 0;
@@ -67,13 +140,13 @@ int SetErrorCode(int code)
 {
     ErrorState& s = state();
     s.code = code;
-    if (code == 0 || code == 1001) {
+    if (code == kErrNone || code == kErrAccepted) {
         s.text.Empty();
         return 1;
     }
-    if (code == 1074)
+    if (code == kErrOwnText)
         return 0;
-    if (code == 1009) {
+    if (code == kErrInvalidIO) {
         s.text = LoadResString(IDS_INVALID_IO);
         if (s.driverText) {
             CString driver = s.driverText();

@@ -1,13 +1,14 @@
 #pragma once
 // The error record: one process-wide error code and its message text.
-// Validators answer 0 (or 1001) for valid, otherwise an error code; the
+// Validators answer 0 (or kErrAccepted) for valid, otherwise an error code; the
 // caller stores it with SetErrorCode and shows it with ShowLastError.
 
+#include "docmodel/ErrorCodes.h"
 #include "platform/base/CString.h"
 
 #include <functional>
 
-// Stores the code and composes its text; 1 for 0 and 1001, else 0.
+// Stores the code and composes its text; 1 for 0 and kErrAccepted, else 0.
 int SetErrorCode(int code);
 int GetErrorCode();
 // Replaces the text; the code stays.
@@ -30,7 +31,7 @@ unsigned long long GetProjectChangeCount();
 unsigned GetErrorStringId(int code);
 
 // Wiring from the layers above, installed by their owners at start-up:
-// the last error text of the driver of controller 1 (for code 1009), and
+// the last error text of the driver of controller 1 (for kErrInvalidIO), and
 // how the active document's modified flag is set.
 void SetControllerErrorTextSource(std::function<CString()> source);
 void SetDocModifiedHandler(std::function<void(int)> handler);
