@@ -65,23 +65,23 @@ TerminalPainter* VOXK700_100::GetPainter() { return AcquirePainterOnce("K700", &
 int VOXK700_100::ValidateColor(const DFColor& color)
 {
     if (!IsColor())
-        return TERMINAL_CHECK_NOT_CHECKED;
+        return kErrAccepted;
     TDisplay* display = GetDisplay();
     const long count = display ? display->GetColorCount() : 0;
     const long value = static_cast<long>(color.GetValue());
-    return value >= 0 && value < count ? TERMINAL_CHECK_OK : TERMINAL_ERR_ILLEGAL_COLOR;
+    return value >= 0 && value < count ? kErrNone : kErrIllegalColor;
 }
 
 int VOXK700_100::ValidateSecurityLevel(const DFSecurityLevel& level)
 {
     const long value = static_cast<long>(level.GetValue());
-    return value >= 0 && value <= 8 ? TERMINAL_CHECK_OK : TERMINAL_ERR_ILLEGAL_SECURITY_LEVEL;
+    return value >= 0 && value <= 8 ? kErrNone : kErrIllegalSecurityLevel;
 }
 
 int VOXK700_100::ValidateFrameType(const DEnumerated& frame)
 {
     const int value = frame.GetValue();
-    return value >= 0 && value <= 2 ? TERMINAL_CHECK_OK : TERMINAL_ERR_ILLEGAL_FRAME_TYPE;
+    return value >= 0 && value <= 2 ? kErrNone : kErrIllegalFrameType;
 }
 
 int VOXK700_100::ValidateFont(const DFFont& font)

@@ -34,7 +34,7 @@ public:
     TIndexFunction* GetIndexFunction() override;
     TerminalPainter* GetPainter() override;
 
-    // 1001 on a model without colours; else 0 below the colour count, 1034
+    // kErrAccepted on a model without colours; else 0 below the colour count, kErrIllegalColor
     // from there on.
     int ValidateColor(const DFColor& color) override;
     int IsColor() const override { return 1; }

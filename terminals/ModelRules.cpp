@@ -89,7 +89,7 @@ const char* FontSizeTextOf(FontTable table, int number)
 
 int CheckFontCellIn(FontTable table, unsigned width, unsigned height)
 {
-    return IndexOf(table, width, height) < 0 ? TERMINAL_ERR_ILLEGAL_FONT : TERMINAL_CHECK_OK;
+    return IndexOf(table, width, height) < 0 ? kErrIllegalFont : kErrNone;
 }
 
 int CheckFontSizeTextIn(FontTable table, const DFFixedFont& font, bool resizable)
@@ -97,10 +97,10 @@ int CheckFontSizeTextIn(FontTable table, const DFFixedFont& font, bool resizable
     const CString& size = font.GetSizeText();
     for (const FontCell& c : Cells(table))
         if (size == c.text)
-            return TERMINAL_CHECK_OK;
+            return kErrNone;
     if (resizable && size == DFFont::ResizableText())
-        return TERMINAL_CHECK_OK;
-    return TERMINAL_ERR_ILLEGAL_FONT;
+        return kErrNone;
+    return kErrIllegalFont;
 }
 
 int SetFontSizeTextOf(FontTable table, int number, int resizableNumber, CString& text)

@@ -254,7 +254,7 @@ TerminalPainter* Terminal::GetPainter() { return m_pPainter; }
 
 // ---- Validation ----
 
-int Terminal::ValidateColor(const DFColor&) { return TERMINAL_CHECK_NOT_CHECKED; }
+int Terminal::ValidateColor(const DFColor&) { return kErrAccepted; }
 
 int Terminal::GetMaxColorIndex()
 {
@@ -265,7 +265,7 @@ int Terminal::GetMaxColorIndex()
 int Terminal::ValidateSecurityLevel(const DFSecurityLevel& level)
 {
     TField* checker = GetSecurityLevelField();
-    return checker ? checker->Check(level) : TERMINAL_CHECK_NOT_CHECKED;
+    return checker ? checker->Check(level) : kErrAccepted;
 }
 
 int Terminal::ValidateFrameType(const DEnumerated& frame) { return CheckFrameTypeValue(frame.GetValue()); }
@@ -282,7 +282,7 @@ int Terminal::ValidateFixedFont(const DFFixedFont& font)
 
 int Terminal::CheckFrameTypeValue(int frameType)
 {
-    return frameType == 0 || frameType == 1 ? TERMINAL_CHECK_OK : TERMINAL_ERR_ILLEGAL_FRAME_TYPE;
+    return frameType == 0 || frameType == 1 ? kErrNone : kErrIllegalFrameType;
 }
 
 int Terminal::CheckFontCell(int w, int h)
@@ -290,8 +290,8 @@ int Terminal::CheckFontCell(int w, int h)
     static const int cells[][2] = {{5, 5}, {8, 8}, {8, 16}, {16, 8}, {16, 16}, {32, 32}};
     for (const auto& c : cells)
         if (c[0] == w && c[1] == h)
-            return TERMINAL_CHECK_OK;
-    return TERMINAL_ERR_ILLEGAL_FONT;
+            return kErrNone;
+    return kErrIllegalFont;
 }
 
 int Terminal::IsColor() const { return 0; }

@@ -17,6 +17,7 @@
 // setting read on every call) overrides its accessor.
 
 #include "docmodel/DocTerminal.h"
+#include "docmodel/ErrorCodes.h"
 #include "platform/base/CString.h"
 
 #include <bitset>
@@ -49,16 +50,6 @@ class TerminalPainter;
 class TransferMessage;
 
 using TerminalPainterFactory = TerminalPainter* (*)(Terminal* terminal);
-
-// Validation answers shared by the terminal checks.
-enum {
-    TERMINAL_CHECK_OK = 0,
-    TERMINAL_CHECK_NOT_CHECKED = 1001,
-    TERMINAL_ERR_ILLEGAL_COLOR = 1034,
-    TERMINAL_ERR_ILLEGAL_SECURITY_LEVEL = 1035,
-    TERMINAL_ERR_ILLEGAL_FRAME_TYPE = 1036,
-    TERMINAL_ERR_ILLEGAL_FONT = 1037,
-};
 
 // One entry of a model's built-in symbol table.
 struct TBuiltInSymbol {

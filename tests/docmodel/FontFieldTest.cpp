@@ -26,7 +26,7 @@ public:
     TField* GetSecurityLevelField() override { return hasSecurityLevels ? &m_levels : nullptr; }
     int ValidateSecurityLevel(const DFSecurityLevel& level) override
     {
-        return level.GetValue() <= 8 ? 0 : TERMINAL_ERR_ILLEGAL_SECURITY_LEVEL;
+        return level.GetValue() <= 8 ? 0 : kErrIllegalSecurityLevel;
     }
 
 private:
@@ -350,7 +350,7 @@ TEST_F(FontFields, ColourAndSecurityLevel)
     EXPECT_EQ(level.IsSupportedByTerminal(), 1);
     EXPECT_EQ(level.IsInRange(8), 1);
     EXPECT_EQ(level.IsInRange(9), 0);
-    EXPECT_EQ(GetErrorCode(), 1035) << "the refusal goes to the error record";
+    EXPECT_EQ(GetErrorCode(), kErrIllegalSecurityLevel) << "the refusal goes to the error record";
     EXPECT_EQ(level.IsInRange(0), 1);
 }
 
