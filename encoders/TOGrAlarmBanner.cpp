@@ -1,6 +1,7 @@
 #include "encoders/TOGrAlarmBanner.h"
 
 #include "docmodel/DocumentContext.h"
+#include "docmodel/ErrorCodes.h"
 #include "encoders/AnalogKRecord.h"
 #include "encoders/DifferenceSize.h"
 #include "encoders/InstrumentChecks.h"
@@ -37,17 +38,17 @@ int TOGrAlarmBanner::CheckGroupReference(const DMultiLangString& name)
                 found = groups->GetGroupAt(i);
     }
     if (!found)
-        return 1065;
+        return kErrUndefinedAlarmGroup;
     if (unicode) {
         const CStringW& text = name.GetWText();
         for (int i = 0; i < text.GetLength(); ++i)
             if (text[i] < 33)
-                return 1043;
+                return kErrInvalidCharacter;
     } else {
         const CString& text = name.GetText();
         for (int i = 0; i < text.GetLength(); ++i)
             if (static_cast<unsigned char>(text[i]) < 33)
-                return 1043;
+                return kErrInvalidCharacter;
     }
     return 0;
 }
@@ -55,19 +56,22 @@ int TOGrAlarmBanner::CheckGroupReference(const DMultiLangString& name)
 int TOGrAlarmBanner::CheckFont(const DFFont& font)
 {
     Terminal* t = GetTerminal();
-    return t ? t->ValidateFont(font) : 1001;
+    return t ? t->ValidateFont(font) : kErrAccepted;
 }
 
 int TOGrAlarmBanner::CheckPositions(unsigned positions)
 {
     if (positions == 0)
-        return 1003;
-    return positions > unsigned(GetMaxPositions()) ? 1004 : 0;
+        return kErrValueTooSmall;
+    return positions > unsigned(GetMaxPositions()) ? kErrValueTooLarge : 0;
 }
 
-int TOGrAlarmBanner::CheckIndex(unsigned index) { return index > 3 ? 1002 : 0; }
+int TOGrAlarmBanner::CheckIndex(unsigned index) { return index > 3 ? kErrValueOutOfRange : 0; }
 
-int TOGrAlarmBanner::CheckListLineNo(unsigned line) { return line == 0 || line > GetAlarmListLength() ? 1056 : 0; }
+int TOGrAlarmBanner::CheckListLineNo(unsigned line)
+{
+    return line == 0 || line > GetAlarmListLength() ? kErrUndefinedAlarmLine : 0;
+}
 
 void TOGrAlarmBanner::SetDefaults(DGrAlarmBanner* o)
 {
@@ -161,13 +165,13 @@ int TOGrAlarmBanner_K700::CheckPositions(unsigned positions)
 {
     const int value = int(positions);
     if (value > GetMaxPositions())
-        return 1004;
-    return value <= 0 ? 1003 : 0;
+        return kErrValueTooLarge;
+    return value <= 0 ? kErrValueTooSmall : 0;
 }
 
-int TOGrAlarmBanner_K700::CheckIndex(unsigned index) { return int(index) > 8 ? 1002 : 0; }
+int TOGrAlarmBanner_K700::CheckIndex(unsigned index) { return int(index) > 8 ? kErrValueOutOfRange : 0; }
 
-int TOGrAlarmBanner_K700::CheckListLineNo(unsigned) { return GetAlarmListLength() != 0 ? 0 : 1056; }
+int TOGrAlarmBanner_K700::CheckListLineNo(unsigned) { return GetAlarmListLength() != 0 ? 0 : kErrUndefinedAlarmLine; }
 
 void TOGrAlarmBanner_K700::SetDefaults(DGrAlarmBanner* o)
 {

@@ -4,6 +4,7 @@
 // banner's check, its "AB" record and its preview. This base answers for
 // the smallest form (no group, frame or background, 1 to 40 characters).
 
+#include "docmodel/ErrorCodes.h"
 #include "docmodel/ObjectKinds.h"
 #include "encoders/TOGrObject.h"
 
@@ -33,27 +34,27 @@ public:
     virtual int IsFrameSupported() { return 0; }
     virtual int IsBgColorSupported() { return 0; }
 
-    // ----- checks: 0 (or 1001) when valid, else the error code
+    // ----- checks: 0 (or kErrAccepted) when valid, else the error code
     // The line number, the positions, the font, then where they apply the
     // background, the security level, the frame and the group; the first
     // finding with its field. The index is checked by its field only.
     virtual int Verify(DGrAlarmBanner* object, const DDataField*& offending);
     // The terminal's font check.
     virtual int CheckFont(const DFFont& font);
-    virtual int CheckGroupName(const DMultiLangString&) { return 1001; }
-    virtual int CheckFrame(const DEnumerated&) { return 1001; }
-    virtual int CheckBgColor(const DFColor&) { return 1001; }
+    virtual int CheckGroupName(const DMultiLangString&) { return kErrAccepted; }
+    virtual int CheckFrame(const DEnumerated&) { return kErrAccepted; }
+    virtual int CheckBgColor(const DFColor&) { return kErrAccepted; }
     // Every value of the flags is valid.
     virtual int CheckAck(const DBoolean&) { return 0; }
     virtual int CheckShowTime(const DBoolean&) { return 0; }
     virtual int CheckShowDate(const DBoolean&) { return 0; }
     virtual int CheckShowDayOfWeek(const DBoolean&) { return 0; }
     virtual int CheckShowSymbol(const DBoolean&) { return 0; }
-    // 1003 for 0, 1004 above GetMaxPositions.
+    // kErrValueTooSmall for 0, kErrValueTooLarge above GetMaxPositions.
     virtual int CheckPositions(unsigned positions);
-    // 1002 above 3.
+    // kErrValueOutOfRange above 3.
     virtual int CheckIndex(unsigned index);
-    // 1056 for 0 and above the length of the terminal's alarm list (the
+    // kErrUndefinedAlarmLine for 0 and above the length of the terminal's alarm list (the
     // alarm setup's "ListLength"; 0 without alarm settings).
     virtual int CheckListLineNo(unsigned line);
     virtual int GetMaxPositions() { return 40; }
@@ -77,8 +78,8 @@ public:
     static unsigned GetAlarmListLength();
     // A group reference as the models with groups check it: empty (all
     // groups) passes; any other name must be exactly (as 16-bit text in a
-    // Unicode project) that of a group of the project (else 1065) and hold
-    // no blank or control character (else 1043).
+    // Unicode project) that of a group of the project (else kErrUndefinedAlarmGroup) and hold
+    // no blank or control character (else kErrInvalidCharacter).
     static int CheckGroupReference(const DMultiLangString& name);
 
 protected:
@@ -110,9 +111,9 @@ public:
     int CheckGroupName(const DMultiLangString& name) override { return CheckGroupReference(name); }
     int CheckFrame(const DEnumerated& frame) override;
     int CheckBgColor(const DFColor& color) override { return ModelCheckColor(color); }
-    // Compared as signed numbers: 0 or less 1003, above the most 1004.
+    // Compared as signed numbers: 0 or less kErrValueTooSmall, above the most 1004.
     int CheckPositions(unsigned positions) override;
-    // 1002 above 8.
+    // kErrValueOutOfRange above 8.
     int CheckIndex(unsigned index) override;
     // Any line passes once the terminal has an alarm list; without one 1056.
     int CheckListLineNo(unsigned line) override;

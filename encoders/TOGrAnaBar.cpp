@@ -1,5 +1,6 @@
 #include "encoders/TOGrAnaBar.h"
 
+#include "docmodel/ErrorCodes.h"
 #include "encoders/AnalogKRecord.h"
 #include "encoders/CurrentEncoder.h"
 #include "encoders/DifferenceSize.h"
@@ -17,7 +18,7 @@
 
 namespace {
 
-bool anaBarFailed(int code) { return code != 0 && code != 1001; }
+bool anaBarFailed(int code) { return code != 0 && code != kErrAccepted; }
 
 bool isUpOrDown(int direction) { return direction == DGrAnaBar::Up || direction == DGrAnaBar::Down; }
 
@@ -151,17 +152,17 @@ void TOGrAnaBar::SetDefaults(DGrAnaBar* o)
 int TOGrAnaBar::CheckFrame(const DEnumerated& frame)
 {
     Terminal* t = GetTerminal();
-    return t ? t->ValidateFrameType(frame) : 1036;
+    return t ? t->ValidateFrameType(frame) : kErrIllegalFrameType;
 }
 
 int TOGrAnaBar::CheckIndicator(const DEnumerated& indicator)
 {
-    return indicator.GetValue() >= 1 && indicator.GetValue() <= 4 ? 0 : 1005;
+    return indicator.GetValue() >= 1 && indicator.GetValue() <= 4 ? 0 : kErrEntryNotValid;
 }
 
 int TOGrAnaBar::CheckDirection(const DEnumerated& direction)
 {
-    return direction.GetValue() >= 1 && direction.GetValue() <= 4 ? 0 : 1005;
+    return direction.GetValue() >= 1 && direction.GetValue() <= 4 ? 0 : kErrEntryNotValid;
 }
 
 int TOGrAnaBar::Validate(DGrAnaBar* o, const DDataField*& offending)
@@ -194,7 +195,7 @@ int TOGrAnaBar::Validate(DGrAnaBar* o, const DDataField*& offending)
     const double min = o->m_MinValue.GetValue(), max = o->m_MaxValue.GetValue();
     if (max < min || max == min) {
         offending = &o->m_MinValue;
-        return max < min ? 1006 : 1049;
+        return max < min ? kErrMinNotBelowMax : kErrMinEqualsMax;
     }
     Terminal* t = GetTerminal();
     TDisplay* display = t ? t->GetDisplay() : nullptr;

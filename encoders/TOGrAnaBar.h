@@ -6,6 +6,7 @@
 // terminal memory, fit its rectangle to the bar's layout and the
 // indicator's free pixel at the display's edge, and draw the preview.
 
+#include "docmodel/ErrorCodes.h"
 #include "encoders/TOGrInstrument.h"
 
 class DDataField;
@@ -33,16 +34,16 @@ public:
     virtual int IsScaleColorApplicable(const DDataField*) { return 0; }
     virtual int IsBgColorApplicable(const DDataField*) { return 0; }
 
-    // ----- checks: 0 (or 1001) when valid, else the error code
+    // ----- checks: 0 (or kErrAccepted) when valid, else the error code
     // The whole object: the first failing field check, then the range
-    // (1006, 1049 on MinValue), then the scale divisions and tics.
+    // (kErrMinNotBelowMax, kErrMinEqualsMax on MinValue), then the scale divisions and tics.
     virtual int Validate(DGrAnaBar* object, const DDataField*& offending);
     virtual int CheckPattern(const DEnumerated&) { return 0; }
     int CheckFrame(const DEnumerated& frame) override;
-    virtual int CheckFillColor(const DFColor&) { return 1001; }
-    virtual int CheckScaleColor(const DFColor&) { return 1001; }
-    virtual int CheckBgColor(const DFColor&) { return 1001; }
-    // 1005 outside 1..4.
+    virtual int CheckFillColor(const DFColor&) { return kErrAccepted; }
+    virtual int CheckScaleColor(const DFColor&) { return kErrAccepted; }
+    virtual int CheckBgColor(const DFColor&) { return kErrAccepted; }
+    // kErrEntryNotValid outside 1..4.
     virtual int CheckIndicator(const DEnumerated& indicator);
     virtual int CheckDirection(const DEnumerated& direction);
 
@@ -86,7 +87,7 @@ public:
     int IsFillColorApplicable(const DDataField*) override;
     int IsScaleColorApplicable(const DDataField*) override;
     int IsBgColorApplicable(const DDataField*) override;
-    int CheckPattern(const DEnumerated&) override { return 1001; }
+    int CheckPattern(const DEnumerated&) override { return kErrAccepted; }
     int CheckFillColor(const DFColor& color) override;
     int CheckScaleColor(const DFColor& color) override;
     int CheckBgColor(const DFColor& color) override;

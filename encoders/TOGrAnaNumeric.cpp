@@ -1,4 +1,5 @@
 #include "encoders/TOGrAnaNumeric.h"
+#include "docmodel/ErrorCodes.h"
 #include "encoders/CurrentEncoder.h"
 #include "encoders/TOGrBases.h"
 
@@ -44,13 +45,13 @@ int TOGrAnaNumeric::Validate(DGrAnaNumeric* o, const DDataField*& offending)
 
 int TOGrAnaNumeric::CheckDecimals(const DUnsigned& decimals)
 {
-    return decimals.GetValue() > GetPositionLimit() ? 1004 : 0;
+    return decimals.GetValue() > GetPositionLimit() ? kErrValueTooLarge : 0;
 }
 
 int TOGrAnaNumeric::CheckPositions(const DUnsigned& positions)
 {
     const int n = positions.GetValue();
-    return n < 1 ? 1003 : n > GetPositionLimit() ? 1004 : 0;
+    return n < 1 ? kErrValueTooSmall : n > GetPositionLimit() ? kErrValueTooLarge : 0;
 }
 
 void TOGrAnaNumeric::SetDefaults(DGrAnaNumeric* o)

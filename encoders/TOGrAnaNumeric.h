@@ -5,6 +5,7 @@
 // which fields the model has, check them, write and read the "NU" record,
 // size it in terminal memory and draw the preview.
 
+#include "docmodel/ErrorCodes.h"
 #include "encoders/TOGrInstrument.h"
 
 class DDataField;
@@ -28,16 +29,16 @@ public:
     virtual int IsBgColorApplicable(const DDataField*) { return 0; }
     virtual int IsTextColorApplicable(const DDataField*) { return 0; }
 
-    // ----- checks: 0 (or 1001) when valid, else the error code
+    // ----- checks: 0 (or kErrAccepted) when valid, else the error code
     // IO, Offset, Gain, MinValue, MaxValue, Frame, TextColor, BgColor and
     // the security level, the first failure with its field; then a maximum
-    // below the minimum (1006 on MinValue).
+    // below the minimum (kErrMinNotBelowMax on MinValue).
     virtual int Validate(DGrAnaNumeric* object, const DDataField*& offending);
-    virtual int CheckBgColor(const DFColor&) { return 1001; }
-    virtual int CheckTextColor(const DFColor&) { return 1001; }
-    // Up to the display's character columns, at most 20 (1004 above).
+    virtual int CheckBgColor(const DFColor&) { return kErrAccepted; }
+    virtual int CheckTextColor(const DFColor&) { return kErrAccepted; }
+    // Up to the display's character columns, at most 20 (kErrValueTooLarge above).
     virtual int CheckDecimals(const DUnsigned& decimals);
-    // 1 up to the same limit (1003 below, 1004 above).
+    // 1 up to the same limit (kErrValueTooSmall below, kErrValueTooLarge above).
     virtual int CheckPositions(const DUnsigned& positions);
     // The alignment takes every value.
     int CheckAdjust(const DEnumerated&) { return DefaultFalseQuery(nullptr); }

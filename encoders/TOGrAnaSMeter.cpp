@@ -1,5 +1,6 @@
 #include "encoders/TOGrAnaSMeter.h"
 
+#include "docmodel/ErrorCodes.h"
 #include "encoders/AnalogKRecord.h"
 #include "encoders/CurrentEncoder.h"
 #include "encoders/DifferenceSize.h"
@@ -44,7 +45,10 @@ int TOGrAnaSMeter::Verify(DGrAnaSMeter* o, const DDataField*& offending)
 
 namespace {
 
-int modelColor(Terminal* terminal, const DFColor& color) { return terminal ? terminal->ValidateColor(color) : 1001; }
+int modelColor(Terminal* terminal, const DFColor& color)
+{
+    return terminal ? terminal->ValidateColor(color) : kErrAccepted;
+}
 
 } // namespace
 
@@ -57,7 +61,10 @@ int TOGrAnaSMeter::CheckNeedleColor(const DFColor& color) { return modelColor(Ge
 int TOGrAnaSMeter::CheckScaleColor(const DFColor& color) { return modelColor(GetTerminal(), color); }
 int TOGrAnaSMeter::CheckBgColor(const DFColor& color) { return modelColor(GetTerminal(), color); }
 
-int TOGrAnaSMeter::CheckAngle(int degrees) { return degrees < 1 ? 1005 : degrees > 360 ? 1004 : 0; }
+int TOGrAnaSMeter::CheckAngle(int degrees)
+{
+    return degrees < 1 ? kErrEntryNotValid : degrees > 360 ? kErrValueTooLarge : 0;
+}
 
 int TOGrAnaSMeter::CheckIndicator(const DEnumerated& indicator) { return CheckDoubleRange(indicator.GetValue()); }
 

@@ -43,9 +43,9 @@ public:
     virtual int IsScaleColorSupported(const DDataField*) { return 0; }
     virtual int IsBgColorSupported(const DDataField*) { return 0; }
 
-    // ----- checks: 0 (or 1001) when valid, else the error code
+    // ----- checks: 0 (or kErrAccepted) when valid, else the error code
     // IO, Offset, Gain, MinValue, MaxValue, Frame and the three colours,
-    // the first failure with its field; then the range (1006, 1049 on
+    // the first failure with its field; then the range (kErrMinNotBelowMax, kErrMinEqualsMax on
     // MinValue) and the scale steps. Angle, the band and the indicator are
     // checked as the user enters them only.
     virtual int Verify(DGrAnaSMeter* object, const DDataField*& offending);
@@ -57,7 +57,7 @@ public:
     virtual int CheckNeedleColor(const DFColor& color);
     virtual int CheckScaleColor(const DFColor& color);
     virtual int CheckBgColor(const DFColor& color);
-    // 1 to 360 degrees: 0 gives 1005, above 360 1004.
+    // 1 to 360 degrees: 0 gives kErrEntryNotValid, above 360 1004.
     virtual int CheckAngle(int degrees);
     // The indicator's code taken as a real.
     virtual int CheckIndicator(const DEnumerated& indicator);

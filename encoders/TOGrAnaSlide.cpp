@@ -1,5 +1,6 @@
 #include "encoders/TOGrAnaSlide.h"
 
+#include "docmodel/ErrorCodes.h"
 #include "encoders/AnalogKRecord.h"
 #include "encoders/CurrentEncoder.h"
 #include "encoders/DifferenceSize.h"
@@ -48,7 +49,7 @@ int TOGrAnaSlide::Validate(DGrAnaSlide* o, const DDataField*& offending)
 int TOGrAnaSlide::CheckDirection(const DEnumerated& direction)
 {
     const int d = direction.GetValue();
-    return d == DGrAnaSlide::Up || d == DGrAnaSlide::Right ? 0 : 1005;
+    return d == DGrAnaSlide::Up || d == DGrAnaSlide::Right ? 0 : kErrEntryNotValid;
 }
 
 void TOGrAnaSlide::SetDefaults(DGrAnaSlide* o)

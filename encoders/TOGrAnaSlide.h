@@ -5,6 +5,7 @@
 // rectangle and the preview. The VOX90 models send the groove area; the
 // K-series models a scale font, colours and the security level.
 
+#include "docmodel/ErrorCodes.h"
 #include "encoders/TOGrInstrument.h"
 
 class DDataField;
@@ -33,15 +34,15 @@ public:
     virtual int IsScaleColorApplicable(const DDataField*) { return 0; }
     virtual int IsBgColorApplicable(const DDataField*) { return 0; }
 
-    // ----- checks: 0 (or 1001) when valid, else the error code
+    // ----- checks: 0 (or kErrAccepted) when valid, else the error code
     // IO, Direction, Offset, Gain, MinValue, MaxValue, Frame, the colours
     // and the security level, the first failure with its field; then the
-    // range (1006, 1049 on MinValue) and the scale steps.
+    // range (kErrMinNotBelowMax, kErrMinEqualsMax on MinValue) and the scale steps.
     virtual int Validate(DGrAnaSlide* object, const DDataField*& offending);
-    virtual int CheckButtonColor(const DFColor&) { return 1001; }
-    virtual int CheckScaleColor(const DFColor&) { return 1001; }
-    virtual int CheckBgColor(const DFColor&) { return 1001; }
-    // Up and Right only (1005 otherwise).
+    virtual int CheckButtonColor(const DFColor&) { return kErrAccepted; }
+    virtual int CheckScaleColor(const DFColor&) { return kErrAccepted; }
+    virtual int CheckBgColor(const DFColor&) { return kErrAccepted; }
+    // Up and Right only (kErrEntryNotValid otherwise).
     virtual int CheckDirection(const DEnumerated& direction);
 
     virtual void SetDefaults(DGrAnaSlide* object);

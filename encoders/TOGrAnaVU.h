@@ -6,6 +6,7 @@
 // rectangle and the value form; the K-series models a scale font and
 // colours.
 
+#include "docmodel/ErrorCodes.h"
 #include "encoders/TOGrInstrument.h"
 
 class DDataField;
@@ -33,15 +34,15 @@ public:
     virtual int IsScaleColorApplicable(const DDataField*) { return 0; }
     virtual int IsBgColorApplicable(const DDataField*) { return 0; }
 
-    // ----- checks: 0 (or 1001) when valid, else the error code
+    // ----- checks: 0 (or kErrAccepted) when valid, else the error code
     // IO, ValueForm, Offset, Gain, MinValue, MaxValue, Frame and the
-    // colours, the first failure with its field; then the range (1006,
-    // 1049 on MinValue) and the scale steps.
+    // colours, the first failure with its field; then the range (kErrMinNotBelowMax,
+    // kErrMinEqualsMax on MinValue) and the scale steps.
     virtual int Validate(DGrAnaVU* object, const DDataField*& offending);
-    virtual int CheckNeedleColor(const DFColor&) { return 1001; }
-    virtual int CheckScaleColor(const DFColor&) { return 1001; }
-    virtual int CheckBgColor(const DFColor&) { return 1001; }
-    // Linear 0, Logaritm 1001 (valid, nothing to check), else 1005.
+    virtual int CheckNeedleColor(const DFColor&) { return kErrAccepted; }
+    virtual int CheckScaleColor(const DFColor&) { return kErrAccepted; }
+    virtual int CheckBgColor(const DFColor&) { return kErrAccepted; }
+    // Linear 0, Logaritm kErrAccepted (valid, nothing to check), else 1005.
     virtual int CheckValueForm(const DEnumerated& form);
 
     virtual void SetDefaults(DGrAnaVU* object);

@@ -2,6 +2,7 @@
 
 #include "docmodel/DIOValue.h"
 #include "docmodel/DocDriver.h"
+#include "docmodel/ErrorCodes.h"
 #include "drivers/PLCDriver.h"
 #include "encoders/AnalogKRecord.h"
 #include "encoders/CurrentEncoder.h"
@@ -50,14 +51,14 @@ int TOGrAscii::CheckFrame(const DEnumerated& frame) { return CheckModelFrame(Get
 int TOGrAscii::CheckPositions(const DUnsigned& positions)
 {
     const int n = positions.GetValue();
-    return n < 1 ? 1003 : n > 45 ? 1004 : 0;
+    return n < 1 ? kErrValueTooSmall : n > 45 ? kErrValueTooLarge : 0;
 }
 
 int TOGrAscii::CheckIO(const DIOValue& io)
 {
     if (const int code = ValidateWordIO(io))
         return code;
-    return !IsIOSet(io) || IsSingleWordDatatype(io) ? 0 : 1012;
+    return !IsIOSet(io) || IsSingleWordDatatype(io) ? 0 : kErrIONotWord;
 }
 
 int TOGrAscii::IsSingleWordDatatype(const DIOValue& io)
@@ -82,7 +83,7 @@ int TOGrAscii::CheckEndRegister(const DIOValue& io, int positions)
     CString last;
     if (!driver || !DriverSucceeded(driver->AddIO(io.GetAddress(), further, last)) ||
         !DriverSucceeded(driver->ValidateIO(last)))
-        return 1068;
+        return kErrEndIOOutOfBounds;
     return 0;
 }
 
@@ -131,13 +132,13 @@ int TOGrAscii_K700::CheckPositions(const DUnsigned& positions)
 {
     const int n = positions.GetValue();
     if (n < 1)
-        return 1003;
+        return kErrValueTooSmall;
     if (n <= 62)
         return 0;
     // The wide displays take a whole 80-character line.
     TDisplay* display = GetTerminal() ? GetTerminal()->GetDisplay() : nullptr;
     const int width = display ? display->GetWidth() : 0;
-    return width >= 640 && n <= 80 ? 0 : 1004;
+    return width >= 640 && n <= 80 ? 0 : kErrValueTooLarge;
 }
 
 void TOGrAscii_K700::SetDefaults(DGrAscii* o)

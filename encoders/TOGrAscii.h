@@ -6,6 +6,7 @@
 // preview. The K-series classes override the record, the size, the
 // defaults, the positions check and the preview.
 
+#include "docmodel/ErrorCodes.h"
 #include "encoders/KTextColors.h"
 #include "encoders/TOGrObject.h"
 
@@ -29,20 +30,20 @@ public:
     virtual int IsTextColorSupported() { return 0; }
     virtual int IsBgColorSupported() { return 0; }
 
-    // ----- checks: 0 (or 1001) when valid, else the error code
+    // ----- checks: 0 (or kErrAccepted) when valid, else the error code
     // IO, Positions, BgColor, TextColor (each where the model has it), the
     // security level where the model has levels, Adjust, then the string's
-    // last register (1068 on IO); the first failure with its field. The
+    // last register (kErrEndIOOutOfBounds on IO); the first failure with its field. The
     // frame is not checked.
     virtual int Verify(DGrAscii* object, const DDataField*& offending);
     // Left and Center; Right only where IsRightAdjustAllowed.
     virtual int CheckAdjust(const DEnumerated& adjust);
     virtual int CheckFrame(const DEnumerated& frame);
-    virtual int CheckTextColor(const DFColor&) { return 1001; }
-    virtual int CheckBgColor(const DFColor&) { return 1001; }
-    // 1003 below 1, 1004 above 45.
+    virtual int CheckTextColor(const DFColor&) { return kErrAccepted; }
+    virtual int CheckBgColor(const DFColor&) { return kErrAccepted; }
+    // kErrValueTooSmall below 1, kErrValueTooLarge above 45.
     virtual int CheckPositions(const DUnsigned& positions);
-    // The driver's check; 1012 for a set address that is not a register
+    // The driver's check; kErrIONotWord for a set address that is not a register
     // or not of a single-word data type.
     virtual int CheckIO(const DIOValue& io);
     // Where the model lets addresses carry data types and the address's
@@ -64,7 +65,7 @@ public:
     // Whether the record carries the text width in cells (the models that
     // align to the right).
     virtual int SupportsTextWidth() { return IsRightAdjustAllowed(); }
-    // 1068 when the register (positions - 1) / 2 on from io cannot be
+    // kErrEndIOOutOfBounds when the register (positions - 1) / 2 on from io cannot be
     // reached or the driver refuses it.
     int CheckEndRegister(const DIOValue& io, int positions);
 };
@@ -77,8 +78,8 @@ public:
     using WithKTextColors::WithKTextColors;
 
     int GetSize(const DBase* object) override;
-    // 1003 below 1; up to 62, and up to 80 on a display 640 pixels wide or
-    // wider; 1004 above.
+    // kErrValueTooSmall below 1; up to 62, and up to 80 on a display 640 pixels wide or
+    // wider; kErrValueTooLarge above.
     int CheckPositions(const DUnsigned& positions) override;
     // The base values, then not maneuverable, framed, the model's colours,
     // level 0 and font 1.

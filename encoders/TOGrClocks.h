@@ -7,6 +7,7 @@
 // display, tell the digital clock's width in character cells and draw the
 // previews.
 
+#include "docmodel/ErrorCodes.h"
 #include "encoders/TOGrObject.h"
 
 class DDataField;
@@ -35,9 +36,9 @@ public:
     // them; the first failure with its field.
     virtual int Validate(DGrClockAnalog* object, const DDataField*& offending);
     virtual int ValidateFrame(const DEnumerated& frame);
-    virtual int ValidateHandColor(const DFColor&) { return 1001; }
-    virtual int ValidateScaleColor(const DFColor&) { return 1001; }
-    virtual int ValidateBgColor(const DFColor&) { return 1001; }
+    virtual int ValidateHandColor(const DFColor&) { return kErrAccepted; }
+    virtual int ValidateScaleColor(const DFColor&) { return kErrAccepted; }
+    virtual int ValidateBgColor(const DFColor&) { return kErrAccepted; }
 
     // Seconds shown, no frame.
     virtual void InitDefaults(DGrClockAnalog* object);
@@ -127,8 +128,8 @@ public:
     // its field.
     virtual int Validate(DGrClockDigital* object, const DDataField*& offending);
     virtual int ValidateFrame(const DEnumerated& frame);
-    virtual int ValidateTextColor(const DFColor&) { return 1001; }
-    virtual int ValidateBgColor(const DFColor&) { return 1001; }
+    virtual int ValidateTextColor(const DFColor&) { return kErrAccepted; }
+    virtual int ValidateBgColor(const DFColor&) { return kErrAccepted; }
 
     // The time alone, framed, no input and a 24-hour clock.
     virtual void InitDefaults(DGrClockDigital* object);

@@ -1,5 +1,6 @@
 #include "encoders/TOGrDiagram.h"
 
+#include "docmodel/ErrorCodes.h"
 #include "encoders/AnalogKRecord.h"
 #include "encoders/CurrentEncoder.h"
 #include "encoders/DifferenceSize.h"
@@ -210,7 +211,7 @@ int TOGrDiagram::Verify(DGrDiagram* o, const DDataField*& offending)
 
 int TOGrDiagram::CheckValueForm(const DEnumerated& form)
 {
-    return form.GetValue() == DGrDiagram::Line || form.GetValue() == DGrDiagram::Bar ? 0 : 1005;
+    return form.GetValue() == DGrDiagram::Line || form.GetValue() == DGrDiagram::Bar ? 0 : kErrEntryNotValid;
 }
 
 int TOGrDiagram::CheckCurveIO(const DIOValue& io)
@@ -221,9 +222,9 @@ int TOGrDiagram::CheckCurveIO(const DIOValue& io)
         return 0;
     const uint32_t datatype = io.GetDatatype();
     if (datatype & (IODatatype::Signed32 | IODatatype::Preset32 | IODatatype::Unsigned32))
-        return 1054;
+        return kErrDoubleWordUnsupported;
     if (!io.HasWordDatatype() && !(datatype & IODatatype::Bcd16))
-        return 1012;
+        return kErrIONotWord;
     return 0;
 }
 
@@ -231,7 +232,7 @@ int TOGrDiagram::CheckXIO(const DIOValue& io) { return CheckCurveIO(io); }
 
 int TOGrDiagram::CheckYIO(const DIOValue& io) { return CheckCurveIO(io); }
 
-int TOGrDiagram::CheckRegCount(const DUnsigned& count) { return count.GetValue() == 0 ? 1003 : 0; }
+int TOGrDiagram::CheckRegCount(const DUnsigned& count) { return count.GetValue() == 0 ? kErrValueTooSmall : 0; }
 
 void TOGrDiagram::SetDefaults(DGrDiagram* o)
 {
@@ -487,10 +488,10 @@ int TOGrDiagram_K900::Verify(DGrDiagram* o, const DDataField*& offending)
 
 int TOGrDiagram_K900::CheckGraphName(const DString& name)
 {
-    return int(name.GetString().GetLength()) > GetGraphNameLength() ? 1015 : 0;
+    return int(name.GetString().GetLength()) > GetGraphNameLength() ? kErrStringTooLong : 0;
 }
 
-int TOGrDiagram_K900::CheckXEditStep(const DUnsigned& step) { return step.GetValue() == 0 ? 1003 : 0; }
+int TOGrDiagram_K900::CheckXEditStep(const DUnsigned& step) { return step.GetValue() == 0 ? kErrValueTooSmall : 0; }
 
 int TOGrDiagram_K900::CheckCurrentCurveIO(const DIOValue& io) { return ValidateWordIO(io); }
 
@@ -498,7 +499,7 @@ int TOGrDiagram_K900::CheckCurrentCursorIO(const DIOValue& io) { return Validate
 
 int TOGrDiagram_K900::CheckCurveThickness(const DEnumerated& thickness)
 {
-    return thickness.GetValue() == DGrDiagram::Thin || thickness.GetValue() == DGrDiagram::Thick ? 0 : 1001;
+    return thickness.GetValue() == DGrDiagram::Thin || thickness.GetValue() == DGrDiagram::Thick ? 0 : kErrAccepted;
 }
 
 int TOGrDiagram_K900::Encode(TransferMessage* m, DGrDiagram* o)

@@ -7,6 +7,7 @@
 // size by difference; the K900 class serves two curves with the operator
 // fields.
 
+#include "docmodel/ErrorCodes.h"
 #include "encoders/TOGrObject.h"
 
 class DDataField;
@@ -59,31 +60,31 @@ public:
     virtual int IsScaleColorSupported() { return 0; }
     virtual int IsBgColorSupported() { return 0; }
 
-    // ----- checks: 0 (or 1001) when valid, else the error code
+    // ----- checks: 0 (or kErrAccepted) when valid, else the error code
     // The axis values, the fields the model has, each curve's addresses,
-    // colour, form and register count, then each axis's range (1006 for a
-    // maximum below the minimum, 1049 for equal ones, on the minimum) and
+    // colour, form and register count, then each axis's range (kErrMinNotBelowMax for a
+    // maximum below the minimum, kErrMinEqualsMax for equal ones, on the minimum) and
     // scale steps.
     virtual int Verify(DGrDiagram* object, const DDataField*& offending);
-    virtual int CheckGraphName(const DString&) { return 1001; }
+    virtual int CheckGraphName(const DString&) { return kErrAccepted; }
     // Both edit steps are checked here.
-    virtual int CheckXEditStep(const DUnsigned&) { return 1001; }
-    virtual int CheckCurrentCurveIO(const DIOValue&) { return 1001; }
-    virtual int CheckCurrentCursorIO(const DIOValue&) { return 1001; }
-    virtual int CheckCurveThickness(const DEnumerated&) { return 1001; }
-    virtual int CheckGridColor(const DFColor&) { return 1001; }
-    virtual int CheckGrid(const DDataField&) { return 1001; }
-    virtual int CheckFrame(const DEnumerated&) { return 1001; }
-    virtual int CheckCurveColor(const DFColor&) { return 1001; }
-    virtual int CheckScaleColor(const DFColor&) { return 1001; }
-    virtual int CheckBgColor(const DFColor&) { return 1001; }
-    // Line (1) or bar (2); 1005 otherwise.
+    virtual int CheckXEditStep(const DUnsigned&) { return kErrAccepted; }
+    virtual int CheckCurrentCurveIO(const DIOValue&) { return kErrAccepted; }
+    virtual int CheckCurrentCursorIO(const DIOValue&) { return kErrAccepted; }
+    virtual int CheckCurveThickness(const DEnumerated&) { return kErrAccepted; }
+    virtual int CheckGridColor(const DFColor&) { return kErrAccepted; }
+    virtual int CheckGrid(const DDataField&) { return kErrAccepted; }
+    virtual int CheckFrame(const DEnumerated&) { return kErrAccepted; }
+    virtual int CheckCurveColor(const DFColor&) { return kErrAccepted; }
+    virtual int CheckScaleColor(const DFColor&) { return kErrAccepted; }
+    virtual int CheckBgColor(const DFColor&) { return kErrAccepted; }
+    // Line (1) or bar (2); kErrEntryNotValid otherwise.
     virtual int CheckValueForm(const DEnumerated& form);
     virtual int CheckXScaleTic(const DDouble&) { return 0; }
     virtual int CheckXScaleDiv(const DDouble&) { return 0; }
     virtual int CheckXMaxValue(const DDouble&) { return 0; }
     virtual int CheckXMinValue(const DDouble&) { return 0; }
-    // The driver's check; then 1054 for a double-word datatype, 1012 for
+    // The driver's check; then kErrDoubleWordUnsupported for a double-word datatype, kErrIONotWord for
     // an address that is neither a 16-bit word nor BCD.
     virtual int CheckXIO(const DIOValue& io);
     virtual int CheckYScaleTic(const DDouble&) { return 0; }
@@ -91,7 +92,7 @@ public:
     virtual int CheckYMaxValue(const DDouble&) { return 0; }
     virtual int CheckYMinValue(const DDouble&) { return 0; }
     virtual int CheckYIO(const DIOValue& io);
-    // 1003 for 0.
+    // kErrValueTooSmall for 0.
     virtual int CheckRegCount(const DUnsigned& count);
 
     // Ten register pairs of curve 1 drawn as a line over 0 to 100 on both
@@ -213,16 +214,16 @@ class TOGrDiagram_K900 : public TOGrDiagram_K700 {
 public:
     using TOGrDiagram_K700::TOGrDiagram_K700;
 
-    // The checks of the whole diagram, then each curve name's length (1015).
+    // The checks of the whole diagram, then each curve name's length (kErrStringTooLong).
     int Verify(DGrDiagram* object, const DDataField*& offending) override;
-    // 1015 for a name longer than GetGraphNameLength.
+    // kErrStringTooLong for a name longer than GetGraphNameLength.
     int CheckGraphName(const DString& name) override;
-    // 1003 for 0 (both edit steps).
+    // kErrValueTooSmall for 0 (both edit steps).
     int CheckXEditStep(const DUnsigned& step) override;
-    // The driver's check, then 1012 for an address that is not a word.
+    // The driver's check, then kErrIONotWord for an address that is not a word.
     int CheckCurrentCurveIO(const DIOValue& io) override;
     int CheckCurrentCursorIO(const DIOValue& io) override;
-    // Thin and thick are valid; any other value does not apply (1001).
+    // Thin and thick are valid; any other value does not apply (kErrAccepted).
     int CheckCurveThickness(const DEnumerated& thickness) override;
     int Encode(TransferMessage* message, DGrDiagram* object) override;
     int Decode(TransferMessage* message, DGrDiagram* object) override;

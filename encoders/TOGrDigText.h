@@ -6,6 +6,7 @@
 // preview. The K-series classes override the record, the size, the
 // defaults and the preview.
 
+#include "docmodel/ErrorCodes.h"
 #include "encoders/KTextColors.h"
 #include "encoders/TOGrObject.h"
 
@@ -30,7 +31,7 @@ public:
     virtual int IsTextColorSupported() { return 0; }
     virtual int IsRightAdjustAllowed() { return 0; }
 
-    // ----- checks: 0 (or 1001) when valid, else the error code
+    // ----- checks: 0 (or kErrAccepted) when valid, else the error code
     // Left and Center; Right only where IsRightAdjustAllowed.
     virtual int CheckAdjust(const DEnumerated& adjust);
     // IO, TextOn, TextOff, Frame, TextColor, BgColor (each where the model
@@ -38,12 +39,12 @@ public:
     // the first failure with its field.
     virtual int Verify(DGrDigText* object, const DDataField*& offending);
     virtual int CheckFrame(const DEnumerated& frame);
-    virtual int CheckBgColor(const DFColor&) { return 1001; }
-    virtual int CheckTextColor(const DFColor&) { return 1001; }
-    // 1015 above the text limit, else 1043 for a control character.
+    virtual int CheckBgColor(const DFColor&) { return kErrAccepted; }
+    virtual int CheckTextColor(const DFColor&) { return kErrAccepted; }
+    // kErrStringTooLong above the text limit, else kErrInvalidCharacter for a control character.
     virtual int CheckTextOff(const DMultiLangString& text);
     virtual int CheckTextOn(const DMultiLangString& text);
-    // The driver's check, then 1010 for a set address that is not a bit.
+    // The driver's check, then kErrIONotBit for a set address that is not a bit.
     virtual int CheckIO(const DIOValue& io);
 
     // ----- defaults, record, preview, limits

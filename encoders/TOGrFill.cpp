@@ -2,6 +2,7 @@
 
 #include "docmodel/DFSecurityLevel.h"
 #include "docmodel/DFuncContainer.h"
+#include "docmodel/ErrorCodes.h"
 #include "encoders/AnalogKRecord.h"
 #include "encoders/CurrentEncoder.h"
 #include "encoders/DifferenceSize.h"
@@ -65,7 +66,7 @@ int TOGrDigFill::ValidateIO(const DIOValue& io)
 {
     if (int error = TObject::ValidateIO(io))
         return error;
-    return IsIOSet(io) && !IsDigitalIO(io) ? 1010 : 0;
+    return IsIOSet(io) && !IsDigitalIO(io) ? kErrIONotBit : 0;
 }
 
 int TOGrDigFill::Validate(DGrDigFill* o, const DDataField*& offending)
@@ -227,7 +228,7 @@ int TOGrAnaFill::ValidateIO(const DIOValue& io)
 {
     if (int error = TObject::ValidateIO(io))
         return error;
-    return IsIOSet(io) && !IsAnalogIO(io) ? 1012 : 0;
+    return IsIOSet(io) && !IsAnalogIO(io) ? kErrIONotWord : 0;
 }
 
 int TOGrAnaFill::Validate(DGrAnaFill* object, const DDataField*& offending)

@@ -7,6 +7,7 @@
 // carries only the point and the address. Both preview as four short
 // diagonal strokes round the point.
 
+#include "docmodel/ErrorCodes.h"
 #include "encoders/TOGrObject.h"
 
 class DDataField;
@@ -34,9 +35,9 @@ public:
     // itself.
     virtual int Validate(DGrDigFill* object, const DDataField*& offending);
     virtual int ValidatePattern(const DEnumerated&) { return 0; }
-    virtual int ValidateOnColor(const DFColor&) { return 1001; }
-    virtual int ValidateOffColor(const DFColor&) { return 1001; }
-    // The driver's check, then 1010 for a set address that is not a bit.
+    virtual int ValidateOnColor(const DFColor&) { return kErrAccepted; }
+    virtual int ValidateOffColor(const DFColor&) { return kErrAccepted; }
+    // The driver's check, then kErrIONotBit for a set address that is not a bit.
     int ValidateIO(const DIOValue& io) override;
     // An empty address, solid, not maneuverable, 1 x 1.
     virtual void InitDefaults(DGrDigFill* object);
@@ -56,7 +57,7 @@ public:
     int IsPatternSupported(const DDataField*) override { return 0; }
     int IsOnColorSupported(const DDataField*) override { return ModelHasColor(); }
     int IsOffColorSupported(const DDataField*) override { return ModelHasColor(); }
-    int ValidatePattern(const DEnumerated&) override { return 1001; }
+    int ValidatePattern(const DEnumerated&) override { return kErrAccepted; }
     int ValidateOnColor(const DFColor& color) override { return ModelCheckColor(color); }
     int ValidateOffColor(const DFColor& color) override { return ModelCheckColor(color); }
     // At 0, an empty address, not maneuverable, 1 x 1, the model's on and
@@ -89,7 +90,7 @@ public:
     // has property encoders.
     int GetSize(const DBase* object) override;
     const char* GetRecordCode() override { return "AF"; }
-    // The driver's check, then 1012 for a set address that is not analog.
+    // The driver's check, then kErrIONotWord for a set address that is not analog.
     int ValidateIO(const DIOValue& io) override;
 
     // The address check; IO is the offending field on a failure.

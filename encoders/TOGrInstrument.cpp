@@ -2,6 +2,7 @@
 
 #include "docmodel/DDataField.h"
 #include "docmodel/DIOValue.h"
+#include "docmodel/ErrorCodes.h"
 
 int TOGrInstrument::CheckFrame(const DEnumerated& frame) { return CheckModelFrame(GetTerminal(), frame); }
 int TOGrInstrument::CheckMaxValue(const DDouble& value) { return CheckDoubleRange(value.GetValue()); }
@@ -10,7 +11,7 @@ int TOGrInstrument::CheckOffset(const DDouble& value) { return CheckDoubleRange(
 
 int TOGrInstrument::CheckGain(const DDouble& value)
 {
-    return value.GetValue() == 0.0 ? 1003 : CheckDoubleRange(value.GetValue());
+    return value.GetValue() == 0.0 ? kErrValueTooSmall : CheckDoubleRange(value.GetValue());
 }
 
 int TOGrInstrument::CheckIO(const DIOValue& io) { return ValidateWordIO(io); }

@@ -15,14 +15,14 @@ class TOGrInstrument : public TOGrObject {
 public:
     using TOGrObject::TOGrObject;
 
-    // ----- checks: 0 (or 1001) when valid, else the error code
+    // ----- checks: 0 (or kErrAccepted) when valid, else the error code
     virtual int CheckFrame(const DEnumerated& frame);
     virtual int CheckMaxValue(const DDouble& value);
     virtual int CheckMinValue(const DDouble& value);
-    // 1003 for 0.
+    // kErrValueTooSmall for 0.
     virtual int CheckGain(const DDouble& value);
     virtual int CheckOffset(const DDouble& value);
-    // The driver's check, then 1012 for a set address that is not analog.
+    // The driver's check, then kErrIONotWord for a set address that is not analog.
     virtual int CheckIO(const DIOValue& io);
 
 protected:

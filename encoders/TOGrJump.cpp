@@ -1,5 +1,6 @@
 #include "encoders/TOGrJump.h"
 
+#include "docmodel/ErrorCodes.h"
 #include "encoders/AnalogKRecord.h"
 #include "encoders/CurrentEncoder.h"
 #include "encoders/InstrumentChecks.h"
@@ -33,7 +34,7 @@ int TOGrJump::CheckFrame(const DEnumerated& frame) { return CheckModelFrame(GetT
 int TOGrJump::CheckPositions(const DUnsigned& positions)
 {
     const int n = positions.GetValue();
-    return n > GetMaxPositions() ? 1004 : n == 0 ? 1021 : 0;
+    return n > GetMaxPositions() ? kErrValueTooLarge : n == 0 ? kErrNotPositive : 0;
 }
 
 void TOGrJump::SetDefaults(DGrJump* o)

@@ -5,6 +5,7 @@
 // its fields and of the whole object, and its preview. The K-series
 // classes override the record, the size, the defaults and the preview.
 
+#include "docmodel/ErrorCodes.h"
 #include "encoders/KTextColors.h"
 #include "encoders/TOGrObject.h"
 
@@ -27,18 +28,18 @@ public:
     virtual int IsTextColorSupported() { return 0; }
     virtual int IsBgColorSupported() { return 0; }
 
-    // ----- checks: 0 (or 1001) when valid, else the error code
+    // ----- checks: 0 (or kErrAccepted) when valid, else the error code
     // Left and Center; Right only where IsRightAdjustAllowed.
     virtual int CheckAdjust(const DEnumerated& adjust);
     // Positions, Frame, BgColor and TextColor where the model has them,
-    // Adjust, then the text: longer than the most positions 1015, holding
-    // a control character or the record end 1043; the first failure with
+    // Adjust, then the text: longer than the most positions kErrStringTooLong, holding
+    // a control character or the record end kErrInvalidCharacter; the first failure with
     // its field. The target number is not checked.
     virtual int Verify(DGrJump* object, const DDataField*& offending);
     virtual int CheckFrame(const DEnumerated& frame);
-    virtual int CheckTextColor(const DFColor&) { return 1001; }
-    virtual int CheckBgColor(const DFColor&) { return 1001; }
-    // 1021 for 0, 1004 above GetMaxPositions.
+    virtual int CheckTextColor(const DFColor&) { return kErrAccepted; }
+    virtual int CheckBgColor(const DFColor&) { return kErrAccepted; }
+    // kErrNotPositive for 0, kErrValueTooLarge above GetMaxPositions.
     virtual int CheckPositions(const DUnsigned& positions);
 
     // ----- defaults, record, preview, limits

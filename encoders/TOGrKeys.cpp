@@ -2,6 +2,7 @@
 
 #include "docmodel/DFColor.h"
 #include "docmodel/DFuncContainer.h"
+#include "docmodel/ErrorCodes.h"
 #include "encoders/AnalogKRecord.h"
 #include "encoders/CurrentEncoder.h"
 #include "encoders/DifferenceSize.h"
@@ -96,7 +97,7 @@ int TOGrKeyBox::Verify(DGrKeyBox* o, const DDataField*& offending)
     return check.Code();
 }
 
-int TOGrKeyBox::ValidatePositions(int positions) { return positions > GetMaxPositions() ? 1004 : 0; }
+int TOGrKeyBox::ValidatePositions(int positions) { return positions > GetMaxPositions() ? kErrValueTooLarge : 0; }
 
 void TOGrKeyBox::ResetDefaults(DGrKeyBox* o)
 {
@@ -156,14 +157,17 @@ int TOGrTouchKey::ValidateOffset(const DDouble& value) { return CheckDoubleRange
 
 int TOGrTouchKey::ValidateGain(const DDouble& value)
 {
-    return value.GetValue() == 0.0 ? 1003 : CheckDoubleRange(value.GetValue());
+    return value.GetValue() == 0.0 ? kErrValueTooSmall : CheckDoubleRange(value.GetValue());
 }
 
-int TOGrTouchKey::ValidateSymbol(const char* name) { return !name || !*name || SymbolExists(name) ? 0 : 1018; }
+int TOGrTouchKey::ValidateSymbol(const char* name)
+{
+    return !name || !*name || SymbolExists(name) ? 0 : kErrSymbolNotFound;
+}
 
-int TOGrTouchKey::ValidateIOEvent(int keyType) { return keyType >= 1 && keyType <= 4 ? 0 : 1005; }
+int TOGrTouchKey::ValidateIOEvent(int keyType) { return keyType >= 1 && keyType <= 4 ? 0 : kErrEntryNotValid; }
 
-int TOGrTouchKey::ValidateValue(int value) { return value < 0 ? 1003 : 0; }
+int TOGrTouchKey::ValidateValue(int value) { return value < 0 ? kErrValueTooSmall : 0; }
 
 int TOGrTouchKey::ValidateBgColor(const DFColor& color)
 {
@@ -171,26 +175,29 @@ int TOGrTouchKey::ValidateBgColor(const DFColor& color)
     return t ? t->ValidateColor(color) : 0;
 }
 
-int TOGrTouchKey::ValidateButtonType(int buttonType) { return buttonType >= 1 && buttonType <= 3 ? 0 : 1005; }
+int TOGrTouchKey::ValidateButtonType(int buttonType)
+{
+    return buttonType >= 1 && buttonType <= 3 ? 0 : kErrEntryNotValid;
+}
 
 int TOGrTouchKey::ValidateBlockNo(int blockNo)
 {
     Terminal* t = GetTerminal();
-    return t && (t->IsUserBlockNo(blockNo) || t->IsSystemBlockNo(blockNo)) ? 0 : 1048;
+    return t && (t->IsUserBlockNo(blockNo) || t->IsSystemBlockNo(blockNo)) ? 0 : kErrInvalidBlockNumber;
 }
 
 int TOGrTouchKey::ValidateType(int action)
 {
     const bool allowed =
         (action >= 1 && action <= 8) || (action >= 11 && action <= 13) || (action >= 15 && action <= 21);
-    return allowed ? 0 : 1005;
+    return allowed ? 0 : kErrEntryNotValid;
 }
 
 int TOGrTouchKey::ValidateIO(const DIOValue& io)
 {
     if (int error = TObject::ValidateIO(io))
         return error;
-    return IsIOSet(io) && !IsDigitalIO(io) ? 1010 : 0;
+    return IsIOSet(io) && !IsDigitalIO(io) ? kErrIONotBit : 0;
 }
 
 int TOGrTouchKey::Verify(DGrTouchKey* o, const DDataField*& offending)
@@ -209,12 +216,12 @@ int TOGrTouchKey::Verify(DGrTouchKey* o, const DDataField*& offending)
         check.Step(o->m_IOEvent, 1, [&] { return ValidateIOEvent(keyType); });
         if (action == TouchKeyAction::IO) {
             const bool analogEvent = keyType >= TouchKeyType::SetAnalog && keyType <= TouchKeyType::InpAnalog;
-            check.Step(o->m_IO, 1, [&] { return o->m_IO.IsEmpty() ? 1031 : 0; })
+            check.Step(o->m_IO, 1, [&] { return o->m_IO.IsEmpty() ? kErrNoIO : 0; })
                 .Step(o->m_IO, 1, [&] { return ValidateIO(o->m_IO); })
                 .Step(o->m_IOEvent, 1, [&] {
                     if (analogEvent)
-                        return IsAnalogIO(o->m_IO) ? 0 : 1076;
-                    return IsIOSet(o->m_IO) && !IsDigitalIO(o->m_IO) ? 1077 : 0;
+                        return IsAnalogIO(o->m_IO) ? 0 : kErrAnalogEventDigitalIO;
+                    return IsIOSet(o->m_IO) && !IsDigitalIO(o->m_IO) ? kErrDigitalEventAnalogIO : 0;
                 });
         }
     }
@@ -222,7 +229,9 @@ int TOGrTouchKey::Verify(DGrTouchKey* o, const DDataField*& offending)
         check.Step(o->m_Symbol, 1, [&] {
             int w = 0, h = 0;
             GetSymbolSize(o->m_Symbol.GetString(), w, h);
-            return w + 12 > ModelDisplayWidth(GetTerminal()) || h + 12 > ModelDisplayHeight(GetTerminal()) ? 1019 : 0;
+            return w + 12 > ModelDisplayWidth(GetTerminal()) || h + 12 > ModelDisplayHeight(GetTerminal())
+                       ? kErrSymbolTooBig
+                       : 0;
         });
     }
     return check.Code();
@@ -553,7 +562,7 @@ int TOGrTouchKey_K910_500::ValidateType(int action)
     if (action == TouchKeyAction::Connect || action == TouchKeyAction::Disconnect)
         return 0;
     if (action == TouchKeyAction::RecAppend)
-        return GetProfileYes("General", "AppendRecipe") ? 0 : 1005;
+        return GetProfileYes("General", "AppendRecipe") ? 0 : kErrEntryNotValid;
     return TOGrTouchKey_K710_400::ValidateType(action);
 }
 
@@ -562,13 +571,13 @@ int TOGrTouchKey_K910_600::ValidateType(int action)
     if (action == TouchKeyAction::RecAppend || action == TouchKeyAction::Macro)
         return 0;
     if (action >= TouchKeyAction::RecCD && action <= TouchKeyAction::RecDD)
-        return RecipeDirectoriesEnabled() ? 0 : 1005;
+        return RecipeDirectoriesEnabled() ? 0 : kErrEntryNotValid;
     return TOGrTouchKey_K910_500::ValidateType(action);
 }
 
 int TOGrTouchKey_K910_600::ValidateIOEvent(int keyType)
 {
-    return keyType >= TouchKeyType::Momentary && keyType <= TouchKeyType::DecAnalog ? 0 : 1005;
+    return keyType >= TouchKeyType::Momentary && keyType <= TouchKeyType::DecAnalog ? 0 : kErrEntryNotValid;
 }
 
 int TOGrTouchKey_K910_600::ValidateIO(const DIOValue& io) { return TObject::ValidateIO(io); }

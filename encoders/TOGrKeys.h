@@ -7,6 +7,7 @@
 // previews and the sizes in the terminal's memory. A model without a
 // touch-key encoder has no touch screen.
 
+#include "docmodel/ErrorCodes.h"
 #include "encoders/TOGrObject.h"
 
 class DDataField;
@@ -35,14 +36,14 @@ public:
     // display 240 pixels high, by 6 on one 480 high, else by 3.
     virtual int GetRowHeight();
 
-    // ----- checks: 0 (or 1001) when valid, else the error code
+    // ----- checks: 0 (or kErrAccepted) when valid, else the error code
     // Positions, then the background colour; the first failure with its
     // field.
     virtual int Verify(DGrKeyBox* object, const DDataField*& offending);
-    // 1004 above the most positions.
+    // kErrValueTooLarge above the most positions.
     virtual int ValidatePositions(int positions);
     // Every colour is taken.
-    virtual int ValidateBgColor(const DFColor&) { return 1001; }
+    virtual int ValidateBgColor(const DFColor&) { return kErrAccepted; }
 
     // The model's default background, as many positions as the model
     // shows, the top left corner, 41 pixels wide and as high as the
@@ -129,34 +130,34 @@ public:
     // The longest text the model shows on a key; 0 where it shows none.
     virtual int GetMaxTextLength() { return 0; }
 
-    // ----- checks: 0 (or 1001) when valid, else the error code
+    // ----- checks: 0 (or kErrAccepted) when valid, else the error code
     // Type, Symbol (where the model has it), ButtonType, the security
     // level (where the model has levels), BgColor; then for a block jump
     // BlockNo, for every other action IOEvent and, for an I/O action, the
-    // address: 1031 when empty, the address check, 1076/1077 (on IOEvent)
+    // address: kErrNoIO when empty, the address check, kErrAnalogEventDigitalIO/kErrDigitalEventAnalogIO (on IOEvent)
     // when key type and address kind do not match; last a symbol that
-    // with its margin does not fit the display (1019 on Symbol). The first
+    // with its margin does not fit the display (kErrSymbolTooBig on Symbol). The first
     // failure with its field.
     virtual int Verify(DGrTouchKey* object, const DDataField*& offending);
     virtual int ValidateMaxValue(const DDouble& value);
     virtual int ValidateMinValue(const DDouble& value);
     virtual int ValidateOffset(const DDouble& value);
-    // 1003 for 0, else the real range.
+    // kErrValueTooSmall for 0, else the real range.
     virtual int ValidateGain(const DDouble& value);
-    // Empty, or a symbol of the model or the project's library (else 1018).
+    // Empty, or a symbol of the model or the project's library (else kErrSymbolNotFound).
     virtual int ValidateSymbol(const char* name);
-    // The key types 1 to 4 (else 1005).
+    // The key types 1 to 4 (else kErrEntryNotValid).
     virtual int ValidateIOEvent(int keyType);
-    // 1003 below 0.
+    // kErrValueTooSmall below 0.
     virtual int ValidateValue(int value);
     virtual int ValidateBgColor(const DFColor& color);
-    // 1 Circular, 2 Rectangular, 3 Invisible (else 1005).
+    // 1 Circular, 2 Rectangular, 3 Invisible (else kErrEntryNotValid).
     virtual int ValidateButtonType(int buttonType);
-    // A user block or a system block of the model (else 1048).
+    // A user block or a system block of the model (else kErrInvalidBlockNumber).
     virtual int ValidateBlockNo(int blockNo);
-    // The actions 1 to 8, 11 to 13 and 15 to 21 (else 1005).
+    // The actions 1 to 8, 11 to 13 and 15 to 21 (else kErrEntryNotValid).
     virtual int ValidateType(int action);
-    // The driver's check; then bit addresses only (1010).
+    // The driver's check; then bit addresses only (kErrIONotBit).
     int ValidateIO(const DIOValue& io) override;
 
     // The rectangle the object takes for a requested one: widened and

@@ -1,4 +1,5 @@
 #include "encoders/TOGrLibText.h"
+#include "docmodel/ErrorCodes.h"
 #include "encoders/AnalogKRecord.h"
 #include "encoders/CurrentEncoder.h"
 #include "encoders/DifferenceSize.h"
@@ -55,13 +56,21 @@ int TOGrLibText::Verify(DGrLibText* o, const DDataField*& offending)
         .Step(o->m_EndIndex, IsEndIndexSupported(), [&] { return CheckEndIndex(o->m_EndIndex); })
         .Step(o->m_Adjust, 1, [&] { return CheckAdjust(o->m_Adjust); });
     const int64_t start = o->m_StartIndex.GetValue(), end = o->m_EndIndex.GetValue();
-    check.Step(o->m_StartIndex, 1, [&] { return start > end ? 1006 : end - start > 63 ? 1002 : 0; });
+    check.Step(o->m_StartIndex, 1, [&] {
+        return start > end ? kErrMinNotBelowMax : end - start > 63 ? kErrValueOutOfRange : 0;
+    });
     return check.Code();
 }
 
-int TOGrLibText::CheckEndIndex(const DUnsigned& index) { return unsigned(index.GetValue()) > 65535u ? 1004 : 0; }
+int TOGrLibText::CheckEndIndex(const DUnsigned& index)
+{
+    return unsigned(index.GetValue()) > 65535u ? kErrValueTooLarge : 0;
+}
 
-int TOGrLibText::CheckStartIndex(const DUnsigned& index) { return unsigned(index.GetValue()) > 65535u ? 1004 : 0; }
+int TOGrLibText::CheckStartIndex(const DUnsigned& index)
+{
+    return unsigned(index.GetValue()) > 65535u ? kErrValueTooLarge : 0;
+}
 
 int TOGrLibText::GetMaxPositions() { return LibraryTextMaxPositions(GetTerminal()); }
 

@@ -41,28 +41,28 @@ public:
     virtual int IsBgColorSupported() { return ModelHasColor(); }
     virtual int IsRightAdjustAllowed() { return 0; }
 
-    // ----- checks: 0 (or 1001) when valid, else the error code
+    // ----- checks: 0 (or kErrAccepted) when valid, else the error code
     // Left and Center; Right only where IsRightAdjustAllowed.
     virtual int CheckAdjust(const DEnumerated& adjust);
     // IO, BgColor, TextColor, Frame, No, Positions, StartIndex, EndIndex
     // (each where the model has it), Adjust, then the range of text
-    // numbers: EndIndex below StartIndex 1006, more than 64 numbers 1002,
+    // numbers: EndIndex below StartIndex kErrMinNotBelowMax, more than 64 numbers kErrValueOutOfRange,
     // both on StartIndex; the first failure with its field.
     virtual int Verify(DGrLibText* object, const DDataField*& offending);
-    // 1004 above 65535.
+    // kErrValueTooLarge above 65535.
     virtual int CheckEndIndex(const DUnsigned& index);
     virtual int CheckStartIndex(const DUnsigned& index);
-    // 1002 above 40 (150 where the model has the multi-language setup); 0
-    // gives 1073 while the library-index system signal holds an address.
+    // kErrValueOutOfRange above 40 (150 where the model has the multi-language setup); 0
+    // gives kErrZeroPositions while the library-index system signal holds an address.
     virtual int CheckPositions(const DUnsigned& positions);
     virtual int CheckFrame(const DEnumerated& frame);
     // The model's palette check.
     virtual int CheckTextColor(const DFColor& color) { return ModelCheckColor(color); }
     virtual int CheckBgColor(const DFColor& color) { return ModelCheckColor(color); }
-    // 1062 when the project's message library has no table of the number;
+    // kErrUndefinedMessageLibrary when the project's message library has no table of the number;
     // any number without a library.
     virtual int CheckLibraryTable(const DUnsigned& number);
-    // The driver's check, then 1012 for a set address that is not analog.
+    // The driver's check, then kErrIONotWord for a set address that is not analog.
     virtual int CheckIO(const DIOValue& io);
 
     // ----- defaults, record, preview

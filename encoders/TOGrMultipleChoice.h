@@ -6,6 +6,7 @@
 // preview. The K-series classes send "GM" records of their own and
 // override the size, the defaults and the preview.
 
+#include "docmodel/ErrorCodes.h"
 #include "encoders/KTextColors.h"
 #include "encoders/TOGrObject.h"
 
@@ -32,7 +33,7 @@ public:
     virtual int IsBgColorSupported() { return 0; }
     virtual int IsRightAdjustAllowed() { return 0; }
 
-    // ----- checks: 0 (or 1001) when valid, else the error code
+    // ----- checks: 0 (or kErrAccepted) when valid, else the error code
     // Left and Center; Right only where IsRightAdjustAllowed.
     virtual int CheckAdjust(const DEnumerated& adjust);
     // IO, BgColor and TextColor where the model has them, the security
@@ -40,14 +41,14 @@ public:
     // then the eight texts in order; the first failure with its field.
     virtual int Verify(DGrMultipleChoice* object, const DDataField*& offending);
     virtual int CheckFrame(const DEnumerated& frame);
-    virtual int CheckTextColor(const DFColor&) { return 1001; }
-    virtual int CheckBgColor(const DFColor&) { return 1001; }
+    virtual int CheckTextColor(const DFColor&) { return kErrAccepted; }
+    virtual int CheckBgColor(const DFColor&) { return kErrAccepted; }
     // Every choice may be maneuverable.
     virtual int CheckMan(const DBoolean&) { return 0; }
-    // 1015 above the text limit, else 1043 for a control character or the
+    // kErrStringTooLong above the text limit, else kErrInvalidCharacter for a control character or the
     // record end.
     virtual int CheckChoiceText(const DMultiLangString& text);
-    // The driver's check, then 1012 for a set address that is not analog.
+    // The driver's check, then kErrIONotWord for a set address that is not analog.
     virtual int CheckIO(const DIOValue& io);
 
     // ----- defaults, record, preview, limits

@@ -1,6 +1,7 @@
 #include "encoders/TOGrNumericTable.h"
 
 #include "docmodel/DFuncContainer.h"
+#include "docmodel/ErrorCodes.h"
 #include "encoders/AnalogKRecord.h"
 #include "encoders/CurrentEncoder.h"
 #include "encoders/DifferenceSize.h"
@@ -199,12 +200,12 @@ int TOGrNumericTable::Verify(DGrNumericTable* o, const DDataField*& offending)
     if (!tooLarge)
         return 0;
     offending = tooLarge;
-    return 1004;
+    return kErrValueTooLarge;
 }
 
-int TOGrNumericTable::CheckRows(const DUnsigned& rows) { return rows.GetValue() > 0 ? 0 : 1003; }
+int TOGrNumericTable::CheckRows(const DUnsigned& rows) { return rows.GetValue() > 0 ? 0 : kErrValueTooSmall; }
 
-int TOGrNumericTable::CheckColumns(const DUnsigned& columns) { return columns.GetValue() > 0 ? 0 : 1003; }
+int TOGrNumericTable::CheckColumns(const DUnsigned& columns) { return columns.GetValue() > 0 ? 0 : kErrValueTooSmall; }
 
 int TOGrNumericTable::CheckItemFrame(const DEnumerated& frame) { return CheckModelFrame(GetTerminal(), frame); }
 
@@ -218,25 +219,25 @@ int TOGrNumericTable::CheckOffset(const DDouble& value) { return CheckDoubleRang
 
 int TOGrNumericTable::CheckGain(const DDouble& value)
 {
-    return value.GetValue() == 0.0 ? 1003 : CheckDoubleRange(value.GetValue());
+    return value.GetValue() == 0.0 ? kErrValueTooSmall : CheckDoubleRange(value.GetValue());
 }
 
 int TOGrNumericTable::CheckDecimals(const DUnsigned& decimals)
 {
-    return decimals.GetValue() > GetPositionLimit() ? 1004 : 0;
+    return decimals.GetValue() > GetPositionLimit() ? kErrValueTooLarge : 0;
 }
 
 int TOGrNumericTable::CheckPositions(const DUnsigned& positions)
 {
     const int n = positions.GetValue();
-    return n < 1 ? 1003 : n > GetPositionLimit() ? 1004 : 0;
+    return n < 1 ? kErrValueTooSmall : n > GetPositionLimit() ? kErrValueTooLarge : 0;
 }
 
 int TOGrNumericTable::CheckStartIO(const DIOValue& io)
 {
     if (const int code = ValidateWordIO(io))
         return code;
-    return !IsIOSet(io) || IsSingleWordDatatype(io) ? 0 : 1012;
+    return !IsIOSet(io) || IsSingleWordDatatype(io) ? 0 : kErrIONotWord;
 }
 
 int TOGrNumericTable::IsSingleWordDatatype(const DIOValue& io)

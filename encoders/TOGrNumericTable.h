@@ -32,14 +32,14 @@ public:
     virtual int IsBgColorSupported() { return ModelHasColor(); }
     virtual int IsTextColorSupported() { return ModelHasColor(); }
 
-    // ----- checks: 0 (or 1001) when valid, else the error code
+    // ----- checks: 0 (or kErrAccepted) when valid, else the error code
     // The field checks in the model's order (StartIO, Offset, Gain,
     // MinValue, MaxValue, the frames, the colours, the security level,
-    // Columns, Rows, Direction), the last register (1068 on StartIO), a
-    // maximum below the minimum (1006 on MinValue), then the fit on the
-    // display (1004 on Columns or Rows).
+    // Columns, Rows, Direction), the last register (kErrEndIOOutOfBounds on StartIO), a
+    // maximum below the minimum (kErrMinNotBelowMax on MinValue), then the fit on the
+    // display (kErrValueTooLarge on Columns or Rows).
     virtual int Verify(DGrNumericTable* object, const DDataField*& offending);
-    // 1003 for 0.
+    // kErrValueTooSmall for 0.
     virtual int CheckRows(const DUnsigned& rows);
     virtual int CheckColumns(const DUnsigned& columns);
     // Every order is valid.
@@ -50,14 +50,14 @@ public:
     virtual int CheckTextColor(const DFColor& color) { return ModelCheckColor(color); }
     virtual int CheckMaxValue(const DDouble& value);
     virtual int CheckMinValue(const DDouble& value);
-    // 1003 for 0.
+    // kErrValueTooSmall for 0.
     virtual int CheckGain(const DDouble& value);
     virtual int CheckOffset(const DDouble& value);
-    // Up to the display's character columns, at most 20 (1004 above).
+    // Up to the display's character columns, at most 20 (kErrValueTooLarge above).
     virtual int CheckDecimals(const DUnsigned& decimals);
-    // 1 up to the same limit (1003 below, 1004 above).
+    // 1 up to the same limit (kErrValueTooSmall below, kErrValueTooLarge above).
     virtual int CheckPositions(const DUnsigned& positions);
-    // The driver's check, then 1012 for a set address that is not a single
+    // The driver's check, then kErrIONotWord for a set address that is not a single
     // word.
     virtual int CheckStartIO(const DIOValue& io);
     // Whether the controller driver calls the address's datatype a single

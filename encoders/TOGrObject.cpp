@@ -5,6 +5,7 @@
 #include "docmodel/DFEnumTypes.h"
 #include "docmodel/DFFont.h"
 #include "docmodel/DMultiLangString.h"
+#include "docmodel/ErrorCodes.h"
 #include "encoders/AnalogKRecord.h"
 #include "encoders/TOTxObject.h"
 #include "screenobjects/DGrObject.h"
@@ -24,19 +25,19 @@ int TOGrObject::CheckScaleRange(const DDouble& division, const DDouble& tic, con
     int result = 0;
     if (t != 0.0) {
         if (t > range)
-            result = 1051;
+            result = kErrScaleTicTooLarge;
         else if (range > t * maxCount)
-            result = 1053;
+            result = kErrTooManyScaleTics;
     }
     if (d != 0.0) {
         if (d > range)
-            result = 1050;
+            result = kErrScaleDivisionTooLarge;
         else if (range > d * maxCount)
-            result = 1052;
+            result = kErrTooManyScaleDivisions;
     }
     if (d != 0.0 && t != 0.0 && d < t)
-        result = 1064;
-    if (result == 1050 || result == 1052)
+        result = kErrTicksAboveDivision;
+    if (result == kErrScaleDivisionTooLarge || result == kErrTooManyScaleDivisions)
         offending = &division;
     else if (result != 0)
         offending = &tic;

@@ -3,6 +3,7 @@
 // encoder that only answers what the font field of the free-size dynamic
 // objects asks.
 
+#include "docmodel/ErrorCodes.h"
 #include "encoders/TObject.h"
 
 class DBoolean;
@@ -26,8 +27,8 @@ public:
     virtual void ReservedHook2(DBase* /*object*/) {}
     virtual void ReservedHook3(DBase* /*object*/) {}
 
-    // The scale division and tic checks of a scaled object (1050 to 1053,
-    // 1064); the offending field is set only on an error. maxCount is the
+    // The scale division and tic checks of a scaled object (kErrScaleDivisionTooLarge to kErrTooManyScaleTics,
+    // kErrTicksAboveDivision); the offending field is set only on an error. maxCount is the
     // display's width or height in pixels.
     static int CheckScaleRange(const DDouble& division, const DDouble& tic, const DDouble& first, const DDouble& second,
                                const DDataField*& offending, int maxCount);
@@ -89,5 +90,5 @@ public:
     int Read(TransferMessage*, DBase*) override { return 1; }
 
     virtual int IsFontApplicable(const DDataField* /*font*/) { return 0; }
-    virtual int CheckFont(const DFFont& /*font*/) { return 1001; }
+    virtual int CheckFont(const DFFont& /*font*/) { return kErrAccepted; }
 };

@@ -3,6 +3,7 @@
 #include "docmodel/DFColor.h"
 #include "docmodel/DFEnumTypes.h"
 #include "docmodel/DFKeywordTypes.h"
+#include "docmodel/ErrorCodes.h"
 #include "encoders/AnalogKRecord.h"
 #include "encoders/CurrentEncoder.h"
 #include "project/DMain.h"
@@ -305,7 +306,7 @@ int TOGrShape::PreviewWidth(const DFLineWidth& width) { return std::clamp(int(wi
 
 int TOGrShape::ValidateLineWidth(const DFLineWidth& width)
 {
-    return width.GetValue() < 1 || width.GetValue() > 10 ? 1032 : 0;
+    return width.GetValue() < 1 || width.GetValue() > 10 ? kErrInvalidLineWidth : 0;
 }
 
 int TOGrShape::ValidateShared(DGrPrimitive* o, const DDataField*& offending, const DEnumerated* frame)
@@ -330,7 +331,7 @@ int TOGrShape::ValidateShared(DGrPrimitive* o, const DDataField*& offending, con
         }
     }
     if (o->m_LineWidth.GetValue() != 1 && pattern && o->m_Pattern.GetValue() != DFPattern::Solid)
-        return 1038;
+        return kErrLineWidthWithPattern;
     return 0;
 }
 
@@ -507,7 +508,7 @@ int TOGrArc::Validate(DGrArc* o, const DDataField*& offending)
     const int code = ValidateShared(o, offending, nullptr);
     if (code)
         return code;
-    return o->m_StartAngle.GetValue() >= o->m_EndAngle.GetValue() ? 1006 : 0;
+    return o->m_StartAngle.GetValue() >= o->m_EndAngle.GetValue() ? kErrMinNotBelowMax : 0;
 }
 
 void TOGrArc::InitDefaults(DGrArc* o)

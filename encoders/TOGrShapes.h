@@ -14,6 +14,7 @@
 // library A). The K readers start from the encoder's defaults and keep a
 // default where a field arrives empty.
 
+#include "docmodel/ErrorCodes.h"
 #include "encoders/TOGrObject.h"
 
 class DDataField;
@@ -46,12 +47,15 @@ public:
     {
         return PreviewLibrary() == ShapeLibrary::B ? 0 : ModelHasColor();
     }
-    virtual int ValidatePattern(const DEnumerated&) { return PreviewLibrary() == ShapeLibrary::Raster ? 1001 : 0; }
+    virtual int ValidatePattern(const DEnumerated&)
+    {
+        return PreviewLibrary() == ShapeLibrary::Raster ? kErrAccepted : 0;
+    }
     virtual int ValidateFgColor(const DFColor& color)
     {
-        return PreviewLibrary() == ShapeLibrary::B ? 1001 : ModelCheckColor(color);
+        return PreviewLibrary() == ShapeLibrary::B ? kErrAccepted : ModelCheckColor(color);
     }
-    // 1032 outside 1 to 10.
+    // kErrInvalidLineWidth outside 1 to 10.
     virtual int ValidateLineWidth(const DFLineWidth& width);
     // The K records of the monochrome models send the pattern code and the
     // width where the colour models send the width and the colour.
@@ -66,9 +70,9 @@ protected:
     // the width is kept to 1..10 (the colour: TOGrObject::PreviewColor).
     static int PreviewWidth(const DFLineWidth& width);
     // Line width, pattern and colour where the model has them, then (as
-    // the last step) 1038 for a width other than 1 with a pattern other
+    // the last step) kErrLineWidthWithPattern for a width other than 1 with a pattern other
     // than solid. A check's code other than 0 ends the walk with its field
-    // named (1001 as well: the field then counts as valid).
+    // named (kErrAccepted as well: the field then counts as valid).
     int ValidateShared(DGrPrimitive* object, const DDataField*& offending, const DEnumerated* frame);
     virtual int ValidateFrameOf(const DEnumerated&) { return 0; }
     virtual ShapeLibrary PreviewLibrary() const { return ShapeLibrary::B; }
@@ -91,7 +95,7 @@ public:
     virtual int IsPatternSupported(const DDataField*) { return 1; }
     virtual int IsFgColorSupported(const DDataField*) { return 0; }
     virtual int ValidatePattern(const DEnumerated&) { return 0; }
-    virtual int ValidateFgColor(const DFColor&) { return 1001; }
+    virtual int ValidateFgColor(const DFColor&) { return kErrAccepted; }
 };
 
 class TOGrPrimitive_K700 : public TOGrPrimitive {
@@ -99,7 +103,7 @@ public:
     using TOGrPrimitive::TOGrPrimitive;
     int IsPatternSupported(const DDataField*) override { return 0; }
     int IsFgColorSupported(const DDataField*) override { return ModelHasColor(); }
-    int ValidatePattern(const DEnumerated&) override { return 1001; }
+    int ValidatePattern(const DEnumerated&) override { return kErrAccepted; }
     int ValidateFgColor(const DFColor& color) override { return ModelCheckColor(color); }
 };
 
@@ -122,7 +126,7 @@ public:
 
     virtual int IsFrameSupported(const DDataField*) { return 0; }
     virtual int Validate(DGrRectangle* object, const DDataField*& offending);
-    virtual int ValidateFrame(const DEnumerated&) { return 1001; }
+    virtual int ValidateFrame(const DEnumerated&) { return kErrAccepted; }
     virtual const char* GetShapeCode(const DGrRectangle* object) { return GetShapeCodeOf(object); }
     // "FS" for a filled rectangle, else the record code.
     virtual const char* GetShapeCodeOf(const DGrRectangle* object);
@@ -265,7 +269,7 @@ public:
 
     // The ellipse keeps the colour models' answer: no pattern.
     int IsPatternSupported(const DDataField*) override { return 0; }
-    int ValidatePattern(const DEnumerated&) override { return 1001; }
+    int ValidatePattern(const DEnumerated&) override { return kErrAccepted; }
     bool SendsPattern() const override { return true; }
 };
 
@@ -280,7 +284,7 @@ public:
 
     virtual int IsEndAngleSupported(const DDataField*) { return 1; }
     virtual int IsStartAngleSupported(const DDataField*) { return 1; }
-    // The shared checks, then 1006 when the start angle is not below the
+    // The shared checks, then kErrMinNotBelowMax when the start angle is not below the
     // end angle (no field named).
     virtual int Validate(DGrArc* object, const DDataField*& offending);
     // From 180 to 360 degrees.

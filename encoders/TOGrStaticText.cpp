@@ -1,6 +1,7 @@
 #include "encoders/TOGrStaticText.h"
 
 #include "docmodel/DMultiLangString.h"
+#include "docmodel/ErrorCodes.h"
 #include "encoders/AnalogKRecord.h"
 #include "encoders/CurrentEncoder.h"
 #include "encoders/InstrumentChecks.h"
@@ -14,7 +15,7 @@
 
 namespace {
 
-bool staticTextFailed(int code) { return code != 0 && code != 1001; }
+bool staticTextFailed(int code) { return code != 0 && code != kErrAccepted; }
 
 int displayWidth(Terminal* t)
 {
@@ -35,21 +36,21 @@ IMPLEMENT_RECORD_IO(TOGrStaticText, DGrStaticText, Encode, Decode)
 
 int TOGrStaticText::CheckFrame(const DEnumerated& frame)
 {
-    return IsFrameSupported() ? GetTerminal()->ValidateFrameType(frame) : 1001;
+    return IsFrameSupported() ? GetTerminal()->ValidateFrameType(frame) : kErrAccepted;
 }
 
 int TOGrStaticText::CheckBgColor(const DFColor& color)
 {
-    return IsBgColorSupported() ? GetTerminal()->ValidateColor(color) : 1001;
+    return IsBgColorSupported() ? GetTerminal()->ValidateColor(color) : kErrAccepted;
 }
 
 int TOGrStaticText::CheckText(const DMultiLangString& text)
 {
     const int length = text.GetTextLength();
     if (length == 0)
-        return 1040;
+        return kErrFieldBlank;
     if (length > GetMaxTextLength())
-        return 1015;
+        return kErrStringTooLong;
     return CheckShownText(text, length, GetTerminal());
 }
 
@@ -71,7 +72,7 @@ int TOGrStaticText::Verify(DGrStaticText* o, const DDataField*& offending)
     const int room = displayWidth(GetTerminal()) / 5 - 2;
     if (o->GetFrame() != 0 && room >= 0 && o->m_Text.GetTextLength() > room) {
         offending = &o->m_Text;
-        return 1015;
+        return kErrStringTooLong;
     }
     return 0;
 }

@@ -5,6 +5,7 @@
 // on the K700 family a background). They give a new text its defaults, say
 // which fields the model has and check the text.
 
+#include "docmodel/ErrorCodes.h"
 #include "encoders/TOGrObject.h"
 
 class DDataField;
@@ -28,15 +29,15 @@ public:
     virtual int IsBgColorSupported() { return 0; }
     virtual int IsTextColorSupported() { return 0; }
 
-    // ----- checks: 0 (or 1001) when valid, else the error code
-    // 1001 where the model has no frame (background); else the terminal's.
+    // ----- checks: 0 (or kErrAccepted) when valid, else the error code
+    // kErrAccepted where the model has no frame (background); else the terminal's.
     virtual int CheckFrame(const DEnumerated& frame);
     virtual int CheckBgColor(const DFColor& color);
     // The text, the text colour where it applies, and a framed text no
-    // longer than the frame leaves room for (1015).
+    // longer than the frame leaves room for (kErrStringTooLong).
     virtual int Verify(DGrStaticText* object, const DDataField*& offending);
-    virtual int CheckTextColor(const DFColor&) { return 1001; }
-    // 1040 empty, 1015 longer than GetMaxTextLength, 1043 a control
+    virtual int CheckTextColor(const DFColor&) { return kErrAccepted; }
+    // kErrFieldBlank empty, kErrStringTooLong longer than GetMaxTextLength, kErrInvalidCharacter a control
     // character or the record end.
     virtual int CheckText(const DMultiLangString& text);
 

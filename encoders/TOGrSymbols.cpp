@@ -2,6 +2,7 @@
 
 #include "docmodel/CachedCast.h"
 #include "docmodel/CharacterChecks.h"
+#include "docmodel/ErrorCodes.h"
 #include "encoders/DifferenceSize.h"
 #include "encoders/InstrumentChecks.h"
 #include "encoders/TOSymbol.h"
@@ -46,7 +47,7 @@ TOGrDigSymbol* GetCurrentGrDigSymbolEncoder() { return currentEncoder<TOGrDigSym
 TOGrMultiSymbol* GetCurrentGrMultiSymbolEncoder() { return currentEncoder<TOGrMultiSymbol>(kKindGrMultiSymbol); }
 TOGrOPC* GetCurrentGrOPCEncoder() { return currentEncoder<TOGrOPC>(kKindGrOPC); }
 
-int CheckSymbolName(const char* name) { return !name || !*name || SymbolExists(name) ? 0 : 1018; }
+int CheckSymbolName(const char* name) { return !name || !*name || SymbolExists(name) ? 0 : kErrSymbolNotFound; }
 
 // ===== static symbol
 
@@ -61,7 +62,7 @@ int TOGrStaticSymbol::CheckSymbol(const char* name)
 {
     const size_t length = name ? std::strlen(name) : 0;
     if (length == 0)
-        return 1040;
+        return kErrFieldBlank;
     Terminal* t = GetTerminal();
     const bool fileName = t && t->SupportsDynamicBitmaps() && length > 4 &&
                           std::toupper(static_cast<unsigned char>(name[length - 3])) == 'B' &&
@@ -69,17 +70,17 @@ int TOGrStaticSymbol::CheckSymbol(const char* name)
                           std::toupper(static_cast<unsigned char>(name[length - 1])) == 'P' && name[length - 4] == '.';
     if (fileName) {
         if (length > 12)
-            return 1015;
+            return kErrStringTooLong;
         if (!allSymbolNameChars(name, length - 4))
-            return 1043;
+            return kErrInvalidCharacter;
     } else if (!allSymbolNameChars(name, length)) {
-        return 1043;
+        return kErrInvalidCharacter;
     }
     TOSymbol* symbols = DSymbol::GetSymbolEncoder();
     if (symbols && int(length) > symbols->GetMaxNameLength(fileName ? 1 : 0))
-        return 1015;
+        return kErrStringTooLong;
     if (!fileName && !SymbolExists(name))
-        return 1018;
+        return kErrSymbolNotFound;
     return 0;
 }
 
@@ -93,8 +94,9 @@ int TOGrDigSymbol::Validate(DGrDigSymbol* o, const DDataField*& offending)
     check.Step(o->m_IO, 1, [&] { return CheckIO(o->m_IO); })
         .Step(o->m_SymbolOff, 1, [&] { return CheckSymbolOff(o->m_SymbolOff.GetString()); })
         .Step(o->m_SymbolOn, 1, [&] { return CheckSymbolOn(o->m_SymbolOn.GetString()); })
-        .Step(o->m_SymbolOff, 1,
-              [&] { return o->m_SymbolOff.GetString().IsEmpty() && o->m_SymbolOn.GetString().IsEmpty() ? 1040 : 0; });
+        .Step(o->m_SymbolOff, 1, [&] {
+            return o->m_SymbolOff.GetString().IsEmpty() && o->m_SymbolOn.GetString().IsEmpty() ? kErrFieldBlank : 0;
+        });
     return check.Code();
 }
 
@@ -120,7 +122,7 @@ int TOGrMultiSymbol::Validate(DGrMultiSymbol* o, const DDataField*& offending)
         check.Step(symbol, 1, [&] { return CheckSymbol(symbol.GetString()); });
         allEmpty = allEmpty && symbol.GetString().IsEmpty();
     }
-    check.Step(o->m_Symbol[0], allEmpty, [] { return 1040; });
+    check.Step(o->m_Symbol[0], allEmpty, [] { return kErrFieldBlank; });
     check.Step(o->m_IOMoveY, HasIOMoveY(), [&] { return CheckIOMoveY(o->m_IOMoveY); });
     return check.Code();
 }
@@ -148,8 +150,9 @@ int TOGrOPC::Validate(DGrOPC* o, const DDataField*& offending)
         .Step(o->m_Mask, 1, [&] { return ValidateMask(o->m_Mask.GetString()); })
         .Step(o->m_CodeOff, 1, [&] { return ValidateCode(unsigned(o->m_CodeOff.GetValue())); })
         .Step(o->m_CodeOn, 1, [&] { return ValidateCode(unsigned(o->m_CodeOn.GetValue())); })
-        .Step(o->m_SymbolOff, 1,
-              [&] { return o->m_SymbolOff.GetString().IsEmpty() && o->m_SymbolOn.GetString().IsEmpty() ? 1040 : 0; });
+        .Step(o->m_SymbolOff, 1, [&] {
+            return o->m_SymbolOff.GetString().IsEmpty() && o->m_SymbolOn.GetString().IsEmpty() ? kErrFieldBlank : 0;
+        });
     return check.Code();
 }
 
@@ -157,12 +160,12 @@ int TOGrOPC::ValidateMask(const char* mask)
 {
     const size_t length = mask ? std::strlen(mask) : 0;
     if (length < 4)
-        return 1016;
+        return kErrStringTooShort;
     if (length > 4)
-        return 1015;
+        return kErrStringTooLong;
     for (size_t i = 0; i < length; ++i)
         if (!std::isxdigit(static_cast<unsigned char>(mask[i])))
-            return 1043;
+            return kErrInvalidCharacter;
     return 0;
 }
 

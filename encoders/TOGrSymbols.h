@@ -8,6 +8,7 @@
 // classes add the scaled size (as right and bottom edges, 0 when unscaled)
 // and read a record over the object's defaults, keeping what arrives empty.
 
+#include "docmodel/ErrorCodes.h"
 #include "encoders/TOGrObject.h"
 
 class DDataField;
@@ -34,10 +35,10 @@ public:
 
     // The symbol check, with Symbol as the field.
     virtual int Validate(DGrStaticSymbol* object, const DDataField*& offending);
-    // 1040 when empty; a bitmap file name (where the model takes them) of
+    // kErrFieldBlank when empty; a bitmap file name (where the model takes them) of
     // symbol-name characters before ".BMP" and at most 12 characters
-    // (1043, 1015); else symbol-name characters (1043), the model's longest
-    // name (1015) and a symbol that exists (1018).
+    // (kErrInvalidCharacter, kErrStringTooLong); else symbol-name characters (kErrInvalidCharacter), the model's
+    // longest name (kErrStringTooLong) and a symbol that exists (kErrSymbolNotFound).
     virtual int CheckSymbol(const char* name);
     // No symbol.
     virtual void SetDefaults(DGrStaticSymbol* object);
@@ -71,12 +72,12 @@ public:
     int GetSize(const DBase*) override { return 24; }
     const char* GetRecordCode() override { return "DS"; }
 
-    // IO, SymbolOff, SymbolOn, then 1040 on SymbolOff when both names are
+    // IO, SymbolOff, SymbolOn, then kErrFieldBlank on SymbolOff when both names are
     // empty; the first failure with its field.
     virtual int Validate(DGrDigSymbol* object, const DDataField*& offending);
     virtual int CheckSymbolOn(const char* name) { return CheckSymbolName(name); }
     virtual int CheckSymbolOff(const char* name) { return CheckSymbolName(name); }
-    // The driver's check, then 1010 for a set address that is not a bit.
+    // The driver's check, then kErrIONotBit for a set address that is not a bit.
     virtual int CheckIO(const DIOValue& io) { return ValidateBitIO(io); }
     // No address, no symbols, not maneuverable, level 0.
     virtual void SetDefaults(DGrDigSymbol* object);
@@ -112,17 +113,17 @@ public:
 
     // Whether the model moves the object vertically by IOMoveY.
     virtual int HasIOMoveY() { return 0; }
-    // IO, IOMove, the 16 symbols in order, then 1040 on the first symbol
+    // IO, IOMove, the 16 symbols in order, then kErrFieldBlank on the first symbol
     // when all are empty (and IOMoveY where the model has it); the first
     // failure with its field.
     virtual int Validate(DGrMultiSymbol* object, const DDataField*& offending);
     virtual int CheckSymbol(const char* name) { return CheckSymbolName(name); }
-    virtual int CheckIOMoveY(const DIOValue&) { return 1001; }
+    virtual int CheckIOMoveY(const DIOValue&) { return kErrAccepted; }
     virtual int CheckIOMove(const DIOValue& io) { return CheckAnalogIO(io); }
     virtual int CheckIO(const DIOValue& io) { return CheckAnalogIO(io); }
     // No addresses, no symbols.
     virtual void SetDefaults(DGrMultiSymbol* object);
-    // The driver's check, then 1012 for a set address that is not a word.
+    // The driver's check, then kErrIONotWord for a set address that is not a word.
     virtual int CheckAnalogIO(const DIOValue& io) { return ValidateWordIO(io); }
     // The symbols that travel before the object number, and the symbols
     // the model offers.
@@ -187,19 +188,19 @@ public:
     const char* GetRecordCode() override { return "OP"; }
 
     // IO, CommandIO, SymbolOff, SymbolOn, the security level (where the
-    // model has levels), Mask, CodeOff, CodeOn, then 1040 on SymbolOff when
+    // model has levels), Mask, CodeOff, CodeOn, then kErrFieldBlank on SymbolOff when
     // both names are empty; the first failure with its field.
     virtual int Validate(DGrOPC* object, const DDataField*& offending);
-    // Exactly four hexadecimal digits: 1016 for fewer characters, 1015 for
-    // more, 1043 for another character.
+    // Exactly four hexadecimal digits: kErrStringTooShort for fewer characters, kErrStringTooLong for
+    // more, kErrInvalidCharacter for another character.
     virtual int ValidateMask(const char* mask);
     virtual int ValidateSymbolOn(const char* name) { return CheckSymbolName(name); }
     virtual int ValidateSymbolOff(const char* name) { return CheckSymbolName(name); }
-    // The driver's check, then 1012 for a set address that is not a word.
+    // The driver's check, then kErrIONotWord for a set address that is not a word.
     virtual int ValidateCommandIO(const DIOValue& io) { return ValidateWordIO(io); }
     virtual int ValidateStatusIO(const DIOValue& io) { return ValidateWordIO(io); }
-    // A command code travels in five digits: 1004 from 100000 on.
-    virtual int ValidateCode(unsigned code) { return code >= 100000 ? 1004 : 0; }
+    // A command code travels in five digits: kErrValueTooLarge from 100000 on.
+    virtual int ValidateCode(unsigned code) { return code >= 100000 ? kErrValueTooLarge : 0; }
     // No addresses, mask "0000", no symbols, level 0, codes 0, not
     // maneuverable.
     virtual void InitDefaults(DGrOPC* object);

@@ -1,6 +1,7 @@
 #include "encoders/TOGrTCPIPCmdPrompt.h"
 
 #include "docmodel/DFuncContainer.h"
+#include "docmodel/ErrorCodes.h"
 #include "encoders/AnalogKRecord.h"
 #include "encoders/CurrentEncoder.h"
 #include "encoders/DifferenceSize.h"
@@ -120,18 +121,21 @@ int TOGrTCPIPCmdPrompt::Verify(DGrTCPIPCmdPrompt* o, const DDataField*& offendin
                    o->m_Rows.GetValue(), o->m_Frame.GetValue() != 0);
     if (right - left >= ModelDisplayWidth(t)) {
         offending = &o->m_Columns;
-        return 1004;
+        return kErrValueTooLarge;
     }
     if (bottom - top >= ModelDisplayHeight(t)) {
         offending = &o->m_Rows;
-        return 1004;
+        return kErrValueTooLarge;
     }
     return 0;
 }
 
-int TOGrTCPIPCmdPrompt::CheckRows(const DUnsigned& rows) { return rows.GetValue() > 0 ? 0 : 1003; }
+int TOGrTCPIPCmdPrompt::CheckRows(const DUnsigned& rows) { return rows.GetValue() > 0 ? 0 : kErrValueTooSmall; }
 
-int TOGrTCPIPCmdPrompt::CheckColumns(const DUnsigned& columns) { return columns.GetValue() > 0 ? 0 : 1003; }
+int TOGrTCPIPCmdPrompt::CheckColumns(const DUnsigned& columns)
+{
+    return columns.GetValue() > 0 ? 0 : kErrValueTooSmall;
+}
 
 int TOGrTCPIPCmdPrompt::CheckFrame(const DEnumerated& frame) { return CheckModelFrame(GetTerminal(), frame); }
 

@@ -31,13 +31,13 @@ public:
     virtual int IsBgColorSupported() { return ModelHasColor(); }
     virtual int IsTextColorSupported() { return ModelHasColor(); }
 
-    // ----- checks: 0 (or 1001) when valid, else the error code
-    // Frame, the colours where they apply, Columns, Rows; then 1004 on
+    // ----- checks: 0 (or kErrAccepted) when valid, else the error code
+    // Frame, the colours where they apply, Columns, Rows; then kErrValueTooLarge on
     // Columns (or else Rows) when the console in the smallest font does not
     // fit the display.
     virtual int Verify(DGrTCPIPCmdPrompt* object, const DDataField*& offending);
     virtual int CheckAccText(const DString&) { return 0; }
-    // 1003 for 0.
+    // kErrValueTooSmall for 0.
     virtual int CheckRows(const DUnsigned& rows);
     virtual int CheckColumns(const DUnsigned& columns);
     virtual int CheckFrame(const DEnumerated& frame);

@@ -24,7 +24,7 @@
 
 namespace {
 
-bool trendFailed(int code) { return code != 0 && code != 1001; }
+bool trendFailed(int code) { return code != 0 && code != kErrAccepted; }
 
 // The display's height in pixels, the most scale steps a chart can show.
 int displayHeight(Terminal* t)
@@ -100,14 +100,14 @@ int TOGrTrend::CheckChannelIO(const DIOValue& io)
     if (io.IsEmpty())
         return 0;
     const uint32_t datatype = io.GetDatatype();
-    return io.IsDatatypeSupported(datatype) && IsDatatypeAllowed(datatype) ? 0 : 1012;
+    return io.IsDatatypeSupported(datatype) && IsDatatypeAllowed(datatype) ? 0 : kErrIONotWord;
 }
 
 int TOGrTrend::CheckTimeText(DFTimeHMS& time)
 {
     int h = 0, m = 0, s = 0;
     if (!ParseTimeTriplet(time.GetString(), h, m, s, ':') || h > 23 || m > 59 || s > 59)
-        return 1046;
+        return kErrInvalidTime;
     const CString normal = FormatTimeTriplet(h, m, s, ':');
     if (normal != time.GetString())
         time.SetText(normal);
@@ -118,7 +118,7 @@ int TOGrTrend::CheckSampleInterval(DFTimeHMS& time)
 {
     if (int error = CheckTimeText(time))
         return error;
-    return time.GetSeconds() == 0 ? 1046 : 0;
+    return time.GetSeconds() == 0 ? kErrInvalidTime : 0;
 }
 
 int TOGrTrend::CheckTimeRange(DFTimeHMS& time) { return CheckSampleInterval(time); }
@@ -126,7 +126,7 @@ int TOGrTrend::CheckTimeRange(DFTimeHMS& time) { return CheckSampleInterval(time
 int TOGrTrend::CheckSampleCount(const DUnsigned& count)
 {
     const int n = count.GetValue();
-    return n == 0 ? 1021 : n > 4800 ? 1004 : 0;
+    return n == 0 ? kErrNotPositive : n > 4800 ? kErrValueTooLarge : 0;
 }
 
 int TOGrTrend::CheckValueForm(const DEnumerated& form) { return CheckLinearValueForm(form); }
@@ -134,7 +134,7 @@ int TOGrTrend::CheckValueForm(const DEnumerated& form) { return CheckLinearValue
 int TOGrTrend::CheckYScale(const DEnumerated& scale)
 {
     const int v = scale.GetValue();
-    return v >= DGrTrend::ScaleOff && v <= DGrTrend::ScaleBoth ? 0 : 1005;
+    return v >= DGrTrend::ScaleOff && v <= DGrTrend::ScaleBoth ? 0 : kErrEntryNotValid;
 }
 
 // ----- the whole trend
@@ -179,11 +179,11 @@ int TOGrTrend::Verify(DGrTrend* o, const DDataField*& offending)
     const double maxValue = o->m_MaxValue.GetValue();
     if (maxValue < minValue || maxValue == minValue) {
         offending = &o->m_MinValue;
-        return maxValue < minValue ? 1006 : 1049;
+        return maxValue < minValue ? kErrMinNotBelowMax : kErrMinEqualsMax;
     }
     if (GetSize(o) > GetMaxSize()) {
         offending = &o->m_XSampleCount;
-        return 1028;
+        return kErrObjectTooLarge;
     }
     if (check(CheckSampleCount(o->m_XSampleCount), o->m_XSampleCount))
         return code;
@@ -207,7 +207,7 @@ int TOGrTrend::Verify(DGrTrend* o, const DDataField*& offending)
     const int ticSeconds = o->m_TimeScaleTic.GetSeconds();
     if (ticSeconds > range) {
         offending = &o->m_TimeScaleTic;
-        return 1051;
+        return kErrScaleTicTooLarge;
     }
     const DFScaleDiv div(o->m_TimeScaleDiv.GetSeconds());
     const DFScaleTic tic(ticSeconds);
@@ -220,11 +220,11 @@ int TOGrTrend::Verify(DGrTrend* o, const DDataField*& offending)
     offending = at == &div   ? static_cast<const DDataField*>(&o->m_TimeScaleDiv)
                 : at == &tic ? static_cast<const DDataField*>(&o->m_TimeScaleTic)
                              : &o->m_XTimeRange;
-    if (error == 1052 || error == 1053) {
-        SetErrorCode(1074);
-        SetErrorText(
-            LoadResString(error == 1052 ? IDS_TREND_TOO_MANY_SCALE_TICKS : IDS_TREND_TOO_MANY_SCALE_DIVISIONS));
-        error = 1074;
+    if (error == kErrTooManyScaleDivisions || error == kErrTooManyScaleTics) {
+        SetErrorCode(kErrOwnText);
+        SetErrorText(LoadResString(error == kErrTooManyScaleDivisions ? IDS_TREND_TOO_MANY_SCALE_TICKS
+                                                                      : IDS_TREND_TOO_MANY_SCALE_DIVISIONS));
+        error = kErrOwnText;
     }
     return error;
 }
@@ -237,14 +237,14 @@ int TOGrTrend_90_11::CheckName(const DString& name)
 {
     const CString& text = name.GetString();
     if (text == "DATABUFF")
-        return 1005;
+        return kErrEntryNotValid;
     if (text.GetLength() >= 9)
-        return 1015;
+        return kErrStringTooLong;
     for (int i = 0; i < text.GetLength(); ++i) {
         const unsigned char c = static_cast<unsigned char>(text[i]);
         const bool letter = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
         if (!letter && !(c >= '0' && c <= '9') && c != '_')
-            return 1043;
+            return kErrInvalidCharacter;
     }
     return 0;
 }

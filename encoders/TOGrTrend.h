@@ -6,6 +6,7 @@
 // It also fits a trend the editor places or resizes to a plot area that
 // has room, and draws its preview.
 
+#include "docmodel/ErrorCodes.h"
 #include "encoders/TOGrObject.h"
 
 class DDataField;
@@ -76,41 +77,41 @@ public:
     virtual int IsChannelIOSupported() { return 1; }
     virtual int IsNameSupported() { return Fields().enableIOAndName; }
 
-    // ----- checks: 0 (or 1001) when valid, else the error code
+    // ----- checks: 0 (or kErrAccepted) when valid, else the error code
     // The whole trend; the first failing check with its field.
     virtual int Verify(DGrTrend* object, const DDataField*& offending);
     // A set address the driver does not call digital gives 1010.
     virtual int CheckEraseTrendDataIO(const DIOValue& io);
-    virtual int CheckSampleFullIO(const DIOValue&) { return 1001; }
-    virtual int CheckSampleFullLimit(const DUnsigned&) { return 1001; }
-    virtual int CheckYMaxValueIO(const DIOValue&) { return 1001; }
-    virtual int CheckYMinValueIO(const DIOValue&) { return 1001; }
-    virtual int CheckGridColor(const DFColor&) { return 1001; }
-    virtual int CheckGrid(const DDataField&) { return 1001; }
-    virtual int CheckFrame(const DEnumerated&) { return 1001; }
-    virtual int CheckGain(const DDouble&) { return 1001; }
-    virtual int CheckOffset(const DDouble&) { return 1001; }
-    virtual int CheckPlotColor(const DFColor&) { return 1001; }
-    virtual int CheckScaleColor(const DFColor&) { return 1001; }
-    virtual int CheckBgColor(const DFColor&) { return 1001; }
+    virtual int CheckSampleFullIO(const DIOValue&) { return kErrAccepted; }
+    virtual int CheckSampleFullLimit(const DUnsigned&) { return kErrAccepted; }
+    virtual int CheckYMaxValueIO(const DIOValue&) { return kErrAccepted; }
+    virtual int CheckYMinValueIO(const DIOValue&) { return kErrAccepted; }
+    virtual int CheckGridColor(const DFColor&) { return kErrAccepted; }
+    virtual int CheckGrid(const DDataField&) { return kErrAccepted; }
+    virtual int CheckFrame(const DEnumerated&) { return kErrAccepted; }
+    virtual int CheckGain(const DDouble&) { return kErrAccepted; }
+    virtual int CheckOffset(const DDouble&) { return kErrAccepted; }
+    virtual int CheckPlotColor(const DFColor&) { return kErrAccepted; }
+    virtual int CheckScaleColor(const DFColor&) { return kErrAccepted; }
+    virtual int CheckBgColor(const DFColor&) { return kErrAccepted; }
     virtual int CheckTimeScaleDiv(DFTimeHMS& time) { return CheckTimeText(time); }
     virtual int CheckTimeScaleTic(DFTimeHMS& time) { return CheckTimeText(time); }
     // A valid time that is not all zero.
     virtual int CheckTimeRange(DFTimeHMS& time);
     virtual int CheckSampleCount(const DUnsigned& count);
     virtual int CheckSampleInterval(DFTimeHMS& time);
-    // Linear only; 1005 for a value outside the table.
+    // Linear only; kErrEntryNotValid for a value outside the table.
     virtual int CheckValueForm(const DEnumerated& form);
-    // 1005 outside 1..4.
+    // kErrEntryNotValid outside 1..4.
     virtual int CheckYScale(const DEnumerated& scale);
-    virtual int CheckEnableIO(const DIOValue&) { return 1001; }
-    // The driver's check, then 1012 for a set address whose datatype the
+    virtual int CheckEnableIO(const DIOValue&) { return kErrAccepted; }
+    // The driver's check, then kErrIONotWord for a set address whose datatype the
     // curve field refuses.
     virtual int CheckChannelIO(const DIOValue& io);
-    virtual int CheckName(const DString&) { return 1001; }
+    virtual int CheckName(const DString&) { return kErrAccepted; }
 
     // One to three numbers separated by ':' (hours up to 23, minutes and
-    // seconds up to 59), else 1046; a valid text is rewritten "hh:mm:ss".
+    // seconds up to 59), else kErrInvalidTime; a valid text is rewritten "hh:mm:ss".
     virtual int CheckTimeText(DFTimeHMS& time);
     virtual int GetMaxSize() { return 65535; }
     virtual void SetDefaults(DGrTrend* object);
@@ -163,8 +164,8 @@ public:
     int GetSize(const DBase*) override { return 70; }
     // A set address the driver does not call digital gives 1010.
     int CheckEnableIO(const DIOValue& io) override;
-    // "DATABUFF" is the terminal's own (1005); 9 characters or more give
-    // 1015, any character but letters, digits and '_' 1043.
+    // "DATABUFF" is the terminal's own (kErrEntryNotValid); 9 characters or more give
+    // kErrStringTooLong, any character but letters, digits and '_' 1043.
     int CheckName(const DString& name) override;
     // The record ends with the enable signal and the name.
     int Encode(TransferMessage* message, DGrTrend* object) override;
@@ -192,16 +193,16 @@ public:
     int CheckGridColor(const DFColor& color) override;
     int CheckGrid(const DDataField&) override { return 0; }
     int CheckFrame(const DEnumerated& frame) override;
-    // 1003 for 0.
+    // kErrValueTooSmall for 0.
     int CheckGain(const DDouble& value) override;
     int CheckOffset(const DDouble& value) override;
     int CheckPlotColor(const DFColor& color) override;
     int CheckScaleColor(const DFColor& color) override;
     int CheckBgColor(const DFColor& color) override;
-    // 1021 for 0, 1004 above the model's most samples.
+    // kErrNotPositive for 0, kErrValueTooLarge above the model's most samples.
     int CheckSampleCount(const DUnsigned& count) override;
-    int CheckValueForm(const DEnumerated&) override { return 1001; }
-    // The VOX90 name rules, 1040 for an empty name, then 1058 when another
+    int CheckValueForm(const DEnumerated&) override { return kErrAccepted; }
+    // The VOX90 name rules, kErrFieldBlank for an empty name, then kErrNameNotUnique when another
     // trend or a data logger of the project has the name.
     int CheckName(const DString& name) override;
     // Hours above 99 become 99, minutes and seconds above 59 become 59.
@@ -266,7 +267,7 @@ class TOGrTrend_K600 : public TOGrTrend_K300 {
 public:
     using TOGrTrend_K300::TOGrTrend_K300;
 
-    // The record holds five digits: 1004 from 100000 on.
+    // The record holds five digits: kErrValueTooLarge from 100000 on.
     int CheckSampleFullLimit(const DUnsigned& limit) override;
     int Encode(TransferMessage* message, DGrTrend* object) override;
     int Decode(TransferMessage* message, DGrTrend* object) override;
@@ -285,11 +286,11 @@ class TOGrTrend_K700_200 : public TOGrTrend_K700 {
 public:
     using TOGrTrend_K700::TOGrTrend_K700;
 
-    // The driver's check, then 1010 for a set address that is not digital.
+    // The driver's check, then kErrIONotBit for a set address that is not digital.
     int CheckSampleFullIO(const DIOValue& io) override;
-    // The record holds five digits: 1004 from 100000 on.
+    // The record holds five digits: kErrValueTooLarge from 100000 on.
     int CheckSampleFullLimit(const DUnsigned& limit) override;
-    // The driver's check; 1054 for a double word, 1012 for anything else
+    // The driver's check; kErrDoubleWordUnsupported for a double word, kErrIONotWord for anything else
     // that is not a 16-bit word.
     int CheckYMaxValueIO(const DIOValue& io) override;
     int CheckYMinValueIO(const DIOValue& io) override;

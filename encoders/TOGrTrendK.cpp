@@ -3,6 +3,7 @@
 // layout (K700, K710, K300, K600) or the drawing library's layouts.
 
 #include "docmodel/DIOValue.h"
+#include "docmodel/ErrorCodes.h"
 #include "encoders/AnalogKRecord.h"
 #include "encoders/DifferenceSize.h"
 #include "encoders/FreshObjects.h"
@@ -69,13 +70,13 @@ int TOGrTrend_K700::CheckOffset(const DDouble& value) { return CheckDoubleRange(
 
 int TOGrTrend_K700::CheckGain(const DDouble& value)
 {
-    return value.GetValue() == 0.0 ? 1003 : CheckDoubleRange(value.GetValue());
+    return value.GetValue() == 0.0 ? kErrValueTooSmall : CheckDoubleRange(value.GetValue());
 }
 
 int TOGrTrend_K700::CheckSampleCount(const DUnsigned& count)
 {
     const unsigned n = unsigned(count.GetValue());
-    return n == 0 ? 1021 : n > unsigned(GetMaxSampleCount()) ? 1004 : 0;
+    return n == 0 ? kErrNotPositive : n > unsigned(GetMaxSampleCount()) ? kErrValueTooLarge : 0;
 }
 
 int TOGrTrend_K700::CheckTimeText(DFTimeHMS& time) { return time.Normalize(); }
@@ -85,7 +86,7 @@ int TOGrTrend_K700::CheckName(const DString& field)
     const int r = TOGrTrend_90_11::CheckName(field);
     const CString& name = field.GetString();
     if (name.IsEmpty())
-        return 1040;
+        return kErrFieldBlank;
     if (r != 0)
         return r;
     // Trends in every graphic block (the checked one among them) and the
@@ -111,24 +112,24 @@ int TOGrTrend_K700::CheckName(const DString& field)
             if (auto* logger = dynamic_cast<DLogger*>(child); logger && logger->m_Name.GetString() == name)
                 ++count;
     }
-    return count > 1 ? 1058 : r;
+    return count > 1 ? kErrNameNotUnique : r;
 }
 
 int TOGrTrend_K600::CheckSampleFullLimit(const DUnsigned& limit)
 {
-    return unsigned(limit.GetValue()) > 99999u ? 1004 : 0;
+    return unsigned(limit.GetValue()) > 99999u ? kErrValueTooLarge : 0;
 }
 
 int TOGrTrend_K700_200::CheckSampleFullLimit(const DUnsigned& limit)
 {
-    return unsigned(limit.GetValue()) > 99999u ? 1004 : 0;
+    return unsigned(limit.GetValue()) > 99999u ? kErrValueTooLarge : 0;
 }
 
 int TOGrTrend_K700_200::CheckSampleFullIO(const DIOValue& io)
 {
     if (int error = ValidateIO(io))
         return error;
-    return io.IsEmpty() || io.IsDigital() ? 0 : 1010;
+    return io.IsEmpty() || io.IsDigital() ? 0 : kErrIONotBit;
 }
 
 namespace {
@@ -141,8 +142,8 @@ int trendKRangeRegister(TObject* e, const DIOValue& io)
         return 0;
     const uint32_t datatype = io.GetDatatype();
     if (datatype & 0x70)
-        return 1054;
-    return !io.HasWordDatatype() && !(datatype & IODatatype::Bcd16) ? 1012 : 0;
+        return kErrDoubleWordUnsupported;
+    return !io.HasWordDatatype() && !(datatype & IODatatype::Bcd16) ? kErrIONotWord : 0;
 }
 
 } // namespace

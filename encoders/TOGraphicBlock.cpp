@@ -1,6 +1,7 @@
 #include "encoders/TOGraphicBlock.h"
 
 #include "docmodel/DFuncContainer.h"
+#include "docmodel/ErrorCodes.h"
 #include "docmodel/ObjectKinds.h"
 #include "platform/base/CLocale.h"
 #include "project/DAlarmGroup.h"
@@ -260,9 +261,9 @@ int TOGraphicBlock_K700_200::ValidatePreloadBlockNo(const DDataField& number)
     Terminal* t = GetTerminal();
     const int no = static_cast<const DUnsigned&>(number).GetValue();
     if (t && (no > t->GetMaxUserBlockNo() || t->IsSystemBlockNo(no)))
-        return 1004;
+        return kErrValueTooLarge;
     if (t && no < t->GetMinUserBlockNo())
-        return 1003;
+        return kErrValueTooSmall;
     return 0;
 }
 

@@ -3,6 +3,7 @@
 // block's objects, one record each, fill objects last; a received graphic
 // block's objects are read back.
 
+#include "docmodel/ErrorCodes.h"
 #include "encoders/TOBlock.h"
 
 #include <climits>
@@ -52,7 +53,7 @@ public:
     int SupportsBgColor() override;
     int ValidateBgColor(const DDataField& color) override;
     int SupportsPassword() override { return 0; }
-    int ValidatePassword(const DDataField&) override { return 1001; }
+    int ValidatePassword(const DDataField&) override { return kErrAccepted; }
     int GetMaxBlockSize() override { return INT_MAX; } // no limit
     int IsStatusOptionAllowed(int option, unsigned blockNo) override;
     // Layout 5.
