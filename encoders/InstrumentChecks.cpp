@@ -6,6 +6,7 @@
 #include "docmodel/DIOValue.h"
 #include "docmodel/DMultiLangString.h"
 #include "docmodel/DocDriver.h"
+#include "docmodel/ErrorCodes.h"
 #include "drivers/PLCDriver.h"
 #include "encoders/TOGrObject.h"
 #include "encoders/TOTxObject.h"
@@ -29,9 +30,9 @@ InstrumentCheck& InstrumentCheck::Range(const DDouble& min, const DDouble& max, 
     if (m_code != 0)
         return *this;
     if (max.GetValue() < min.GetValue())
-        Fail(1006, min);
+        Fail(kErrMinNotBelowMax, min);
     else if (emptyFails && max.GetValue() == min.GetValue())
-        Fail(1049, min);
+        Fail(kErrMinEqualsMax, min);
     return *this;
 }
 
@@ -81,20 +82,20 @@ int CheckTextAdjust(const DEnumerated& adjust, int rightAllowed)
     case DFTextAdjust::Center:
         return 0;
     case DFTextAdjust::Right:
-        return rightAllowed ? 0 : 1020;
+        return rightAllowed ? 0 : kErrNegative;
     default:
-        return 1020;
+        return kErrNegative;
     }
 }
 
 int CheckShownText(const DMultiLangString& text, int limit, Terminal* terminal)
 {
     if (text.GetTextLength() > limit)
-        return 1015;
+        return kErrStringTooLong;
     const uint8_t recordEnd = RecordEndCharOf(terminal);
     for (unsigned char c : std::string_view(text.GetText().c_str()))
         if (c < 32 || c == recordEnd)
-            return 1043;
+            return kErrInvalidCharacter;
     return 0;
 }
 
@@ -116,7 +117,7 @@ int CheckSingleWordDatatype(Terminal* terminal, const DIOValue& io)
         DriverSucceeded(driver->GetDatatypeInfo(io.GetDatatype(), kind, isSigned, minimum, maximum, defaultMinimum,
                                                 defaultMaximum, gain, offset, width, decimals)) &&
         kind != kInstrumentChecksWordDatatypeKind)
-        return 1012;
+        return kErrIONotWord;
     return 0;
 }
 
@@ -128,7 +129,7 @@ int CheckRegisterBlockEnd(const DIOValue& first, long further)
     CString last;
     if (!driver || further > INT32_MAX || !DriverSucceeded(driver->AddIO(first.GetAddress(), int32_t(further), last)) ||
         !DriverSucceeded(driver->ValidateIO(last)))
-        return 1068;
+        return kErrEndIOOutOfBounds;
     return 0;
 }
 
@@ -169,9 +170,9 @@ int CheckLinearValueForm(const DEnumerated& form)
     case DFValueForm::Linear:
         return 0;
     case DFValueForm::Logarithmic:
-        return 1001;
+        return kErrAccepted;
     default:
-        return 1005;
+        return kErrEntryNotValid;
     }
 }
 

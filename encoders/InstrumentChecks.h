@@ -32,7 +32,7 @@ public:
     }
     // The model's security level checker, where the model has one.
     InstrumentCheck& SecurityLevel(const DFSecurityLevel& level);
-    // 1006 for a maximum below the minimum, 1049 for equal values where the
+    // kErrMinNotBelowMax for a maximum below the minimum, kErrMinEqualsMax for equal values where the
     // kind refuses an empty range; the field is the minimum.
     InstrumentCheck& Range(const DDouble& min, const DDouble& max, bool emptyFails);
     // The scale steps against the range and the display width.
@@ -56,14 +56,14 @@ private:
 int ModelDisplayWidth(Terminal* terminal);
 int ModelDisplayHeight(Terminal* terminal);
 int ModelDisplayColumns(Terminal* terminal);
-// The model's frame check (1036 for a style it cannot draw); 0 without a
+// The model's frame check (kErrIllegalFrameType for a style it cannot draw); 0 without a
 // model.
 int CheckModelFrame(Terminal* terminal, const DEnumerated& frame);
 // The alignment check of the graphic text objects: Left and Center pass,
 // Right where the model aligns to the right, anything else is 1020.
 int CheckTextAdjust(const DEnumerated& adjust, int rightAllowed);
-// The check of a text the terminal shows: 1015 when its current text is
-// longer than limit, else 1043 when it holds a control character or the
+// The check of a text the terminal shows: kErrStringTooLong when its current text is
+// longer than limit, else kErrInvalidCharacter when it holds a control character or the
 // record end of the terminal's frames (a text holding one would split its
 // record).
 int CheckShownText(const DMultiLangString& text, int limit, Terminal* terminal);
@@ -86,15 +86,15 @@ void MoveRectIntoDisplay(DRect& r, int width, int height);
 // down or right while a display of width x height has room, else up or
 // left; false when it fills the display that way.
 bool GrowTowardsRoom(DRect& r, bool lacksHeight, bool lacksWidth, int width, int height);
-// On a model with extended datatypes, 1012 for a set address whose datatype
+// On a model with extended datatypes, kErrIONotWord for a set address whose datatype
 // the controller driver describes as anything but a 16-bit value; else 0.
 int CheckSingleWordDatatype(Terminal* terminal, const DIOValue& io);
-// 1068 when the register further registers after a set first one cannot be
+// kErrEndIOOutOfBounds when the register further registers after a set first one cannot be
 // computed by the controller driver or is not one the driver accepts.
 int CheckRegisterBlockEnd(const DIOValue& first, long further);
 
 // The check of a value form that is linear or logarithmic: Linear 0,
-// Logarithmic 1001, anything else 1005.
+// Logarithmic kErrAccepted, anything else 1005.
 int CheckLinearValueForm(const DEnumerated& form);
 
 // What a new number shown as digits starts with: 5 positions, no decimals

@@ -2,6 +2,7 @@
 
 #include "docmodel/DDataField.h"
 #include "docmodel/DIOValue.h"
+#include "docmodel/ErrorCodes.h"
 #include "project/DMain.h"
 #include "project/DTextLibrary.h"
 #include "project/SetupLookups.h"
@@ -18,11 +19,11 @@ int CheckLibraryTextPositions(const DUnsigned& positions, int most)
 {
     const int value = positions.GetValue();
     if (value < 0 || value > most)
-        return 1002;
+        return kErrValueOutOfRange;
     if (value == 0) {
         const DIOValue* signal = GetLibraryIndexSignal();
         if (signal && signal->IsSupportedByTerminal() && !signal->IsEmpty())
-            return 1073;
+            return kErrZeroPositions;
     }
     return 0;
 }
@@ -30,5 +31,5 @@ int CheckLibraryTextPositions(const DUnsigned& positions, int most)
 int CheckLibraryTableNumber(const DUnsigned& number)
 {
     DTextLibrary* library = GetTextLibrary();
-    return library && library->IndexOfTable(uint32_t(number.GetValue())) < 0 ? 1062 : 0;
+    return library && library->IndexOfTable(uint32_t(number.GetValue())) < 0 ? kErrUndefinedMessageLibrary : 0;
 }

@@ -9,8 +9,8 @@ class Terminal;
 // The most characters such a text may show: 150 where the model has the
 // multi-language setup, else 40.
 int LibraryTextMaxPositions(Terminal* terminal);
-// 1002 for a width outside 0..most; 1073 for width 0 while the library
+// kErrValueOutOfRange for a width outside 0..most; kErrZeroPositions for width 0 while the library
 // index signal holds an address; else 0.
 int CheckLibraryTextPositions(const DUnsigned& positions, int most);
-// 1062 when the project's message library has no table of the number.
+// kErrUndefinedMessageLibrary when the project's message library has no table of the number.
 int CheckLibraryTableNumber(const DUnsigned& number);

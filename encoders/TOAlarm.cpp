@@ -1,5 +1,6 @@
 #include "encoders/TOAlarm.h"
 
+#include "docmodel/ErrorCodes.h"
 #include "encoders/EncoderOfClass.h"
 #include "encoders/TOAlarmGroup.h"
 #include "encoders/TOTxObject.h"
@@ -131,12 +132,12 @@ void TOAlarm::SetDefaults(DAlarm* a)
 int TOAlarm::ValidateText(const CString& text)
 {
     if (text.GetLength() > GetMaxTextLength())
-        return 1015;
+        return kErrStringTooLong;
     if (text.IsEmpty())
-        return 1039;
+        return kErrMustNotBeBlank;
     for (int i = 0; i < text.GetLength(); ++i)
         if (static_cast<unsigned char>(text[i]) < 32)
-            return 1043;
+            return kErrInvalidCharacter;
     return 0;
 }
 
@@ -144,9 +145,9 @@ int TOAlarm::ValidateCondition(int condition, const DIOValue& io)
 {
     const int digital = IsDigitalIO(io), analog = IsAnalogIO(io);
     if (condition != 0 && digital && !analog)
-        return 1005;
+        return kErrEntryNotValid;
     if (condition == 0 && analog && !digital)
-        return 1039;
+        return kErrMustNotBeBlank;
     return 0;
 }
 
@@ -154,20 +155,20 @@ int TOAlarm::ValidateConditionValue(const CString& value, const DIOValue& io)
 {
     const int digital = IsDigitalIO(io), analog = IsAnalogIO(io);
     if (!value.IsEmpty() && digital && !analog)
-        return 1005;
+        return kErrEntryNotValid;
     if (value.IsEmpty() && analog && !digital)
-        return 1039;
+        return kErrMustNotBeBlank;
     return 0;
 }
 
 int TOAlarm::Verify(DAlarm* a, DDataField*& out)
 {
     out = nullptr;
-    // A finding ends the check with its field; 1001 ends it without one.
+    // A finding ends the check with its field; kErrAccepted ends it without one.
     int code = 0;
     auto alarmFailed = [&](int c, DDataField& field) {
         code = c;
-        if (c == 1001) {
+        if (c == kErrAccepted) {
             code = 0;
             return true;
         }
@@ -177,7 +178,7 @@ int TOAlarm::Verify(DAlarm* a, DDataField*& out)
     };
     if (alarmFailed(ValidateIOActive(a->m_IOActive), a->m_IOActive) ||
         alarmFailed(ValidateText(a->m_Text.GetString()), a->m_Text) ||
-        alarmFailed(a->UpdateLength() > unsigned(GetMaxTextLength()) ? 1015 : 0, a->m_Text) ||
+        alarmFailed(a->UpdateLength() > unsigned(GetMaxTextLength()) ? kErrStringTooLong : 0, a->m_Text) ||
         alarmFailed(ValidateToPrinter(a->m_Printer.GetValue()), a->m_Printer) ||
         alarmFailed(ValidateAcknowledge(a->m_Acknowledge.GetValue()), a->m_Acknowledge) ||
         alarmFailed(ValidateHistory(a->m_History.GetValue()), a->m_History) ||
@@ -221,7 +222,7 @@ int CheckMailRecipients(const CString& list)
             DSetupNetServiceSMTPClient::EmailAddressField* entry = nullptr;
             if (*rest != 0 || number < 1 || number > 0xFFFF || !smtp || !smtp->GetAddress(int(number), entry) ||
                 !entry || entry->GetString().IsEmpty())
-                return 1075;
+                return kErrUndefinedEmail;
         }
         start = end + 1;
     }
@@ -233,14 +234,14 @@ int TOAlarm::ValidateIOActive(const DIOValue& io)
     return Holds(Comparison) ? ValidateBitOrWordIO(io) : ValidateBitIO(io);
 }
 
-int TOAlarm::ValidateMailTo(const CString& list) { return Holds(MailTo) ? CheckMailRecipients(list) : 1001; }
+int TOAlarm::ValidateMailTo(const CString& list) { return Holds(MailTo) ? CheckMailRecipients(list) : kErrAccepted; }
 
 // A bit signal, or a word signal compared with a value.
 int TOAlarm::ValidateBitOrWordIO(const DIOValue& io)
 {
     if (const int error = ValidateIO(io))
         return error;
-    return IsIOSet(io) && !IsDigitalIO(io) && !IsAnalogIO(io) ? 1010 : 0;
+    return IsIOSet(io) && !IsDigitalIO(io) && !IsAnalogIO(io) ? kErrIONotBit : 0;
 }
 
 int TOAlarm_K200::GetMaxTextLength()

@@ -14,6 +14,7 @@
 //   TOAlarm_TALVEN20      + remote acknowledge
 //   TOAlarm_K200_400      + falling edge
 
+#include "docmodel/ErrorCodes.h"
 #include "docmodel/ObjectKinds.h"
 #include "encoders/TObject.h"
 
@@ -24,7 +25,7 @@ class DIOValue;
 class DMultiLangString;
 
 // 0 when every number of the comma list names an address of the SMTP
-// client service of the current project; 1075 otherwise.
+// client service of the current project; kErrUndefinedEmail otherwise.
 int CheckMailRecipients(const CString& list);
 
 // What a model's alarms hold: the fields it uses beyond those of the first
@@ -86,15 +87,15 @@ public:
     virtual int SendsTextObjects() { return Holds(TextObjects); }
     virtual int GetMaxTextLength() { return m_model.maxTextLength; }
 
-    // ----- checks: 0 passes; 1001 passes and ends the whole-alarm check
+    // ----- checks: 0 passes; kErrAccepted passes and ends the whole-alarm check
     // Stops at the first finding and names its field in out.
     virtual int Verify(DAlarm* alarm, DDataField*& out);
-    // The driver's check, then 1010 for a set address that is no bit (nor a
+    // The driver's check, then kErrIONotBit for a set address that is no bit (nor a
     // word where the model compares words).
     virtual int ValidateIOActive(const DIOValue& io);
     virtual int ValidateIOAck(const DIOValue& io) { return ValidateBitIO(io); }
-    virtual int ValidateIORemoteAck(const DIOValue& io) { return HasRemoteAck() ? ValidateBitIO(io) : 1001; }
-    // 1015 above GetMaxTextLength, 1039 when empty, 1043 for a character
+    virtual int ValidateIORemoteAck(const DIOValue& io) { return HasRemoteAck() ? ValidateBitIO(io) : kErrAccepted; }
+    // kErrStringTooLong above GetMaxTextLength, kErrMustNotBeBlank when empty, kErrInvalidCharacter for a character
     // below 32.
     virtual int ValidateText(const CString& text);
     virtual int ValidateToPrinter(int) { return 0; }
@@ -102,14 +103,14 @@ public:
     virtual int ValidateHistory(int) { return 0; }
     virtual int ValidateAckIOReset(int) { return 0; }
     // Models without alarm groups never look at the name.
-    virtual int ValidateGroupName(const DMultiLangString&) { return 1001; }
-    virtual int ValidateBlockNo(unsigned) { return HasBlockNo() ? 0 : 1001; }
+    virtual int ValidateGroupName(const DMultiLangString&) { return kErrAccepted; }
+    virtual int ValidateBlockNo(unsigned) { return HasBlockNo() ? 0 : kErrAccepted; }
     // Models with mail check the numbers against their address book: every
-    // number names an address of the SMTP client (1075).
+    // number names an address of the SMTP client (kErrUndefinedEmail).
     virtual int ValidateMailTo(const CString& list);
-    // A comparison on a bit signal 1005; none on a word signal 1039.
+    // A comparison on a bit signal kErrEntryNotValid; none on a word signal 1039.
     virtual int ValidateCondition(int condition, const DIOValue& io);
-    // A value on a bit signal 1005; none on a word signal 1039.
+    // A value on a bit signal kErrEntryNotValid; none on a word signal 1039.
     virtual int ValidateConditionValue(const CString& value, const DIOValue& io);
 
     // The same for every model.
@@ -127,7 +128,7 @@ public:
 protected:
     // The model has a multi-language setup.
     int HasMultiLanguage();
-    // The driver's check, then 1010 for a set address that is neither a
+    // The driver's check, then kErrIONotBit for a set address that is neither a
     // bit nor a word.
     int ValidateBitOrWordIO(const DIOValue& io);
 
@@ -155,7 +156,7 @@ public:
     int GetSize(const DBase* object) override;
 
     int AllowsTextObjectKind(int kind) override;
-    // Empty, or the exact name of one of the project's groups (1065).
+    // Empty, or the exact name of one of the project's groups (kErrUndefinedAlarmGroup).
     int ValidateGroupName(const DMultiLangString& name) override;
 
     int WriteFields(TransferMessage* message, DAlarm* alarm) override;

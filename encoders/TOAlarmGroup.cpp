@@ -1,6 +1,7 @@
 #include "encoders/TOAlarmGroup.h"
 
 #include "docmodel/DocumentContext.h"
+#include "docmodel/ErrorCodes.h"
 #include "encoders/EncoderOfClass.h"
 #include "encoders/TOTxObject.h"
 #include "project/DAlarm.h"
@@ -24,7 +25,7 @@ int TOAlarmGroup::HasColors()
 int TOAlarmGroup::ValidateColor(const DFColor& color)
 {
     Terminal* t = GetTerminal();
-    return t ? t->ValidateColor(color) : 1001;
+    return t ? t->ValidateColor(color) : kErrAccepted;
 }
 
 int TOAlarmGroup::ValidateGroupName(const DMultiLangString& name)
@@ -35,7 +36,7 @@ int TOAlarmGroup::ValidateGroupName(const DMultiLangString& name)
     for (int i = 0; i < text.GetLength(); ++i) {
         const unsigned char c = static_cast<unsigned char>(text[i]);
         if (c < 32 || c == '.' || c == '\\')
-            return 1043;
+            return kErrInvalidCharacter;
     }
     return 0;
 }
@@ -112,7 +113,7 @@ int CheckGroupReferenceExactly(const DMultiLangString& name)
         if (unicode ? other.GetWText() == name.GetWText() : other.GetText() == name.GetText())
             return 0;
     }
-    return 1065;
+    return kErrUndefinedAlarmGroup;
 }
 
 // ===== the message

@@ -48,11 +48,11 @@ public:
     virtual int HasActiveFgColor() { return HasColors(); }
     virtual int HasActiveBgColor() { return HasColors(); }
 
-    // ----- checks: 0 passes; 1001 passes too
+    // ----- checks: 0 passes; kErrAccepted passes too
     // Stops at the first finding and names its field in out: the three
     // signals, the colours (on colour models), the name.
     virtual int Verify(DAlarmGroup* group, DDataField*& out);
-    // 1015 above GetMaxNameLength, 1039 when empty, 1043 for a character
+    // kErrStringTooLong above GetMaxNameLength, kErrMustNotBeBlank when empty, kErrInvalidCharacter for a character
     // below 32, a full stop or a backslash.
     virtual int ValidateGroupName(const DMultiLangString& name);
     // The model's colour check.
@@ -107,5 +107,5 @@ public:
 // alarm groups.
 TOAlarmGroup* GetCurrentAlarmGroupEncoder();
 // 0 for an empty name or the exact name of one of the project's groups
-// (16-bit texts in a Unicode project), 1065 otherwise.
+// (16-bit texts in a Unicode project), kErrUndefinedAlarmGroup otherwise.
 int CheckGroupReferenceExactly(const DMultiLangString& name);

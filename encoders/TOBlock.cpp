@@ -30,7 +30,7 @@
 
 namespace {
 
-bool failed(int code) { return code != 0 && code != 1001; }
+bool failed(int code) { return code != 0 && code != kErrAccepted; }
 
 int unsignedOf(const DDataField& field) { return static_cast<const DUnsigned&>(field).GetValue(); }
 
@@ -153,7 +153,7 @@ int TOBlock::ValidateWireText(const DDataField& text)
     const CString value = text.GetText();
     for (const char* p = value.c_str(); *p; ++p)
         if (*p == '\n' || *p == '#' || *p == 0x01 || *p == 0x05 || *p == 0x07)
-            return 1043;
+            return kErrInvalidCharacter;
     return 0;
 }
 
@@ -165,9 +165,9 @@ int TOBlock::ValidateBitAddress(const DDataField& candidate)
     // The address check of the I/O field itself: the header field's own
     // IsValid asks this very check and must not be asked again.
     if (!io.DIOValue::IsValid())
-        return 1009;
+        return kErrInvalidIO;
     if (GetDriver(io.GetDriverSlot()) && !io.IsDigital())
-        return 1010;
+        return kErrIONotBit;
     return 0;
 }
 
@@ -178,30 +178,30 @@ int TOBlock::ValidateNo(const DDataField& candidate)
     if (!t || t->IsSystemBlockNo(no))
         return 0;
     if (no > t->GetMaxUserBlockNo())
-        return 1004;
+        return kErrValueTooLarge;
     if (no < t->GetMinUserBlockNo())
-        return 1003;
+        return kErrValueTooSmall;
     return 0;
 }
 
 int TOBlock::ValidateBlockName(const DDataField& name)
 {
     if (name.GetText().GetLength() > GetMaxNameLength())
-        return 1015;
+        return kErrStringTooLong;
     return ValidateWireText(name);
 }
 
 int TOBlock::ValidatePassword(const DDataField& password)
 {
     if (password.GetText().GetLength() >= 7)
-        return 1015;
+        return kErrStringTooLong;
     return ValidateWireText(password);
 }
 
 int TOBlock::ValidateCursorThickness(const DDataField& thickness)
 {
     const int v = unsignedOf(thickness);
-    return v < 1 ? 1003 : v > 3 ? 1004 : 0;
+    return v < 1 ? kErrValueTooSmall : v > 3 ? kErrValueTooLarge : 0;
 }
 
 int TOBlock::ValidateCursorColor(const DDataField& color)
@@ -215,21 +215,21 @@ int TOBlock::ValidatePreloadBlockNo(const DDataField& number)
     Terminal* t = GetTerminal();
     const int no = unsignedOf(number);
     if (t && (no > t->GetMaxUserBlockNo() || t->IsSystemBlockNo(no)))
-        return 1004;
+        return kErrValueTooLarge;
     if (no == 0 || (t && no < t->GetMinUserBlockNo()))
-        return 1003;
+        return kErrValueTooSmall;
     // The background block must be a graphic block of the project.
     DBlockContainer* blocks = GetBlockContainer();
     DBlock* background = blocks ? blocks->FindBlock(unsigned(no)) : nullptr;
     if (!background || !background->IsGraphicBlock())
-        return 1084;
+        return kErrBackgroundNotGraphic;
     return 0;
 }
 
 int TOBlock::ValidateMailTo(const DDataField& mailTo)
 {
     if (!SupportsMailTo())
-        return 1001;
+        return kErrAccepted;
     if (const int code = ValidateWireText(mailTo))
         return code;
     std::vector<std::string> entries;
@@ -251,7 +251,7 @@ int TOBlock::ValidateMailTo(const DDataField& mailTo)
         for (bool more = smtp->GetFirstAddress(entry, number); more; more = smtp->GetNextAddress(entry, number))
             entries.erase(std::remove(entries.begin(), entries.end(), std::to_string(number)), entries.end());
     }
-    return entries.empty() ? 0 : 1075;
+    return entries.empty() ? 0 : kErrUndefinedEmail;
 }
 
 int TOBlock::IsStatusOptionAllowed(int option, unsigned blockNo)

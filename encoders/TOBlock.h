@@ -6,6 +6,7 @@
 // and system block encoders add what is particular to their kind. The
 // download records are each model's own.
 
+#include "docmodel/ErrorCodes.h"
 #include "encoders/TObject.h"
 
 class DBlock;
@@ -64,7 +65,7 @@ public:
     // The header check: the first error code, with its field in out.
     virtual int Verify(DBlock* block, DDataField*& out);
 
-    // ----- the checks of the header fields: 0 (or 1001) when valid
+    // ----- the checks of the header fields: 0 (or kErrAccepted) when valid
     virtual int ValidateRecipeDirectory(const DDataField&) { return 0; }
     virtual int ValidateMailTo(const DDataField& mailTo);
     virtual int ValidateIOMailCompl(const DDataField& io) { return ValidateBitAddress(io); }
@@ -72,8 +73,8 @@ public:
     virtual int ValidateCursorThickness(const DDataField& thickness);
     virtual int ValidateCursorColor(const DDataField& color);
     virtual int ValidatePreloadBlockNo(const DDataField& number);
-    virtual int ValidateFgColor(const DDataField&) { return 1001; }
-    virtual int ValidateBgColor(const DDataField&) { return 1001; }
+    virtual int ValidateFgColor(const DDataField&) { return kErrAccepted; }
+    virtual int ValidateBgColor(const DDataField&) { return kErrAccepted; }
     virtual int ValidatePassword(const DDataField& password);
     virtual int ValidateStatusWord(const DDataField&) { return 0; }
     virtual int ValidatePrComplIOReset(const DDataField&) { return 0; }
@@ -152,10 +153,10 @@ public:
     bool SetGeneralDefaults(DBlock* block);
 
 protected:
-    // Empty passes, else the driver must accept it (1009) and it must be a
-    // bit address (1010).
+    // Empty passes, else the driver must accept it (kErrInvalidIO) and it must be a
+    // bit address (kErrIONotBit).
     int ValidateBitAddress(const DDataField& candidate);
-    // 1043 when a text holds a character that ends a field or a record on
+    // kErrInvalidCharacter when a text holds a character that ends a field or a record on
     // the wire, else 0.
     static int ValidateWireText(const DDataField& text);
     // The size of a K-series header against a default block of its kind.
@@ -240,7 +241,7 @@ public:
     int SupportsBgColor() override;
     int ValidateFgColor(const DDataField& color) override { return ValidateCursorColor(color); }
     int ValidateBgColor(const DDataField& color) override { return ValidateCursorColor(color); }
-    int ValidatePassword(const DDataField&) override { return 1001; }
+    int ValidatePassword(const DDataField&) override { return kErrAccepted; }
 };
 
 class TOBlock_K700_110 : public TOBlock_K700 {
@@ -344,7 +345,7 @@ public:
     int GetRecordCount(DBlock*) override { return 0; }
     int ValidateNo(const DDataField& number) override;
 
-    // 1048 for a number the model does not keep for a system block.
+    // kErrInvalidBlockNumber for a number the model does not keep for a system block.
     virtual int CheckBlockNumber(int number);
     // ResetBlockFields.
     virtual void ResetFields(DBlock* block);

@@ -2,6 +2,7 @@
 
 #include "docmodel/CachedCast.h"
 #include "docmodel/DDataField.h"
+#include "docmodel/ErrorCodes.h"
 #include "docmodel/ObjectKinds.h"
 #include "drivers/PLCDriver.h"
 #include "encoders/EncoderOfClass.h"
@@ -38,7 +39,7 @@ int firstError(std::initializer_list<Step> steps, DDataField*& offending)
 template <class Object, class Station>
 int TOSerialPortOf<Object, Station>::CheckPort(const DEnumerated& port)
 {
-    return port.GetValue() == DCommPort::PortRS232 || port.GetValue() == DCommPort::PortRS422 ? 0 : 1005;
+    return port.GetValue() == DCommPort::PortRS232 || port.GetValue() == DCommPort::PortRS422 ? 0 : kErrEntryNotValid;
 }
 
 template <class Object, class Station>
@@ -83,11 +84,11 @@ int TOPLCPort::VerifyObject(DPLCPort& port, DDataField*& offending)
                       offending);
 }
 
-int TOPLCPort::CheckThisNode(const DUnsigned&) { return 1001; }
+int TOPLCPort::CheckThisNode(const DUnsigned&) { return kErrAccepted; }
 
 int TOPLCPort::CheckStation(const DUnsigned& station)
 {
-    return static_cast<unsigned>(station.GetValue()) < 32u ? 0 : 1004;
+    return static_cast<unsigned>(station.GetValue()) < 32u ? 0 : kErrValueTooLarge;
 }
 
 void TOPLCPort::SetDriverDefaults(DCommPort& port)
@@ -114,7 +115,10 @@ void TOPLCPort::SetDefaults(DBase* object)
     }
 }
 
-int TOPLCPort_10::CheckPort(const DEnumerated& port) { return port.GetValue() == DCommPort::PortRS422 ? 0 : 1005; }
+int TOPLCPort_10::CheckPort(const DEnumerated& port)
+{
+    return port.GetValue() == DCommPort::PortRS422 ? 0 : kErrEntryNotValid;
+}
 
 void TOPLCPort_K700_121p::SetDefaults(DBase* object)
 {
@@ -139,7 +143,7 @@ int TOPTNPort::VerifyObject(DPTNPort& port, DDataField*& offending)
 
 int TOPTNPort::CheckStation(const DUnsigned& station)
 {
-    return static_cast<unsigned>(station.GetValue()) <= 32u ? 0 : 1004;
+    return static_cast<unsigned>(station.GetValue()) <= 32u ? 0 : kErrValueTooLarge;
 }
 
 void TOPTNPort::CopyControllerDefaults(DCommPort& port, bool pickConnector)
@@ -197,7 +201,8 @@ int TONetPort::VerifyObject(DNetPort& port, DDataField*& offending)
 
 int TONetPort::CheckStation(const DEnumerated& station)
 {
-    return station.GetValue() >= DNetPort::StationNone && station.GetValue() <= DNetPort::Slave7 ? 0 : 1005;
+    return station.GetValue() >= DNetPort::StationNone && station.GetValue() <= DNetPort::Slave7 ? 0
+                                                                                                 : kErrEntryNotValid;
 }
 
 void TONetPort::SetObjectDefaults(DNetPort& port)

@@ -59,9 +59,9 @@ public:
     // "Station", "Baudrate", "Port", then "ThisNode" where the model has
     // it; the first error with its field.
     int VerifyObject(DPLCPort& port, DDataField*& offending) override;
-    // Not checked (1001).
+    // Not checked (kErrAccepted).
     virtual int CheckThisNode(const DUnsigned& node);
-    // Below 32 (1004 otherwise).
+    // Below 32 (kErrValueTooLarge otherwise).
     int CheckStation(const DUnsigned& station) override;
     // The driver's line defaults, no AJ71 link, station 0.
     void SetDefaults(DBase* object) override;
@@ -127,7 +127,7 @@ public:
     virtual int IsStationApplicable() { return 1; }
     // "Station", "Baudrate", "Port"; the first error with its field.
     int VerifyObject(DPTNPort& port, DDataField*& offending) override;
-    // Up to 32 (1004 otherwise).
+    // Up to 32 (kErrValueTooLarge otherwise).
     int CheckStation(const DUnsigned& station) override;
     // The connector the controller port leaves free and the controller
     // port's line defaults (9600, no parity, 1 stop bit, 8 data bits on
@@ -172,7 +172,7 @@ public:
     virtual int IsStationApplicable() { return 1; }
     // "Station", "Baudrate", then "Port" where the model has it.
     int VerifyObject(DNetPort& port, DDataField*& offending) override;
-    // None, Master or a slave (1005 otherwise).
+    // None, Master or a slave (kErrEntryNotValid otherwise).
     int CheckStation(const DEnumerated& station) override;
     // RS232, the default rate, no parity, 1 stop bit, 8 data bits, no
     // station.

@@ -1,5 +1,6 @@
 #include "encoders/TODDX.h"
 
+#include "docmodel/ErrorCodes.h"
 #include "project/DDriverDataExchange.h"
 #include "transfer/TransferMessage.h"
 
@@ -91,7 +92,7 @@ int TODDX::Verify(DDriverDataExchange* exchange, const DDataField*& offending)
         }
     const bool digital = e.m_DigitalChannel.GetValue() != 0;
     for (const DIOValue* area : {static_cast<const DIOValue*>(&e.m_Area1), static_cast<const DIOValue*>(&e.m_Area2)})
-        if (int code = digital ? (IsDigitalIO(*area) ? 0 : 1010) : (IsAnalogIO(*area) ? 0 : 1012)) {
+        if (int code = digital ? (IsDigitalIO(*area) ? 0 : kErrIONotBit) : (IsAnalogIO(*area) ? 0 : kErrIONotWord)) {
             offending = area;
             return code;
         }
@@ -112,5 +113,5 @@ int TODDX::ValidateArea(const DIOValue& io)
 {
     if (int code = ValidateIO(io))
         return code;
-    return io.IsEmpty() ? 1013 : 0;
+    return io.IsEmpty() ? kErrDeviceNeeded : 0;
 }

@@ -31,8 +31,8 @@ public:
     // The defaults, then the nine fields; a field that arrives empty keeps
     // its default. 0 when the record holds nothing.
     virtual int ReadFields(TransferMessage* message, DDriverDataExchange& exchange);
-    // The driver's check, then 1013 for an empty address.
+    // The driver's check, then kErrDeviceNeeded for an empty address.
     virtual int ValidateArea(const DIOValue& io);
-    // The driver's check, then 1010 for a set address that is not a bit.
+    // The driver's check, then kErrIONotBit for a set address that is not a bit.
     virtual int ValidateTrigger(const DIOValue& io);
 };

@@ -2,6 +2,7 @@
 
 #include "docmodel/CachedCast.h"
 #include "docmodel/DIOValue.h"
+#include "docmodel/ErrorCodes.h"
 #include "encoders/TOKeyRecord.h"
 #include "encoders/TOKkey.h"
 #include "encoders/TOTxObject.h"
@@ -33,24 +34,24 @@ int TOKey::ValidateNumber(int number)
 {
     Terminal* t = GetTerminal();
     if (!t)
-        return 1002;
+        return kErrValueOutOfRange;
     for (TFKey* keys : {t->GetFunctionKeys(), t->GetFunctionKeys3(), t->GetFunctionKeys2()})
         if (keys && keys->HasKeys() && keys->Contains(number))
             return 0;
     if (auto* panel = CachedCast<TOKkey>(t->GetEncoder(TOKkey::kKind)))
         if (panel->GetFirstKey() <= number && number <= panel->GetLastKey())
             return 0;
-    return 1002;
+    return kErrValueOutOfRange;
 }
 
 int TOKey::ValidateEventOnAddress(int eventType, const DIOValue& io)
 {
     if (eventType >= KeyType::SetAnalog && eventType <= KeyType::DecAnalog)
-        return IsAnalogIO(io) ? 0 : 1076;
-    return IsIOSet(io) && !IsDigitalIO(io) ? 1077 : 0;
+        return IsAnalogIO(io) ? 0 : kErrAnalogEventDigitalIO;
+    return IsIOSet(io) && !IsDigitalIO(io) ? kErrDigitalEventAnalogIO : 0;
 }
 
-int TOKey::ValidateType(int type) { return type == KeyAction::IO ? 0 : 1005; }
+int TOKey::ValidateType(int type) { return type == KeyAction::IO ? 0 : kErrEntryNotValid; }
 
 int TOKey::Verify(DKey* key, DDataField*& out)
 {

@@ -9,6 +9,7 @@
 // steps of a macro; the macro encoder (TOMacroEventContainer) sends whole
 // macros.
 
+#include "docmodel/ErrorCodes.h"
 #include "docmodel/ObjectKinds.h"
 #include "encoders/TObject.h"
 
@@ -75,7 +76,7 @@ public:
     virtual int HasKeyNo() { return 1; }
     virtual int HasIO() { return 1; }
 
-    // ----- checks: 0 passes, and so does 1001 (nothing to check here)
+    // ----- checks: 0 passes, and so does kErrAccepted (nothing to check here)
     // The whole key: number, action, security level, block number (for a
     // block jump), address (for an I/O key) and the match of key type and
     // address kind. Stops at the first finding and names its field.
@@ -83,7 +84,7 @@ public:
     virtual int ValidateIOEventType(int type)
     {
         (void)type;
-        return 1001;
+        return kErrAccepted;
     }
     virtual int ValidateEventValue(const CString& text)
     {
@@ -93,20 +94,20 @@ public:
     virtual int ValidateValue(int value)
     {
         (void)value;
-        return 1001;
+        return kErrAccepted;
     }
     virtual int ValidateBlockNo(unsigned blockNo)
     {
         (void)blockNo;
-        return 1001;
+        return kErrAccepted;
     }
-    // 1005 for an action the model's keys cannot perform.
+    // kErrEntryNotValid for an action the model's keys cannot perform.
     virtual int ValidateType(int type);
     // The number lies in one of the model's function-key sets (global,
     // extended, block-local) or in the range of its external key panel;
     // else 1002.
     virtual int ValidateNumber(int number);
-    // The driver's check, then 1010 for a set address that is no bit.
+    // The driver's check, then kErrIONotBit for a set address that is no bit.
     virtual int ValidateAddress(const DIOValue& io) { return ValidateBitIO(io); }
 
     // ----- defaults
@@ -152,7 +153,7 @@ protected:
     int NumberReceived(TransferMessage* message, int number);
 
     // The key type against the kind of the key's address: analog key types
-    // (6-8) need a word address (1076), the others a bit address (1077).
+    // (6-8) need a word address (kErrAnalogEventDigitalIO), the others a bit address (kErrDigitalEventAnalogIO).
     static int ValidateEventOnAddress(int eventType, const DIOValue& io);
     // The model has touch keys.
     int IsTouchModel();

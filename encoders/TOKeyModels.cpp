@@ -1,5 +1,6 @@
 #include "encoders/TOKeyModels.h"
 
+#include "docmodel/ErrorCodes.h"
 #include "platform/base/Profile.h"
 #include "project/DKey.h"
 #include "project/DSetupRecipeSignals.h"
@@ -7,10 +8,7 @@
 
 namespace {
 
-constexpr int kAllowed = 0;
-constexpr int kRefused = 1005;
-
-int answer(bool allowed) { return allowed ? kAllowed : kRefused; }
+int answer(bool allowed) { return allowed ? kErrNone : kErrEntryNotValid; }
 bool in(int type, int first, int last) { return type >= first && type <= last; }
 
 } // namespace
@@ -24,7 +22,7 @@ int IsRestrictedMain(const TObject& e, int type)
 int NewestGenerationAnswer(int type)
 {
     if (type == KeyAction::RecAppend || type == KeyAction::Macro)
-        return kAllowed;
+        return kErrNone;
     if (in(type, KeyAction::RecCD, KeyAction::RecDD))
         return answer(RecipeDirectoriesEnabled());
     return -1;
@@ -69,25 +67,28 @@ void TOKey_K700::SetDefaults(DKey* key)
     key->m_IOEventType.SetValue(KeyType::Momentary);
 }
 
-int TOKey_K710::ValidateType(int type) { return type == KeyAction::LogSet ? kRefused : TOKey_K700::ValidateType(type); }
+int TOKey_K710::ValidateType(int type)
+{
+    return type == KeyAction::LogSet ? kErrEntryNotValid : TOKey_K700::ValidateType(type);
+}
 
 int TOKey_K300::ValidateType(int type)
 {
     if (type == KeyAction::Momentary)
         return answer(!IsTouchModel());
     if (type == KeyAction::List)
-        return kAllowed;
+        return kErrNone;
     return TOKey_K700::ValidateType(type);
 }
 
 int TOKey_K700_200::ValidateType(int type)
 {
     if (type == KeyAction::LogSet && IsTouchModel())
-        return kRefused;
+        return kErrEntryNotValid;
     if (type == KeyAction::Set)
         return answer(!IsTouchModel());
     if (in(type, KeyAction::AlarmInfo, KeyAction::ProjDeleteCard))
-        return kAllowed;
+        return kErrNone;
     return TOKey_K300::ValidateType(type);
 }
 
@@ -95,7 +96,7 @@ int TOKey_K700_200::ValidateIOEventType(int type) { return answer(in(type, KeyTy
 
 int TOKey_K700_400::ValidateType(int type)
 {
-    return type == KeyAction::LogSet ? kAllowed : TOKey_TALVEN70::ValidateType(type);
+    return type == KeyAction::LogSet ? kErrNone : TOKey_TALVEN70::ValidateType(type);
 }
 
 int TOKey_K900_410::ValidateIOEventType(int type) { return answer(in(type, KeyType::Momentary, KeyType::DecAnalog)); }
@@ -103,7 +104,7 @@ int TOKey_K900_410::ValidateIOEventType(int type) { return answer(in(type, KeyTy
 int TOKey_K900_500::ValidateType(int type)
 {
     if (type == KeyAction::Connect || type == KeyAction::Disconnect)
-        return kAllowed;
+        return kErrNone;
     if (type == KeyAction::RecAppend)
         return answer(GetProfileYes("General", "AppendRecipe"));
     return TOKey_K900_410::ValidateType(type);
@@ -112,9 +113,9 @@ int TOKey_K900_500::ValidateType(int type)
 int TOKey_K200::ValidateType(int type)
 {
     if (type == KeyAction::ZoomUp || type == KeyAction::ZoomDown)
-        return kRefused;
+        return kErrEntryNotValid;
     if (type == KeyAction::Set)
-        return kAllowed;
+        return kErrNone;
     return TOKey_K300::ValidateType(type);
 }
 
@@ -125,7 +126,7 @@ int TOKey_K100::ValidateType(int type)
         return answer(t && t->GetEncoder(kKindAlarm));
     }
     if (type == KeyAction::List || type == KeyAction::AlarmInfo)
-        return kRefused;
+        return kErrEntryNotValid;
     return TOKey_K200::ValidateType(type);
 }
 

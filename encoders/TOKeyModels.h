@@ -12,6 +12,7 @@
 //   G  number, plain text, security level,
 //      event code, event value                  TOKey_K200_600, _K100_600
 
+#include "docmodel/ErrorCodes.h"
 #include "encoders/TOKey.h"
 
 // The record forms that TOKey's writer lays out.
@@ -50,7 +51,10 @@ template <class Base>
 class TOKeyRestrictingMain : public Base {
 public:
     using Base::Base;
-    int ValidateType(int type) override { return IsRestrictedMain(*this, type) ? 1005 : Base::ValidateType(type); }
+    int ValidateType(int type) override
+    {
+        return IsRestrictedMain(*this, type) ? kErrEntryNotValid : Base::ValidateType(type);
+    }
 };
 
 // A branch of the newest generation: the actions it adds.
@@ -115,7 +119,7 @@ public:
     int ValidateType(int type) override;
     // Momentary, Toggle, Set and Reset.
     int ValidateIOEventType(int type) override;
-    int ValidateValue(int value) override { return value < 0 ? 1003 : 0; }
+    int ValidateValue(int value) override { return value < 0 ? kErrValueTooSmall : 0; }
 };
 
 class TOKey_TALVEN30 : public TOKeyRestrictingMain<TOKey_K700_200> {

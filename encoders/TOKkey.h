@@ -34,7 +34,7 @@ public:
     // Station 0, no acknowledge, no signals, the panel's key and LED counts.
     void SetDefaults(DBase* object) override;
     virtual void ResetDefaults(DKkey& panel);
-    // The enable and dim signals are bit addresses (1010); the counts go
+    // The enable and dim signals are bit addresses (kErrIONotBit); the counts go
     // through DefaultFalseQuery, which takes every count.
     int Verify(DBase* object, DDataField*& offending) override;
     int CheckField(const DDataField* candidate) override;

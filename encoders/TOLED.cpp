@@ -1,6 +1,7 @@
 #include "encoders/TOLED.h"
 
 #include "docmodel/CachedCast.h"
+#include "docmodel/ErrorCodes.h"
 #include "encoders/TOKkey.h"
 #include "project/DLED.h"
 #include "project/Globals.h"
@@ -20,8 +21,8 @@ int TOLED::GetLEDCount()
 int TOLED::ValidateNo(int number)
 {
     if (number < 1)
-        return 1003;
-    return number > GetLEDCount() ? 1004 : 0;
+        return kErrValueTooSmall;
+    return number > GetLEDCount() ? kErrValueTooLarge : 0;
 }
 
 void TOLED::InitDefaults(DLED* led)

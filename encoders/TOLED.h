@@ -23,9 +23,9 @@ public:
 
     // The address first, then the number; names the offending field.
     virtual int Validate(DLED* led, DDataField*& out);
-    // 1003 for 0, 1004 above the model's LED count.
+    // kErrValueTooSmall for 0, kErrValueTooLarge above the model's LED count.
     virtual int ValidateNo(int number);
-    // The address check of the LED: the driver's check, then 1012 for a
+    // The address check of the LED: the driver's check, then kErrIONotWord for a
     // set address that is no word.
     virtual int ValidateAddress(const DIOValue& io) { return ValidateWordIO(io); }
     // Number 0, no address.

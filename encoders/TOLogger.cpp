@@ -2,6 +2,7 @@
 
 #include "docmodel/CharacterChecks.h"
 #include "docmodel/DFTimeHMS.h"
+#include "docmodel/ErrorCodes.h"
 #include "encoders/SampleStorage.h"
 #include "project/DLogger.h"
 #include "screenobjects/DGrTrend.h"
@@ -50,36 +51,39 @@ int TOLogger::CheckName(const DLogger& logger)
 {
     const CString& name = logger.m_Name.GetString();
     if (name == "DATABUFF")
-        return 1005;
+        return kErrEntryNotValid;
     if (name.GetLength() > GetMaxNameLength())
-        return 1015;
+        return kErrStringTooLong;
     if (!ValidateString(name, [](unsigned char c) { return c < 128 && IsNameChar(c) ? 1 : 0; }))
-        return 1043;
+        return kErrInvalidCharacter;
     if (name.IsEmpty())
-        return 1040;
+        return kErrFieldBlank;
     const DBase* stored = logger.GetStoredAs() ? static_cast<const DBase*>(logger.GetStoredAs()) : &logger;
-    return DGrTrend::IsTrendNameUsed(stored, &logger) ? 1058 : 0;
+    return DGrTrend::IsTrendNameUsed(stored, &logger) ? kErrNameNotUnique : 0;
 }
 
 int TOLogger::CheckSampleCount(const DUnsigned& count)
 {
     if (count.GetValue() == 0)
-        return 1021;
-    return count.GetValue() >= 65535 ? 1004 : 0;
+        return kErrNotPositive;
+    return count.GetValue() >= 65535 ? kErrValueTooLarge : 0;
 }
 
 int TOLogger::CheckInterval(DFTimeHMS& interval)
 {
     if (int code = interval.Normalize())
         return code;
-    return interval.GetSeconds() == 0 ? 1046 : 0;
+    return interval.GetSeconds() == 0 ? kErrInvalidTime : 0;
 }
 
 int TOLogger::CheckControlIO(const DIOValue& io) { return ValidateBitIO(io); }
 
 int TOLogger::CheckChannelIO(const DIOValue& io) { return ValidateWordIO(io); }
 
-int TOLogger::CheckSampleFullLimit(const DUnsigned& limit) { return limit.GetValue() >= 100000 ? 1004 : 0; }
+int TOLogger::CheckSampleFullLimit(const DUnsigned& limit)
+{
+    return limit.GetValue() >= 100000 ? kErrValueTooLarge : 0;
+}
 
 IMPLEMENT_RECORD_IO(TOLogger, DLogger, WriteFields, ReadFields)
 

@@ -32,21 +32,21 @@ public:
     // with its field, 0 when everything passes.
     virtual int Verify(DLogger* logger, const DDataField*& offending);
     // The name rule that loggers share with the trends of the models that
-    // have loggers: "DATABUFF" is the terminal's own (1005), above 8
-    // characters 1015, a character other than a letter, digit or '_' (a
-    // full stop and a backslash included) 1043, empty 1040, and 1058 when a
+    // have loggers: "DATABUFF" is the terminal's own (kErrEntryNotValid), above 8
+    // characters kErrStringTooLong, a character other than a letter, digit or '_' (a
+    // full stop and a backslash included) kErrInvalidCharacter, empty kErrFieldBlank, and kErrNameNotUnique when a
     // trend of the project's blocks or another logger has the name.
     virtual int CheckName(const DLogger& logger);
-    // 1021 for 0, 1004 from 65535.
+    // kErrNotPositive for 0, kErrValueTooLarge from 65535.
     virtual int CheckSampleCount(const DUnsigned& count);
-    // Cuts the time to 99:59:59 and stores it "hh:mm:ss" (1046 when it is
-    // no time), then 1046 for a zero interval.
+    // Cuts the time to 99:59:59 and stores it "hh:mm:ss" (kErrInvalidTime when it is
+    // no time), then kErrInvalidTime for a zero interval.
     virtual int CheckInterval(DFTimeHMS& interval);
-    // The driver's check, then 1010 for a set address that is not a bit.
+    // The driver's check, then kErrIONotBit for a set address that is not a bit.
     virtual int CheckControlIO(const DIOValue& io);
-    // The driver's check, then 1012 for a set address that is not a word.
+    // The driver's check, then kErrIONotWord for a set address that is not a word.
     virtual int CheckChannelIO(const DIOValue& io);
-    // The limit travels in five digits: 1004 from 100000.
+    // The limit travels in five digits: kErrValueTooLarge from 100000.
     virtual int CheckSampleFullLimit(const DUnsigned& limit);
     // Name, sample count, interval in seconds, the sample-now, erase and
     // enable signals, StoreAll "Y"/"N", the full limit and signal, then the

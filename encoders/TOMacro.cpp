@@ -1,6 +1,7 @@
 #include "encoders/TOMacro.h"
 
 #include "docmodel/DIOValue.h"
+#include "docmodel/ErrorCodes.h"
 #include "encoders/TOKey.h"
 #include "encoders/TOKeyRecord.h"
 #include "encoders/TOTxObject.h"
@@ -28,7 +29,7 @@ int TOMacroKey::ValidateIOEventType(int type)
 {
     return type == KeyType::Momentary || type == KeyType::Grouped || type < KeyType::Momentary ||
                    type > KeyType::DecAnalog
-               ? 1005
+               ? kErrEntryNotValid
                : 0;
 }
 
@@ -44,7 +45,10 @@ void TOMacroKey::SetDefaults(DMacroKey* step)
     step->m_BlockNo.SetValue(0);
 }
 
-int TOMacroKey::ValidateType(int type) { return type == KeyAction::IO || type == KeyAction::BlockJump ? 0 : 1005; }
+int TOMacroKey::ValidateType(int type)
+{
+    return type == KeyAction::IO || type == KeyAction::BlockJump ? 0 : kErrEntryNotValid;
+}
 
 int TOMacroKey::Verify(DMacroKey* step, DDataField*& out)
 {
@@ -64,9 +68,9 @@ int TOMacroKey::Verify(DMacroKey* step, DDataField*& out)
         return macroFailed.Code();
     const bool analogEvent = event >= KeyType::SetAnalog && event <= KeyType::DecAnalog;
     if (analogEvent && !IsAnalogIO(step->m_IO))
-        macroFailed(1076, step->m_IO);
+        macroFailed(kErrAnalogEventDigitalIO, step->m_IO);
     else if (!analogEvent && IsIOSet(step->m_IO) && !IsDigitalIO(step->m_IO))
-        macroFailed(1077, step->m_IO);
+        macroFailed(kErrDigitalEventAnalogIO, step->m_IO);
     return macroFailed.Code();
 }
 

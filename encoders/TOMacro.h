@@ -4,6 +4,7 @@
 // sets a step's defaults and checks a step. The models' record forms are
 // their own classes' business.
 
+#include "docmodel/ErrorCodes.h"
 #include "docmodel/ObjectKinds.h"
 #include "encoders/TObject.h"
 
@@ -58,11 +59,11 @@ public:
         (void)field;
         return 0;
     }
-    // Toggle, Set, Reset and the analog key types; 1005 for Momentary and
+    // Toggle, Set, Reset and the analog key types; kErrEntryNotValid for Momentary and
     // Grouped.
     virtual int ValidateIOEventType(int type);
-    // 1003 below 0.
-    virtual int ValidateValue(int value) { return value < 0 ? 1003 : 0; }
+    // kErrValueTooSmall below 0.
+    virtual int ValidateValue(int value) { return value < 0 ? kErrValueTooSmall : 0; }
     // Only I/O steps and block jumps; else 1005.
     virtual int ValidateType(int type);
     virtual int ValidateStepNo(int number)

@@ -1,5 +1,6 @@
 #include "encoders/TOPassword.h"
 
+#include "docmodel/ErrorCodes.h"
 #include "encoders/AcknowledgedRecord.h"
 #include "encoders/EncoderOfClass.h"
 #include "project/DPassword.h"
@@ -35,7 +36,7 @@ int tooLong(const DDataField& field, int maximum)
 {
     CString text;
     field.ToString(text);
-    return text.GetLength() > maximum ? 1015 : 0;
+    return text.GetLength() > maximum ? kErrStringTooLong : 0;
 }
 
 } // namespace
@@ -46,21 +47,24 @@ int TOPassword::ValidatePassword(const DDataField& password) { return tooLong(pa
 
 int TOPassword::ValidatePasswordRunProg(const DDataField& password)
 {
-    return HasPasswordRunProg() ? tooLong(password, GetMaxPasswordLength()) : 1001;
+    return HasPasswordRunProg() ? tooLong(password, GetMaxPasswordLength()) : kErrAccepted;
 }
 
 int TOPassword::ValidateConfirmText(const DDataField& text)
 {
-    return HasConfirmText() ? tooLong(text, GetMaxConfirmTextLength()) : 1001;
+    return HasConfirmText() ? tooLong(text, GetMaxConfirmTextLength()) : kErrAccepted;
 }
 
-int TOPassword::ValidateIOCurrentLevel(const DIOValue& io) { return HasIOCurrentLevel() ? ValidateWordIO(io) : 1001; }
+int TOPassword::ValidateIOCurrentLevel(const DIOValue& io)
+{
+    return HasIOCurrentLevel() ? ValidateWordIO(io) : kErrAccepted;
+}
 
 int TOPassword::ValidateTimeoutLimit(const DDataField& minutes)
 {
     CString text;
     minutes.ToString(text);
-    return text.c_str()[0] == '-' ? 1021 : 0;
+    return text.c_str()[0] == '-' ? kErrNotPositive : 0;
 }
 
 int TOPassword::IsFieldApplicable(const DDataField* field)
@@ -329,7 +333,7 @@ int TOPassword_K100::DigitsOnly(const DDataField& password, int lengthCheck)
     password.ToString(text);
     for (const char* c = text.c_str(); *c; ++c)
         if (*c < '0' || *c > '9')
-            return 1043;
+            return kErrInvalidCharacter;
     return 0;
 }
 

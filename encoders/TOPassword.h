@@ -59,7 +59,7 @@ public:
     virtual int GetMaxConfirmTextLength() const { return 20; }
     virtual int GetLevelCount() const { return 8; }
 
-    // Each answers 0 or an error code; 1001 where the family lacks the
+    // Each answers 0 or an error code; kErrAccepted where the family lacks the
     // setting.
     virtual int ValidatePassword(const DDataField& password);
     virtual int ValidatePasswordRunProg(const DDataField& password);
@@ -150,7 +150,7 @@ public:
     int ValidatePasswordRunProg(const DDataField& password) override;
 
 private:
-    // The length check's answer, else 1043 for a character that is not a
+    // The length check's answer, else kErrInvalidCharacter for a character that is not a
     // digit.
     static int DigitsOnly(const DDataField& password, int lengthCheck);
 };

@@ -1,6 +1,7 @@
 #include "encoders/TOPortCfg.h"
 
 #include "docmodel/DFEnumTypes.h"
+#include "docmodel/ErrorCodes.h"
 #include "drivers/PLCDriver.h"
 #include "encoders/EncoderOfClass.h"
 #include "encoders/SerialLineRecord.h"
@@ -47,13 +48,13 @@ int TOPortCfg::CheckConnection(int connection, int connectorKind)
 {
     switch (connection) {
     case DPortConfig::RS232:
-        return connectorKind == DPortConfig::KIND_RS232 ? 0 : 1005;
+        return connectorKind == DPortConfig::KIND_RS232 ? 0 : kErrEntryNotValid;
     case DPortConfig::RS422:
-        return connectorKind == DPortConfig::KIND_RS422 ? 0 : 1005;
+        return connectorKind == DPortConfig::KIND_RS422 ? 0 : kErrEntryNotValid;
     case DPortConfig::RS485:
         return 0;
     default:
-        return 1005;
+        return kErrEntryNotValid;
     }
 }
 
@@ -150,7 +151,7 @@ int TOPortCfg_K700::ReadRecord(TransferMessage* message, DBase* object)
 
 int TOPortCfg_K50::CheckBaudrate(unsigned long rate)
 {
-    return rate == 9600 || rate == 19200 || rate == 38400 ? 0 : 1005;
+    return rate == 9600 || rate == 19200 || rate == 38400 ? 0 : kErrEntryNotValid;
 }
 
 int TOPortCfg_TALVEN12::CheckConnection(int connection, int connectorKind)
@@ -158,7 +159,7 @@ int TOPortCfg_TALVEN12::CheckConnection(int connection, int connectorKind)
     if (connection == DPortConfig::RS485) {
         Terminal* terminal = GetTerminal();
         if (!terminal || !terminal->IsKind1(1))
-            return 1005;
+            return kErrEntryNotValid;
     }
     return TOPortCfg_K610::CheckConnection(connection, connectorKind);
 }

@@ -41,11 +41,11 @@ public:
     // A new configuration takes the settings of controller 1.
     void SetDefaults(DBase* config) final { SetDefaults(config, 1); }
 
-    // List A (1005 for another rate).
+    // List A (kErrEntryNotValid for another rate).
     virtual int CheckBaudrate(unsigned long rate);
     // The RS-232C connector (kind 115) runs RS-232C or RS-485, the RS-422
     // connector (116) RS-422 or RS-485; compared by value, never by the
-    // shown text, so a translation changes nothing (1005 otherwise).
+    // shown text, so a translation changes nothing (kErrEntryNotValid otherwise).
     virtual int CheckConnection(int connection, int connectorKind);
     virtual int IsConnectionApplicable() { return 0; }
 

@@ -1,5 +1,6 @@
 #include "encoders/TOPortSel.h"
 
+#include "docmodel/ErrorCodes.h"
 #include "encoders/EncoderOfClass.h"
 #include "project/DPortSel.h"
 #include "terminals/Terminal.h"
@@ -69,20 +70,20 @@ int TOPortSel::CheckPortForFunction(int function, int kind)
 {
     Terminal* terminal = GetTerminal();
     if (!terminal || kind == 0)
-        return 1005;
+        return kErrEntryNotValid;
     const int flags = terminal->GetPortFunctionFlags(function, kind);
     if (kind == DPortSel::None)
-        return (flags & DPortSel::FLAG_NEEDS_PORT) ? 1005 : 0;
+        return (flags & DPortSel::FLAG_NEEDS_PORT) ? kErrEntryNotValid : 0;
     if (!(flags & DPortSel::FLAG_EXISTS) || !(flags & DPortSel::FLAG_KIND_ALLOWED))
-        return 1005;
+        return kErrEntryNotValid;
     const int bound = terminal->FindPortKindForFunction(function);
     if (bound != 0 && bound != kind)
-        return 1005;
+        return kErrEntryNotValid;
     if (!terminal->IsPortKindAvailable(kind))
-        return 1005;
+        return kErrEntryNotValid;
     if (kind == DPortSel::RS232 || kind == DPortSel::RS422)
         return 0;
-    return isCardPort(kind) ? 0 : 1005;
+    return isCardPort(kind) ? 0 : kErrEntryNotValid;
 }
 
 int TOPortSel::VerifyObject(DPortSel& s, DDataField*& offending)
@@ -119,16 +120,16 @@ int TOPortSel::VerifyObject(DPortSel& s, DDataField*& offending)
     };
     const int first = portOf(s.m_PLCPort), second = portOf(s.m_PLC2Port);
     if (conflicts(first, second)) {
-        result = 1059;
+        result = kErrSameAsOther;
         offending = &s.m_PrinterPort;
     }
     if (conflicts(second, first)) {
-        result = 1059;
+        result = kErrSameAsOther;
         offending = &s.m_PLC2Port;
     }
     if (result == 0 && portOf(s.m_TCPIPConn1Port) != DPortSel::None &&
         portOf(s.m_TCPIPConn1Port) == portOf(s.m_TCPIPConn2Port)) {
-        result = 1059;
+        result = kErrSameAsOther;
         offending = &s.m_TCPIPConn2Port;
     }
     return result;

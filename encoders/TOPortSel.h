@@ -23,8 +23,8 @@ public:
     // Each port the model has, in a fixed order; the first error with its
     // field. Then the conflicts: no function may share a controller's
     // port, except that the two controllers may share an Ethernet card
-    // (1059 on PrinterPort for controller 1, on PLC2Port for controller
-    // 2), and the two TCP/IP connections may not share a port (1059 on
+    // (kErrSameAsOther on PrinterPort for controller 1, on PLC2Port for controller
+    // 2), and the two TCP/IP connections may not share a port (kErrSameAsOther on
     // TCPIPConn2Port, only when nothing else was found).
     int VerifyObject(DPortSel& s, DDataField*& offending) override;
     // Printer, no-protocol mode, tools and transparent mode on RS232, the
@@ -36,7 +36,7 @@ public:
     // As IsFunctionApplicable; the transparent mode is always there on a
     // model with a second controller.
     int IsApplicable(int function);
-    // A port kind for a function: 0 or 1005 (no kind, None where the
+    // A port kind for a function: 0 or kErrEntryNotValid (no kind, None where the
     // function needs a port, a kind the model does not allow for it, not
     // the port the model binds it to, or a card port no fitted card has).
     int CheckPortForFunction(int function, int kind);

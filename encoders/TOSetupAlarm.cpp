@@ -2,6 +2,7 @@
 
 #include "docmodel/DDataField.h"
 #include "docmodel/DIOValue.h"
+#include "docmodel/ErrorCodes.h"
 #include "encoders/EncoderOfClass.h"
 #include "encoders/FieldChecks.h"
 #include "project/DSetupAlarm.h"
@@ -13,7 +14,10 @@ template class TOSetupOf<DSetupAlarm>;
 
 namespace {
 
-int rangeCheck(int value, int low, int high) { return value < low ? 1003 : value > high ? 1004 : 0; }
+int rangeCheck(int value, int low, int high)
+{
+    return value < low ? kErrValueTooSmall : value > high ? kErrValueTooLarge : 0;
+}
 
 // The two list signals empty, the symbol and 32 alarms.
 void setListDefaults(DSetupAlarm& alarm, int symbol)
@@ -42,16 +46,19 @@ int TOSetupAlarm::HasSetting(const char* keyword)
     return IsKeywordIn(keyword, kSettings);
 }
 
-int TOSetupAlarm::CheckListLength(int length) { return static_cast<unsigned>(length) >= 100000u ? 1004 : 0; }
+int TOSetupAlarm::CheckListLength(int length)
+{
+    return static_cast<unsigned>(length) >= 100000u ? kErrValueTooLarge : 0;
+}
 
 int TOSetupAlarm::CheckBacklight(const DEnumerated& backlight)
 {
     if (!HasSetting("Backlight"))
-        return 1001;
-    return backlight.GetValue() >= 1 && backlight.GetValue() <= 3 ? 0 : 1005;
+        return kErrAccepted;
+    return backlight.GetValue() >= 1 && backlight.GetValue() <= 3 ? 0 : kErrEntryNotValid;
 }
 
-int TOSetupAlarm::CheckIOListClear(const DIOValue&) { return 1001; }
+int TOSetupAlarm::CheckIOListClear(const DIOValue&) { return kErrAccepted; }
 
 int TOSetupAlarm::CheckDefaultFont(const DDataField& font)
 {
@@ -84,7 +91,9 @@ int TOSetupAlarm::CheckField(const DDataField* candidate)
         .For(&TOSetupAlarm::ValidateBitIO) // active, unacknowledged, enable alarms
         .For("Backlight", &TOSetupAlarm::CheckBacklight)
         // Symbol, SendEmail
-        .For([](const DEnumerated& value) { return value.GetValue() >= 1 && value.GetValue() <= 4 ? 0 : 1005; })
+        .For([](const DEnumerated& value) {
+            return value.GetValue() >= 1 && value.GetValue() <= 4 ? 0 : kErrEntryNotValid;
+        })
         .For("ListLength", [this](const DUnsigned& length) { return CheckListLength(length.GetValue()); })
         .For("AlarmCursorColor",
              [this](const DFColor& color) {

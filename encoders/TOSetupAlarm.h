@@ -4,6 +4,7 @@
 // the list takes and whether its size counts alarms or kilobytes. It writes
 // no record of its own: the terminal setup record carries the settings.
 
+#include "docmodel/ErrorCodes.h"
 #include "encoders/TOSetupObject.h"
 
 #include "platform/base/CString.h"
@@ -30,15 +31,15 @@ public:
 
     // "IOActive", "IOUnAck" and "Symbol".
     virtual int HasSetting(const char* keyword);
-    // Any length the setup record can carry: its five digits (1004 from
+    // Any length the setup record can carry: its five digits (kErrValueTooLarge from
     // 100000 on).
     virtual int CheckListLength(int length);
-    // 1 to 3 where the model has the backlight, else not checked (1001).
+    // 1 to 3 where the model has the backlight, else not checked (kErrAccepted).
     virtual int CheckBacklight(const DEnumerated& backlight);
-    // Not checked here (1001); 0 where the model has the setting.
-    virtual int CheckListClearReset() { return 1001; }
+    // Not checked here (kErrAccepted); 0 where the model has the setting.
+    virtual int CheckListClearReset() { return kErrAccepted; }
     virtual int CheckIOListClear(const DIOValue& io);
-    // "5x5", "6x8", "8x8", "8x16" or "16x16" (1005 otherwise).
+    // "5x5", "6x8", "8x8", "8x16" or "16x16" (kErrEntryNotValid otherwise).
     int CheckDefaultFont(const DDataField& font);
     // The symbol's code: Unacknowledged 1, Active 2, Both 3, else 0; and
     // back (a code without a symbol gives None), answering the value.

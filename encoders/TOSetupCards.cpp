@@ -2,6 +2,7 @@
 
 #include "docmodel/CachedCast.h"
 #include "docmodel/EditionTexts.h"
+#include "docmodel/ErrorCodes.h"
 #include "drivers/DriverSelection.h"
 #include "encoders/AcknowledgedRecord.h"
 #include "encoders/EncoderOfClass.h"
@@ -51,11 +52,11 @@ int checkOf400(Terminal* terminal, int type)
     case DFCardType::EthernetTP:
         return 0;
     case DFCardType::EthernetCX:
-        return terminal && terminal->IsPortKindAvailable(DPortSel::Ethernet_CX) ? 0 : 1005;
+        return terminal && terminal->IsPortKindAvailable(DPortSel::Ethernet_CX) ? 0 : kErrEntryNotValid;
     case DFCardType::CFET:
-        return terminal && terminal->IsPortKindAvailable(DPortSel::CFET) ? 0 : 1005;
+        return terminal && terminal->IsPortKindAvailable(DPortSel::CFET) ? 0 : kErrEntryNotValid;
     case DFCardType::XPC50E:
-        return 1005;
+        return kErrEntryNotValid;
     default:
         return -1;
     }
@@ -88,7 +89,7 @@ DBase* netPortOf(DSetupExpansionPorts& ports)
 int TOSetupExpansionPorts::CheckCardType(const DEnumerated& type)
 {
     if (!IsCardTypeAllowed(&type))
-        return 1005;
+        return kErrEntryNotValid;
     switch (type.GetValue()) {
     case DFCardType::NotUsed:
     case DFCardType::PBDP:
@@ -100,11 +101,11 @@ int TOSetupExpansionPorts::CheckCardType(const DEnumerated& type)
         DriverSelection selection;
         if (project && project->GetDriverSelection(terminalId, selection, 1) &&
             selection.GetLegacyModelId() == kSerialCardExcludedModel)
-            return 1067;
+            return kErrControllerNotCombinable;
         return 0;
     }
     default:
-        return 1005;
+        return kErrEntryNotValid;
     }
 }
 
@@ -120,7 +121,7 @@ int TOSetupExpansionPorts::ValidateCard(DBase* object, DDataField*& offending, i
     const int a = ports->m_Card1Type.GetValue();
     const int b = ports->m_Card2Type.GetValue();
     if ((a == b && a != DFCardType::NotUsed) || (isEthernetCard(a) && isEthernetCard(b)))
-        return setupCardsChecked(1059, &ports->m_Card2Type, offending);
+        return setupCardsChecked(kErrSameAsOther, &ports->m_Card2Type, offending);
     return 0;
 }
 
@@ -219,7 +220,7 @@ void TOSetupExpansionPorts::ReadCard(TransferMessage* message, DSetupExpansionPo
         DFCardType candidate;
         candidate.SetValue(type);
         TObject* e = terminal->GetSetupCardXP64EEncoder();
-        if (e && CheckCardType(candidate) != 1005)
+        if (e && CheckCardType(candidate) != kErrEntryNotValid)
             e->Read(message, &ports.m_XP64E);
         break;
     }
@@ -310,7 +311,7 @@ template <class Base>
 int WithCardsOf400<Base>::CheckCardType(const DEnumerated& type)
 {
     if (!IsCardTypeAllowed(&type))
-        return 1005;
+        return kErrEntryNotValid;
     const int code = checkOf400(this->GetTerminal(), type.GetValue());
     return code >= 0 ? code : Base::CheckCardType(type);
 }
@@ -325,7 +326,7 @@ template class WithCardTypes<TOSetupExpansionPorts_K900_400, DFCardType::XPC64E>
 
 int TOSetupExpansionPorts_K150ET_410::CheckCardType(const DEnumerated& type)
 {
-    return IsCardTypeAllowed(&type) && type.GetValue() == DFCardType::EthernetTP ? 0 : 1005;
+    return IsCardTypeAllowed(&type) && type.GetValue() == DFCardType::EthernetTP ? 0 : kErrEntryNotValid;
 }
 
 void TOSetupExpansionPorts_K150ET_410::SetObjectDefaults(DSetupExpansionPorts& ports)
@@ -335,7 +336,7 @@ void TOSetupExpansionPorts_K150ET_410::SetObjectDefaults(DSetupExpansionPorts& p
 
 int TOSetupExpansionPorts_TALVEN41::CheckCardType(const DEnumerated& type)
 {
-    return type.GetValue() == DFCardType::CFET ? 0 : 1005;
+    return type.GetValue() == DFCardType::CFET ? 0 : kErrEntryNotValid;
 }
 
 void TOSetupExpansionPorts_TALVEN41::SetObjectDefaults(DSetupExpansionPorts& ports)
@@ -352,14 +353,14 @@ void TOSetupExpansionPorts_K900_VT::SetObjectDefaults(DSetupExpansionPorts& port
 int TOSetupExpansionPorts_TALVEN::CheckCardType(const DEnumerated& type)
 {
     if (!IsCardTypeAllowed(&type))
-        return 1005;
+        return kErrEntryNotValid;
     switch (type.GetValue()) {
     case DFCardType::NotUsed:
     case DFCardType::PBDP:
     case DFCardType::Memory:
         return 0;
     default:
-        return 1005;
+        return kErrEntryNotValid;
     }
 }
 
@@ -367,7 +368,7 @@ int TOSetupExpansionPorts_TALVEN::CheckCardType(const DEnumerated& type)
 
 int TOSetupCardPBDP::CheckIOAreaSize(const DUnsigned& size)
 {
-    return size.GetValue() >= 1 && size.GetValue() <= 200 ? 0 : 1005;
+    return size.GetValue() >= 1 && size.GetValue() <= 200 ? 0 : kErrEntryNotValid;
 }
 
 void TOSetupCardPBDP::SetObjectDefaults(DSetupCardPBDP& card)
@@ -416,7 +417,10 @@ int TOSetupCardPBDP::ReadRecord(TransferMessage* message, DBase* object)
 
 // ===== the 128-key card
 
-int TOSetupCardXP128E::CheckNumberOfKeys(const DUnsigned& keys) { return keys.GetValue() > 128 ? 1004 : 0; }
+int TOSetupCardXP128E::CheckNumberOfKeys(const DUnsigned& keys)
+{
+    return keys.GetValue() > 128 ? kErrValueTooLarge : 0;
+}
 
 int TOSetupCardXP128E::CheckStartIO(const DIOValue& io) { return ValidateBitIO(io); }
 
@@ -445,12 +449,12 @@ int TOSetupCardXP128E::VerifyObject(DSetupCardXP128E& card, DDataField*& offendi
     const bool hasStart = !card.m_StartIO.GetAddress().IsEmpty();
     const int keys = card.m_NumberOfKeys.GetValue();
     if (!hasStart && keys > 0)
-        return setupCardsChecked(1031, &card.m_StartIO, offending);
+        return setupCardsChecked(kErrNoIO, &card.m_StartIO, offending);
     if (hasStart && keys == 0)
-        return setupCardsChecked(1021, &card.m_NumberOfKeys, offending);
+        return setupCardsChecked(kErrNotPositive, &card.m_NumberOfKeys, offending);
     Terminal* terminal = GetTerminal();
     if (card.m_AllKeysOnExp.GetValue() && terminal && keys < terminal->GetMinExpansionKeys())
-        return setupCardsChecked(1003, &card.m_NumberOfKeys, offending);
+        return setupCardsChecked(kErrValueTooSmall, &card.m_NumberOfKeys, offending);
     return 0;
 }
 
@@ -493,9 +497,9 @@ int TOSetupCardXP64E::VerifyObject(DSetupCardXP64E& card, DDataField*& offending
     if (const int code = CheckStartIO(card.m_StartIOLed))
         return setupCardsChecked(code, &card.m_StartIOLed, offending);
     if (card.m_StartIO.GetAddress().IsEmpty())
-        return setupCardsChecked(1031, &card.m_StartIO, offending);
+        return setupCardsChecked(kErrNoIO, &card.m_StartIO, offending);
     if (card.m_StartIOLed.GetAddress().IsEmpty())
-        return setupCardsChecked(1031, &card.m_StartIOLed, offending);
+        return setupCardsChecked(kErrNoIO, &card.m_StartIOLed, offending);
     return 0;
 }
 
@@ -518,17 +522,20 @@ int TOSetupCardXP64E::ReadObject(TransferMessage* message, DSetupCardXP64E& card
 
 int TOSetupCardMemory::CheckUse(const DEnumerated& use)
 {
-    return use.GetValue() == DSetupCardMemory::MemExp || use.GetValue() == DSetupCardMemory::Backup ? 0 : 1005;
+    return use.GetValue() == DSetupCardMemory::MemExp || use.GetValue() == DSetupCardMemory::Backup ? 0
+                                                                                                    : kErrEntryNotValid;
 }
 
 int TOSetupCardMemory::CheckManufacturer(const DEnumerated& manufacturer)
 {
-    return manufacturer.GetValue() == DSetupCardMemory::AMD ? 0 : 1005;
+    return manufacturer.GetValue() == DSetupCardMemory::AMD ? 0 : kErrEntryNotValid;
 }
 
 int TOSetupCardMemory::CheckSize(const DEnumerated& size)
 {
-    return size.GetValue() == DSetupCardMemory::Size4MB || size.GetValue() == DSetupCardMemory::Size8MB ? 0 : 1005;
+    return size.GetValue() == DSetupCardMemory::Size4MB || size.GetValue() == DSetupCardMemory::Size8MB
+               ? 0
+               : kErrEntryNotValid;
 }
 
 void TOSetupCardMemory::SetObjectDefaults(DSetupCardMemory& card)

@@ -35,13 +35,13 @@ public:
 
     // The type of slot 1 or 2 (on its own field), then the pair: the same
     // type other than "Not used" in both slots, or two Ethernet cards,
-    // give 1059 on "Card2Type".
+    // give kErrSameAsOther on "Card2Type".
     virtual int ValidateCard(DBase* ports, DDataField*& offending, int slot);
     // Slot 1, then slot 2 where the model has two.
     virtual int Validate(DBase* ports, DDataField*& offending);
     // The card types the model takes: "Not used", PROFIBUS-DP and the
     // 128-key card; the serial card unless controller 1 is the controller
-    // it cannot serve (1067). Any other type, or a type the edition does
+    // it cannot serve (kErrControllerNotCombinable). Any other type, or a type the edition does
     // not offer: 1005.
     virtual int CheckCardType(const DEnumerated& type);
     // Both slots "Not used".
@@ -91,7 +91,7 @@ public:
 // The 400 firmware on a branch: the printer card and the twisted-pair
 // Ethernet card, the coaxial and compact-flash Ethernet cards where the
 // terminal has their ports, no serial card; a type the edition does not
-// offer is refused (1005); the branch answers for the others.
+// offer is refused (kErrEntryNotValid); the branch answers for the others.
 template <class Base>
 class WithCardsOf400 : public Base {
 public:
@@ -200,10 +200,10 @@ class TOSetupCardXP128E : public RecordOf<DSetupCardXP128E, TOSetupOf<DSetupCard
 public:
     using RecordOf::RecordOf;
 
-    // At most 128 keys (1004).
+    // At most 128 keys (kErrValueTooLarge).
     virtual int CheckNumberOfKeys(const DUnsigned& keys);
     // The driver must accept the address and it must be a bit address
-    // (1010); empty passes.
+    // (kErrIONotBit); empty passes.
     virtual int CheckStartIO(const DIOValue& io);
     // "AllKeysOnExp": not in this family.
     virtual int IsAllKeysOnExpApplicable(const DDataField* field);
@@ -217,8 +217,8 @@ public:
     int ReadObject(TransferMessage* message, DSetupCardXP128E& card) override;
     int IsFieldApplicable(const DDataField* field) override;
     // The start address, the key count, a key count without an address
-    // (1031) or an address without keys (1021), and all keys on the card
-    // with fewer keys than the terminal's own keyboard (1003).
+    // (kErrNoIO) or an address without keys (kErrNotPositive), and all keys on the card
+    // with fewer keys than the terminal's own keyboard (kErrValueTooSmall).
     int VerifyObject(DSetupCardXP128E& card, DDataField*& offending) override;
 };
 
@@ -231,7 +231,7 @@ public:
     virtual int CheckStartIO(const DIOValue& io);
     // Both start addresses empty.
     void SetObjectDefaults(DSetupCardXP64E& card) override;
-    // The two addresses, then 1031 on the first that is empty.
+    // The two addresses, then kErrNoIO on the first that is empty.
     int VerifyObject(DSetupCardXP64E& card, DDataField*& offending) override;
     // The key and the LED start address; 1 when both fitted.
     int WriteObject(TransferMessage* message, DSetupCardXP64E& card) override;
@@ -247,7 +247,7 @@ public:
 };
 
 // The memory card (kind 94). A value outside a choice's list is refused
-// (1005).
+// (kErrEntryNotValid).
 class TOSetupCardMemory : public TOSetupOf<DSetupCardMemory> {
 public:
     using TOSetupOf::TOSetupOf;

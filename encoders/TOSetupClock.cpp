@@ -2,6 +2,7 @@
 
 #include "docmodel/DDataField.h"
 #include "docmodel/DIOValue.h"
+#include "docmodel/ErrorCodes.h"
 #include "encoders/EncoderOfClass.h"
 #include "encoders/FieldChecks.h"
 #include "encoders/UnicodeTableQuery.h"
@@ -112,19 +113,19 @@ int TOSetupClock::HasIODump2()
 int TOSetupClock::CheckInterval(const DInteger& interval)
 {
     if (interval.GetValue() < 0)
-        return 1003;
+        return kErrValueTooSmall;
     // The setup record carries the interval in at most five digits.
-    return interval.GetValue() >= kMaxRecordInterval ? 1004 : 0;
+    return interval.GetValue() >= kMaxRecordInterval ? kErrValueTooLarge : 0;
 }
 
 int TOSetupClock::CheckDateFormat(const DString& format)
 {
-    return IsFormatPattern(format.GetString().c_str(), "YMD") ? 0 : 1024;
+    return IsFormatPattern(format.GetString().c_str(), "YMD") ? 0 : kErrInvalidDateFormat;
 }
 
 int TOSetupClock::CheckTimeFormat(const DString& format)
 {
-    return IsFormatPattern(format.GetString().c_str(), "HMS") ? 0 : 1025;
+    return IsFormatPattern(format.GetString().c_str(), "HMS") ? 0 : kErrInvalidTimeFormat;
 }
 
 int TOSetupClock::GetFormatMaxLength()
@@ -210,12 +211,12 @@ void TOSetupClock::SetObjectDefaults(DSetupClock& clock)
 
 int TOSetupCountry::CheckLanguage(const DEnumerated& language)
 {
-    return accepts(AcceptedLanguages(), language.GetValue()) ? 0 : 1005;
+    return accepts(AcceptedLanguages(), language.GetValue()) ? 0 : kErrEntryNotValid;
 }
 
 int TOSetupCountry::CheckCharacterSet(const DEnumerated& characterSet)
 {
-    return accepts(AcceptedCharacterSets(), characterSet.GetValue()) ? 0 : 1005;
+    return accepts(AcceptedCharacterSets(), characterSet.GetValue()) ? 0 : kErrEntryNotValid;
 }
 
 unsigned TOSetupCountry::AcceptedLanguages() { return bits({1, 2, 3, 4, 5}); }

@@ -38,7 +38,7 @@ public:
 
     // A word address, or empty.
     virtual int CheckIODump(const DIOValue& io) { return ValidateWordIO(io); }
-    // Negative: 1003; too long for the setup record (100000 and more):
+    // Negative: kErrValueTooSmall; too long for the setup record (100000 and more):
     // 1004.
     virtual int CheckInterval(const DInteger& interval);
     static constexpr long kMaxRecordInterval = 100000;
@@ -72,7 +72,7 @@ public:
     // English, Swedish character set.
     void SetObjectDefaults(DSetupCountry& country) override;
 
-    // The accepted values (1005 otherwise).
+    // The accepted values (kErrEntryNotValid otherwise).
     virtual int CheckLanguage(const DEnumerated& language);
     virtual int CheckCharacterSet(const DEnumerated& characterSet);
 

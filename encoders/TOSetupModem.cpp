@@ -1,6 +1,7 @@
 #include "encoders/TOSetupModem.h"
 
 #include "docmodel/DIOValue.h"
+#include "docmodel/ErrorCodes.h"
 #include "drivers/PLCDriver.h"
 #include "encoders/AcknowledgedRecord.h"
 #include "encoders/EncoderOfClass.h"
@@ -21,7 +22,7 @@ constexpr int kModemMessage = 20; // "MO"
 constexpr int kModemState = 13;
 constexpr int kTextLimit = 40;
 
-int longerThanLimit(const DString& text) { return text.GetString().GetLength() > kTextLimit ? 1015 : 0; }
+int longerThanLimit(const DString& text) { return text.GetString().GetLength() > kTextLimit ? kErrStringTooLong : 0; }
 
 } // namespace
 
@@ -53,7 +54,7 @@ int TOSetupModem::CheckPhoneNo(const DString& number) { return longerThanLimit(n
 int TOSetupModem::CheckDialMode(const DEnumerated& dialMode)
 {
     const int value = dialMode.GetValue();
-    return value >= 0 && value <= 2 ? 0 : 1002;
+    return value >= 0 && value <= 2 ? 0 : kErrValueOutOfRange;
 }
 
 int TOSetupModem::CheckControlBlockReg(const DIOValue& io)
@@ -63,12 +64,12 @@ int TOSetupModem::CheckControlBlockReg(const DIOValue& io)
     if (!IsIOSet(io))
         return 0;
     if (!IsAnalogIO(io))
-        return 1012;
+        return kErrIONotWord;
     // The block takes the register and the next one.
     PLCDriver* driver = GetDriver(io.GetDriverSlot());
     CString next;
     if (!driver || int16_t(driver->AddIO(io.GetAddress(), 1, next)) == 0 || int16_t(driver->ValidateIO(next)) == 0)
-        return 1068;
+        return kErrEndIOOutOfBounds;
     return 0;
 }
 

@@ -27,13 +27,13 @@ public:
     virtual int IsDialModeApplicable(const DDataField*) { return 1; }
     virtual int IsControlBlockRegApplicable(const DDataField*) { return 1; }
 
-    // 1015 for a text longer than 40 bytes.
+    // kErrStringTooLong for a text longer than 40 bytes.
     virtual int CheckInit(const DString& init);
     virtual int CheckPhoneNo(const DString& number);
-    // 0, 1 and 2 pass; 1002 otherwise.
+    // 0, 1 and 2 pass; kErrValueOutOfRange otherwise.
     virtual int CheckDialMode(const DEnumerated& dialMode);
     // Empty, or a word address whose next register the controller has
-    // too: 1009 for an address the driver refuses, 1012 for a bit, 1068
+    // too: kErrInvalidIO for an address the driver refuses, kErrIONotWord for a bit, kErrEndIOOutOfBounds
     // when the block would end past the controller's last register.
     virtual int CheckControlBlockReg(const DIOValue& io);
 

@@ -38,7 +38,7 @@ public:
 
     // A word address, or empty.
     int CheckIO(const DIOValue& io) { return ValidateWordIO(io); }
-    // "8x8", "8x16", "12x16", "16x8" or "16x16" exactly (1005 otherwise).
+    // "8x8", "8x16", "12x16", "16x8" or "16x16" exactly (kErrEntryNotValid otherwise).
     int CheckFont(const DDataField& font);
     int GetLanguageCount() { return 10; }
     void GetDefaultFont(CString& font) { font = "8x16"; }

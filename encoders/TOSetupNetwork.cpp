@@ -184,19 +184,19 @@ int TOSetupNetService::IsServerClockSyncApplicable(const DDataField*) { return 1
 
 int TOSetupNetService::CheckClockServer(const DUnsigned& server)
 {
-    return server.GetValue() == 0 ? 1003 : server.GetValue() > 16 ? 1004 : 0;
+    return server.GetValue() == 0 ? kErrValueTooSmall : server.GetValue() > 16 ? kErrValueTooLarge : 0;
 }
 
 int TOSetupNetService::CheckServerAddress(const DDataField&) { return 0; }
 
 int TOSetupNetService::CheckMaxClients(const DUnsigned& clients)
 {
-    return clients.GetValue() == 0 ? 1003 : clients.GetValue() > 20 ? 1004 : 0;
+    return clients.GetValue() == 0 ? kErrValueTooSmall : clients.GetValue() > 20 ? kErrValueTooLarge : 0;
 }
 
 int TOSetupNetService::CheckPort(const DUnsigned& port)
 {
-    return port.GetValue() == 0 ? 1003 : port.GetValue() >= 10000 ? 1004 : 0;
+    return port.GetValue() == 0 ? kErrValueTooSmall : port.GetValue() >= 10000 ? kErrValueTooLarge : 0;
 }
 
 int TOSetupNetService::CheckServerDataReg(const DIOValue& io) { return ValidateWordIO(io); }
@@ -306,11 +306,11 @@ int TOSetupNetService::Verify(DBase* object, DDataField*& offending)
             if (text.IsEmpty())
                 continue;
             if ((!own[0].IsEmpty() && text == own[0]) || (!own[1].IsEmpty() && text == own[1]))
-                return setupNetworkChecked(1079, entries[i], offending);
+                return setupNetworkChecked(kErrServerIsOwnAddress, entries[i], offending);
             for (int j = i + 1; j < 16; ++j)
                 if (entries[j]->GetText() == text) {
                     SetErrorText(LoadResString(IDS_DUPLICATE_TSNP_SERVER));
-                    return setupNetworkChecked(1074, entries[j], offending);
+                    return setupNetworkChecked(kErrOwnText, entries[j], offending);
                 }
         }
         return 0;
@@ -320,7 +320,7 @@ int TOSetupNetService::Verify(DBase* object, DDataField*& offending)
         auto* selection = setup ? setup->GetMemberAs<DPortSel>(DSetup::PORT_SELECTION) : nullptr;
         if (!selection || !selection->TranspModeSharesTCPIPPort()) {
             SetErrorText(LoadResString(IDS_TRANSPARENT_SERVICE_NEEDS_TCPIP));
-            return setupNetworkChecked(1074, &service->m_Enabled, offending);
+            return setupNetworkChecked(kErrOwnText, &service->m_Enabled, offending);
         }
         return 0;
     }
@@ -328,11 +328,12 @@ int TOSetupNetService::Verify(DBase* object, DDataField*& offending)
         auto* ftp = static_cast<DSetupNetServiceFTPServer*>(service);
         if (ftp->m_PreLoginText.GetString().GetLength() > kLoginTextLimit ||
             ftp->m_PostLoginText.GetString().GetLength() > kLoginTextLimit)
-            return setupNetworkChecked(1015, &service->m_Enabled, offending);
+            return setupNetworkChecked(kErrStringTooLong, &service->m_Enabled, offending);
         // The time-out travels in five digits and a sign.
         const int timeOut = ftp->m_ConnectionTimeOut.GetValue();
         if (timeOut > kLargestWireNumber || timeOut < -kLargestWireNumber)
-            return setupNetworkChecked(timeOut > 0 ? 1004 : 1003, &ftp->m_ConnectionTimeOut, offending);
+            return setupNetworkChecked(timeOut > 0 ? kErrValueTooLarge : kErrValueTooSmall, &ftp->m_ConnectionTimeOut,
+                                       offending);
         return 0;
     }
     default:
@@ -614,12 +615,12 @@ int TOSetupNetConnection::GetMaxTextLength() { return textLimit(GetTerminal()); 
 
 int TOSetupNetConnection::CheckPassword(const DString& password)
 {
-    return password.GetString().GetLength() > GetMaxTextLength() ? 1015 : 0;
+    return password.GetString().GetLength() > GetMaxTextLength() ? kErrStringTooLong : 0;
 }
 
 int TOSetupNetConnection::CheckUserName(const DString& name)
 {
-    return name.GetString().GetLength() > GetMaxTextLength() ? 1015 : 0;
+    return name.GetString().GetLength() > GetMaxTextLength() ? kErrStringTooLong : 0;
 }
 
 int TOSetupNetConnection::IsConnectSignalApplicable(const DDataField*) { return 0; }
@@ -655,7 +656,7 @@ int TOSetupNetConnection::VerifyObject(DSetupNetConn& connection, DDataField*& o
         rowTooLong = rowTooLong || row.GetString().GetLength() >= kScriptRowLimit;
     }
     if (total > kScriptTotal || rowTooLong)
-        return setupNetworkChecked(1015, &connection.m_LogonScript[0], offending);
+        return setupNetworkChecked(kErrStringTooLong, &connection.m_LogonScript[0], offending);
     if (IsConnectSignalApplicable(&connection.m_ConnectSignal))
         if (const int code = CheckConnectSignal(connection.m_ConnectSignal))
             return setupNetworkChecked(code, &connection.m_ConnectSignal, offending);
@@ -865,15 +866,15 @@ int TOSetupNetAccount::CheckUsername(const DString& name)
     const CString& text = name.GetString();
     if (const int code = CheckNameLength(text, GetMaxTextLength()))
         return code;
-    return hasForeignCharacter(text) ? 1043 : 0;
+    return hasForeignCharacter(text) ? kErrInvalidCharacter : 0;
 }
 
 int TOSetupNetAccount::CheckPassword(const DString& password)
 {
     const CString& text = password.GetString();
     if (text.GetLength() > GetMaxTextLength())
-        return 1015;
-    return hasForeignCharacter(text) ? 1043 : 0;
+        return kErrStringTooLong;
+    return hasForeignCharacter(text) ? kErrInvalidCharacter : 0;
 }
 
 int TOSetupNetAccount::IsFieldApplicable(const DDataField* field)

@@ -29,16 +29,16 @@ public:
     virtual int IsServiceSupported(int kind);
     // Whether the TSNP server's "ClockSync" may be chosen.
     virtual int IsServerClockSyncApplicable(const DDataField* field);
-    // 1003 for 0, 1004 above 16.
+    // kErrValueTooSmall for 0, kErrValueTooLarge above 16.
     virtual int CheckClockServer(const DUnsigned& server);
     // Any server entry passes.
     virtual int CheckServerAddress(const DDataField& entry);
-    // 1003 for 0, 1004 above 20.
+    // kErrValueTooSmall for 0, kErrValueTooLarge above 20.
     virtual int CheckMaxClients(const DUnsigned& clients);
-    // 1003 for 0, 1004 from 10000 on.
+    // kErrValueTooSmall for 0, kErrValueTooLarge from 10000 on.
     virtual int CheckPort(const DUnsigned& port);
     // The driver must accept the address, and it must be a word address
-    // (1012); empty passes.
+    // (kErrIONotWord); empty passes.
     virtual int CheckServerDataReg(const DIOValue& io);
     virtual int CheckClientDataReg(const DIOValue& io);
     virtual int CheckClientCtrlReg(const DIOValue& io);
@@ -108,7 +108,7 @@ public:
     // The longest login name and password: 50 on models with the
     // multi-language setting, else 20.
     virtual int GetMaxTextLength();
-    // 1015 when longer than GetMaxTextLength.
+    // kErrStringTooLong when longer than GetMaxTextLength.
     virtual int CheckPassword(const DString& password);
     virtual int CheckUserName(const DString& name);
     // The two controller signals: none in this family.
@@ -122,7 +122,7 @@ public:
     int IsFieldApplicable(const DDataField* field) override;
     // "UserName" and "Password": GetMaxTextLength.
     int GetMaxLength(const DDataField* field) override;
-    // The logon script (1015 on its first row when the rows hold more than
+    // The logon script (kErrStringTooLong on its first row when the rows hold more than
     // 200 characters together or one holds 32 or more), the signals where
     // the model has them, then the login name.
     int VerifyObject(DSetupNetConn& connection, DDataField*& offending) override;
@@ -156,7 +156,7 @@ public:
     int IsConnectSignalApplicable(const DDataField*) override { return 1; }
     int IsConnectedSignalApplicable(const DDataField*) override { return 1; }
     int IsConnectAtBootApplicable(const DDataField*) override { return 1; }
-    // A bit address (1010) to start the connection, a word address (1012)
+    // A bit address (kErrIONotBit) to start the connection, a word address (kErrIONotWord)
     // for its state.
     int CheckConnectSignal(const DIOValue& io) override { return ValidateBitIO(io); }
     int CheckConnectedSignal(const DIOValue& io) override { return ValidateWordIO(io); }
@@ -169,8 +169,8 @@ public:
 
     // Rights 0 ("SerialConnect") and 1 ("TerminalController").
     virtual int IsAccessRightSupported(int right);
-    // Longer than GetMaxTextLength: 1015; a character outside 0x20 to
-    // 0x7F: 1043. A user name must not be empty (1039).
+    // Longer than GetMaxTextLength: kErrStringTooLong; a character outside 0x20 to
+    // 0x7F: 1043. A user name must not be empty (kErrMustNotBeBlank).
     virtual int CheckPassword(const DString& password);
     virtual int CheckUsername(const DString& name);
     // 50 on models with the multi-language setting, else 20.

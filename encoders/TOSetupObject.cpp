@@ -2,6 +2,7 @@
 
 #include "docmodel/DBase.h"
 #include "docmodel/DDataField.h"
+#include "docmodel/ErrorCodes.h"
 #include "encoders/FieldChecks.h"
 #include "platform/base/CLocale.h"
 
@@ -27,7 +28,7 @@ int CheckTextAmong(const DDataField& field, std::initializer_list<const char*> v
     for (const char* value : values)
         if (text == value)
             return 0;
-    return 1005;
+    return kErrEntryNotValid;
 }
 
 bool IsKeywordIn(const char* keyword, const char* const* list)
@@ -76,13 +77,13 @@ int CheckBaudrateIn(BaudList list, unsigned long rate)
     case 19200ul:
         return 0;
     case 38400ul:
-        return list == BaudList::B ? 1005 : 0;
+        return list == BaudList::B ? kErrEntryNotValid : 0;
     case 57600ul:
-        return list == BaudList::A ? 1005 : 0;
+        return list == BaudList::A ? kErrEntryNotValid : 0;
     case 115200ul:
-        return list == BaudList::D ? 0 : 1005;
+        return list == BaudList::D ? 0 : kErrEntryNotValid;
     default:
-        return 1005;
+        return kErrEntryNotValid;
     }
 }
 
@@ -94,24 +95,24 @@ unsigned long BaudRateFromNumber(unsigned long number) { return number == 115 ? 
 
 int TOPortObject::CheckDataBits(const DUnsigned& dataBits)
 {
-    return dataBits.GetValue() == 7 || dataBits.GetValue() == 8 ? 0 : 1005;
+    return dataBits.GetValue() == 7 || dataBits.GetValue() == 8 ? 0 : kErrEntryNotValid;
 }
 
 int TOPortObject::CheckStopBits(const DUnsigned& stopBits)
 {
-    return stopBits.GetValue() == 1 || stopBits.GetValue() == 2 ? 0 : 1005;
+    return stopBits.GetValue() == 1 || stopBits.GetValue() == 2 ? 0 : kErrEntryNotValid;
 }
 
 int TOPortObject::CheckParity(const DEnumerated& parity)
 {
-    return parity.GetValue() >= kNone && parity.GetValue() <= kEven ? 0 : 1005;
+    return parity.GetValue() >= kNone && parity.GetValue() <= kEven ? 0 : kErrEntryNotValid;
 }
 
 int TOPortObject::CheckBaudrate(const DUnsignedLong& /*baudrate*/) { return 0; }
 
 int TOPortObject::CheckPort(const DEnumerated& port)
 {
-    return port.GetValue() >= kNone && port.GetValue() <= kRS422 ? 0 : 1005;
+    return port.GetValue() >= kNone && port.GetValue() <= kRS422 ? 0 : kErrEntryNotValid;
 }
 
 void TOPortObject::SetCommDefaults(DBase* port)

@@ -25,11 +25,11 @@ public:
 
     // Writes the model's defaults into the object's fields.
     virtual void SetDefaults(DBase* object);
-    // Checks the whole object: an error code (0 or 1001: valid) and, on an
+    // Checks the whole object: an error code (0 or kErrAccepted: valid) and, on an
     // error, the offending field.
     virtual int Verify(DBase* object, DDataField*& offending);
     // Checks a candidate value, held by a temporary field of the field's
-    // own class: an error code (0 or 1001: accepted).
+    // own class: an error code (0 or kErrAccepted: accepted).
     virtual int CheckField(const DDataField* candidate);
     // The longest text a text field takes on the model; 0 for no limit.
     virtual int GetMaxLength(const DDataField* field);
@@ -54,7 +54,7 @@ protected:
     virtual void SetObjectDefaults(Object& object);
 };
 
-// 0 for a field whose text is one of the values, 1005 otherwise.
+// 0 for a field whose text is one of the values, kErrEntryNotValid otherwise.
 int CheckTextAmong(const DDataField& field, std::initializer_list<const char*> values);
 
 // Whether a keyword is one of a list's; the list ends with a null.

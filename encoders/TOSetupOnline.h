@@ -81,10 +81,10 @@ public:
     // "NoProtCtrl", then "NoProtOn", each where the model has it.
     int VerifyObject(DSetupNoProt& noProt, DDataField*& offending) override;
     // Empty passes; else the driver must accept it and it must be a bit
-    // address (1010).
+    // address (kErrIONotBit).
     virtual int CheckOn(const DIOValue& io) { return ValidateBitIO(io); }
     // Empty passes; else the driver must accept it and it must be a word
-    // address (1012).
+    // address (kErrIONotWord).
     virtual int CheckCtrl(const DIOValue& io) { return ValidateWordIO(io); }
     // Both addresses empty.
     void SetObjectDefaults(DSetupNoProt& noProt) override;

@@ -1,5 +1,6 @@
 #include "encoders/TOSetupPrinter.h"
 
+#include "docmodel/ErrorCodes.h"
 #include "encoders/FieldChecks.h"
 #include "encoders/TOSetupCards.h"
 #include "project/DSetupExpansionPorts.h"
@@ -55,28 +56,28 @@ int TOSetupPrinter::IsFieldApplicable(const DDataField* field)
 // ===== checks
 
 int TOSetupPrinter::CheckIOPrinterDisable(const DIOValue& io) { return ValidateBitIO(io); }
-int TOSetupPrinter::CheckScreenDump(const DEnumerated&) { return 1001; }
-int TOSetupPrinter::CheckPaperType(const DEnumerated&) { return 1001; }
-int TOSetupPrinter::CheckPrinterPort(const DEnumerated&) { return 1001; }
-int TOSetupPrinter::CheckPrinterType(const DEnumerated&) { return 1001; }
-int TOSetupPrinter::CheckTextOrientation(const DEnumerated&) { return 1001; }
-int TOSetupPrinter::CheckGrOrientation(const DEnumerated&) { return 1001; }
-int TOSetupPrinter::CheckGrSize(const DEnumerated&) { return 1001; }
+int TOSetupPrinter::CheckScreenDump(const DEnumerated&) { return kErrAccepted; }
+int TOSetupPrinter::CheckPaperType(const DEnumerated&) { return kErrAccepted; }
+int TOSetupPrinter::CheckPrinterPort(const DEnumerated&) { return kErrAccepted; }
+int TOSetupPrinter::CheckPrinterType(const DEnumerated&) { return kErrAccepted; }
+int TOSetupPrinter::CheckTextOrientation(const DEnumerated&) { return kErrAccepted; }
+int TOSetupPrinter::CheckGrOrientation(const DEnumerated&) { return kErrAccepted; }
+int TOSetupPrinter::CheckGrSize(const DEnumerated&) { return kErrAccepted; }
 
 int TOSetupPrinter::CheckPageLength(const DUnsigned& value)
 {
     // Compared as a signed number, as the terminal does.
-    return int(value.GetValue()) > kMaxPageLength ? 1004 : 0;
+    return int(value.GetValue()) > kMaxPageLength ? kErrValueTooLarge : 0;
 }
 
 int TOSetupPrinter::CheckNewLine(const DEnumerated& value)
 {
-    return value.GetValue() >= P::CRLF && value.GetValue() <= P::NoNewLine ? 0 : 1005;
+    return value.GetValue() >= P::CRLF && value.GetValue() <= P::NoNewLine ? 0 : kErrEntryNotValid;
 }
 
 int TOSetupPrinter::CheckHandshake(const DEnumerated& value)
 {
-    return printerIsOneOf(value.GetValue(), {P::XonXoff, P::RtsCts}) ? 0 : 1005;
+    return printerIsOneOf(value.GetValue(), {P::XonXoff, P::RtsCts}) ? 0 : kErrEntryNotValid;
 }
 
 int TOSetupPrinter::CheckField(const DDataField* candidate)
@@ -160,12 +161,14 @@ void TOSetupPrinter::DecodeNewLine(int code, DEnumerated& field)
 int TOSetupPrinter_90_11::CheckGrSize(const DEnumerated& value)
 {
     // The terminal has no threefold size.
-    return printerIsOneOf(value.GetValue(), {P::Single, P::Double, P::Quadruple}) ? 0 : 1005;
+    return printerIsOneOf(value.GetValue(), {P::Single, P::Double, P::Quadruple}) ? 0 : kErrEntryNotValid;
 }
 
 int TOSetupPrinter_90_11::CheckGrOrientation(const DEnumerated& value)
 {
-    return printerIsOneOf(value.GetValue(), {OrientationField::Portrait, OrientationField::LandScape}) ? 0 : 1005;
+    return printerIsOneOf(value.GetValue(), {OrientationField::Portrait, OrientationField::LandScape})
+               ? 0
+               : kErrEntryNotValid;
 }
 
 void TOSetupPrinter_90_11::SetDefaults(DBase* object)
@@ -205,17 +208,17 @@ int TOSetupPrinter_K900::Validate(DBase* object, DDataField*& offending)
 
 int TOSetupPrinter_K900::CheckScreenDump(const DEnumerated& value)
 {
-    return printerIsOneOf(value.GetValue(), {P::Normal, P::Inverted}) ? 0 : 1005;
+    return printerIsOneOf(value.GetValue(), {P::Normal, P::Inverted}) ? 0 : kErrEntryNotValid;
 }
 
 int TOSetupPrinter_K900::CheckPaperType(const DEnumerated& value)
 {
-    return value.GetValue() >= 1 && value.GetValue() <= kPaperTypeCount ? 0 : 1005;
+    return value.GetValue() >= 1 && value.GetValue() <= kPaperTypeCount ? 0 : kErrEntryNotValid;
 }
 
 int TOSetupPrinter_K900::CheckPrinterPort(const DEnumerated& value)
 {
-    return printerIsOneOf(value.GetValue(), {P::NoProtTranspPrinter, P::Centronics}) ? 0 : 1005;
+    return printerIsOneOf(value.GetValue(), {P::NoProtTranspPrinter, P::Centronics}) ? 0 : kErrEntryNotValid;
 }
 
 int TOSetupPrinter_K900::CheckPrinterType(const DEnumerated& value)
@@ -230,10 +233,10 @@ int TOSetupPrinter_K900::CheckPrinterType(const DEnumerated& value)
             dynamic_cast<TOSetupExpansionPorts*>(terminal ? terminal->GetSetupExpansionPortsEncoder() : nullptr);
         DFCardType card;
         card.SetValue(DFCardType::PI);
-        return slots && slots->CheckCardType(card) == 0 ? 0 : 1005;
+        return slots && slots->CheckCardType(card) == 0 ? 0 : kErrEntryNotValid;
     }
     default:
-        return 1005;
+        return kErrEntryNotValid;
     }
 }
 

@@ -46,11 +46,11 @@ public:
     virtual int CheckTextOrientation(const DEnumerated& value);
     virtual int CheckGrOrientation(const DEnumerated& value);
     virtual int CheckGrSize(const DEnumerated& value);
-    // At most 999 lines (1004).
+    // At most 999 lines (kErrValueTooLarge).
     virtual int CheckPageLength(const DUnsigned& value);
-    // "CR/LF", "CR", "LF" or "None" (1005).
+    // "CR/LF", "CR", "LF" or "None" (kErrEntryNotValid).
     virtual int CheckNewLine(const DEnumerated& value);
-    // "XON/XOFF" or "RTS/CTS" (1005).
+    // "XON/XOFF" or "RTS/CTS" (kErrEntryNotValid).
     virtual int CheckHandshake(const DEnumerated& value);
 
     // "CR/LF", 60 lines, "XON/XOFF".
@@ -138,7 +138,7 @@ public:
     int CheckPaperType(const DEnumerated& value) override;
     int CheckPrinterPort(const DEnumerated& value) override;
     // A PCL printer needs the parallel printer card, which the model's
-    // card slots must take (1005).
+    // card slots must take (kErrEntryNotValid).
     int CheckPrinterType(const DEnumerated& value) override;
     int CheckTextOrientation(const DEnumerated&) override { return 0; }
     // A standard text printer on the no-protocol port, A4, landscape

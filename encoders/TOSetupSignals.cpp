@@ -1,6 +1,7 @@
 #include "encoders/TOSetupSignals.h"
 
 #include "docmodel/DIOValue.h"
+#include "docmodel/ErrorCodes.h"
 #include "encoders/EncoderOfClass.h"
 #include "project/DSetupIndex.h"
 #include "project/DSetupSystemSignals.h"
@@ -78,20 +79,20 @@ int TOSetupSystemSignals::GetCommandsMaxLength()
 int TOSetupSystemSignals::CheckSignal(Signal signal, const DIOValue& io)
 {
     if (signal == IOLibraryIndex && !HasSignal(IOLibraryIndex))
-        return 1001;
+        return kErrAccepted;
     switch (GetCheckKind(signal)) {
     case WORD:
         return ValidateWordIO(io);
     case BIT:
         return ValidateBitIO(io);
     default:
-        return 1001;
+        return kErrAccepted;
     }
 }
 
 int TOSetupSystemSignals::CheckCommands(const DString& commands)
 {
-    return commands.GetString().GetLength() > GetCommandsMaxLength() ? 1015 : 0;
+    return commands.GetString().GetLength() > GetCommandsMaxLength() ? kErrStringTooLong : 0;
 }
 
 int TOSetupSystemSignals::IsFieldApplicable(const DDataField* field)

@@ -37,7 +37,7 @@ public:
         IODimBackLight,
         SIGNAL_COUNT
     };
-    // How an address is checked: not at all (1001), as a word or as a bit.
+    // How an address is checked: not at all (kErrAccepted), as a word or as a bit.
     enum CheckKind { NOT_APPLICABLE, WORD, BIT };
 
     int IsFieldApplicable(const DDataField* field) override;
@@ -62,7 +62,7 @@ public:
     // The check of an address: by its kind; the library index is not
     // checked where the model lacks it.
     int CheckSignal(Signal signal, const DIOValue& io);
-    // 1015 when longer than the display is wide.
+    // kErrStringTooLong when longer than the display is wide.
     int CheckCommands(const DString& commands);
     // Whether the model's keys are on a touch screen.
     int HasTouchScreen();

@@ -1,6 +1,7 @@
 #include "encoders/TOSetupStorage.h"
 
 #include "docmodel/DIOValue.h"
+#include "docmodel/ErrorCodes.h"
 #include "encoders/AcknowledgedRecord.h"
 #include "encoders/EncoderOfClass.h"
 #include "encoders/FieldChecks.h"
@@ -59,7 +60,7 @@ unsigned long TOSetupDataBuffert_12::GetMaxSize()
 
 int TOSetupDataBuffert::CheckSize(const DFSize& size)
 {
-    return static_cast<unsigned long>(size.GetValue()) > (GetMaxSize() >> 1) ? 1004 : 0;
+    return static_cast<unsigned long>(size.GetValue()) > (GetMaxSize() >> 1) ? kErrValueTooLarge : 0;
 }
 
 int TOSetupDataBuffert::GetSize(const DBase* object)
@@ -152,10 +153,10 @@ int TOSetupRecipeSignals::CheckDirectoryName(const DString& name)
 {
     const CString& text = name.GetString();
     if (text.GetLength() > 8)
-        return 1015;
+        return kErrStringTooLong;
     for (const char* p = text.c_str(); *p; ++p)
         if (!std::isalnum(static_cast<unsigned char>(*p)) && *p != '_')
-            return 1043;
+            return kErrInvalidCharacter;
     return 0;
 }
 
@@ -265,5 +266,5 @@ void TOSetupDisk::SetObjectDefaults(DSetupDisk& disk)
 int TOSetupDisk_K300::CheckSize(const DFSize& size)
 {
     const unsigned value = unsigned(size.GetValue());
-    return value < 128 ? 1003 : value > 2048 ? 1004 : 0;
+    return value < 128 ? kErrValueTooSmall : value > 2048 ? kErrValueTooLarge : 0;
 }

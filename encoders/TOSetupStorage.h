@@ -4,6 +4,7 @@
 // of the 600 generation (the fields of the "RS" record) and the disk
 // settings (carried by the terminal setup record).
 
+#include "docmodel/ErrorCodes.h"
 #include "encoders/TOSetupObject.h"
 
 class DFSize;
@@ -40,9 +41,9 @@ public:
     virtual int HasIORead() { return 0; }
     // A word address, or empty.
     int CheckIOControl(const DIOValue& io) { return ValidateWordIO(io); }
-    // Not checked (1001).
-    int CheckIORead(const DIOValue&) { return 1001; }
-    // 1004 above half of GetMaxSize.
+    // Not checked (kErrAccepted).
+    int CheckIORead(const DIOValue&) { return kErrAccepted; }
+    // kErrValueTooLarge above half of GetMaxSize.
     int CheckSize(const DFSize& size);
     // The project memory, counted as at most 65535 bytes.
     virtual unsigned long GetMaxSize();
@@ -82,7 +83,7 @@ public:
 
     virtual int HasDirectories() { return 0; }
     virtual int HasEnableDirectories() { return 0; }
-    // At most 8 characters (1015) of letters, digits and "_" (1043).
+    // At most 8 characters (kErrStringTooLong) of letters, digits and "_" (kErrInvalidCharacter).
     int CheckDirectoryName(const DString& name);
     int CheckEnableDirectories() { return 0; }
     int EncodeFields(TransferMessage* message, DBase* object);

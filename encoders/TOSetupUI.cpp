@@ -2,6 +2,7 @@
 
 #include "docmodel/DDataField.h"
 #include "docmodel/DFColor.h"
+#include "docmodel/ErrorCodes.h"
 #include "encoders/EncoderOfClass.h"
 #include "encoders/FieldChecks.h"
 #include "platform/base/Profile.h"
@@ -40,15 +41,18 @@ int TOSetupUI::CheckLuminance(const DUnsigned& luminance)
     case 100:
         return 0;
     default:
-        return 1005;
+        return kErrEntryNotValid;
     }
 }
 
-int TOSetupUI::CheckSpeed(const DUnsigned& speed) { return unsigned(speed.GetValue()) <= 255u ? 0 : 1002; }
+int TOSetupUI::CheckSpeed(const DUnsigned& speed)
+{
+    return unsigned(speed.GetValue()) <= 255u ? 0 : kErrValueOutOfRange;
+}
 
 int TOSetupUI::CheckKeyDelayTime(const DUnsigned& delay)
 {
-    return unsigned(delay.GetValue()) < kMaxRecordKeyDelay ? 0 : 1004;
+    return unsigned(delay.GetValue()) < kMaxRecordKeyDelay ? 0 : kErrValueTooLarge;
 }
 
 int TOSetupUI::IsFieldApplicable(const DDataField* field) { return field ? HasOption(field->GetKeyword()) : 1; }
@@ -164,7 +168,10 @@ int TOSetupUI_90::HasOption(const char* keyword)
     return setupUIIs(keyword, "Reverse") || setupUIIs(keyword, "ScreenSaveTime") || TOSetupUI::HasOption(keyword);
 }
 
-int TOSetupUI_90::CheckScreenSaveTime(const DUnsigned& time) { return unsigned(time.GetValue()) <= 99u ? 0 : 1005; }
+int TOSetupUI_90::CheckScreenSaveTime(const DUnsigned& time)
+{
+    return unsigned(time.GetValue()) <= 99u ? 0 : kErrEntryNotValid;
+}
 
 // ----- VOX10
 
@@ -190,7 +197,7 @@ int TOSetupUI_K700::HasOption(const char* keyword)
 int TOSetupUI_K700::CheckColor(const DFColor& color)
 {
     Terminal* terminal = GetTerminal();
-    return terminal ? terminal->ValidateColor(color) : 1001;
+    return terminal ? terminal->ValidateColor(color) : kErrAccepted;
 }
 
 void TOSetupUI_K700_110::SetObjectDefaults(DSetupUI& ui)

@@ -5,6 +5,7 @@
 // and the record forms of the trend storage and the delimiter. It writes
 // no record of its own: the terminal setup record carries the options.
 
+#include "docmodel/ErrorCodes.h"
 #include "encoders/TOSetupObject.h"
 
 #include "platform/base/CString.h"
@@ -31,16 +32,16 @@ public:
     void SetObjectDefaults(DSetupUI& ui) override;
 
     virtual int HasOption(const char* keyword);
-    // 25, 50, 75 or 100 (1005 otherwise).
+    // 25, 50, 75 or 100 (kErrEntryNotValid otherwise).
     virtual int CheckLuminance(const DUnsigned& luminance);
-    // Up to 255 (1002 otherwise).
+    // Up to 255 (kErrValueOutOfRange otherwise).
     virtual int CheckSpeed(const DUnsigned& speed);
-    // Not checked (1001).
-    virtual int CheckScreenSaveTime(const DUnsigned&) { return 1001; }
-    // Not checked (1001) before the K700 family.
-    virtual int CheckColor(const DFColor&) { return 1001; }
+    // Not checked (kErrAccepted).
+    virtual int CheckScreenSaveTime(const DUnsigned&) { return kErrAccepted; }
+    // Not checked (kErrAccepted) before the K700 family.
+    virtual int CheckColor(const DFColor&) { return kErrAccepted; }
     // The setup record carries the key delay in five digits: 100000 and
-    // more is refused (1004).
+    // more is refused (kErrValueTooLarge).
     virtual int CheckKeyDelayTime(const DUnsigned& delay);
     static constexpr unsigned kMaxRecordKeyDelay = 100000;
 
@@ -73,8 +74,8 @@ class TOSetupUI_90 : public TOSetupUI {
 public:
     using TOSetupUI::TOSetupUI;
     int HasOption(const char* keyword) override;
-    int CheckLuminance(const DUnsigned&) override { return 1001; }
-    int CheckSpeed(const DUnsigned&) override { return 1001; }
+    int CheckLuminance(const DUnsigned&) override { return kErrAccepted; }
+    int CheckSpeed(const DUnsigned&) override { return kErrAccepted; }
     int CheckScreenSaveTime(const DUnsigned& time) override;
 };
 

@@ -54,16 +54,16 @@ int TOSymbol::Validate(DSymbol* symbol, DDataField*& out)
     }
     if (symbol->m_XSize.GetValue() == 0 || symbol->m_YSize.GetValue() == 0) {
         SetErrorText(LoadResString(IDS_ILLEGAL_SYMBOL_SIZE));
-        return 1074;
+        return kErrOwnText;
     }
     return 0;
 }
 
-int TOSymbol::CheckColorCount(int) { return 1001; }
+int TOSymbol::CheckColorCount(int) { return kErrAccepted; }
 
-int TOSymbol::CheckMaskColor(int) { return 1001; }
+int TOSymbol::CheckMaskColor(int) { return kErrAccepted; }
 
-int TOSymbol::CheckName(const char* name) { return ValidateString(name, &IsOemNameChar) ? 0 : 1043; }
+int TOSymbol::CheckName(const char* name) { return ValidateString(name, &IsOemNameChar) ? 0 : kErrInvalidCharacter; }
 
 void TOSymbol::SetDefaults(DSymbol* symbol)
 {
@@ -92,7 +92,7 @@ int TOSymbol_K700::CheckMaskColor(int value)
 {
     if (value == DSymbol::kNoMaskColor)
         return 0;
-    return GetTerminal() ? GetTerminal()->ValidateColor(DFColor(value)) : 1001;
+    return GetTerminal() ? GetTerminal()->ValidateColor(DFColor(value)) : kErrAccepted;
 }
 
 void TOSymbol_K700::SetDefaults(DSymbol* symbol)
@@ -115,7 +115,7 @@ void TOSymbol_K300::SetDefaults(DSymbol* symbol)
 
 int TOSymbol_K700_200::CheckColorCount(int value)
 {
-    return value == DSymbol::COLORS_16 || value == DSymbol::COLORS_256 ? 0 : 1066;
+    return value == DSymbol::COLORS_16 || value == DSymbol::COLORS_256 ? 0 : kErrInvalidChoice;
 }
 
 void TOSymbol_K700_200::SetDefaults(DSymbol* symbol)

@@ -39,13 +39,13 @@ public:
     virtual int HasColorCount() { return 0; }
     virtual int HasMaskColor() { return 0; }
 
-    // The symbol check: the name (1043, out = the Name field), then the
-    // size (1074 "Illegal symbol size" for a width or height of 0); 0 when
+    // The symbol check: the name (kErrInvalidCharacter, out = the Name field), then the
+    // size (kErrOwnText "Illegal symbol size" for a width or height of 0); 0 when
     // both pass.
     virtual int Validate(DSymbol* symbol, DDataField*& out);
-    // A NbrOfColors value: 1001 (not checked) on models without the field.
+    // A NbrOfColors value: kErrAccepted (not checked) on models without the field.
     virtual int CheckColorCount(int value);
-    // A MaskColor value: 1001 on models without the field.
+    // A MaskColor value: kErrAccepted on models without the field.
     virtual int CheckMaskColor(int value);
     // 0 when every character of the name passes IsOemNameChar, else 1043.
     virtual int CheckName(const char* name);

@@ -1,4 +1,5 @@
 #include "docmodel/DIOValue.h"
+#include "docmodel/ErrorCodes.h"
 #include "encoders/TOBlock.h"
 #include "encoders/TOKeyField.h"
 #include "project/DBlock.h"
@@ -51,7 +52,7 @@ int TOSystemBlock::ValidateNo(const DDataField& number)
 int TOSystemBlock::CheckBlockNumber(int number)
 {
     Terminal* t = GetTerminal();
-    return t && !t->IsSystemBlockNo(number) ? 1048 : 0;
+    return t && !t->IsSystemBlockNo(number) ? kErrInvalidBlockNumber : 0;
 }
 
 void TOSystemBlock::ResetFields(DBlock* block)

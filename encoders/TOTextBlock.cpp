@@ -1,6 +1,7 @@
 #include "encoders/TOTextBlock.h"
 
 #include "docmodel/DFScreenSize.h"
+#include "docmodel/ErrorCodes.h"
 #include "encoders/TOSetup.h"
 #include "encoders/TOTxObject.h"
 #include "platform/base/Collections.h"
@@ -20,7 +21,7 @@
 
 namespace {
 
-bool textBlockFailed(int code) { return code != 0 && code != 1001; }
+bool textBlockFailed(int code) { return code != 0 && code != kErrAccepted; }
 
 bool textBlockIs(const DDataField* field, const char* key)
 {
@@ -98,8 +99,8 @@ int TOTextBlock::ValidateNo(const DDataField& number)
     if (!t)
         return 0;
     if (no > t->GetMaxUserBlockNo())
-        return 1004;
-    return no < t->GetMinUserBlockNo() ? 1003 : 0;
+        return kErrValueTooLarge;
+    return no < t->GetMinUserBlockNo() ? kErrValueTooSmall : 0;
 }
 
 int TOTextBlock::SupportsScreenSize()
@@ -128,10 +129,10 @@ int TOTextBlock::ValidateScreenSize(const DDataField& candidate)
 {
     TDisplay* display = textBlockDisplayOf(GetTerminal());
     if (!display || !display->HasAltScreenSize())
-        return 1001;
+        return kErrAccepted;
     const auto* size = dynamic_cast<const DFScreenSize*>(&candidate);
     if (!size)
-        return 1002;
+        return kErrValueOutOfRange;
     if (size->GetValue() == DFScreenSize::Report)
         return 0;
     const int rows = size->GetRows(), columns = size->GetColumns();
@@ -139,7 +140,7 @@ int TOTextBlock::ValidateScreenSize(const DDataField& candidate)
         return 0;
     if (rows == display->GetAltScreenRows() && columns == display->GetAltScreenColumns())
         return 0;
-    return 1002;
+    return kErrValueOutOfRange;
 }
 
 int TOTextBlock::GetBlockTypeCode(DBlock* block)
@@ -502,7 +503,7 @@ int TOTextBlock_10::IsStatusOptionAllowed(int option, unsigned)
 
 int TOTextBlock_10::ValidateBlockWidth(const DDataField& width)
 {
-    return static_cast<const DUnsigned&>(width).GetValue() == 0 ? 1005 : 0;
+    return static_cast<const DUnsigned&>(width).GetValue() == 0 ? kErrEntryNotValid : 0;
 }
 
 int TOTextBlock_12::IsStatusOptionAllowed(int option, unsigned blockNo)
@@ -517,7 +518,7 @@ int TOTextBlock_40::IsStatusOptionAllowed(int option, unsigned)
 
 int TOTextBlock_40::ValidateBlockWidth(const DDataField& width)
 {
-    return static_cast<const DUnsigned&>(width).GetValue() == 0 ? 1005 : 0;
+    return static_cast<const DUnsigned&>(width).GetValue() == 0 ? kErrEntryNotValid : 0;
 }
 
 // ----- the K series
@@ -902,7 +903,7 @@ void TOTextBlock_K100::ResetTextDefaults(DBlock* block)
 
 int TOTextBlock_K50::ValidateBlockWidth(const DDataField& width)
 {
-    return static_cast<const DUnsigned&>(width).GetValue() == 0 ? 1005 : 0;
+    return static_cast<const DUnsigned&>(width).GetValue() == 0 ? kErrEntryNotValid : 0;
 }
 
 int TOTextBlock_K50::EncodeHeader(TransferMessage* message, DBlock* block)

@@ -11,6 +11,7 @@
 //   - one record per object in block order (the K series; from the 110
 //     generation on the static text goes as strings, one per row).
 
+#include "docmodel/ErrorCodes.h"
 #include "encoders/TOBlock.h"
 
 class DFScreenSize;
@@ -27,7 +28,7 @@ public:
     int Read(TransferMessage* message, DBase* object) override;
     int IsFieldApplicable(const DDataField* field) override;
     int GetSize(const DBase*) override { return 19; }
-    // Above the user range (system numbers too) 1004, below it 1003.
+    // Above the user range (system numbers too) kErrValueTooLarge, below it 1003.
     int ValidateNo(const DDataField& number) override;
     // A new text block takes the text-block defaults.
     void SetDefaults(DBlock* block) override { ResetTextDefaults(block); }
@@ -49,7 +50,7 @@ public:
     // The header check, then the width where it applies.
     virtual int VerifyTextBlock(DBlock* block, DDataField*& out);
     virtual int ValidateBlockWidth(const DDataField&) { return 0; }
-    // 1001 without a second screen size; 0 for Report, the display's own
+    // kErrAccepted without a second screen size; 0 for Report, the display's own
     // grid and its second size; else 1002.
     virtual int ValidateScreenSize(const DDataField& size);
     // The longest row of an unwrapped block; 0 = no limit.
@@ -114,7 +115,7 @@ class TOTextBlock_10 : public WithoutPrintSignals<TOTextBlock> {
 public:
     using WithoutPrintSignals::WithoutPrintSignals;
     int IsStatusOptionAllowed(int option, unsigned blockNo) override;
-    // 1005 for width 0.
+    // kErrEntryNotValid for width 0.
     int ValidateBlockWidth(const DDataField& width) override;
 };
 
@@ -163,7 +164,7 @@ public:
     int ValidateBgColor(const DDataField& color) override;
     int ValidateFgColor(const DDataField& color) override;
     int SupportsPassword() override { return 0; }
-    int ValidatePassword(const DDataField&) override { return 1001; }
+    int ValidatePassword(const DDataField&) override { return kErrAccepted; }
     int SupportsBlockWidth() override { return 0; }
     int GetMaxBlockSize() override { return 32000; }
     int IsStatusOptionAllowed(int option, unsigned blockNo) override;
@@ -172,7 +173,7 @@ public:
     int EncodeHeader(TransferMessage* message, DBlock* block) override;
     int DecodeHeader(TransferMessage* message, DBlock* block, int& isGraphic) override;
     // The header check, the colours and the security level; a check that
-    // does not apply on the model (1001) lets the next one run.
+    // does not apply on the model (kErrAccepted) lets the next one run.
     int VerifyTextBlock(DBlock* block, DDataField*& out) override;
     void ResetTextDefaults(DBlock* block) override;
     // Objects, line breaks not counted, strings by their characters that
@@ -221,7 +222,7 @@ class TOTextBlock_K700_200 : public TOTextBlock_K700_120 {
 public:
     using TOTextBlock_K700_120::TOTextBlock_K700_120;
     int GetSize(const DBase* object) override;
-    int ValidatePreloadBlockNo(const DDataField&) override { return 1001; }
+    int ValidatePreloadBlockNo(const DDataField&) override { return kErrAccepted; }
     int EncodeHeader(TransferMessage* message, DBlock* block) override;
     int DecodeHeader(TransferMessage* message, DBlock* block, int& isGraphic) override;
 };

@@ -2,6 +2,7 @@
 
 #include "docmodel/CachedCast.h"
 #include "docmodel/CVerifyPoint.h"
+#include "docmodel/ErrorCodes.h"
 #include "docmodel/ObjectTypeTable.h"
 #include "platform/base/CLocale.h"
 #include "platform/base/ResourceStrings.h"
@@ -20,10 +21,6 @@
 
 namespace {
 
-constexpr int kValueOutOfRange = 1002;
-constexpr int kStringTooLong = 1015;
-constexpr int kInvalidCharacter = 1043;
-constexpr int kLanguageTableTooLarge = 1081;
 constexpr int kLongLimit = 150;
 constexpr int kShortLimit = 40;
 
@@ -33,13 +30,13 @@ int displayColumns(Terminal* terminal)
     return display ? display->GetColumns() : kShortLimit;
 }
 
-// 1043 for a control character, 1015 when longer than the limit.
+// kErrInvalidCharacter for a control character, kErrStringTooLong when longer than the limit.
 int checkText(const CString& text, int limit)
 {
     for (int i = 0; i < text.GetLength(); ++i)
         if (static_cast<unsigned char>(text[i]) < 32)
-            return kInvalidCharacter;
-    return text.GetLength() > limit ? kStringTooLong : 0;
+            return kErrInvalidCharacter;
+    return text.GetLength() > limit ? kErrStringTooLong : 0;
 }
 
 int hexDigit(char c)
@@ -147,7 +144,7 @@ int TOTextLibraryTable::Verify(DTextLibraryTable* table, DDataField*& offending)
         if (table->IsUnicode())
             if (DProject* project = GetProject(); project && project->GetUnicodeCharacters())
                 size += long(project->GetUnicodeCharacters()->GetSize());
-        if (size > GetMaxLanguageTableSize() && found(kLanguageTableTooLarge, table->m_Descr))
+        if (size > GetMaxLanguageTableSize() && found(kErrLanguageTableTooLarge, table->m_Descr))
             return found.Code();
     }
     return 0;
@@ -161,7 +158,7 @@ int TOTextLibraryTable::ValidateDescr(const DTextLibraryTable& table)
 int TOTextLibraryTable::ValidateNo(const DTextLibraryTable& table)
 {
     const int number = table.m_No.GetValue();
-    return number < 0 || number > 999 ? kValueOutOfRange : 0;
+    return number < 0 || number > 999 ? kErrValueOutOfRange : 0;
 }
 
 void TOTextLibraryTable::ResetNo(DTextLibraryTable* table)
@@ -345,13 +342,13 @@ int TOTextLibraryText::VerifyPlain(DTextLibraryText* text, DDataField*& offendin
     return 0;
 }
 
-int TOTextLibraryText::ValidateIndex(uint32_t index) { return index >= 0x10000 ? kValueOutOfRange : 0; }
+int TOTextLibraryText::ValidateIndex(uint32_t index) { return index >= 0x10000 ? kErrValueOutOfRange : 0; }
 
 int TOTextLibraryText::ValidateTextW(const DTextLibraryTextLang& text)
 {
     const CStringW& units = text.m_TextW.GetValue();
     if (units.GetLength() > GetMaxTextLength())
-        return kStringTooLong;
+        return kErrStringTooLong;
     int result = 0;
     CString place;
     for (int i = 0; i < units.GetLength(); ++i) {
@@ -363,7 +360,7 @@ int TOTextLibraryText::ValidateTextW(const DTextLibraryTextLang& text)
         const CString entry =
             CFormat(LoadResString(IDS_CHARACTER_NOT_IN_FONT).c_str(), unsigned(i + 1), unsigned(unit)).c_str();
         AddVerifyError((entry + " " + place).c_str(), const_cast<DTextLibraryTextLang*>(&text));
-        result = kInvalidCharacter;
+        result = kErrInvalidCharacter;
     }
     return result;
 }

@@ -38,7 +38,7 @@ public:
     // The number of a message table, the description, then the size of a
     // language table: the first error code with its field, 0 when all pass.
     virtual int Verify(DTextLibraryTable* table, DDataField*& offending);
-    // 1043 for a control character, 1015 when longer than the limit.
+    // kErrInvalidCharacter for a control character, kErrStringTooLong when longer than the limit.
     virtual int ValidateDescr(const DTextLibraryTable& table);
     // Message tables 0-999, else 1002.
     virtual int ValidateNo(const DTextLibraryTable& table);
@@ -121,10 +121,10 @@ public:
     virtual int VerifyPlain(DTextLibraryText* text, DDataField*& offending);
     // Indexes below 0x10000, else 1002.
     virtual int ValidateIndex(uint32_t index);
-    // 1015 when too long; each unit the terminal font lacks enters the
+    // kErrStringTooLong when too long; each unit the terminal font lacks enters the
     // check list with the text's place and makes the answer 1043.
     virtual int ValidateTextW(const DTextLibraryTextLang& text);
-    // 1043 for a control character, 1015 when too long.
+    // kErrInvalidCharacter for a control character, kErrStringTooLong when too long.
     virtual int ValidateText(const CString& text);
     virtual int ValidateMultiLangText(const DMultiLangString& text);
     virtual int GetSizeLang(const DTextLibraryTextLang& text);

@@ -2,6 +2,7 @@
 
 #include "docmodel/CharacterChecks.h"
 #include "docmodel/DMultiLangString.h"
+#include "docmodel/ErrorCodes.h"
 #include "encoders/EncoderOfClass.h"
 #include "encoders/TOTxObject.h"
 #include "platform/base/CLocale.h"
@@ -167,11 +168,11 @@ int TOTimeChannel::Verify(DTimeChannel* channel, const DDataField*& offending)
 int TOTimeChannel::CheckText(const DMultiLangString& text)
 {
     if (text.GetTextLength() > GetMaxTextLength())
-        return 1015;
+        return kErrStringTooLong;
     const CString& value = text.GetText();
     if (value.IsEmpty())
-        return 1039;
-    return ValidateString(value, &IsPrintable) ? 0 : 1043;
+        return kErrMustNotBeBlank;
+    return ValidateString(value, &IsPrintable) ? 0 : kErrInvalidCharacter;
 }
 
 int TOTimeChannel::CheckIO(const DIOValue& io) { return ValidateBitIO(io); }
@@ -181,9 +182,9 @@ int TOTimeChannel::CheckInterval(int startDay, int endDay, const CString& startT
     if (startDay == 0 && endDay == 0 && startTime.IsEmpty() && endTime.IsEmpty())
         return 0;
     if (startDay == 0 || startTime.IsEmpty() || endTime.IsEmpty())
-        return 1047;
+        return kErrInvalidInterval;
     if (std::atoi(startTime) >= 2400 || std::atoi(endTime) >= 2400)
-        return 1047;
+        return kErrInvalidInterval;
     return 0;
 }
 
@@ -192,8 +193,8 @@ int TOTimeChannel_90_11::CheckInterval(int startDay, int endDay, const CString& 
     if (startDay == 0 && endDay == 0 && startTime.IsEmpty() && endTime.IsEmpty())
         return 0;
     if (startDay == 0 || startTime.IsEmpty() || endTime.IsEmpty())
-        return 1047;
-    return std::atoi(startTime) > 2399 || std::atoi(endTime) > 2400 ? 1047 : 0;
+        return kErrInvalidInterval;
+    return std::atoi(startTime) > 2399 || std::atoi(endTime) > 2400 ? kErrInvalidInterval : 0;
 }
 
 int TOTimeChannel_K700::GetSize(const DBase* object)

@@ -37,10 +37,10 @@ public:
     // The text, then the address, then each interval in order: the first
     // error code with its field, 0 when everything passes.
     virtual int Verify(DTimeChannel* channel, const DDataField*& offending);
-    // Longer than GetMaxTextLength 1015, empty 1039, and a character the
+    // Longer than GetMaxTextLength kErrStringTooLong, empty kErrMustNotBeBlank, and a character the
     // terminal cannot show (below 32) 1043.
     virtual int CheckText(const DMultiLangString& text);
-    // The driver's check, then 1010 for a set address that is not a bit.
+    // The driver's check, then kErrIONotBit for a set address that is not a bit.
     virtual int CheckIO(const DIOValue& io);
     // Both days 0 and both times empty: an empty interval, valid. Otherwise
     // the start day must be set and both times given and below 2400, else

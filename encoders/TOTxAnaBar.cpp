@@ -1,5 +1,6 @@
 #include "encoders/TOTxAnaBar.h"
 
+#include "docmodel/ErrorCodes.h"
 #include "screenobjects/DTxAnalog.h"
 #include "terminals/Terminal.h"
 #include "transfer/TransferMessage.h"
@@ -27,7 +28,7 @@ void TOTxAnaBar::SetReadDefaults(DTxAnaBar* o)
 int TOTxAnaBar::CheckDirection(const DEnumerated& direction)
 {
     const int value = direction.GetValue();
-    return value == DTxAnaBar::Left || value == DTxAnaBar::Right ? 0 : 1005;
+    return value == DTxAnaBar::Left || value == DTxAnaBar::Right ? 0 : kErrEntryNotValid;
 }
 
 int TOTxAnaBar::CheckPositions(const DUnsigned& positions)
@@ -44,7 +45,7 @@ int TOTxAnaBar::Verify(DTxAnaBar* o, DDataField*& out)
         failed(CheckDirection(o->m_Direction), o->m_Direction))
         return failed.Code();
     if (o->m_MaxValue.GetValue() < o->m_MinValue.GetValue())
-        failed(1006, o->m_MinValue);
+        failed(kErrMinNotBelowMax, o->m_MinValue);
     return failed.Code();
 }
 

@@ -19,18 +19,18 @@ public:
     virtual int IsPositionsApplicable() { return 1; }
     virtual int IsIOApplicable() { return 1; }
     // IO, Positions, MinValue, MaxValue, Offset, Gain, Direction; then
-    // MaxValue below MinValue gives 1006 on MinValue.
+    // MaxValue below MinValue gives kErrMinNotBelowMax on MinValue.
     virtual int Verify(DTxAnaBar* object, DDataField*& out);
     // 0 for Left (1) and Right (2), else 1005.
     virtual int CheckDirection(const DEnumerated& direction);
-    // 1003 for 0, else the real range check.
+    // kErrValueTooSmall for 0, else the real range check.
     virtual int CheckGain(const DDouble& gain) { return CheckGainValue(gain); }
     virtual int CheckOffset(const DDouble& offset) { return CheckScaleValue(offset); }
     virtual int CheckMaxValue(const DDouble& value) { return CheckScaleValue(value); }
     virtual int CheckMinValue(const DDouble& value) { return CheckScaleValue(value); }
-    // 1003 for 0; 1004 above the display's text columns × text rows.
+    // kErrValueTooSmall for 0; kErrValueTooLarge above the display's text columns × text rows.
     virtual int CheckPositions(const DUnsigned& positions);
-    // The driver's check, then 1012 for a set address that is no word.
+    // The driver's check, then kErrIONotWord for a set address that is no word.
     virtual int CheckIO(const DIOValue& io) { return ValidateWordIO(io); }
     // A bar as wide as the display's text, 0 to 100, pointing right.
     virtual void SetDefaults(DTxAnaBar* object);

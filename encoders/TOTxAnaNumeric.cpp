@@ -1,5 +1,6 @@
 #include "encoders/TOTxAnaNumeric.h"
 
+#include "docmodel/ErrorCodes.h"
 #include "encoders/LibraryTextChecks.h"
 #include "project/DMain.h"
 #include "project/DTextLibrary.h"
@@ -30,7 +31,7 @@ void TOTxAnaNumeric::ResetDefaults(DTxAnaNumeric* o)
 
 int TOTxAnaNumeric::ValidateDecimals(const DUnsigned& decimals)
 {
-    return decimals.GetValue() > GetTextColumns() ? 1004 : 0;
+    return decimals.GetValue() > GetTextColumns() ? kErrValueTooLarge : 0;
 }
 
 int TOTxAnaNumeric::ValidatePositions(const DUnsigned& positions)
@@ -51,10 +52,10 @@ int TOTxAnaNumeric::Verify(DTxAnaNumeric* o, DDataField*& out)
         return failed.Code();
     // Both cross checks run; the second one's answer wins.
     if (o->m_MaxValue.GetValue() < o->m_MinValue.GetValue())
-        failed(1006, o->m_MinValue);
+        failed(kErrMinNotBelowMax, o->m_MinValue);
     const int decimals = o->m_Decimals.GetValue();
     if (decimals != 0 && decimals + 2 > o->m_Positions.GetValue())
-        failed(1004, o->m_Decimals);
+        failed(kErrValueTooLarge, o->m_Decimals);
     return failed.Code();
 }
 
@@ -78,9 +79,12 @@ void TOTxLibText::ResetDefaults(DTxLibText* o)
     o->m_Positions.SetValue(0);
 }
 
-int TOTxLibText::ValidateEndIndex(const DUnsigned& index) { return index.GetValue() >= 65536 ? 1004 : 0; }
+int TOTxLibText::ValidateEndIndex(const DUnsigned& index) { return index.GetValue() >= 65536 ? kErrValueTooLarge : 0; }
 
-int TOTxLibText::ValidateStartIndex(const DUnsigned& index) { return index.GetValue() >= 65536 ? 1004 : 0; }
+int TOTxLibText::ValidateStartIndex(const DUnsigned& index)
+{
+    return index.GetValue() >= 65536 ? kErrValueTooLarge : 0;
+}
 
 int TOTxLibText::GetMaxPositions() { return LibraryTextMaxPositions(GetTerminal()); }
 
@@ -104,9 +108,9 @@ int TOTxLibText::Verify(DTxLibText* o, DDataField*& out)
     // The range is tested whether or not its fields apply.
     const int start = o->m_StartIndex.GetValue(), end = o->m_EndIndex.GetValue();
     if (end < start)
-        failed(1006, o->m_StartIndex);
+        failed(kErrMinNotBelowMax, o->m_StartIndex);
     else if (end - start > 63)
-        failed(1002, o->m_StartIndex);
+        failed(kErrValueOutOfRange, o->m_StartIndex);
     return failed.Code();
 }
 

@@ -33,17 +33,17 @@ public:
 
     // The first failing check in the order IO, Man, Positions, Decimals,
     // MinValue, MaxValue, Offset, Gain, SecurityLevel, with its field in
-    // out; then MaxValue below MinValue (1006 on MinValue) and Decimals
-    // leaving no room in Positions (1004 on Decimals).
+    // out; then MaxValue below MinValue (kErrMinNotBelowMax on MinValue) and Decimals
+    // leaving no room in Positions (kErrValueTooLarge on Decimals).
     virtual int Verify(DTxAnaNumeric* object, DDataField*& out);
-    // 1003 for 0, else the real range check.
+    // kErrValueTooSmall for 0, else the real range check.
     virtual int ValidateGain(const DDouble& gain) { return CheckGainValue(gain); }
     virtual int ValidateOffset(const DDouble& offset) { return CheckScaleValue(offset); }
     virtual int ValidateMaxValue(const DDouble& value) { return CheckScaleValue(value); }
     virtual int ValidateMinValue(const DDouble& value) { return CheckScaleValue(value); }
-    // 1004 above the display's text columns.
+    // kErrValueTooLarge above the display's text columns.
     virtual int ValidateDecimals(const DUnsigned& decimals);
-    // 1003 for 0, 1004 above the display's text columns.
+    // kErrValueTooSmall for 0, kErrValueTooLarge above the display's text columns.
     virtual int ValidatePositions(const DUnsigned& positions);
     virtual int ValidateMan(const DBoolean&) { return 0; }
     virtual void ResetDefaults(DTxAnaNumeric* object);
@@ -74,17 +74,17 @@ public:
     virtual int SupportsIO() { return 1; }
 
     // IO, No, Positions, SecurityLevel, StartIndex, EndIndex (each where
-    // it applies), then the range: EndIndex below StartIndex 1006, more
-    // than 64 text numbers 1002, both on StartIndex.
+    // it applies), then the range: EndIndex below StartIndex kErrMinNotBelowMax, more
+    // than 64 text numbers kErrValueOutOfRange, both on StartIndex.
     virtual int Verify(DTxLibText* object, DDataField*& out);
-    // 1004 from 65536 on.
+    // kErrValueTooLarge from 65536 on.
     virtual int ValidateEndIndex(const DUnsigned& index);
     virtual int ValidateStartIndex(const DUnsigned& index);
-    // 1002 above the model's limit (150 with a multi-language setup, else
-    // 40); 0 gives 1073 while the library-index system signal applies and
+    // kErrValueOutOfRange above the model's limit (150 with a multi-language setup, else
+    // 40); 0 gives kErrZeroPositions while the library-index system signal applies and
     // holds an address.
     virtual int ValidatePositions(const DUnsigned& positions);
-    // 1062 when the project's message library has no table of the number.
+    // kErrUndefinedMessageLibrary when the project's message library has no table of the number.
     virtual int ValidateNo(const DUnsigned& number);
     virtual void ResetDefaults(DTxLibText* object);
 

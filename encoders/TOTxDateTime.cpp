@@ -1,5 +1,6 @@
 #include "encoders/TOTxDateTime.h"
 
+#include "docmodel/ErrorCodes.h"
 #include "screenobjects/DTxDateTime.h"
 #include "screenobjects/DTxJump.h"
 #include "terminals/Terminal.h"
@@ -36,7 +37,7 @@ int TOTxDateTime::Verify(DTxDateTime* o, DDataField*& out)
         return code;
     }
     if (!o->m_Weekday.GetValue() && !o->m_Time.GetValue() && !o->m_Date.GetValue())
-        return 1017;
+        return kErrNoOptionSelected;
     return 0;
 }
 

@@ -17,7 +17,7 @@ public:
     // Not where the model has touch keys.
     virtual int IsManApplicable() { return HasTouchKeys() ? 0 : 1; }
     virtual int IsSecurityLevelApplicable() { return 0; }
-    // The generic checks of the flags; then 1017 (no field) when none of
+    // The generic checks of the flags; then kErrNoOptionSelected (no field) when none of
     // Weekday, Time and Date is set.
     virtual int Verify(DTxDateTime* object, DDataField*& out);
     // The time only.

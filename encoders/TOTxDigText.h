@@ -23,7 +23,7 @@ public:
     virtual int CheckMan(const DBoolean&) { return 0; }
     virtual int CheckTextOff(const DMultiLangString& text) { return CheckShownText(text, GetMaxTextLength()); }
     virtual int CheckTextOn(const DMultiLangString& text) { return CheckShownText(text, GetMaxTextLength()); }
-    // The driver's check, then 1010 for a set address that is no bit.
+    // The driver's check, then kErrIONotBit for a set address that is no bit.
     virtual int CheckIO(const DIOValue& io) { return ValidateBitIO(io); }
     virtual void SetDefaults(DTxDigText* object);
     virtual int GetMaxTextLength() { return 7; }

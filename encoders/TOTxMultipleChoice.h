@@ -24,7 +24,7 @@ public:
     virtual int Verify(DTxMultipleChoice* object, DDataField*& out);
     virtual int CheckMan(const DBoolean&) { return 0; }
     virtual int CheckText(const DMultiLangString& text) { return CheckShownText(text, GetMaxTextLength()); }
-    // The driver's check, then 1010 for a set address that is no bit.
+    // The driver's check, then kErrIONotBit for a set address that is no bit.
     virtual int CheckIO(const DIOValue& io) { return ValidateBitIO(io); }
     // Every address, text and Man item; SecurityLevel is left alone.
     virtual void SetDefaults(DTxMultipleChoice* object);
@@ -83,7 +83,7 @@ protected:
 class TOTxMultipleChoice_K300 : public TOTxWithSecurityLevel<TOTxMultipleChoice_K700> {
 public:
     using TOTxWithSecurityLevel::TOTxWithSecurityLevel;
-    // The driver's check, then 1012 for a set address that is no word.
+    // The driver's check, then kErrIONotWord for a set address that is no word.
     int CheckIO(const DIOValue& io) override { return ValidateWordIO(io); }
     int GetMaxTextLength() override { return 30; }
     int GetSignalCount() override { return 1; }

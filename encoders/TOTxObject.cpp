@@ -3,6 +3,7 @@
 #include "docmodel/DDataField.h"
 #include "docmodel/DIOValue.h"
 #include "docmodel/DMultiLangString.h"
+#include "docmodel/ErrorCodes.h"
 #include "project/Globals.h"
 #include "screenobjects/DTxObject.h"
 #include "terminals/Hardware.h"
@@ -57,13 +58,13 @@ int TOTxObject::GetTextRows() const
 int TOTxObject::CheckShownText(const DMultiLangString& text, int maxLength) const
 {
     if (text.GetTextLength() > maxLength)
-        return 1015;
+        return kErrStringTooLong;
     const CString& current = text.GetText();
     const uint8_t recordEnd = RecordEndCharOf(GetTerminal());
     for (int i = 0; i < current.GetLength(); ++i) {
         const auto c = static_cast<unsigned char>(current[i]);
         if (c < 32 || c == recordEnd)
-            return 1043;
+            return kErrInvalidCharacter;
     }
     return 0;
 }
@@ -160,7 +161,7 @@ void TOTxObject::AssignReceivedAddress(DIOValue& io, const CString& text)
 
 int TOTxObject::CheckGainValue(const DDouble& gain)
 {
-    return gain.GetValue() == 0.0 ? 1003 : CheckDoubleRange(gain.GetValue());
+    return gain.GetValue() == 0.0 ? kErrValueTooSmall : CheckDoubleRange(gain.GetValue());
 }
 
 int TOTxObject::CheckScaleValue(const DDouble& value) { return CheckDoubleRange(value.GetValue()); }
@@ -189,6 +190,6 @@ double FieldsAsReceived::Real()
 int TOTxObject::CheckCellCount(const DUnsigned& cells, int most)
 {
     if (cells.GetValue() == 0)
-        return 1003;
-    return cells.GetValue() > most ? 1004 : 0;
+        return kErrValueTooSmall;
+    return cells.GetValue() > most ? kErrValueTooLarge : 0;
 }

@@ -51,13 +51,13 @@ protected:
     // The text grid of the model's display; 0 without a display.
     int GetTextColumns() const;
     int GetTextRows() const;
-    // A shown text: 1015 when longer than maxLength (in text-library mode
-    // the entry's longest language), else 1043 when a character is below
+    // A shown text: kErrStringTooLong when longer than maxLength (in text-library mode
+    // the entry's longest language), else kErrInvalidCharacter when a character is below
     // 32 or the model's record end, else 0.
     int CheckShownText(const DMultiLangString& text, int maxLength) const;
-    // A number of cells: 1003 for 0, 1004 above the most.
+    // A number of cells: kErrValueTooSmall for 0, kErrValueTooLarge above the most.
     static int CheckCellCount(const DUnsigned& cells, int most);
-    // A scale's gain: 1003 for 0, else the real range check.
+    // A scale's gain: kErrValueTooSmall for 0, else the real range check.
     static int CheckGainValue(const DDouble& gain);
     // Another real of a scale: the real range check.
     static int CheckScaleValue(const DDouble& value);
@@ -166,7 +166,7 @@ E* GetCurrentEncoderOf(int kind)
     return CachedCast<E>(GetCurrentEncoder(kind));
 }
 
-// A check's answer as the validity of a value: 0 and 1001 pass and the
+// A check's answer as the validity of a value: 0 and kErrAccepted pass and the
 // code goes to the error record. Without the encoder nothing is valid.
 template <class E, class Check>
 int AcceptedBy(E* encoder, Check check)

@@ -21,9 +21,9 @@ public:
     // IO, Positions, Man, then SecurityLevel where it applies; the first
     // error with its field in out.
     virtual int Verify(DTxText* object, DDataField*& out);
-    // 1003 for 0; 1004 above the display's text columns × text rows.
+    // kErrValueTooSmall for 0; kErrValueTooLarge above the display's text columns × text rows.
     virtual int CheckPositions(const DUnsigned& positions);
-    // The driver's check, then 1012 for a set address that is no word.
+    // The driver's check, then kErrIONotWord for a set address that is no word.
     virtual int CheckIO(const DIOValue& io) { return ValidateWordIO(io); }
     virtual void SetDefaults(DTxText* object);
 

@@ -1,6 +1,7 @@
 #include "encoders/TOZPPort.h"
 
 #include "docmodel/DDataField.h"
+#include "docmodel/ErrorCodes.h"
 #include "project/DZPPort.h"
 
 int TOZPPort::Verify(DBase* object, DDataField*& offending)
@@ -13,13 +14,13 @@ int TOZPPort::Verify(DBase* object, DDataField*& offending)
     return finding.Code();
 }
 
-int TOZPPort::CheckDataBits8(int dataBits) { return dataBits == 8 ? 0 : 1005; }
+int TOZPPort::CheckDataBits8(int dataBits) { return dataBits == 8 ? 0 : kErrEntryNotValid; }
 
 int TOZPPort::CheckBaudrate(unsigned long baudrate) { return CheckBaudrateIn(BaudList::A, baudrate); }
 
 int TOZPPort::CheckBaudrate(const DUnsignedLong& baudrate) { return CheckBaudrate(baudrate.GetValue()); }
 
-int TOZPPort::CheckComPort(int port) { return port >= 1 && port <= 9 ? 0 : 1005; }
+int TOZPPort::CheckComPort(int port) { return port >= 1 && port <= 9 ? 0 : kErrEntryNotValid; }
 
 void TOZPPort::SetDefaults(DBase* object)
 {
@@ -41,5 +42,5 @@ int TOZPPort_K700_110::CheckBaudrate(unsigned long baudrate) { return CheckBaudr
 
 int TOZPPort_K50::CheckBaudrate(unsigned long baudrate)
 {
-    return baudrate == 9600ul || baudrate == 19200ul || baudrate == 38400ul ? 0 : 1005;
+    return baudrate == 9600ul || baudrate == 19200ul || baudrate == 38400ul ? 0 : kErrEntryNotValid;
 }

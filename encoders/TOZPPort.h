@@ -2,9 +2,10 @@
 // The transfer-port encoder family (kind 97): what the design program's
 // own transfer-port settings (DZPPort) ask of the current terminal model:
 // the COM port, the rate and the data bits it takes. Each check answers an
-// error code (0 or 1001: no error) for a candidate value. The settings
+// error code (0 or kErrAccepted: no error) for a candidate value. The settings
 // travel in no record.
 
+#include "docmodel/ErrorCodes.h"
 #include "encoders/TOSetupObject.h"
 
 // VOX50, VOX10 and K100 from 400 on: rates 600 to 38400.
@@ -19,10 +20,10 @@ public:
     // "ZPPort" (COM port), "Baudrate", "DataBits"; the first error with
     // its field.
     int Verify(DBase* object, DDataField*& offending) override;
-    // 8 data bits only (1005 otherwise).
+    // 8 data bits only (kErrEntryNotValid otherwise).
     virtual int CheckDataBits8(int dataBits);
     virtual int CheckBaudrate(unsigned long baudrate);
-    // COM1 to COM9 (1005 otherwise).
+    // COM1 to COM9 (kErrEntryNotValid otherwise).
     virtual int CheckComPort(int port);
     // The retries and the time-out: any value.
     virtual int CheckField(int) { return 0; }
@@ -48,7 +49,7 @@ class TOZPPort_12 : public TOZPPort {
 public:
     using TOZPPort::CheckBaudrate;
     using TOZPPort::TOZPPort;
-    int CheckBaudrate(unsigned long baudrate) override { return baudrate == 9600ul ? 0 : 1005; }
+    int CheckBaudrate(unsigned long baudrate) override { return baudrate == 9600ul ? 0 : kErrEntryNotValid; }
 };
 
 // K700: rates 600 to 57600.

@@ -4,6 +4,7 @@
 #include "docmodel/DFEnumTypes.h"
 #include "docmodel/DFSecurityLevel.h"
 #include "docmodel/DIOValue.h"
+#include "docmodel/ErrorCodes.h"
 #include "drivers/DriverSelection.h"
 #include "drivers/PLCDriver.h"
 #include "platform/base/CLocale.h"
@@ -105,8 +106,8 @@ int TObject::ValidateIO(const DIOValue& io)
         return 0;
     PLCDriver* driver = DriverOf(io);
     if (!driver)
-        return 1009;
-    return DriverAnswered(driver->ValidateIO(io.GetAddress())) ? 0 : 1009;
+        return kErrInvalidIO;
+    return DriverAnswered(driver->ValidateIO(io.GetAddress())) ? 0 : kErrInvalidIO;
 }
 
 int TObject::IsAnalogIO(const DIOValue& io) { return io.IsAnalog() ? 1 : 0; }
@@ -119,14 +120,14 @@ int TObject::ValidateBitIO(const DIOValue& io)
 {
     if (int error = ValidateIO(io))
         return error;
-    return IsIOSet(io) && !IsDigitalIO(io) ? 1010 : 0;
+    return IsIOSet(io) && !IsDigitalIO(io) ? kErrIONotBit : 0;
 }
 
 int TObject::ValidateWordIO(const DIOValue& io)
 {
     if (int error = ValidateIO(io))
         return error;
-    return IsIOSet(io) && !IsAnalogIO(io) ? 1012 : 0;
+    return IsIOSet(io) && !IsAnalogIO(io) ? kErrIONotWord : 0;
 }
 
 int TObject::WriteResetIO(TransferMessage* message, DIOValue& io, const DBoolean& flag)
@@ -272,7 +273,7 @@ bool KeepingReader::Text(CString& value) { return Keep(&TransferMessage::ReadStr
 int TFSecurityLevel::Check(const DFSecurityLevel& level)
 {
     int value = level.GetValue();
-    return value > 8 || value < 0 ? 1035 : 0;
+    return value > 8 || value < 0 ? kErrIllegalSecurityLevel : 0;
 }
 
 // ---- shared routines ----
@@ -417,9 +418,9 @@ int CheckDoubleRange(double x)
         return 0;
     double magnitude = std::fabs(x);
     if (magnitude > 3.4e38)
-        return 1042;
+        return kErrAbsoluteTooLarge;
     if (x != 0.0 && magnitude < 1e-37)
-        return 1041;
+        return kErrAbsoluteTooSmall;
     return 0;
 }
 
@@ -462,6 +463,6 @@ int AnswerForField(const DDataField* field, std::initializer_list<FieldClassQuer
 int CheckNameLength(const CString& text, int maxLength)
 {
     if (text.GetLength() > maxLength)
-        return 1015;
-    return text.IsEmpty() ? 1039 : 0;
+        return kErrStringTooLong;
+    return text.IsEmpty() ? kErrMustNotBeBlank : 0;
 }

@@ -9,6 +9,7 @@
 // controller-driver code of the setup record and the range check of reals.
 
 #include "docmodel/DocTerminal.h"
+#include "docmodel/ErrorCodes.h"
 #include "platform/base/CString.h"
 
 #include <functional>
@@ -44,7 +45,7 @@ public:
     int Read(TransferMessage* message, DBase* object) override = 0;
     virtual int DefaultFalseQuery(const DBase* /*object*/) { return 0; }
     // 0 for an empty address or one the controller driver of its slot
-    // accepts; 1009 otherwise (also when the slot has no driver).
+    // accepts; kErrInvalidIO otherwise (also when the slot has no driver).
     virtual int ValidateIO(const DIOValue& io);
     // Whether the model uses a document field; 1 unless a family says otherwise.
     virtual int IsFieldApplicable(const DDataField* /*field*/) { return 1; }
@@ -64,7 +65,7 @@ public:
     static int IsAnalogIO(const DIOValue& io);
     static int IsDigitalIO(const DIOValue& io);
     static int IsIOSet(const DIOValue& io);
-    // The usual checks of a bit field (1010) and a word field (1012), after
+    // The usual checks of a bit field (kErrIONotBit) and a word field (kErrIONotWord), after
     // ValidateIO.
     int ValidateBitIO(const DIOValue& io);
     int ValidateWordIO(const DIOValue& io);
@@ -136,10 +137,10 @@ int PassRecordObject(TransferMessage* message, DBase* object, Step step)
     return message && o ? step(*o) : 0;
 }
 
-// The answer of a check: 0 passes, and so does 1001 ("does not apply on
+// The answer of a check: 0 passes, and so does kErrAccepted ("does not apply on
 // this model"), so a chain of checks goes on past it; any other code is
 // the error of the checked field.
-inline bool IsCheckError(int code) { return code != 0 && code != 1001; }
+inline bool IsCheckError(int code) { return code != 0 && code != kErrAccepted; }
 
 // The first finding of a chain of checks: each answer that IsCheckError
 // ends the chain (the call answers true), keeps its code and names its
@@ -191,7 +192,7 @@ public:
     virtual int DefaultFalseQuery(const DDataField* /*field*/) { return 0; }
     // The check of a security level; a checker that does not check answers
     // 1001.
-    virtual int Check(const DFSecurityLevel& /*level*/) { return 1001; }
+    virtual int Check(const DFSecurityLevel& /*level*/) { return kErrAccepted; }
 
     Terminal* GetTerminal() const { return m_pTerminal; }
 
@@ -199,7 +200,7 @@ private:
     Terminal* m_pTerminal;
 };
 
-// Levels 0 to 8; 1035 otherwise.
+// Levels 0 to 8; kErrIllegalSecurityLevel otherwise.
 class TFSecurityLevel : public TField {
 public:
     using TField::TField;
@@ -276,7 +277,7 @@ int CodeToAdjust(int code, DEnumerated& adjust, int leftFirst);
 int DriverKind(const DriverSelection& selection);
 int DriverNames(int code, DriverSelection& selection);
 
-// The length check of a name: 1015 when longer than maxLength, 1039 when
+// The length check of a name: kErrStringTooLong when longer than maxLength, kErrMustNotBeBlank when
 // empty, else 0.
 int CheckNameLength(const CString& text, int maxLength);
 
@@ -309,5 +310,5 @@ bool IsFieldOf(const DDataField* field)
     return dynamic_cast<const Field*>(field) != nullptr;
 }
 
-// 1042 when |x| > 3.4e38, 1041 when x is not 0 and |x| < 1e-37, else 0.
+// kErrAbsoluteTooLarge when |x| > 3.4e38, kErrAbsoluteTooSmall when x is not 0 and |x| < 1e-37, else 0.
 int CheckDoubleRange(double x);
