@@ -31,7 +31,7 @@ REGISTER_OBJECT_FACTORY(DSystemBlock, kKindSystemBlock);
 
 namespace {
 
-int accepted(int code) { return code == 0 || code == 1001; }
+int accepted(int code) { return code == 0 || code == kErrAccepted; }
 
 // Status word lines of the documentation, by bit.
 const unsigned kStatusTexts[8][2] = {

@@ -149,9 +149,9 @@ int DEvent::VerifyEvent(DDataField*& offending)
     int code = 0;
     const bool empty = m_IO.FormatWithController(1).IsEmpty();
     if (m_Action.GetString() == "DIGIO" && (empty || !m_IO.IsDigital()))
-        code = 1010;
+        code = kErrIONotBit;
     else if (m_Action.GetString() == "ANAIO" && (empty || !m_IO.IsAnalog()))
-        code = 1012;
+        code = kErrIONotWord;
     if (code)
         offending = &m_Parameter;
     SetErrorCode(code);

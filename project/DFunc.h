@@ -71,7 +71,7 @@ public:
     int AddIOReferences(IORefRange* range) override;
     int PrintContents(CPrintFormatter* formatter, CPageData* page, const DocPrintOptions* options) override;
 
-    // The check with the offending field: 1010 / 1012 for an I/O action
+    // The check with the offending field: kErrIONotBit / kErrIONotWord for an I/O action
     // whose address is not a bit (word) address, with the Parameter field.
     int VerifyEvent(DDataField*& offending);
 

@@ -343,7 +343,7 @@ int DGraphicBlock::Verify(void* context)
 {
     TOBlock* e = GetCurrentGraphicBlockEncoder();
     if (!e) {
-        SetErrorCode(1001);
+        SetErrorCode(kErrAccepted);
         DBlock::Verify(context);
         return 0;
     }
@@ -351,7 +351,7 @@ int DGraphicBlock::Verify(void* context)
     int result = LogCheckResult(SetErrorCode(e->Verify(this, offending)));
     if (IsVerifying()) {
         if (GetSize() > e->GetMaxBlockSize()) {
-            SetErrorCode(1027);
+            SetErrorCode(kErrBlockTooLarge);
             LogCheckResult(0);
             result = 0;
         }

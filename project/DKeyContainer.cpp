@@ -156,7 +156,7 @@ int DKeyContainer::Verify(void* context)
             continue;
         result = 0;
         if (all) {
-            SetErrorCode(1057);
+            SetErrorCode(kErrUndefinedBlock);
             AddVerifyError(GetTypeName(), key);
         }
     }
@@ -176,7 +176,7 @@ int DKeyContainer::Verify(void* context)
             if (!isGrouped(later) || later->m_EventValue.GetString() != key->m_EventValue.GetString())
                 continue;
             if (++count > kMaxGroupedKeys) {
-                SetErrorCode(1078);
+                SetErrorCode(kErrTooManyGroupedKeys);
                 AddVerifyError(GetTypeName(), later);
                 return 0;
             }

@@ -106,7 +106,7 @@ int DMacroKey::Verify(void*)
     if (!e) {
         // The check names the reason: the model runs no macros.
         LoadErrorText(IDS_MACROS_NOT_SUPPORTED);
-        return LogCheckResult(SetErrorCode(1074));
+        return LogCheckResult(SetErrorCode(kErrOwnText));
     }
     DDataField* offending = nullptr;
     return LogCheckResult(SetErrorCode(e->Verify(this, offending)));

@@ -593,7 +593,7 @@ int DProp::VerifyIOKind(bool digital, DDataField*& offending)
 {
     offending = nullptr;
     const bool fits = !m_IO.IsEmpty() && (digital ? m_IO.IsDigital() : m_IO.IsAnalog());
-    const int code = fits ? 0 : digital ? 1010 : 1012;
+    const int code = fits ? 0 : digital ? kErrIONotBit : kErrIONotWord;
     if (code)
         offending = &m_IO;
     SetErrorCode(code);

@@ -89,7 +89,7 @@ public:
     DBase* CreateSameType() const override { return new DDigProp; }
     int PrintContents(CPrintFormatter* formatter, CPageData* page, const DocPrintOptions* options) override;
 
-    // 1010 unless IO is set and digital.
+    // kErrIONotBit unless IO is set and digital.
     int VerifyProperty(DDataField*& offending) { return VerifyIOKind(true, offending); }
 
     static int EnumFields(DBase* object, int index, FieldRef& ref);
@@ -110,7 +110,7 @@ public:
     DBase* CreateSameType() const override { return new DAnaProp; }
     int PrintContents(CPrintFormatter* formatter, CPageData* page, const DocPrintOptions* options) override;
 
-    // 1012 unless IO is set and analog.
+    // kErrIONotWord unless IO is set and analog.
     int VerifyProperty(DDataField*& offending) { return VerifyIOKind(false, offending); }
 
     static int EnumFields(DBase* object, int index, FieldRef& ref);

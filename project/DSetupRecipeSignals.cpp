@@ -68,7 +68,7 @@ int DSetupRecipeSignals::Verify(void*)
             m_offending = field;
             break;
         }
-    return LogCheckResult(SetErrorCode(m_offending ? 1005 : 0));
+    return LogCheckResult(SetErrorCode(m_offending ? kErrEntryNotValid : 0));
 }
 
 int DSetupRecipeSignals::Download(TransferMessage* message)

@@ -36,7 +36,7 @@ public:
 
     // The project's recipe registers of the system signals, the flag and
     // the first directory, each where the model has it; a failure is
-    // error 1005 on its field.
+    // error kErrEntryNotValid on its field.
     int Verify(void* context) override;
     // The "RS" record (state 28): 0 without an encoder, when the record
     // does not fit its frame (nothing is sent) or when the send fails.

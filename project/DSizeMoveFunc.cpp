@@ -88,13 +88,13 @@ int DSizeFunc::VerifySize(DDataField*& offending)
     offending = nullptr;
     int code = 0;
     if (notWord(m_IO_X)) {
-        code = 1012;
+        code = kErrIONotWord;
         offending = &m_IO_X;
     } else if (notWord(m_IO_Y)) {
-        code = 1012;
+        code = kErrIONotWord;
         offending = &m_IO_Y;
     } else if (m_IO_X.IsEmpty() && m_IO_Y.IsEmpty()) {
-        code = 1013;
+        code = kErrDeviceNeeded;
         offending = &m_IO_Y;
     }
     SetErrorCode(code);
@@ -146,22 +146,22 @@ int DMoveFunc::VerifyMove(DDataField*& offending)
     offending = nullptr;
     int code = 0;
     if (notWord(m_IO_X)) {
-        code = 1012;
+        code = kErrIONotWord;
         offending = &m_IO_X;
     } else if (notWord(m_IO_Y)) {
-        code = 1012;
+        code = kErrIONotWord;
         offending = &m_IO_Y;
     } else {
         for (const Range& r : {Range{&m_X1, &m_X2}, Range{&m_Y1, &m_Y2}, Range{&m_ValLow_X, &m_ValHigh_X},
                                Range{&m_ValLow_Y, &m_ValHigh_Y}}) {
             if (unsigned(r.low->GetValue()) >= unsigned(r.high->GetValue())) {
-                code = 1007;
+                code = kErrFromNotBelowTo;
                 offending = r.low;
                 break;
             }
         }
         if (!code && m_IO_X.IsEmpty() && m_IO_Y.IsEmpty()) {
-            code = 1013;
+            code = kErrDeviceNeeded;
             offending = &m_IO_Y;
         }
     }

@@ -67,8 +67,8 @@ public:
     FieldEnumerator GetFieldEnumerator(short level) const override;
     int PrintContents(CPrintFormatter* formatter, CPageData* page, const DocPrintOptions* options) override;
 
-    // The check with the offending field: 1012 for a register that is not
-    // a word, 1013 when neither is set (on IO_Y).
+    // The check with the offending field: kErrIONotWord for a register that is not
+    // a word, kErrDeviceNeeded when neither is set (on IO_Y).
     int VerifySize(DDataField*& offending);
     // Set while the object also moves: the upper-left corner then stays in
     // place. Neither saved, copied nor compared.
@@ -130,9 +130,9 @@ public:
     FieldEnumerator GetFieldEnumerator(short level) const override;
     int PrintContents(CPrintFormatter* formatter, CPageData* page, const DocPrintOptions* options) override;
 
-    // The check with the offending field: 1012 for a register that is not
-    // a word, 1007 for a range whose low end is not below its high end
-    // (positions and values, on both axes even with one register), 1013
+    // The check with the offending field: kErrIONotWord for a register that is not
+    // a word, kErrFromNotBelowTo for a range whose low end is not below its high end
+    // (positions and values, on both axes even with one register), kErrDeviceNeeded
     // when no register is set (on IO_Y).
     int VerifyMove(DDataField*& offending);
 

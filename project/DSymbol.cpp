@@ -90,7 +90,7 @@ std::vector<RGBQUAD> DisplayPalette()
     return palette;
 }
 
-int Accepted(int code) { return code == 0 || code == 1001 ? 1 : 0; }
+int Accepted(int code) { return code == 0 || code == kErrAccepted ? 1 : 0; }
 
 // Two upper-case hexadecimal digits per byte.
 CString HexLine(const uint8_t* bytes, size_t count)

@@ -45,7 +45,7 @@ public:
         // The model's maximum name length.
         int GetMaxLength() const override;
         int IsSupportedByTerminal() const override;
-        // Also the model's name check (1043).
+        // Also the model's name check (kErrInvalidCharacter).
         int IsValidText(const char* text) const override;
         // Upper-cased on models whose names are found without regard to case.
         int ReadText(TextArchive& ar, int arrayIndex) override;

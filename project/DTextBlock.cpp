@@ -147,7 +147,7 @@ int DTextBlock::BlockWidthField::IsValid() const
     if (!e)
         return 1;
     const int code = e->ValidateBlockWidth(*this);
-    return code == 0 || code == 1001 ? 1 : 0;
+    return code == 0 || code == kErrAccepted ? 1 : 0;
 }
 
 int DTextBlock::ScreenSizeField::IsSupportedByTerminal() const
@@ -164,7 +164,7 @@ int DTextBlock::ScreenSizeField::IsValid() const
     if (!e)
         return 1;
     const int code = e->ValidateScreenSize(*this);
-    return code == 0 || code == 1001 ? 1 : 0;
+    return code == 0 || code == kErrAccepted ? 1 : 0;
 }
 
 int DTextBlock::EnumFields(DBase* object, int index, FieldRef& ref)
@@ -1234,7 +1234,7 @@ int DTextBlock::RemoveUnsupported(int remove)
         if (screenSize && !m_ScreenSize.IsValid())
             resetScreenSize();
         const int code = e->ValidateBlockWidth(m_BlockWidth);
-        if (code != 0 && code != 1001) {
+        if (code != 0 && code != kErrAccepted) {
             SetBlockWidth(unsigned(display->GetColumns()));
             RemoveLineBreakChars();
             result = 1;
@@ -1251,7 +1251,7 @@ int DTextBlock::Verify(void* context)
 {
     TOTextBlock* e = GetTextEncoder();
     if (!e) {
-        SetErrorCode(1001);
+        SetErrorCode(kErrAccepted);
         DBlock::Verify(context);
         return 0;
     }
@@ -1261,12 +1261,12 @@ int DTextBlock::Verify(void* context)
         const DTxObject* last = textObject(m_list, m_list.GetTailPosition());
         int code = 0;
         if (GetSize() > e->GetMaxBlockSize())
-            code = 1027;
+            code = kErrBlockTooLarge;
         const int maxRow = e->GetMaxRow();
         if (!code && maxRow > 0 && last) {
             const unsigned endRow = last->GetEndRow(), limit = unsigned(maxRow) + 1;
             if (endRow > limit || (endRow == limit && last->GetEndCol() != 0))
-                code = 1044;
+                code = kErrTooManyRows;
         }
         const int maxLength = GetBlockWidth() == 0 ? e->GetMaxEolRowLength(this) : 0;
         if (!code && maxLength > 0 && last) {
@@ -1284,7 +1284,7 @@ int DTextBlock::Verify(void* context)
                 }
             }
             if (std::any_of(ends.begin(), ends.end(), [&](unsigned end) { return end > unsigned(maxLength); }))
-                code = 1045;
+                code = kErrTooManyColumns;
         }
         if (code) {
             SetErrorCode(code);

@@ -118,7 +118,7 @@ int TimeChTimeField::IsValidText(const char* text) const
                 ((hours >= 0 && hours <= 23 && minutes >= 0 && minutes <= 59) || (hours == 24 && minutes == 0));
     }
     if (!valid)
-        SetErrorCode(1005);
+        SetErrorCode(kErrEntryNotValid);
     return valid ? 1 : 0;
 }
 

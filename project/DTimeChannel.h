@@ -47,7 +47,7 @@ public:
     void FromString(const char* text) override { SetTime(text); }
     int ReadText(TextArchive& ar, int arrayIndex) override;
     // Empty, or only digits and blanks reading as 00:00 to 23:59 or 24:00
-    // once normalised; otherwise error 1005 is set.
+    // once normalised; otherwise error kErrEntryNotValid is set.
     int IsValidText(const char* text) const override;
 
     void SetTime(const char* text);

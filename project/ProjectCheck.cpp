@@ -104,7 +104,7 @@ int DProject::Verify(void* context)
 
     // 5. Always: the project must fit into the terminal's memory.
     if (m_pTerminal && GetSize() > m_pTerminal->GetMemorySize()) {
-        SetErrorCode(1026);
+        SetErrorCode(kErrProjectTooLarge);
         result = 0;
         LogCheckResult(0);
     }
@@ -186,7 +186,7 @@ int DProject::VerifyTrendCount(int result)
             count += block->CountTrends();
     if (count <= limit)
         return result;
-    SetErrorCode(1061);
+    SetErrorCode(kErrTooManyTrends);
     LogCheckResult(0);
     return 0;
 }
@@ -214,7 +214,7 @@ int DProject::VerifyJumpTargets(int result, bool verifying)
             if (target < 0 || target == 994 || target == 995 || m_pBlockContainer->FindBlock(unsigned(target)))
                 continue;
             result = 0;
-            SetErrorCode(1057);
+            SetErrorCode(kErrUndefinedBlock);
             if (verifying)
                 AddVerifyError(static_cast<DBase*>(block)->GetTypeName(), object);
         }

@@ -27,7 +27,7 @@ REGISTER_OBJECT_FACTORY(DGrLibText, kKindGrLibText);
 
 namespace {
 
-// A check's answer as the validity of a value: 0 and 1001 pass; without
+// A check's answer as the validity of a value: 0 and kErrAccepted pass; without
 // an encoder nothing does.
 template <class Encoder, class Check>
 int asciiChecked(Encoder* e, Check check)

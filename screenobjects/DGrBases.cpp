@@ -36,7 +36,7 @@ IMPLEMENT_FIELD_LEVEL(DGrShape, DGrPrimitive)
 
 namespace {
 
-int basesAccepted(int code) { return code == 0 || code == 1001; }
+int basesAccepted(int code) { return code == 0 || code == kErrAccepted; }
 
 // The text encoder's measure of a text object; 0 without the encoder.
 template <auto Measure, class Object>
@@ -81,7 +81,7 @@ void takeProjectValue(Field& field, ProjectField DProject::*member)
         field.CopyFrom(p->*member);
 }
 
-// The encoder's check of a font: 0 and 1001 pass and the error record is
+// The encoder's check of a font: 0 and kErrAccepted pass and the error record is
 // left alone. Without the encoder the font's own check answers, or every
 // font passes (anyWithout).
 template <class Font, auto Current, auto Check, bool anyWithout = false>

@@ -163,9 +163,10 @@ const FieldAsk DGrTrend::AskTimeScaleTic =
     grTrendAsk::Row<&TOGrTrend::IsTimeScaleTicSupported, &TOGrTrend::CheckTimeScaleTic>().Longest(
         &grTrendAsk::Number<&TOGrTrend::GetMaxNameLength>);
 const FieldAsk DGrTrend::AskSampleCount =
-    grTrendAsk::Row<&TOGrTrend::IsSampleCountSupported, &TOGrTrend::CheckSampleCount>().AndOwn(1004);
+    grTrendAsk::Row<&TOGrTrend::IsSampleCountSupported, &TOGrTrend::CheckSampleCount>().AndOwn(kErrValueTooLarge);
 const FieldAsk DGrTrend::AskSampleFullLimit =
-    grTrendAsk::Row<&TOGrTrend::IsSampleFullLimitSupported, &TOGrTrend::CheckSampleFullLimit>().AndOwn(1004);
+    grTrendAsk::Row<&TOGrTrend::IsSampleFullLimitSupported, &TOGrTrend::CheckSampleFullLimit>().AndOwn(
+        kErrValueTooLarge);
 const FieldAsk DGrTrend::AskName =
     grTrendAsk::Row<&TOGrTrend::IsNameSupported, &TOGrTrend::CheckName>().AndOwn().Longest(
         &grTrendAsk::Number<&TOGrTrend::GetMaxNameLength>);

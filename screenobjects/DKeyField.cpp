@@ -20,9 +20,9 @@ REGISTER_OBJECT_FACTORY(DKeyField, kKindKeyField);
 
 namespace {
 
-int keyFieldAccepted(int code) { return code == 0 || code == 1001; }
+int keyFieldAccepted(int code) { return code == 0 || code == kErrAccepted; }
 
-// The encoder's check of a field's own value: 0 and 1001 pass, and every
+// The encoder's check of a field's own value: 0 and kErrAccepted pass, and every
 // value passes without the encoder; the error record is left alone.
 template <auto Check>
 int keyFieldAccepts(const DDataField& field)

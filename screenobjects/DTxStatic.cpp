@@ -48,7 +48,7 @@ bool validChar(char c, uint8_t recordEnd)
 
 int reportInvalidChar(DBase* object, char c, unsigned row, unsigned col)
 {
-    SetErrorCode(1043);
+    SetErrorCode(kErrInvalidCharacter);
     SetErrorText(
         GetErrorText() + " " + LoadResString(IDS_CODE) +
         CFormat("=0x%02X at [%d,%d]", unsigned(static_cast<unsigned char>(c)), int(row) + 1, int(col) + 1).c_str());
