@@ -13,9 +13,6 @@ IMPLEMENT_DYNAMIC(CDiaBlockChange, CDiaGeneral)
 
 namespace {
 
-// The error code of a block number the terminal does not have.
-constexpr int kBlockChangeInvalidBlockNo = 1048;
-
 DBlockContainer* blockChangeProjectBlocks()
 {
     DProject* project = GetProject();
@@ -53,7 +50,7 @@ int CDiaBlockChange::Validate()
 {
     Terminal* terminal = GetTerminal();
     if (terminal && int(m_newNo) > terminal->GetMaxUserBlockNo()) {
-        SetErrorCode(kBlockChangeInvalidBlockNo);
+        SetErrorCode(kErrInvalidBlockNumber);
         if (CWnd* edit = GetDlgItem(IDC_NEW_NO))
             edit->SetFocus();
         return 0;

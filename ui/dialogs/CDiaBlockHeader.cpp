@@ -55,8 +55,6 @@ namespace {
 
 // The display type of a graphic display.
 constexpr int kGraphicDisplay = 2;
-// The error code of a block number the terminal does not have.
-constexpr int kBlockHeaderInvalidBlockNo = 1048;
 constexpr unsigned kHighestBlockNo = 999;
 
 DBlockContainer* blockHeaderProjectBlocks()
@@ -476,7 +474,7 @@ void CDiaBlockHeader::initPrintSignals()
 int CDiaBlockHeader::Validate()
 {
     if (m_no > kHighestBlockNo) {
-        SetErrorCode(kBlockHeaderInvalidBlockNo);
+        SetErrorCode(kErrInvalidBlockNumber);
         if (CWnd* number = GetDlgItem(IDC_NUMBER))
             number->SetFocus();
         return 0;

@@ -14,9 +14,6 @@ IMPLEMENT_DYNAMIC(DiaGridSettings, CDiaGeneral)
 
 namespace {
 
-// "Value is too small or too large".
-constexpr int kGridSettingsRangeError = 1002;
-
 struct GridSettingsSize {
     unsigned width = 0, height = 0;
 };
@@ -147,7 +144,7 @@ int DiaGridSettings::Validate()
     recompute();
     const int taken = GetEditorGrid().SetBySpacing(m_snap, int(m_spacingX), int(m_spacingY), m_invisible);
     if (!taken)
-        SetErrorCode(kGridSettingsRangeError);
+        SetErrorCode(kErrValueOutOfRange);
     // Open editors redraw their grid either way.
     UpdateActiveDocViews(nullptr, HINT_REFRESH, nullptr);
     return taken ? 1 : 0;

@@ -10,9 +10,6 @@ IMPLEMENT_DYNAMIC(CLogger, CDiaGeneral)
 
 namespace {
 
-// "Name is not unique".
-constexpr int kLoggerNameNotUnique = 1058;
-
 // The store mode's radio index and the StoreAll flag.
 int loggerStoreModeToValue(unsigned index) { return index == 1 ? 1 : 0; }
 int loggerStoreValueToMode(unsigned value) { return value == 0 ? 0 : value == 1 ? 1 : -1; }
@@ -164,7 +161,7 @@ int CLogger::Validate()
             return 0;
     storeAll();
     if (DGrTrend::IsTrendNameUsed(m_logger, &m_copy)) {
-        SetErrorCode(kLoggerNameNotUnique);
+        SetErrorCode(kErrNameNotUnique);
         if (CWnd* name = GetDlgItem(IDC_NAME))
             name->SetFocus();
         return 0;

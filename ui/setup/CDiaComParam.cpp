@@ -18,9 +18,6 @@ namespace {
 
 int g_manualSpeed = 0;
 
-// "Baudrate setting to low" of the error-code text store.
-constexpr int kBaudrateTooLow = 1080;
-
 constexpr unsigned long kBaudRates[] = {1200, 2400, 4800, 9600, 19200, 38400, 57600};
 
 // A rate typed as digits only; 0 for anything else.
@@ -304,7 +301,7 @@ int CDiaComParam::Validate()
     }
     Terminal* model = Model();
     if (m_protocol == kModem && model && rate < static_cast<unsigned long>(model->GetDefaultBaudRate())) {
-        SetErrorCode(kBaudrateTooLow);
+        SetErrorCode(kErrBaudRateTooLow);
         GetDlgItem(IDC_BAUD)->SetFocus();
         return 0;
     }

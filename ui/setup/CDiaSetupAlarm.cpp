@@ -46,7 +46,7 @@ template <class Field>
 bool SetupAlarmInRange(const Field& candidate, unsigned value)
 {
     if (value > unsigned(candidate.GetMax()) || int(value) < candidate.GetMin()) {
-        SetErrorCode(1002);
+        SetErrorCode(kErrValueOutOfRange);
         return false;
     }
     return candidate.IsValid() != 0;

@@ -104,7 +104,7 @@ int CDiaSetupBuffer::Validate()
     DSetupDataBuffert::SizeField candidate;
     candidate.SetValue(int(m_size));
     if (m_size > unsigned(candidate.GetMax())) {
-        SetErrorCode(1002);
+        SetErrorCode(kErrValueOutOfRange);
         focusSize();
         return 0;
     }
@@ -119,7 +119,7 @@ int CDiaSetupBuffer::Validate()
     // Each added word takes two bytes of the terminal's memory.
     const unsigned current = unsigned(m_buffer->m_Size.GetValue());
     if (m_size > current && !CheckProjectMemory(GetProject(), long(m_size - current) * 2)) {
-        SetErrorCode(1026);
+        SetErrorCode(kErrProjectTooLarge);
         focusSize();
         return 0;
     }

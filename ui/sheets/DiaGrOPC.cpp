@@ -27,7 +27,7 @@ DGrOPC* commandButtonOf(const CPropertyPageGeneral* page)
     return sheet ? dynamic_cast<DGrOPC*>(sheet->GetEditedObject()) : nullptr;
 }
 
-// The error of a mask: 1043 when one of its first four characters is no
+// The error of a mask: kErrInvalidCharacter when one of its first four characters is no
 // hexadecimal digit (of either case), else 0.
 int commandButtonMaskError(const CString& mask)
 {
@@ -36,7 +36,7 @@ int commandButtonMaskError(const CString& mask)
         if (c >= 'a' && c <= 'f')
             c = static_cast<unsigned char>(c - 'a' + 'A');
         if (!IsHexDigit(c))
-            return 1043;
+            return kErrInvalidCharacter;
     }
     return 0;
 }
@@ -149,7 +149,7 @@ void DiaGrOBCGeneral::onComboNotification(int id, UINT code)
 BOOL DiaGrOBCGeneral::OnKillActive()
 {
     if (IsWindow() && commandButtonMaskError(m_maskEdit.GetWindowText())) {
-        SetErrorCode(1043);
+        SetErrorCode(kErrInvalidCharacter);
         if (CPropertySheetGeneral* sheet = GetSheetGeneral())
             sheet->ShowValidationError();
         m_maskEdit.SetFocus();

@@ -27,9 +27,6 @@ namespace {
 
 // The trend's own "Dynamics" caption.
 constexpr UINT kTrendDynamicsCaption = 21164;
-// "Name is not unique".
-constexpr int kTrendNameNotUnique = 1058;
-
 // The controls of one address group: label, address, "I/O", name.
 struct TrendGroupIds {
     int label, address, io, name;
@@ -180,7 +177,7 @@ int DiaGrTrendGeneral::Validate(CPropertySheetGeneral* sheet, PageValidationResu
         return 1;
     if (!DGrTrend::IsTrendNameUsed(objectSheet ? objectSheet->GetDocumentObject() : nullptr, trend))
         return 1;
-    SetErrorCode(kTrendNameNotUnique);
+    SetErrorCode(kErrNameNotUnique);
     DiaCtrlBinding name;
     if (FindBindingByField(&trend->m_Name, name))
         result.SetControl(name.GetControl());
