@@ -66,7 +66,7 @@ struct AskedFieldTestKind {
 constexpr FieldAsk kAskedFieldTestRow{&askedFieldTestSupported, &askedFieldTestCheck};
 
 const FieldAsk AskedFieldTestKind::AskSmall = kAskedFieldTestRow;
-const FieldAsk AskedFieldTestKind::AskSmallOwnToo = kAskedFieldTestRow.AndOwn(1004);
+const FieldAsk AskedFieldTestKind::AskSmallOwnToo = kAskedFieldTestRow.AndOwn(kErrValueTooLarge);
 const FieldAsk AskedFieldTestKind::AskName = kAskedFieldTestRow.AndOwn().Longest(&askedFieldTestLongest);
 const FieldAsk AskedFieldTestKind::AskText = kAskedFieldTestRow.Longest(&askedFieldTestLongest);
 const FieldAsk AskedFieldTestKind::AskIO = FieldAsk{}.Datatypes(&askedFieldTestEvenDatatype);
@@ -104,12 +104,12 @@ TEST_F(AskedFieldTest, TheFieldsOwnAnswersStandWhereTheRowSaysSo)
 
     EXPECT_EQ(ownToo.IsInRange(11), 0);
     EXPECT_EQ(g_askedFieldTest.asked, 1);
-    EXPECT_EQ(GetErrorCode(), 1004);
+    EXPECT_EQ(GetErrorCode(), kErrValueTooLarge);
 
-    g_askedFieldTest.code = 1003;
+    g_askedFieldTest.code = kErrValueTooSmall;
     EXPECT_EQ(ownToo.IsInRange(7), 0);
     EXPECT_EQ(g_askedFieldTest.asked, 2);
-    EXPECT_EQ(GetErrorCode(), 1003);
+    EXPECT_EQ(GetErrorCode(), kErrValueTooSmall);
 }
 
 // A text is asked about on a candidate that holds it; the row's longest
@@ -123,11 +123,11 @@ TEST_F(AskedFieldTest, ATextIsAskedAboutOnACandidateWithinTheRowsLength)
     EXPECT_EQ(g_askedFieldTest.text, "ABCDE");
     EXPECT_EQ(name.IsValidText("ABCDEF"), 0);
     EXPECT_EQ(g_askedFieldTest.asked, 1);
-    EXPECT_EQ(GetErrorCode(), 1015);
+    EXPECT_EQ(GetErrorCode(), kErrStringTooLong);
 
     // A keyword field over an abstract base is asked through a copy.
     AskedFieldTestKind::Asked<DString, AskedFieldTestKind::AskName, "Label"> label;
-    g_askedFieldTest.code = 1040;
+    g_askedFieldTest.code = kErrFieldBlank;
     EXPECT_EQ(label.IsValidText("AB"), 0);
     EXPECT_EQ(g_askedFieldTest.text, "AB");
     EXPECT_STREQ(label.GetKeyword(), "Label");

@@ -223,13 +223,13 @@ TEST(FieldTest, StringsAndMaxLength)
     EXPECT_TRUE(s.IsValidText("abcd"));
     EXPECT_EQ(GetErrorCode(), 0);
     EXPECT_FALSE(s.IsValidText("abcde"));
-    EXPECT_EQ(GetErrorCode(), 1015);
+    EXPECT_EQ(GetErrorCode(), kErrStringTooLong);
     EXPECT_EQ(GetErrorText(), "String is too long");
     // A plain text is one line; the multi-line text escapes its breaks.
     for (const char* text : {"a\nb", "\r", "ab\r\n"}) {
         SetErrorCode(0);
         EXPECT_FALSE(s.IsValidText(text)) << text;
-        EXPECT_EQ(GetErrorCode(), 1043);
+        EXPECT_EQ(GetErrorCode(), kErrInvalidCharacter);
         EXPECT_TRUE(DocField().IsValidText(text)) << text;
     }
 

@@ -117,7 +117,7 @@ TEST_F(IOFieldWalkTest, AnUnconnectedObjectIsAFindingOnlyDuringAVerification)
     SetVerifying(1, 0);
     EXPECT_EQ(1, lamp_.VerifyIOSet(lamp_.m_IOLamp));
     EXPECT_EQ(0, empty.VerifyIOSet(empty.m_IOLamp));
-    EXPECT_EQ(1031, GetErrorCode());
+    EXPECT_EQ(kErrNoIO, GetErrorCode());
     ASSERT_EQ(1, GetTestPointCount(GetTestList()));
     CString text;
     DBase* object = nullptr;

@@ -125,7 +125,7 @@ TEST(MultiLangTest, MaximumLength)
     f.max = 20;
     ClearError();
     EXPECT_FALSE(f.IsValidText("123456789012345678901"));
-    EXPECT_EQ(GetErrorCode(), 1015);
+    EXPECT_EQ(GetErrorCode(), kErrStringTooLong);
     EXPECT_TRUE(f.IsValidText("12345678901234567890"));
     f.max = 0;
     EXPECT_TRUE(f.IsValidText(std::string(500, 'x').c_str()));

@@ -4,6 +4,7 @@
 #include "docmodel/DFScreenSize.h"
 #include "docmodel/DFTCPIPAddress.h"
 #include "docmodel/DFTimeHMS.h"
+#include "docmodel/ErrorCodes.h"
 #include "docmodel/TextArchive.h"
 
 #include <gtest/gtest.h>
@@ -105,8 +106,13 @@ TEST(DFTimeHMS, NormalizeAndSeconds)
         int result;
         const char* after;
     } cases[] = {
-        {"120:75:80", 0, "99:59:59"}, {"1:2", 0, "01:02:00"}, {"5", 0, "05:00:00"}, {"01:02:03", 0, "01:02:03"},
-        {"1:2x", 1046, "1:2x"},       {"ab", 1046, "ab"},     {"", 1046, ""},
+        {"120:75:80", 0, "99:59:59"},
+        {"1:2", 0, "01:02:00"},
+        {"5", 0, "05:00:00"},
+        {"01:02:03", 0, "01:02:03"},
+        {"1:2x", kErrInvalidTime, "1:2x"},
+        {"ab", kErrInvalidTime, "ab"},
+        {"", kErrInvalidTime, ""},
     };
     for (const auto& c : cases) {
         TimeField field(c.text);

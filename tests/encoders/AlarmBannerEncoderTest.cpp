@@ -4,6 +4,7 @@
 // reader's start from the defaults, the size by difference, the preview,
 // and the block reader naming a received banner's group.
 
+#include "docmodel/ErrorCodes.h"
 #include "encoders/TOGrAlarmBanner.h"
 #include "encoders/TOGraphicBlock.h"
 #include "project/DAlarmGroup.h"
@@ -96,7 +97,8 @@ TEST(KAlarmBannerChecks, PositionsIndexAndListLinePerFamily)
         AlarmProject noList(listLength(0));
         CurrentModel model("VOXK900_400");
         DGrAlarmBanner banner;
-        EXPECT_EQ(alarmBannerEncoderVerified(banner), std::make_pair(1056, std::string("ListLineNo")));
+        EXPECT_EQ(alarmBannerEncoderVerified(banner),
+                  std::make_pair(kErrUndefinedAlarmLine, std::string("ListLineNo")));
     }
     AlarmProject project;
     struct Case {
@@ -108,11 +110,11 @@ TEST(KAlarmBannerChecks, PositionsIndexAndListLinePerFamily)
         TOGrAlarmBanner* e = GetCurrentAlarmBannerEncoder();
         ASSERT_NE(e, nullptr) << c.model;
         EXPECT_EQ(e->CheckPositions(unsigned(c.most)), 0) << c.model;
-        EXPECT_EQ(e->CheckPositions(unsigned(c.most + 1)), 1004) << c.model;
-        EXPECT_EQ(e->CheckPositions(0), 1003) << c.model;
-        EXPECT_EQ(e->CheckPositions(unsigned(-1)), 1003) << c.model; // signed
+        EXPECT_EQ(e->CheckPositions(unsigned(c.most + 1)), kErrValueTooLarge) << c.model;
+        EXPECT_EQ(e->CheckPositions(0), kErrValueTooSmall) << c.model;
+        EXPECT_EQ(e->CheckPositions(unsigned(-1)), kErrValueTooSmall) << c.model; // signed
         EXPECT_EQ(e->CheckIndex(8), 0) << c.model;
-        EXPECT_EQ(e->CheckIndex(9), 1002) << c.model;
+        EXPECT_EQ(e->CheckIndex(9), kErrValueOutOfRange) << c.model;
         // Any line of an existing list passes, even past its end.
         EXPECT_EQ(e->CheckListLineNo(99), 0) << c.model;
         DGrAlarmBanner banner;
@@ -129,16 +131,16 @@ TEST(KAlarmBannerChecks, TheGroupIsWrittenByPlaceIgnoringCaseButChecksExactly)
     DGrAlarmBanner banner;
     banner.m_GroupName.SetText("alarms", 0);
     EXPECT_EQ(alarmBannerEncoderFieldsOf(banner)[13], std::to_string(alarms));
-    EXPECT_EQ(alarmBannerEncoderVerified(banner), std::make_pair(1065, std::string("GroupName")));
+    EXPECT_EQ(alarmBannerEncoderVerified(banner), std::make_pair(kErrUndefinedAlarmGroup, std::string("GroupName")));
     banner.m_GroupName.SetText("ALARMS", 0);
     EXPECT_EQ(alarmBannerEncoderVerified(banner).first, 0);
     banner.m_GroupName.SetText("G P", 0);
     EXPECT_EQ(alarmBannerEncoderFieldsOf(banner)[13], std::to_string(spaced));
-    EXPECT_EQ(alarmBannerEncoderVerified(banner), std::make_pair(1043, std::string("GroupName")));
+    EXPECT_EQ(alarmBannerEncoderVerified(banner), std::make_pair(kErrInvalidCharacter, std::string("GroupName")));
     // No such group: written as none, still refused.
     banner.m_GroupName.SetText("NOWHERE", 0);
     EXPECT_EQ(alarmBannerEncoderFieldsOf(banner)[13], "0");
-    EXPECT_EQ(alarmBannerEncoderVerified(banner).first, 1065);
+    EXPECT_EQ(alarmBannerEncoderVerified(banner).first, kErrUndefinedAlarmGroup);
 }
 
 TEST(KAlarmBannerRecords, TheColourRecordCarriesBackgroundGroupAndTheSwitchedOnFlags)

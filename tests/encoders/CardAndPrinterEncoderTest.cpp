@@ -1,6 +1,7 @@
 // The expansion card encoders and their "EX" records, the card slot
 // variants of the models, and the printer setup encoders.
 
+#include "docmodel/ErrorCodes.h"
 #include "encoders/TOSetupCards.h"
 #include "encoders/TOSetupPrinter.h"
 #include "project/DCommPort.h"
@@ -109,7 +110,7 @@ TEST_F(CardEncoders, FieldBusAndMemoryCardRecords)
 
     DSetupCardPBDP bus;
     EXPECT_EQ(CardAndPrinterEncoderWritten([&](TransferMessage* m) { return pbdp->Write(m, &bus); }), "0\n32\n1\n");
-    for (auto [size, code] : {std::pair{0, 1005}, {1, 0}, {200, 0}, {201, 1005}}) {
+    for (auto [size, code] : {std::pair{0, kErrEntryNotValid}, {1, 0}, {200, 0}, {201, kErrEntryNotValid}}) {
         bus.m_IOAreaSize.SetValue(size);
         DDataField* offending = nullptr;
         EXPECT_EQ(pbdp->Verify(&bus, offending), code) << size;
@@ -152,7 +153,7 @@ TEST_F(CardEncoders, FieldBusAndMemoryCardRecords)
     // A choice outside its list is refused, not let through.
     card.m_Size.SetValue(3);
     DDataField* offending = nullptr;
-    EXPECT_EQ(memory->Verify(&card, offending), 1005);
+    EXPECT_EQ(memory->Verify(&card, offending), kErrEntryNotValid);
     EXPECT_EQ(offending, &card.m_Size);
     EXPECT_FALSE(card.Verify(nullptr));
 }
@@ -184,11 +185,11 @@ TEST_F(CardEncoders, KeyCardsCheckTheirKeysAndAddresses)
         int code;
         DDataField* field;
     } cases[] = {
-        {"M5", 129, false, 1004, &card.m_NumberOfKeys},
-        {"M5", 0, false, 1021, &card.m_NumberOfKeys},
-        {"", 8, false, 1031, &card.m_StartIO},
-        {"D100", 8, false, 1010, &card.m_StartIO},
-        {"M5", 39, true, 1003, &card.m_NumberOfKeys}, // fewer than the terminal's 40 keys
+        {"M5", 129, false, kErrValueTooLarge, &card.m_NumberOfKeys},
+        {"M5", 0, false, kErrNotPositive, &card.m_NumberOfKeys},
+        {"", 8, false, kErrNoIO, &card.m_StartIO},
+        {"D100", 8, false, kErrIONotBit, &card.m_StartIO},
+        {"M5", 39, true, kErrValueTooSmall, &card.m_NumberOfKeys}, // fewer than the terminal's 40 keys
         {"M5", 40, true, 0, nullptr},
         {"M5", 8, false, 0, nullptr},
     };
@@ -234,10 +235,10 @@ TEST_F(CardEncoders, TheLedCardWantsBitAddressesForBoth)
         int code;
         DDataField* field;
     } cases[] = {
-        {"D100", "M6", 1010, &card.m_StartIO},
-        {"M5", "D100", 1010, &card.m_StartIOLed},
-        {"", "M6", 1031, &card.m_StartIO},
-        {"M5", "", 1031, &card.m_StartIOLed},
+        {"D100", "M6", kErrIONotBit, &card.m_StartIO},
+        {"M5", "D100", kErrIONotBit, &card.m_StartIOLed},
+        {"", "M6", kErrNoIO, &card.m_StartIO},
+        {"M5", "", kErrNoIO, &card.m_StartIOLed},
         {"M5", "M6", 0, nullptr},
     };
     for (const auto& c : cases) {
@@ -268,13 +269,25 @@ TEST_F(CardEncoders, EachSlotFamilyTakesItsOwnCards)
         int type;
         int code;
     } cases[] = {
-        {"VOXK700_110", T::XPC50E, 0},      {"VOXK700_110", T::Memory, 1005},    {"VOXK700_110", T::XPC64E, 1005},
-        {"VOXK300_110", T::Memory, 0},      {"VOXK300_400", T::XPC50E, 1005},    {"VOXK300_400", T::PI, 0},
-        {"VOXK300_400", T::Memory, 0},      {"VOXK700_200", T::Memory, 0},       {"VOXK700_200", T::PI, 1005},
-        {"VOXK900_100", T::GA, 0},          {"VOXK900_100", T::PI, 0},           {"VOXK900_VT", T::XPC64E, 0},
-        {"VOXK900_400", T::XPC64E, 1005},   {"VOXK150ET_410", T::EthernetTP, 0}, {"VOXK150ET_410", T::NotUsed, 1005},
-        {"VOXK410_620", T::CFET, 0},        {"VOXK410_620", T::PI, 1005},        {"TALVEN30_100", T::Memory, 0},
-        {"TALVEN30_100", T::XPC128E, 1005},
+        {"VOXK700_110", T::XPC50E, 0},
+        {"VOXK700_110", T::Memory, kErrEntryNotValid},
+        {"VOXK700_110", T::XPC64E, kErrEntryNotValid},
+        {"VOXK300_110", T::Memory, 0},
+        {"VOXK300_400", T::XPC50E, kErrEntryNotValid},
+        {"VOXK300_400", T::PI, 0},
+        {"VOXK300_400", T::Memory, 0},
+        {"VOXK700_200", T::Memory, 0},
+        {"VOXK700_200", T::PI, kErrEntryNotValid},
+        {"VOXK900_100", T::GA, 0},
+        {"VOXK900_100", T::PI, 0},
+        {"VOXK900_VT", T::XPC64E, 0},
+        {"VOXK900_400", T::XPC64E, kErrEntryNotValid},
+        {"VOXK150ET_410", T::EthernetTP, 0},
+        {"VOXK150ET_410", T::NotUsed, kErrEntryNotValid},
+        {"VOXK410_620", T::CFET, 0},
+        {"VOXK410_620", T::PI, kErrEntryNotValid},
+        {"TALVEN30_100", T::Memory, 0},
+        {"TALVEN30_100", T::XPC128E, kErrEntryNotValid},
     };
     for (const auto& c : cases) {
         CardAndPrinterEncoderModel model(c.model);
@@ -524,14 +537,14 @@ TEST_F(CardEncoders, PrinterChecksInTheirOrder)
         const char* field;
     } cases[] = {
         {"VOXK700_400", 0, 999, 1, 2, 1, 0, nullptr},
-        {"VOXK700_400", 0, 1000, 1, 2, 1, 1004, "PageLength"},
-        {"VOXK700_400", 4, 1000, 1, 2, 1, 1005, "NewLine"},
-        {"VOX90_110", 0, 60, 3, 0, 0, 1005, "GrSize"}, // no threefold size
+        {"VOXK700_400", 0, 1000, 1, 2, 1, kErrValueTooLarge, "PageLength"},
+        {"VOXK700_400", 4, 1000, 1, 2, 1, kErrEntryNotValid, "NewLine"},
+        {"VOX90_110", 0, 60, 3, 0, 0, kErrEntryNotValid, "GrSize"}, // no threefold size
         {"VOX90_110", 0, 60, 4, 0, 0, 0, nullptr},
-        {"VOXK900_100", 0, 60, 3, 7, 20, 1005, "PrinterType"}, // the type before the paper
-        {"VOXK900_100", 0, 60, 3, 2, 20, 1005, "PaperType"},   // out of range is refused
-        {"VOXK700_400", 0, 60, 1, 3, 14, 0, nullptr},          // a PCL printer on the printer card
-        {"VOXK410_620", 0, 60, 1, 3, 14, 1005, "PrinterType"}, // whose slot takes no printer card
+        {"VOXK900_100", 0, 60, 3, 7, 20, kErrEntryNotValid, "PrinterType"}, // the type before the paper
+        {"VOXK900_100", 0, 60, 3, 2, 20, kErrEntryNotValid, "PaperType"},   // out of range is refused
+        {"VOXK700_400", 0, 60, 1, 3, 14, 0, nullptr},                       // a PCL printer on the printer card
+        {"VOXK410_620", 0, 60, 1, 3, 14, kErrEntryNotValid, "PrinterType"}, // whose slot takes no printer card
     };
     for (const auto& c : cases) {
         CardAndPrinterEncoderModel model(c.model);

@@ -103,20 +103,20 @@ TEST(ChartAndDialTrend, TheNamedFormChecksInTheModelsOrder)
     };
     const Case cases[] = {
         {"valid", [](DGrTrend&) {}, 0, ""},
-        {"no samples", [](DGrTrend& t) { t.m_XSampleCount.SetValue(0); }, 1021, "XSampleCount"},
-        {"4801 samples", [](DGrTrend& t) { t.m_XSampleCount.SetValue(4801); }, 1004, "XSampleCount"},
+        {"no samples", [](DGrTrend& t) { t.m_XSampleCount.SetValue(0); }, kErrNotPositive, "XSampleCount"},
+        {"4801 samples", [](DGrTrend& t) { t.m_XSampleCount.SetValue(4801); }, kErrValueTooLarge, "XSampleCount"},
         {"4800 samples", [](DGrTrend& t) { t.m_XSampleCount.SetValue(4800); }, 0, ""},
-        {"zero interval", [](DGrTrend& t) { t.m_XSampleInt.SetText("00:00:00"); }, 1046, "XSampleInt"},
-        {"a day as range", [](DGrTrend& t) { t.m_XTimeRange.SetText("24:00:00"); }, 1046, "XTimeRange"},
-        {"equal limits", [](DGrTrend& t) { t.m_MinValue.SetValue(100); }, 1049, "MinValue"},
+        {"zero interval", [](DGrTrend& t) { t.m_XSampleInt.SetText("00:00:00"); }, kErrInvalidTime, "XSampleInt"},
+        {"a day as range", [](DGrTrend& t) { t.m_XTimeRange.SetText("24:00:00"); }, kErrInvalidTime, "XTimeRange"},
+        {"equal limits", [](DGrTrend& t) { t.m_MinValue.SetValue(100); }, kErrMinEqualsMax, "MinValue"},
         {"tic past the range",
          [](DGrTrend& t) {
              t.m_XTimeRange.SetText("00:04:00");
              t.m_TimeScaleTic.SetText("00:05:00");
          },
-         1051, "TimeScaleTic"},
-        {"reserved name", [](DGrTrend& t) { t.m_Name.SetText("DATABUFF"); }, 1005, "Name"},
-        {"ten characters", [](DGrTrend& t) { t.m_Name.SetText("TRENDNAME1"); }, 1015, "Name"},
+         kErrScaleTicTooLarge, "TimeScaleTic"},
+        {"reserved name", [](DGrTrend& t) { t.m_Name.SetText("DATABUFF"); }, kErrEntryNotValid, "Name"},
+        {"ten characters", [](DGrTrend& t) { t.m_Name.SetText("TRENDNAME1"); }, kErrStringTooLong, "Name"},
     };
     for (const Case& c : cases) {
         DGrTrend trend;
@@ -140,7 +140,7 @@ TEST(ChartAndDialTrend, TheNamedFormChecksInTheModelsOrder)
     trend.m_XTimeRange.SetText("01:00:00");
     trend.m_TimeScaleDiv.SetText("00:00:10");
     trend.m_TimeScaleTic.SetText("00:00:00");
-    EXPECT_EQ(GetCurrentTrendEncoder()->Verify(&trend, field), 1074);
+    EXPECT_EQ(GetCurrentTrendEncoder()->Verify(&trend, field), kErrOwnText);
     EXPECT_STREQ(field->GetKeyword(), "TimeScaleDiv");
     EXPECT_EQ(std::string(GetErrorText().c_str()),
               "The combination of X Time Range & X Time Scale ticks gives too many scale divisions");
@@ -263,8 +263,9 @@ TEST(ChartAndDialBanner, LineNumbersPositionsAndIndexCodes)
         int line, positions, code;
         const char* field;
     };
-    for (const Case& c : {Case{5, 40, 0, ""}, Case{6, 30, 1056, "ListLineNo"}, Case{0, 30, 1056, "ListLineNo"},
-                          Case{1, 41, 1004, "Positions"}, Case{1, 0, 1003, "Positions"}}) {
+    for (const Case& c : {Case{5, 40, 0, ""}, Case{6, 30, kErrUndefinedAlarmLine, "ListLineNo"},
+                          Case{0, 30, kErrUndefinedAlarmLine, "ListLineNo"},
+                          Case{1, 41, kErrValueTooLarge, "Positions"}, Case{1, 0, kErrValueTooSmall, "Positions"}}) {
         DGrAlarmBanner banner;
         banner.m_Font.SetSize("8x8");
         banner.m_ListLineNo.SetValue(c.line);
@@ -346,13 +347,14 @@ TEST(ChartAndDialMeter, ChecksOfGainOffsetAndAngle)
         int code;
     };
     for (const Case& c : {
-             Case{"gain 0", [&] { return meter.m_Gain.SetValue(0), e->CheckGain(meter.m_Gain); }, 1003},
+             Case{"gain 0", [&] { return meter.m_Gain.SetValue(0), e->CheckGain(meter.m_Gain); }, kErrValueTooSmall},
              Case{"gain 2", [&] { return meter.m_Gain.SetValue(2), e->CheckGain(meter.m_Gain); }, 0},
-             Case{"offset 1e-38", [&] { return meter.m_Offset.SetValue(1e-38), e->CheckOffset(meter.m_Offset); }, 1041},
+             Case{"offset 1e-38", [&] { return meter.m_Offset.SetValue(1e-38), e->CheckOffset(meter.m_Offset); },
+                  kErrAbsoluteTooSmall},
              Case{"offset 0", [&] { return meter.m_Offset.SetValue(0), e->CheckOffset(meter.m_Offset); }, 0},
              Case{"angle 360", [&] { return e->CheckAngle(360); }, 0},
-             Case{"angle 361", [&] { return e->CheckAngle(361); }, 1004},
-             Case{"angle 0", [&] { return e->CheckAngle(0); }, 1005},
+             Case{"angle 361", [&] { return e->CheckAngle(361); }, kErrValueTooLarge},
+             Case{"angle 0", [&] { return e->CheckAngle(0); }, kErrEntryNotValid},
          })
         EXPECT_EQ(c.check(), c.code) << c.what;
 
@@ -361,10 +363,10 @@ TEST(ChartAndDialMeter, ChecksOfGainOffsetAndAngle)
     whole.m_Gain.SetValue(0);
     whole.m_MinValue.SetValue(100);
     const DDataField* field = nullptr;
-    EXPECT_EQ(e->Verify(&whole, field), 1003);
+    EXPECT_EQ(e->Verify(&whole, field), kErrValueTooSmall);
     EXPECT_STREQ(field->GetKeyword(), "Gain");
     whole.m_Gain.SetValue(1);
-    EXPECT_EQ(e->Verify(&whole, field), 1049);
+    EXPECT_EQ(e->Verify(&whole, field), kErrMinEqualsMax);
     EXPECT_STREQ(field->GetKeyword(), "MinValue");
 }
 

@@ -2,6 +2,7 @@
 // model accepts, their terminal codes, the alarm list's checks and size.
 
 #include "docmodel/DIOValue.h"
+#include "docmodel/ErrorCodes.h"
 #include "encoders/TOSetupAlarm.h"
 #include "encoders/TOSetupClock.h"
 #include "encoders/UnicodeTableQuery.h"
@@ -70,19 +71,19 @@ TEST(CountryEncoder, EachModelLineAcceptsItsOwnCharacterSetsUnderItsOwnCodes)
         int check;
         int code;
     } cases[] = {
-        {"TOSetupCountry_K700_510", 5, 1005, 0}, // Italian
-        {"TOSetupCountry_K700_510", 12, 0, 7},   // Greek
-        {"TOSetupCountry_K700_510", 10, 0, 4},   // Slavic
-        {"TOSetupCountry_K700_200", 12, 1005, 7},
+        {"TOSetupCountry_K700_510", 5, kErrEntryNotValid, 0}, // Italian
+        {"TOSetupCountry_K700_510", 12, 0, 7},                // Greek
+        {"TOSetupCountry_K700_510", 10, 0, 4},                // Slavic
+        {"TOSetupCountry_K700_200", 12, kErrEntryNotValid, 7},
         {"TOSetupCountry_K300_510", 12, 0, 7},
-        {"TOSetupCountry_K300", 5, 1005, 4},
+        {"TOSetupCountry_K300", 5, kErrEntryNotValid, 4},
         {"TOSetupCountry_K700", 5, 0, 4},
-        {"TOSetupCountry_K700", 7, 1005, 7},  // Cyrillic
-        {"TOSetupCountry_K200_600", 8, 0, 6}, // Katakana
-        {"TOSetupCountry_K200", 8, 1005, 6},
+        {"TOSetupCountry_K700", 7, kErrEntryNotValid, 7}, // Cyrillic
+        {"TOSetupCountry_K200_600", 8, 0, 6},             // Katakana
+        {"TOSetupCountry_K200", 8, kErrEntryNotValid, 6},
         {"TOSetupCountry_K100", 6, 0, 5},
         {"TOSetupCountry", 8, 0, 6},
-        {"TOSetupCountry_90", 7, 1005, 7},
+        {"TOSetupCountry_90", 7, kErrEntryNotValid, 7},
     };
     for (const auto& c : cases) {
         CountryAlarmEncoderModel m{{Terminal::ENC_SetupCountry, c.encoder}};
@@ -114,13 +115,13 @@ TEST(CountryEncoder, SystemLanguagesAndTheirCodes)
         {"TOSetupCountry", 4, 0, 3}, // RAM
         {"TOSetupCountry_10", 4, 0, 3},
         {"TOSetupCountry_90", 5, 0, 4}, // American English
-        {"TOSetupCountry_K700", 4, 1005, 0},
+        {"TOSetupCountry_K700", 4, kErrEntryNotValid, 0},
         {"TOSetupCountry_K700", 5, 0, 3},
-        {"TOSetupCountry_K300_510", 4, 1005, 0},
-        {"TOSetupCountry_K300_110", 6, 0, 4},    // Spanish
-        {"TOSetupCountry_K300_110", 7, 1005, 5}, // French
+        {"TOSetupCountry_K300_510", 4, kErrEntryNotValid, 0},
+        {"TOSetupCountry_K300_110", 6, 0, 4},                 // Spanish
+        {"TOSetupCountry_K300_110", 7, kErrEntryNotValid, 5}, // French
         {"TOSetupCountry_K300_510", 7, 0, 5},
-        {"TOSetupCountry_K700_510", 6, 1005, 0},
+        {"TOSetupCountry_K700_510", 6, kErrEntryNotValid, 0},
     };
     for (const auto& c : cases) {
         CountryAlarmEncoderModel m{{Terminal::ENC_SetupCountry, c.encoder}};
@@ -152,8 +153,8 @@ TEST(CountryEncoder, UnicodeWhereTheMessageLibraryTablesTakeIt)
         int check;
     } cases[] = {
         {"TablesWithUnicode", 0},
-        {"TablesWithoutUnicode", 1005},
-        {nullptr, 1005},
+        {"TablesWithoutUnicode", kErrEntryNotValid},
+        {nullptr, kErrEntryNotValid},
         // A table encoder class that no factory makes cannot tell: the
         // character set stays accepted.
         {"TOTextLibraryTable_NotMadeHere", 0},
@@ -167,7 +168,7 @@ TEST(CountryEncoder, UnicodeWhereTheMessageLibraryTablesTakeIt)
     // Outside the K700 line Unicode is never a character set.
     CountryAlarmEncoderModel k200{{Terminal::ENC_SetupCountry, "TOSetupCountry_K200_600"},
                                   {Terminal::ENC_TextLibraryTable, "TablesWithUnicode"}};
-    EXPECT_EQ(CheckSet(*CountryOf(k200), 13), 1005);
+    EXPECT_EQ(CheckSet(*CountryOf(k200), 13), kErrEntryNotValid);
 }
 
 TEST(AlarmEncoder, ListLengthBoundsPerLine)
@@ -177,9 +178,14 @@ TEST(AlarmEncoder, ListLengthBoundsPerLine)
         int length;
         int check;
     } cases[] = {
-        {"TOSetupAlarm_K300", 0, 1003}, {"TOSetupAlarm_K200", 0, 1003},      {"TOSetupAlarm_K300", 31, 1004},
-        {"TOSetupAlarm_K200", 31, 0},   {"TOSetupAlarm_K200", 101, 1004},    {"TOSetupAlarm_K300_600", 30, 0},
-        {"TOSetupAlarm_K700", 0, 0},    {"TOSetupAlarm_K700_600", 99999, 0},
+        {"TOSetupAlarm_K300", 0, kErrValueTooSmall},
+        {"TOSetupAlarm_K200", 0, kErrValueTooSmall},
+        {"TOSetupAlarm_K300", 31, kErrValueTooLarge},
+        {"TOSetupAlarm_K200", 31, 0},
+        {"TOSetupAlarm_K200", 101, kErrValueTooLarge},
+        {"TOSetupAlarm_K300_600", 30, 0},
+        {"TOSetupAlarm_K700", 0, 0},
+        {"TOSetupAlarm_K700_600", 99999, 0},
     };
     for (const auto& c : cases) {
         CountryAlarmEncoderModel m{{Terminal::ENC_SetupAlarm, c.encoder}};
@@ -204,7 +210,7 @@ TEST(AlarmEncoder, MemoryOfTheList)
     CountryAlarmEncoderModel base{{Terminal::ENC_SetupAlarm, "TOSetupAlarm"}};
     for (TOSetupAlarm* encoder : {AlarmOf(k700), AlarmOf(base)}) {
         EXPECT_EQ(encoder->CheckListLength(99999), 0);
-        EXPECT_EQ(encoder->CheckListLength(100000), 1004);
+        EXPECT_EQ(encoder->CheckListLength(100000), kErrValueTooLarge);
     }
 
     CountryAlarmEncoderModel vox{{Terminal::ENC_SetupAlarm, "TOSetupAlarm_90_11"}};
@@ -242,13 +248,13 @@ TEST(AlarmEncoder, BacklightAndFontChecks)
     CountryAlarmEncoderModel m{{Terminal::ENC_SetupAlarm, "TOSetupAlarm_K700_200"}};
     DSetupAlarm alarm;
     alarm.m_Backlight.SetValue(4);
-    EXPECT_EQ(AlarmOf(m)->CheckField(&alarm.m_Backlight), 1005);
+    EXPECT_EQ(AlarmOf(m)->CheckField(&alarm.m_Backlight), kErrEntryNotValid);
     alarm.m_Backlight.SetValue(3);
     EXPECT_EQ(AlarmOf(m)->CheckField(&alarm.m_Backlight), 0);
     // Before the K700_200 line the backlight is not checked.
     CountryAlarmEncoderModel k700{{Terminal::ENC_SetupAlarm, "TOSetupAlarm_K700"}};
     alarm.m_Backlight.SetValue(4);
-    EXPECT_EQ(AlarmOf(k700)->CheckField(&alarm.m_Backlight), 1001);
+    EXPECT_EQ(AlarmOf(k700)->CheckField(&alarm.m_Backlight), kErrAccepted);
 
     CountryAlarmEncoderModel k600{{Terminal::ENC_SetupAlarm, "TOSetupAlarm_K700_600"}};
     DSetupAlarm fresh;

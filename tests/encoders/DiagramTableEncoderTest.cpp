@@ -5,6 +5,7 @@
 // layout standing in as a double.
 
 #include "docmodel/DFuncContainer.h"
+#include "docmodel/ErrorCodes.h"
 #include "encoders/TOGrDiagram.h"
 #include "encoders/TOGrNumericTable.h"
 #include "encoders/TOGrSysMonitor.h"
@@ -330,7 +331,8 @@ TEST(NumericTableEncoder, PositionsAreLimitedByTheDisplaysColumns)
     struct Case {
         int columns, positions, code;
     };
-    for (const Case& c : {Case{40, 20, 0}, Case{40, 21, 1004}, Case{16, 16, 0}, Case{16, 17, 1004}}) {
+    for (const Case& c :
+         {Case{40, 20, 0}, Case{40, 21, kErrValueTooLarge}, Case{16, 16, 0}, Case{16, 17, kErrValueTooLarge}}) {
         ConsoleOptions options = realClasses();
         options.columns = c.columns;
         ConsoleProject project(options);
@@ -402,7 +404,7 @@ TEST(NumericTableEncoder, AHugeTableIsMeasuredWideAndRefused)
         const int extents = sameExtents * (t->GetCoordinateSize() + 1) * (c.resizable ? 2 : 1);
         EXPECT_EQ(e->GetSize(&table), base + 2 + extents) << c.encoder << " " << c.resizable;
         const DDataField* offending = nullptr;
-        EXPECT_EQ(GetCurrentNumericTableEncoder()->Verify(&table, offending), 1004) << c.encoder;
+        EXPECT_EQ(GetCurrentNumericTableEncoder()->Verify(&table, offending), kErrValueTooLarge) << c.encoder;
         ASSERT_NE(offending, nullptr);
         EXPECT_STREQ(offending->GetKeyword(), c.tooLarge) << c.encoder << " " << c.resizable;
 
@@ -518,7 +520,7 @@ TEST(DiagramEncoderK900, CurveNamesAreCheckedAfterTheWholeDiagram)
         size_t length;
         int code;
     };
-    for (const Case& c : {Case{0, 40, 0}, Case{0, 41, 1015}, Case{1, 41, 1015}}) {
+    for (const Case& c : {Case{0, 40, 0}, Case{0, 41, kErrStringTooLong}, Case{1, 41, kErrStringTooLong}}) {
         diagram.m_GraphName[0].SetText("");
         diagram.m_GraphName[1].SetText("");
         diagram.m_GraphName[c.curve].SetText(std::string(c.length, 'n').c_str());
@@ -529,17 +531,17 @@ TEST(DiagramEncoderK900, CurveNamesAreCheckedAfterTheWholeDiagram)
     // The range check still comes first.
     diagram.m_XMaxValue.SetValue(0);
     const DDataField* offending = nullptr;
-    EXPECT_EQ(e.Verify(&diagram, offending), 1049);
+    EXPECT_EQ(e.Verify(&diagram, offending), kErrMinEqualsMax);
     EXPECT_EQ(offending, &diagram.m_XMinValue);
 
     DGrDiagram::XEditStepField step;
     step.SetValue(0);
-    EXPECT_EQ(e.CheckXEditStep(step), 1003);
+    EXPECT_EQ(e.CheckXEditStep(step), kErrValueTooSmall);
     DGrDiagram::CurveThicknessField thickness;
     thickness.SetValue(DGrDiagram::Thick);
     EXPECT_EQ(e.CheckCurveThickness(thickness), 0);
     thickness.SetValue(3);
-    EXPECT_EQ(e.CheckCurveThickness(thickness), 1001);
+    EXPECT_EQ(e.CheckCurveThickness(thickness), kErrAccepted);
 }
 
 TEST(DiagramEncoderK900, TheOperatorFieldsRoundTripAndEmptyOnesKeepTheValues)

@@ -3,6 +3,7 @@
 #include "docmodel/DFFont.h"
 #include "docmodel/DFSecurityLevel.h"
 #include "docmodel/DIOValue.h"
+#include "docmodel/ErrorCodes.h"
 #include "drivers/DriverSelection.h"
 #include "encoders/TObject.h"
 #include "encoders/TOGrObject.h"
@@ -191,7 +192,11 @@ TEST_F(EncoderBase, IOChecks)
         const char* address;
         int io, bit, word;
     } cases[] = {
-        {"", 0, 0, 0}, {"D100", 0, 1010, 0}, {"M5", 0, 0, 1012}, {"D100@2", 0, 1010, 0}, {"X1", 1009, 1009, 1009},
+        {"", 0, 0, 0},
+        {"D100", 0, kErrIONotBit, 0},
+        {"M5", 0, 0, kErrIONotWord},
+        {"D100@2", 0, kErrIONotBit, 0},
+        {"X1", kErrInvalidIO, kErrInvalidIO, kErrInvalidIO},
     };
     for (const Case& c : cases) {
         DIOValue io = Address(c.address);
@@ -202,7 +207,7 @@ TEST_F(EncoderBase, IOChecks)
     }
     project_.reset();
     // Without a controller driver every set address is invalid.
-    EXPECT_EQ(encoder.ValidateIO(Address("D100")), 1009);
+    EXPECT_EQ(encoder.ValidateIO(Address("D100")), kErrInvalidIO);
     EXPECT_EQ(encoder.ValidateIO(Address("")), 0);
 }
 
@@ -333,8 +338,15 @@ TEST(EncoderRoutines, RangeChecks)
         double x;
         int code;
     } reals[] = {
-        {3.4e38, 0},    {-3.4e38, 0}, {3.5e38, 1042}, {-3.5e38, 1042}, {1e-38, 1041},
-        {-1e-38, 1041}, {1e-37, 0},   {0.0, 0},       {1.5, 0},
+        {3.4e38, 0},
+        {-3.4e38, 0},
+        {3.5e38, kErrAbsoluteTooLarge},
+        {-3.5e38, kErrAbsoluteTooLarge},
+        {1e-38, kErrAbsoluteTooSmall},
+        {-1e-38, kErrAbsoluteTooSmall},
+        {1e-37, 0},
+        {0.0, 0},
+        {1.5, 0},
     };
     for (auto& c : reals)
         EXPECT_EQ(CheckDoubleRange(c.x), c.code) << c.x;
@@ -346,13 +358,13 @@ TEST(EncoderRoutines, RangeChecks)
         int code;
         int offending; // 0 none, 1 division, 2 tic
     } scales[] = {
-        {10, 20, 0, 100, 320, 1064, 2},
-        {200, 0, 0, 100, 320, 1050, 1},
-        {0.001, 0, 0, 100, 320, 1052, 1},
-        {0, 200, 0, 100, 320, 1051, 2},
-        {0, 0.001, 0, 100, 320, 1053, 2},
-        {10, 0.001, 100, 0, 320, 1053, 2}, // the tic's error stands when the division is fine
-        {300, 200, 0, 100, 320, 1050, 1},  // the division's error replaces the tic's
+        {10, 20, 0, 100, 320, kErrTicksAboveDivision, 2},
+        {200, 0, 0, 100, 320, kErrScaleDivisionTooLarge, 1},
+        {0.001, 0, 0, 100, 320, kErrTooManyScaleDivisions, 1},
+        {0, 200, 0, 100, 320, kErrScaleTicTooLarge, 2},
+        {0, 0.001, 0, 100, 320, kErrTooManyScaleTics, 2},
+        {10, 0.001, 100, 0, 320, kErrTooManyScaleTics, 2},     // the tic's error stands when the division is fine
+        {300, 200, 0, 100, 320, kErrScaleDivisionTooLarge, 1}, // the division's error replaces the tic's
         {20, 10, 100, 0, 320, 0, 0},
         {0, 0, 0, 100, 320, 0, 0},
     };
@@ -369,7 +381,7 @@ TEST(EncoderRoutines, RangeChecks)
     for (int level : {0, 8})
         EXPECT_EQ(levels.Check(DFSecurityLevel(level)), 0) << level;
     for (int level : {9, -1})
-        EXPECT_EQ(levels.Check(DFSecurityLevel(level)), 1035) << level;
+        EXPECT_EQ(levels.Check(DFSecurityLevel(level)), kErrIllegalSecurityLevel) << level;
 }
 
 TEST(EncoderRoutines, CodesOfEnumerations)
@@ -468,7 +480,7 @@ TEST(EncoderFactories, ModelsGetTheBaseEncodersByName)
     auto* font = dynamic_cast<TOGrDynFontFreeSize*>(encoder);
     ASSERT_NE(font, nullptr);
     EXPECT_EQ(font->IsFontApplicable(nullptr), 0);
-    EXPECT_EQ(font->CheckFont(DFFont()), 1001);
+    EXPECT_EQ(font->CheckFont(DFFont()), kErrAccepted);
     EXPECT_STREQ(encoder->GetRecordCode(), "??");
     TransferMessage m;
     m.BeginMessage(TC_SU);
@@ -477,7 +489,7 @@ TEST(EncoderFactories, ModelsGetTheBaseEncodersByName)
 
     std::unique_ptr<TField> checker(CreateFieldByClassName("TFSecurityLevel", &terminal));
     ASSERT_NE(checker, nullptr);
-    EXPECT_EQ(checker->Check(DFSecurityLevel(9)), 1035);
+    EXPECT_EQ(checker->Check(DFSecurityLevel(9)), kErrIllegalSecurityLevel);
     EXPECT_EQ(checker->Check(DFSecurityLevel(8)), 0);
 }
 
@@ -486,10 +498,10 @@ TEST(EncoderFactories, SecurityLevelsAreCheckedByTheModelsChecker)
     // A model with security levels checks them through its checker.
     TestTerminal terminal;
     terminal.SetEncoderClass(EncoderTable::SECURITY_LEVEL_FIELD, "TFSecurityLevel");
-    EXPECT_EQ(terminal.ValidateSecurityLevel(DFSecurityLevel(9)), 1035);
+    EXPECT_EQ(terminal.ValidateSecurityLevel(DFSecurityLevel(9)), kErrIllegalSecurityLevel);
     EXPECT_EQ(terminal.ValidateSecurityLevel(DFSecurityLevel(0)), 0);
     TestTerminal plain;
-    EXPECT_EQ(plain.ValidateSecurityLevel(DFSecurityLevel(9)), 1001);
+    EXPECT_EQ(plain.ValidateSecurityLevel(DFSecurityLevel(9)), kErrAccepted);
 }
 
 // A text-object encoder that writes its cell and reads a scripted cell.

@@ -127,10 +127,10 @@ TEST(DigFillEncoders, ChecksOfTheDigitalFill)
         const char* offending;
     };
     for (const Case& c : {
-             Case{"_K700", true, "D1", 0, 0, 0, 1010, "IO"},
-             Case{"_K700", true, "M1", 16, 16, 0, 1034, "OffColor"},
-             Case{"_K700", true, "M1", 16, 0, 0, 1034, "OnColor"},
-             Case{"_K700", true, "M1", 0, 0, 9, 1035, "SecurityLevel"},
+             Case{"_K700", true, "D1", 0, 0, 0, kErrIONotBit, "IO"},
+             Case{"_K700", true, "M1", 16, 16, 0, kErrIllegalColor, "OffColor"},
+             Case{"_K700", true, "M1", 16, 0, 0, kErrIllegalColor, "OnColor"},
+             Case{"_K700", true, "M1", 0, 0, 9, kErrIllegalSecurityLevel, "SecurityLevel"},
              Case{"_K700", true, "", 15, 15, 8, 0, ""},
              Case{"", false, "M1", 99, 99, 9, 0, ""},
              Case{"_K300", false, "M1", 99, 99, 9, 0, ""},
@@ -153,13 +153,13 @@ TEST(DigFillEncoders, ChecksOfTheDigitalFill)
     DGrAnaFill ana(10, 10);
     SetAddress(ana.m_IO, "M1");
     const DDataField* offending = nullptr;
-    EXPECT_EQ(GetCurrentAnaFillEncoder()->Validate(&ana, offending), 1012);
+    EXPECT_EQ(GetCurrentAnaFillEncoder()->Validate(&ana, offending), kErrIONotWord);
     DGrDigFill unconnected(10, 10);
     EXPECT_EQ(unconnected.m_IO.IsValid(), 1);
     StartVerifyList();
     SetVerifying(1, 1);
     EXPECT_EQ(unconnected.Verify(nullptr), 0) << "an empty address fails the verification run";
-    EXPECT_EQ(GetErrorCode(), 1031);
+    EXPECT_EQ(GetErrorCode(), kErrNoIO);
     SetVerifying(0, 1);
 }
 

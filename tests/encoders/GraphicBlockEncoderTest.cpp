@@ -3,6 +3,7 @@
 // reading of a received block.
 
 #include "docmodel/DFuncContainer.h"
+#include "docmodel/ErrorCodes.h"
 #include "docmodel/ObjectTypeTable.h"
 #include "encoders/TOBlock.h"
 #include "encoders/TOGraphicBlock.h"
@@ -305,9 +306,15 @@ TEST_F(Checks, HeaderFieldValues)
         int code;
     };
     const Case cases[] = {
-        {block.m_CursorThickness, "0", 1003}, {block.m_CursorThickness, "1", 0},  {block.m_CursorThickness, "3", 0},
-        {block.m_CursorThickness, "4", 1004}, {block.m_Password, "123456", 1001}, {block.m_MailTo, "", 0},
-        {block.m_MailTo, "1,3", 1075},        {block.m_Name, "Pump#2", 1043},     {block.m_MailAttach, "a\nb", 1043},
+        {block.m_CursorThickness, "0", kErrValueTooSmall},
+        {block.m_CursorThickness, "1", 0},
+        {block.m_CursorThickness, "3", 0},
+        {block.m_CursorThickness, "4", kErrValueTooLarge},
+        {block.m_Password, "123456", kErrAccepted},
+        {block.m_MailTo, "", 0},
+        {block.m_MailTo, "1,3", kErrUndefinedEmail},
+        {block.m_Name, "Pump#2", kErrInvalidCharacter},
+        {block.m_MailAttach, "a\nb", kErrInvalidCharacter},
     };
     for (const Case& c : cases) {
         c.field.FromString(c.value);
@@ -318,9 +325,9 @@ TEST_F(Checks, HeaderFieldValues)
     block.m_Password.FromString("123456");
     EXPECT_EQ(vox.ValidatePassword(block.m_Password), 0);
     block.m_Password.FromString("1234567");
-    EXPECT_EQ(vox.ValidatePassword(block.m_Password), 1015);
+    EXPECT_EQ(vox.ValidatePassword(block.m_Password), kErrStringTooLong);
     block.m_Password.FromString("12\n4");
-    EXPECT_EQ(vox.ValidatePassword(block.m_Password), 1043);
+    EXPECT_EQ(vox.ValidatePassword(block.m_Password), kErrInvalidCharacter);
 }
 
 TEST_F(Checks, TheBackgroundBlockMustBeAGraphicBlockOfTheProject)
@@ -333,7 +340,8 @@ TEST_F(Checks, TheBackgroundBlockMustBeAGraphicBlockOfTheProject)
     ASSERT_NE(blocks->GetOrCreateBlock(21, 0), nullptr);
     TOBlock encoder(GetTerminal());
     DFNo no;
-    for (auto [value, code] : {std::pair{0, 1003}, {20, 0}, {21, 1084}, {22, 1084}}) {
+    for (auto [value, code] :
+         {std::pair{0, kErrValueTooSmall}, {20, 0}, {21, kErrBackgroundNotGraphic}, {22, kErrBackgroundNotGraphic}}) {
         no.SetValue(value);
         EXPECT_EQ(encoder.ValidatePreloadBlockNo(no), code) << value;
     }

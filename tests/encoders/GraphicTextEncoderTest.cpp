@@ -4,6 +4,7 @@
 // previews, and a project file with a message that a model now judges.
 
 #include "docmodel/DFuncContainer.h"
+#include "docmodel/ErrorCodes.h"
 #include "encoders/TOGrAscii.h"
 #include "encoders/TOGrDigText.h"
 #include "encoders/TOGrJump.h"
@@ -323,38 +324,38 @@ TEST(GraphicTextChecks, TheFirstGraphicModelJudgesLengthsPositionsAndAlignment)
     };
     const Case cases[] = {
         {"text of the columns", [&] { return staticText(30); }, 0, ""},
-        {"text past the columns", [&] { return staticText(31); }, 1015, "Text"},
-        {"empty text", [&] { return staticText(0); }, 1040, "Text"},
-        {"jump without positions", [&] { return jump(0); }, 1021, "Positions"},
+        {"text past the columns", [&] { return staticText(31); }, kErrStringTooLong, "Text"},
+        {"empty text", [&] { return staticText(0); }, kErrFieldBlank, "Text"},
+        {"jump without positions", [&] { return jump(0); }, kErrNotPositive, "Positions"},
         {"jump of 18", [&] { return jump(18); }, 0, ""},
-        {"jump of 19", [&] { return jump(19); }, 1004, "Positions"},
+        {"jump of 19", [&] { return jump(19); }, kErrValueTooLarge, "Positions"},
         {"ASCII of 45", [&] { return ascii(45); }, 0, ""},
-        {"ASCII of 46", [&] { return ascii(46); }, 1004, "Positions"},
-        {"ASCII of 0", [&] { return ascii(0); }, 1003, "Positions"},
+        {"ASCII of 46", [&] { return ascii(46); }, kErrValueTooLarge, "Positions"},
+        {"ASCII of 0", [&] { return ascii(0); }, kErrValueTooSmall, "Positions"},
         {"digital text right",
          [&] {
              auto* o = new DGrDigText;
              return right(o, o->m_Adjust);
          },
-         1020, "Adjust"},
+         kErrNegative, "Adjust"},
         {"jump right",
          [&] {
              auto* o = jump(10);
              return right(o, static_cast<DGrJump*>(o)->m_Adjust);
          },
-         1020, "Adjust"},
+         kErrNegative, "Adjust"},
         {"choice right",
          [&] {
              auto* o = new DGrMultipleChoice;
              return right(o, o->m_Adjust);
          },
-         1020, "Adjust"},
+         kErrNegative, "Adjust"},
         {"ASCII right",
          [&] {
              auto* o = ascii(8);
              return right(o, static_cast<DGrAscii*>(o)->m_Adjust);
          },
-         1020, "Adjust"},
+         kErrNegative, "Adjust"},
         {"digital text with no texts", [&] { return new DGrDigText; }, 0, ""},
     };
     for (const Case& c : cases) {
@@ -367,7 +368,7 @@ TEST(GraphicTextChecks, TheFirstGraphicModelJudgesLengthsPositionsAndAlignment)
     choice.m_Text[4].SetText(CString("12345678"), 0);
     choice.m_Text[6].SetText(CString("12345678"), 0);
     const DDataField* field = nullptr;
-    EXPECT_EQ(GetCurrentGrMultipleChoiceEncoder()->Verify(&choice, field), 1015);
+    EXPECT_EQ(GetCurrentGrMultipleChoiceEncoder()->Verify(&choice, field), kErrStringTooLong);
     EXPECT_EQ(field, &choice.m_Text[4]);
 }
 
@@ -382,7 +383,7 @@ TEST(GraphicTextChecks, AFramedStaticTextKeepsRoomForTheFrame)
     text.m_Text.SetText(CString(std::string(31, 'x').c_str()), 0);
     EXPECT_EQ(graphicTextEncoderVerified(text).first, 0);
     text.m_Frame.SetValue(1);
-    EXPECT_EQ(graphicTextEncoderVerified(text), std::make_pair(1015, std::string("Text")));
+    EXPECT_EQ(graphicTextEncoderVerified(text), std::make_pair(kErrStringTooLong, std::string("Text")));
     text.m_Text.SetText(CString(std::string(30, 'x').c_str()), 0);
     EXPECT_EQ(graphicTextEncoderVerified(text).first, 0);
 }
@@ -402,7 +403,7 @@ TEST(GraphicTextChecks, AnASCIIStringEndsOnTheRegisterItsPositionsReach)
     EXPECT_EQ(spy->adds[0].second, 4);
     EXPECT_EQ(spy->adds[0].first.substr(0, 4), "D100");
     spy->refuse = true;
-    EXPECT_EQ(graphicTextEncoderVerified(ascii), std::make_pair(1068, std::string("IO")));
+    EXPECT_EQ(graphicTextEncoderVerified(ascii), std::make_pair(kErrEndIOOutOfBounds, std::string("IO")));
 }
 
 TEST(GraphicTextChecks, AMessageNeedsPositionsWhileTheLibraryIndexSignalIsSet)
@@ -413,7 +414,7 @@ TEST(GraphicTextChecks, AMessageNeedsPositionsWhileTheLibraryIndexSignalIsSet)
         options.libraryIndex = address;
         TextObjectProject project(options);
         TOGrLibText e(GetTerminal());
-        EXPECT_EQ(e.CheckPositions(DFPosition(0)), *address ? 1073 : 0) << address;
+        EXPECT_EQ(e.CheckPositions(DFPosition(0)), *address ? kErrZeroPositions : 0) << address;
         EXPECT_EQ(e.CheckPositions(DFPosition(1)), 0) << address;
     }
 }

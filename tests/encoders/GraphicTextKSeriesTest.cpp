@@ -4,6 +4,7 @@
 // checks, the sizes by difference and the previews.
 
 #include "docmodel/DFuncContainer.h"
+#include "docmodel/ErrorCodes.h"
 #include "docmodel/ObjectKinds.h"
 #include "encoders/TOGrAscii.h"
 #include "encoders/TOGrDigText.h"
@@ -329,45 +330,46 @@ TEST(KTextChecks, LimitsAlignmentColoursAndCharactersByFamily)
     const std::string x47(47, 'x');
     const Case cases[] = {
         {"_K700", "static 47", [&] { return staticText(x47); }, 0, ""},
-        {"_K300", "static 47", [&] { return staticText(x47); }, 1015, "Text"},
-        {"_K700", "static with LF", [&] { return staticText("A\nB"); }, 1043, "Text"},
-        {"_K700", "static with a mark", [&] { return staticText("A\x05"); }, 1043, "Text"},
-        {"_K300", "static with the record end", [&] { return staticText("A" + recordEnd()); }, 1043, "Text"},
+        {"_K300", "static 47", [&] { return staticText(x47); }, kErrStringTooLong, "Text"},
+        {"_K700", "static with LF", [&] { return staticText("A\nB"); }, kErrInvalidCharacter, "Text"},
+        {"_K700", "static with a mark", [&] { return staticText("A\x05"); }, kErrInvalidCharacter, "Text"},
+        {"_K300", "static with the record end", [&] { return staticText("A" + recordEnd()); }, kErrInvalidCharacter,
+         "Text"},
         {"_K700", "digital text with the record end",
          [&] {
              auto* d = new DGrDigText;
              d->m_TextOff.SetText(text("Off" + recordEnd()), 0);
              return d;
          },
-         1043, "TextOff"},
+         kErrInvalidCharacter, "TextOff"},
         {"_K300", "jump with a mark",
          [&] {
              auto* j = new DGrJump;
              j->m_Text.SetText(text("Go\x07"), 0);
              return j;
          },
-         1043, "Text"},
+         kErrInvalidCharacter, "Text"},
         {"_K700", "choice with LF",
          [&] {
              auto* c = new DGrMultipleChoice;
              c->m_Text[3].SetText(text("a\nb"), 0);
              return c;
          },
-         1043, "Text"},
+         kErrInvalidCharacter, "Text"},
         {"_K700", "choice of 31",
          [&] {
              auto* c = new DGrMultipleChoice;
              c->m_Text[0].SetText(text(std::string(31, 'c')), 0);
              return c;
          },
-         1015, "Text"},
+         kErrStringTooLong, "Text"},
         {"_K700", "jump of 31",
          [&] {
              auto* j = new DGrJump;
              j->m_Positions.SetValue(31);
              return j;
          },
-         1004, "Positions"},
+         kErrValueTooLarge, "Positions"},
         {"_K300", "jump of 46",
          [&] {
              auto* j = new DGrJump;
@@ -376,11 +378,11 @@ TEST(KTextChecks, LimitsAlignmentColoursAndCharactersByFamily)
          },
          0, ""},
         {"_K700", "ASCII of 62", [&] { return ascii(62); }, 0, ""},
-        {"_K700", "ASCII of 63 below 640", [&] { return ascii(63); }, 1004, "Positions"},
-        {"_K300", "ASCII of 81", [&] { return ascii(81); }, 1004, "Positions"},
-        {"_K300", "ASCII of 0", [&] { return ascii(0); }, 1003, "Positions"},
-        {"_K700", "digital text right", rightDigital, 1020, "Adjust"},
-        {"_K300", "ASCII right", rightAscii, 1020, "Adjust"},
+        {"_K700", "ASCII of 63 below 640", [&] { return ascii(63); }, kErrValueTooLarge, "Positions"},
+        {"_K300", "ASCII of 81", [&] { return ascii(81); }, kErrValueTooLarge, "Positions"},
+        {"_K300", "ASCII of 0", [&] { return ascii(0); }, kErrValueTooSmall, "Positions"},
+        {"_K700", "digital text right", rightDigital, kErrNegative, "Adjust"},
+        {"_K300", "ASCII right", rightAscii, kErrNegative, "Adjust"},
         {"_K700_610", "digital text right", rightDigital, 0, ""},
         {"_K300_610", "ASCII right", rightAscii, 0, ""},
         {"_K700", "digital text colour past the palette",
@@ -389,7 +391,7 @@ TEST(KTextChecks, LimitsAlignmentColoursAndCharactersByFamily)
              d->m_TextColor.SetValue(40);
              return d;
          },
-         1034, "TextColor"},
+         kErrIllegalColor, "TextColor"},
     };
     for (const Case& c : cases) {
         KProject k(c.family);
@@ -401,7 +403,7 @@ TEST(KTextChecks, LimitsAlignmentColoursAndCharactersByFamily)
     // A display 640 pixels wide takes a whole line of 80.
     KProject k("_K700");
     k.project.GetTerminal()->SetDisplay(new TDisplay(TDisplay::TYPE_GRAPHIC, 80, 30, 0, 640, 480, 16, 0, 0));
-    for (auto [positions, code] : {std::pair{63, 0}, {80, 0}, {81, 1004}}) {
+    for (auto [positions, code] : {std::pair{63, 0}, {80, 0}, {81, kErrValueTooLarge}}) {
         std::unique_ptr<DBase> a(ascii(positions));
         EXPECT_EQ(graphicTextKSeriesVerified(*a).first, code) << positions;
     }

@@ -3,6 +3,7 @@
 // the rendering's layout standing in as a double, the previews, and the
 // K900 record built on the K700 one.
 
+#include "docmodel/ErrorCodes.h"
 #include "encoders/TOGrDiagram.h"
 
 #include "screenobjects/DGrDiagram.h"
@@ -102,11 +103,11 @@ TEST(KSeriesDiagram, ChecksOfTheCurveAndTheFieldsTheModelHas)
     EXPECT_EQ(e->Verify(&diagram, field), 0);
 
     diagram.m_RegCount[0].SetValue(0);
-    EXPECT_EQ(e->Verify(&diagram, field), 1003);
+    EXPECT_EQ(e->Verify(&diagram, field), kErrValueTooSmall);
     EXPECT_EQ(field, &diagram.m_RegCount[0]);
     diagram.m_RegCount[0].SetValue(4);
     kDiagramSetAddress(diagram.m_XIO[0], "LD10");
-    EXPECT_EQ(e->Verify(&diagram, field), 1054);
+    EXPECT_EQ(e->Verify(&diagram, field), kErrDoubleWordUnsupported);
     EXPECT_EQ(field, &diagram.m_XIO[0]);
 
     EXPECT_TRUE(diagram.m_Grid.IsSupportedByTerminal());
@@ -281,14 +282,14 @@ TEST(KSeriesDiagram, TheFourHundredLineHasTwoNamedCurvesWithoutTheOperatorFields
         // The second curve is checked too; the edit step only where the
         // operator fields are.
         diagram.m_XEditStep.SetValue(0);
-        EXPECT_EQ(e->Verify(&diagram, field), operatorFields ? 1003 : 0) << model;
+        EXPECT_EQ(e->Verify(&diagram, field), operatorFields ? kErrValueTooSmall : 0) << model;
         diagram.m_XEditStep.SetValue(10);
         diagram.m_RegCount[1].SetValue(0);
-        EXPECT_EQ(e->Verify(&diagram, field), 1003) << model;
+        EXPECT_EQ(e->Verify(&diagram, field), kErrValueTooSmall) << model;
         EXPECT_EQ(field, &diagram.m_RegCount[1]) << model;
         diagram.m_RegCount[1].SetValue(5);
         diagram.m_GraphName[0].SetText(std::string(41, 'n').c_str());
-        EXPECT_EQ(e->Verify(&diagram, field), 1015) << model;
+        EXPECT_EQ(e->Verify(&diagram, field), kErrStringTooLong) << model;
         EXPECT_EQ(field, &diagram.m_GraphName[0]) << model;
         diagram.m_GraphName[0].SetText("Flow");
 

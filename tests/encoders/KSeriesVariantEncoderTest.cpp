@@ -4,6 +4,7 @@
 // terminal memory, the rectangle rules and the previews, on the real
 // models.
 
+#include "docmodel/ErrorCodes.h"
 #include "encoders/TOGrKeys.h"
 #include "encoders/TOGrLibText.h"
 #include "encoders/TOGrNumericTable.h"
@@ -180,11 +181,11 @@ TEST(CommandButtonChecks, SymbolsAddressesMaskAndCodes)
     // SymbolOn is empty in every case; SymbolOff as given below.
     const Case cases[] = {
         {"valid", "D1", "0A0f", 0, nullptr},
-        {"bit status address", "M1", "0000", 1012, "IO"},
-        {"five characters", "D1", "00000", 1015, "Mask"},
-        {"two characters", "D1", "00", 1016, "Mask"},
-        {"a blank", "D1", "00 0", 1043, "Mask"},
-        {"not hexadecimal", "D1", "ZZZZ", 1043, "Mask"},
+        {"bit status address", "M1", "0000", kErrIONotWord, "IO"},
+        {"five characters", "D1", "00000", kErrStringTooLong, "Mask"},
+        {"two characters", "D1", "00", kErrStringTooShort, "Mask"},
+        {"a blank", "D1", "00 0", kErrInvalidCharacter, "Mask"},
+        {"not hexadecimal", "D1", "ZZZZ", kErrInvalidCharacter, "Mask"},
     };
     for (const Case& c : cases) {
         DGrOPC button;
@@ -197,17 +198,17 @@ TEST(CommandButtonChecks, SymbolsAddressesMaskAndCodes)
     }
     DGrOPC bare;
     const DDataField* field = nullptr;
-    EXPECT_EQ(e->Validate(&bare, field), 1040);
+    EXPECT_EQ(e->Validate(&bare, field), kErrFieldBlank);
     EXPECT_EQ(field, &bare.m_SymbolOff);
     // The codes travel in five digits.
     EXPECT_EQ(e->ValidateCode(99999), 0);
-    EXPECT_EQ(e->ValidateCode(100000), 1004);
+    EXPECT_EQ(e->ValidateCode(100000), kErrValueTooLarge);
 
     // A file's mask that is not hexadecimal is kept as read and reported.
     DGrOPC loaded;
     ASSERT_TRUE(ReadSection(loaded, "[GrOPC]\nMask=ZZZZ\nSymbolOff=LAMP\n"));
     EXPECT_EQ(loaded.m_Mask.GetString(), CString("ZZZZ"));
-    EXPECT_EQ(e->Validate(&loaded, field), 1043);
+    EXPECT_EQ(e->Validate(&loaded, field), kErrInvalidCharacter);
     EXPECT_EQ(field, &loaded.m_Mask);
 }
 

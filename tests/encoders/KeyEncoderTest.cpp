@@ -100,34 +100,34 @@ TEST_F(KeyEncoderTest, EachGenerationAllowsItsOwnActions)
         int expected;
     } cases[] = {
         {"TOKey", false, false, KeyAction::IO, 0},
-        {"TOKey", false, false, KeyAction::Return, 1005},
+        {"TOKey", false, false, KeyAction::Return, kErrEntryNotValid},
         {"TOKey_50_3", false, false, KeyAction::PageDown, 0},
         {"TOKey_90", false, false, KeyAction::Decrement, 0},
-        {"TOKey_90", false, false, KeyAction::BlockJump, 1005},
+        {"TOKey_90", false, false, KeyAction::BlockJump, kErrEntryNotValid},
         {"TOKey_K700", false, false, KeyAction::Increment, 0},
-        {"TOKey_K700", true, false, KeyAction::Increment, 1005},
-        {"TOKey_K700", false, false, KeyAction::Momentary, 1005},
+        {"TOKey_K700", true, false, KeyAction::Increment, kErrEntryNotValid},
+        {"TOKey_K700", false, false, KeyAction::Momentary, kErrEntryNotValid},
         {"TOKey_K300", false, false, KeyAction::Momentary, 0},
         {"TOKey_K300", false, false, KeyAction::LogSet, 0},
         {"TOKey_K700_200", false, false, KeyAction::LogSet, 0},
-        {"TOKey_K700_200", true, false, KeyAction::LogSet, 1005},
+        {"TOKey_K700_200", true, false, KeyAction::LogSet, kErrEntryNotValid},
         {"TOKey_K700_200", false, false, KeyAction::Set, 0},
-        {"TOKey_K700_200", true, false, KeyAction::Set, 1005},
+        {"TOKey_K700_200", true, false, KeyAction::Set, kErrEntryNotValid},
         {"TOKey_K700_200", false, false, KeyAction::ProjDeleteCard, 0},
         {"TOKey_K700_400", true, false, KeyAction::LogSet, 0},
         {"TOKey_K900_500", false, false, KeyAction::Connect, 0},
-        {"TOKey_K900_500", false, false, KeyAction::Macro, 1005},
+        {"TOKey_K900_500", false, false, KeyAction::Macro, kErrEntryNotValid},
         {"TOKey_K900_600", false, false, KeyAction::Macro, 0},
-        {"TOKey_K900_600", false, false, KeyAction::RecCD, 1005},
-        {"TOKey_K200", false, false, KeyAction::ZoomUp, 1005},
+        {"TOKey_K900_600", false, false, KeyAction::RecCD, kErrEntryNotValid},
+        {"TOKey_K200", false, false, KeyAction::ZoomUp, kErrEntryNotValid},
         {"TOKey_K200", true, false, KeyAction::Set, 0},
         {"TOKey_K200_600", false, false, KeyAction::Macro, 0},
         {"TOKey_K100", false, true, KeyAction::AlarmAck, 0},
-        {"TOKey_K100", false, false, KeyAction::AlarmAck, 1005},
-        {"TOKey_K100", false, true, KeyAction::List, 1005},
+        {"TOKey_K100", false, false, KeyAction::AlarmAck, kErrEntryNotValid},
+        {"TOKey_K100", false, true, KeyAction::List, kErrEntryNotValid},
         {"TOKey_K100_600", false, false, KeyAction::RecAppend, 0},
         {"TOKey_K50", false, true, KeyAction::BlockJump, 0},
-        {"TOKey_K50", false, true, KeyAction::AlarmAck, 1005},
+        {"TOKey_K50", false, true, KeyAction::AlarmAck, kErrEntryNotValid},
     };
     for (const Case& c : cases) {
         TOKey* keys = Keys(c.encoder, c.touch, c.alarms);
@@ -141,12 +141,13 @@ TEST_F(KeyEncoderTest, EachGenerationAllowsItsOwnActions)
         k700.push_back(Keys("TOKey_K700")->ValidateType(type));
     TOKey* k710 = Keys("TOKey_K710");
     for (int type = 1; type <= 38; ++type)
-        EXPECT_EQ(k710->ValidateType(type), type == KeyAction::LogSet ? 1005 : k700[size_t(type - 1)]) << type;
+        EXPECT_EQ(k710->ValidateType(type), type == KeyAction::LogSet ? kErrEntryNotValid : k700[size_t(type - 1)])
+            << type;
 
     // Main on the TALVEN generations only without the model's restrictions.
     TOKey* talven = Keys("TOKey_TALVEN30");
     terminal_->edition = 1;
-    EXPECT_EQ(talven->ValidateType(KeyAction::Main), 1005);
+    EXPECT_EQ(talven->ValidateType(KeyAction::Main), kErrEntryNotValid);
     terminal_->edition = 0;
     EXPECT_EQ(talven->ValidateType(KeyAction::Main), 0);
 
@@ -156,7 +157,7 @@ TEST_F(KeyEncoderTest, EachGenerationAllowsItsOwnActions)
     WriteProfileString("General", "AppendRecipe", "Yes");
     EXPECT_EQ(k900->ValidateType(KeyAction::RecAppend), 0);
     WriteProfileString("General", "AppendRecipe", "No");
-    EXPECT_EQ(k900->ValidateType(KeyAction::RecAppend), 1005);
+    EXPECT_EQ(k900->ValidateType(KeyAction::RecAppend), kErrEntryNotValid);
     WriteProfileString("General", "AppendRecipe", before.IsEmpty() ? nullptr : before.c_str());
 }
 
@@ -299,10 +300,10 @@ TEST_F(KeyEncoderTest, AddressesMustSuitTheKeyType)
         int code;
         bool onType; // the finding names the key type, else the address
     } cases[] = {
-        {"TOKey_K900_600", "M10", KeyType::SetAnalog, 1076, true},
-        {"TOKey_K900_600", "D100", KeyType::Toggle, 1077, true},
+        {"TOKey_K900_600", "M10", KeyType::SetAnalog, kErrAnalogEventDigitalIO, true},
+        {"TOKey_K900_600", "D100", KeyType::Toggle, kErrDigitalEventAnalogIO, true},
         {"TOKey_K900_600", "D100", KeyType::SetAnalog, 0, false},
-        {"TOKey_K700_400", "D100", KeyType::Toggle, 1010, false},
+        {"TOKey_K700_400", "D100", KeyType::Toggle, kErrIONotBit, false},
         {"TOKey_K700_400", "M10", KeyType::Toggle, 0, false},
     };
     for (const Case& c : cases) {
@@ -428,7 +429,7 @@ TEST_F(MacroEncoderTest, StepsAreCheckedAndSized)
     SetAddress(momentary.m_IO, "M10");
     momentary.m_IOEventType.SetValue(KeyType::Momentary);
     DDataField* offending = nullptr;
-    EXPECT_EQ(steps->Verify(&momentary, offending), 1005);
+    EXPECT_EQ(steps->Verify(&momentary, offending), kErrEntryNotValid);
     EXPECT_EQ(offending, &momentary.m_IOEventType);
     DMacroKey jump;
     jump.m_Type.SetValue(KeyAction::BlockJump);

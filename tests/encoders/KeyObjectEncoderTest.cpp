@@ -3,6 +3,7 @@
 // panel. Which model hands out which class, the records both ways, the
 // checks, the rectangle rules, the sizes and the previews.
 
+#include "docmodel/ErrorCodes.h"
 #include "encoders/TOGrKeys.h"
 #include "encoders/TOKeyField.h"
 #include "encoders/TOKkey.h"
@@ -281,23 +282,23 @@ TEST(TouchKeyChecks, EachGenerationTakesItsActionsKeyTypesAndAddresses)
     };
     const Case cases[] = {
         {"VOXK710_110", TouchKeyAction::IO, 1, "M4", 0, 0, ""},
-        {"VOXK710_110", TouchKeyAction::AlarmInfo, 1, "", 0, 1005, "Type"},
+        {"VOXK710_110", TouchKeyAction::AlarmInfo, 1, "", 0, kErrEntryNotValid, "Type"},
         {"VOXK710_200", TouchKeyAction::AlarmInfo, 1, "", 0, 0, ""},
-        {"VOXK710_200", TouchKeyAction::LogSet, 1, "", 0, 1005, "Type"},
+        {"VOXK710_200", TouchKeyAction::LogSet, 1, "", 0, kErrEntryNotValid, "Type"},
         {"VOXK710_400", TouchKeyAction::LogSet, 1, "", 0, 0, ""},
         {"VOXK710_500", TouchKeyAction::Connect, 1, "", 0, 0, ""},
-        {"VOXK710_500", TouchKeyAction::Macro, 1, "", 0, 1005, "Type"},
-        {"VOXK710_500", TouchKeyAction::IO, 1, "D5", 0, 1010, "IO"},
-        {"VOXK710_500", TouchKeyAction::IO, 5, "M5", 0, 1005, "IOEvent"},
-        {"VOXK710_500", TouchKeyAction::IO, 1, "", 0, 1031, "IO"},
-        {"VOXK710_500", TouchKeyAction::BlockJump, 1, "", 994, 1048, "BlockNo"},
+        {"VOXK710_500", TouchKeyAction::Macro, 1, "", 0, kErrEntryNotValid, "Type"},
+        {"VOXK710_500", TouchKeyAction::IO, 1, "D5", 0, kErrIONotBit, "IO"},
+        {"VOXK710_500", TouchKeyAction::IO, 5, "M5", 0, kErrEntryNotValid, "IOEvent"},
+        {"VOXK710_500", TouchKeyAction::IO, 1, "", 0, kErrNoIO, "IO"},
+        {"VOXK710_500", TouchKeyAction::BlockJump, 1, "", 994, kErrInvalidBlockNumber, "BlockNo"},
         {"VOXK710_500", TouchKeyAction::BlockJump, 1, "", 990, 0, ""},
         {"VOXK710_600", TouchKeyAction::Macro, 1, "", 0, 0, ""},
-        {"VOXK710_600", TouchKeyAction::RecCD, 1, "", 0, 1005, "Type"},
-        {"VOXK710_600", TouchKeyAction::IO, 6, "M5", 0, 1076, "IOEvent"},
-        {"VOXK710_600", TouchKeyAction::IO, 2, "D5", 0, 1077, "IOEvent"},
+        {"VOXK710_600", TouchKeyAction::RecCD, 1, "", 0, kErrEntryNotValid, "Type"},
+        {"VOXK710_600", TouchKeyAction::IO, 6, "M5", 0, kErrAnalogEventDigitalIO, "IOEvent"},
+        {"VOXK710_600", TouchKeyAction::IO, 2, "D5", 0, kErrDigitalEventAnalogIO, "IOEvent"},
         {"VOXK710_600", TouchKeyAction::IO, 6, "D5", 0, 0, ""},
-        {"VOXK710_600", TouchKeyAction::IO, 9, "D5", 0, 1005, "IOEvent"},
+        {"VOXK710_600", TouchKeyAction::IO, 9, "D5", 0, kErrEntryNotValid, "IOEvent"},
         {"VOXK410_620", TouchKeyAction::IO, 9, "D5", 0, 0, ""},
     };
     for (const Case& c : cases) {
@@ -315,7 +316,7 @@ TEST(TouchKeyChecks, EachGenerationTakesItsActionsKeyTypesAndAddresses)
     DGrTouchKey append;
     append.m_Type.SetValue(TouchKeyAction::RecAppend);
     setting.Set("No");
-    EXPECT_EQ(keyObjectEncoderVerified(append).first, 1005);
+    EXPECT_EQ(keyObjectEncoderVerified(append).first, kErrEntryNotValid);
     setting.Set("Yes");
     EXPECT_EQ(keyObjectEncoderVerified(append).first, 0);
 }
@@ -511,7 +512,7 @@ TEST(KeyPanelEncoder, SettingsStartAtFrameZeroAndAStationIsNeeded)
     panel.m_LEDAck.SetValue(1);
     SetAddress(panel.m_IOEnable, "D5");
     DDataField* field = nullptr;
-    EXPECT_EQ(e->Verify(&panel, field), 1010);
+    EXPECT_EQ(e->Verify(&panel, field), kErrIONotBit);
     EXPECT_EQ(field, &panel.m_IOEnable);
     EXPECT_EQ(e->GetKeyEncoder(), e->GetKeyEncoder());
     EXPECT_NE(e->GetKeyEncoder(), nullptr);

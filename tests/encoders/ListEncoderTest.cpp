@@ -2,6 +2,7 @@
 // LED record, the time channel's own message, the data logger's record and
 // its sample storage, and the system block's header-only message and size.
 
+#include "docmodel/ErrorCodes.h"
 #include "encoders/TOBlock.h"
 #include "encoders/TOLED.h"
 #include "encoders/TOLogger.h"
@@ -111,7 +112,11 @@ TEST(LEDEncoder, TheRecordIsTheNumberAndTheAddressAndReadsBack)
         int code;
         const char* field;
     } cases[] = {
-        {0, "D100", 1003, "No"}, {17, "D100", 1004, "No"}, {16, "D100", 0, ""}, {16, "", 0, ""}, {5, "M5", 1012, "IO"},
+        {0, "D100", kErrValueTooSmall, "No"},
+        {17, "D100", kErrValueTooLarge, "No"},
+        {16, "D100", 0, ""},
+        {16, "", 0, ""},
+        {5, "M5", kErrIONotWord, "IO"},
     };
     for (const auto& c : cases) {
         DLED checked(c.no);
@@ -186,18 +191,18 @@ TEST(TimeChannelEncoder, AnIntervalTravelsAsDayCodesHoursAndMinutes)
     ASSERT_EQ(e->WriteFields(&partial, &endOnly), 1);
     EXPECT_EQ(Fields(partial.fields.begin() + 2, partial.fields.begin() + 8), (Fields{"", "2", "", "", "", ""}));
     const DDataField* offending = nullptr;
-    EXPECT_EQ(e->Verify(&endOnly, offending), 1047);
+    EXPECT_EQ(e->Verify(&endOnly, offending), kErrInvalidInterval);
     EXPECT_EQ(offending, &endOnly.m_Interval[0]);
 }
 
 TEST(TimeChannelEncoder, ChecksAndSizesByModel)
 {
     TextObjectProject project;
-    EXPECT_EQ(intervalCode("VOX90_100", "2400"), 1047);
-    EXPECT_EQ(intervalCode("VOX50_230", "2400"), 1047);
+    EXPECT_EQ(intervalCode("VOX90_100", "2400"), kErrInvalidInterval);
+    EXPECT_EQ(intervalCode("VOX50_230", "2400"), kErrInvalidInterval);
     EXPECT_EQ(intervalCode("VOX90_110", "2400"), 0);
     EXPECT_EQ(intervalCode("VOXK700_100", "2400"), 0);
-    EXPECT_EQ(intervalCode("VOXK700_100", "2401"), 1047);
+    EXPECT_EQ(intervalCode("VOXK700_100", "2401"), kErrInvalidInterval);
 
     for (const char* name : {"VOX50_230", "VOX10", "VOX90_100", "VOX90_110", "VOXK700_100", "VOXK200_100"}) {
         CurrentModel model(name);
@@ -205,7 +210,7 @@ TEST(TimeChannelEncoder, ChecksAndSizesByModel)
         ASSERT_NE(e, nullptr) << name;
         DTimeChannel untitled;
         const DDataField* offending = nullptr;
-        EXPECT_EQ(e->Verify(&untitled, offending), 1039) << name;
+        EXPECT_EQ(e->Verify(&untitled, offending), kErrMustNotBeBlank) << name;
         EXPECT_EQ(offending, &untitled.m_Text) << name;
     }
 
@@ -272,7 +277,7 @@ TEST(LoggerEncoder, TheRecordTheSampleStorageAndTheChecks)
 
     DLogger fresh;
     const DDataField* offending = nullptr;
-    EXPECT_EQ(e->Verify(&fresh, offending), 1040);
+    EXPECT_EQ(e->Verify(&fresh, offending), kErrFieldBlank);
     EXPECT_EQ(offending, &fresh.m_Name);
     EXPECT_EQ(e->GetSize(nullptr), 6);
 
@@ -304,7 +309,7 @@ TEST(LoggerEncoder, TheRecordTheSampleStorageAndTheChecks)
     const struct {
         int count;
         int code;
-    } counts[] = {{65534, 0}, {65535, 1004}, {0, 1021}, {1, 0}};
+    } counts[] = {{65534, 0}, {65535, kErrValueTooLarge}, {0, kErrNotPositive}, {1, 0}};
     for (const auto& c : counts) {
         DLogger checked;
         checked.m_Name.SetText("A");
@@ -326,7 +331,7 @@ TEST(SystemBlockEncoder, NumbersSizesAndTheHeaderOnlyMessage)
         auto* e = dynamic_cast<TOSystemBlock*>(GetCurrentSystemBlockEncoder());
         ASSERT_NE(e, nullptr);
         EXPECT_EQ(e->CheckBlockNumber(990), 0);
-        EXPECT_EQ(e->CheckBlockNumber(5), 1048);
+        EXPECT_EQ(e->CheckBlockNumber(5), kErrInvalidBlockNumber);
         DSystemBlock block(990);
         EXPECT_EQ(e->GetSize(&block), 0);
         SetAddress(block.m_IODisplay, "M3");

@@ -2,6 +2,7 @@
 // gets, the "TL" message over its frames and back, the checks and sizes.
 
 #include "docmodel/CVerifyPoint.h"
+#include "docmodel/ErrorCodes.h"
 #include "encoders/TOTextLibrary.h"
 #include "encoders/UnicodeTableQuery.h"
 #include "platform/base/CLocale.h"
@@ -398,8 +399,11 @@ TEST(MessageLibraryChecks, TableNumbersDescriptionsAndLanguageSizes)
         int code;
         const char* field;
     } cases[] = {
-        {1000, 0, "Plain", 1002, "No"},     {999, 0, "Plain", 0, nullptr},          {1000, 1, "English", 0, nullptr},
-        {5, 0, "Tab\there", 1043, "Descr"}, {5, 0, tooLong.c_str(), 1015, "Descr"},
+        {1000, 0, "Plain", kErrValueOutOfRange, "No"},
+        {999, 0, "Plain", 0, nullptr},
+        {1000, 1, "English", 0, nullptr},
+        {5, 0, "Tab\there", kErrInvalidCharacter, "Descr"},
+        {5, 0, tooLong.c_str(), kErrStringTooLong, "Descr"},
     };
     for (const auto& c : cases) {
         DTextLibraryTable table(c.language);
@@ -420,7 +424,7 @@ TEST(MessageLibraryChecks, TableNumbersDescriptionsAndLanguageSizes)
     language.ComputeSize();
     ASSERT_GT(language.GetSize(), 0x4000);
     DDataField* field = nullptr;
-    EXPECT_EQ(small.Tables()->Verify(&language, field), 1081);
+    EXPECT_EQ(small.Tables()->Verify(&language, field), kErrLanguageTableTooLarge);
     EXPECT_EQ(field, &language.m_Descr);
 }
 
@@ -438,7 +442,7 @@ TEST(MessageLibraryChecks, CharactersTheTerminalFontLacksAreListed)
     CTestPointArray* previous = SetTestList(nullptr);
     SetVerifying(1, 0);
     DDataField* field = nullptr;
-    EXPECT_EQ(m.Texts()->Verify(text, field), 1043);
+    EXPECT_EQ(m.Texts()->Verify(text, field), kErrInvalidCharacter);
     EXPECT_EQ(field, &text->m_TextW);
     ASSERT_EQ(GetTestPointCount(GetTestList()), 2);
     CString entry;
@@ -460,7 +464,7 @@ TEST(MessageLibraryChecks, CharactersTheTerminalFontLacksAreListed)
     // Places of the other table kinds, and the checks of 8-bit texts.
     table.m_No.SetValue(1203);
     SetVerifying(1, 0);
-    EXPECT_EQ(m.Texts()->ValidateTextW(*text), 1043);
+    EXPECT_EQ(m.Texts()->ValidateTextW(*text), kErrInvalidCharacter);
     GetTestPoint(GetTestList(), 0, entry, object);
     EXPECT_NE(std::string(entry.c_str()).find("User defined System language \"English\", Index @12"), std::string::npos)
         << entry.c_str();
@@ -471,10 +475,10 @@ TEST(MessageLibraryChecks, CharactersTheTerminalFontLacksAreListed)
     DTextLibraryTextLang plain;
     plain.m_Text.SetText("ok");
     EXPECT_EQ(m.Texts()->ValidateIndex(0xFFFF), 0);
-    EXPECT_EQ(m.Texts()->ValidateIndex(0x10000), 1002);
+    EXPECT_EQ(m.Texts()->ValidateIndex(0x10000), kErrValueOutOfRange);
     plain.m_Text.SetText(std::string(151, 'a').c_str());
-    EXPECT_EQ(m.Texts()->Verify(&plain, field), 1015);
+    EXPECT_EQ(m.Texts()->Verify(&plain, field), kErrStringTooLong);
     plain.m_Text.SetText("a\x01");
-    EXPECT_EQ(m.Texts()->Verify(&plain, field), 1043);
+    EXPECT_EQ(m.Texts()->Verify(&plain, field), kErrInvalidCharacter);
     EXPECT_EQ(field, &plain.m_Text);
 }

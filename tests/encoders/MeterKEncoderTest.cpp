@@ -3,6 +3,7 @@
 // rectangles, the records of each family, checks, defaults, the fitting of
 // a rectangle and the dial geometry in the colour library's units.
 
+#include "docmodel/ErrorCodes.h"
 #include "encoders/TOGrAnaSlide.h"
 #include "encoders/TOGrAnaSMeter.h"
 #include "encoders/TOGrAnaVU.h"
@@ -101,14 +102,14 @@ TEST(KMeterVU, ValidationRunsOnPastALogarithmicForm)
         DGrAnaVU vu;
         vu.m_ValueForm.SetValue(0);
         vu.m_Gain.SetValue(0);
-        EXPECT_EQ(validated(e, vu), std::make_pair(1005, std::string("ValueForm"))) << name;
+        EXPECT_EQ(validated(e, vu), std::make_pair(kErrEntryNotValid, std::string("ValueForm"))) << name;
         vu.m_Gain.SetValue(1);
         vu.m_MinValue.SetValue(200);
         for (int form : {DFValueForm::Linear, DFValueForm::Logarithmic}) {
             vu.m_ValueForm.SetValue(form);
             // A logarithmic scale is as valid as a linear one, and the later
             // checks still find the empty range.
-            EXPECT_EQ(validated(e, vu), std::make_pair(1006, std::string("MinValue"))) << name << form;
+            EXPECT_EQ(validated(e, vu), std::make_pair(kErrMinNotBelowMax, std::string("MinValue"))) << name << form;
         }
     }
 }
@@ -231,12 +232,12 @@ TEST(KMeterSlider, ChecksDefaultsAndRecordsPerFamily)
         EXPECT_EQ(back.m_SecurityLevel.GetValue(), 4) << c.model;
 
         slider.m_Direction.SetValue(3);
-        EXPECT_EQ(validated(e, slider), std::make_pair(1005, std::string("Direction"))) << c.model;
+        EXPECT_EQ(validated(e, slider), std::make_pair(kErrEntryNotValid, std::string("Direction"))) << c.model;
         slider.m_Direction.SetValue(c.direction);
         slider.m_MinValue.SetValue(100);
-        EXPECT_EQ(validated(e, slider), std::make_pair(1049, std::string("MinValue"))) << c.model;
+        EXPECT_EQ(validated(e, slider), std::make_pair(kErrMinEqualsMax, std::string("MinValue"))) << c.model;
         slider.m_MinValue.SetValue(101);
-        EXPECT_EQ(validated(e, slider), std::make_pair(1006, std::string("MinValue"))) << c.model;
+        EXPECT_EQ(validated(e, slider), std::make_pair(kErrMinNotBelowMax, std::string("MinValue"))) << c.model;
     }
 }
 

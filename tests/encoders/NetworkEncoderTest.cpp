@@ -346,13 +346,13 @@ TEST(NetworkServiceChecks, DisabledServicesLoginTextsAndTheModelsClientCount)
     EXPECT_EQ(Services()->Verify(&ftp, offending), 0); // disabled
     ftp.m_Enabled.SetValue(1);
     ftp.m_Port.SetValue(21);
-    EXPECT_EQ(Services()->Verify(&ftp, offending), 1015);
+    EXPECT_EQ(Services()->Verify(&ftp, offending), kErrStringTooLong);
     EXPECT_EQ(offending, &ftp.m_Enabled);
     ftp.m_PreLoginText.SetText(std::string(40, 't').c_str());
     EXPECT_EQ(Services()->Verify(&ftp, offending), 0);
     // The time-out travels in five digits.
     ftp.m_ConnectionTimeOut.SetValue(100000);
-    EXPECT_EQ(Services()->Verify(&ftp, offending), 1004);
+    EXPECT_EQ(Services()->Verify(&ftp, offending), kErrValueTooLarge);
     EXPECT_EQ(offending, &ftp.m_ConnectionTimeOut);
     ftp.m_ConnectionTimeOut.SetValue(99999);
     EXPECT_EQ(Services()->Verify(&ftp, offending), 0);
@@ -458,7 +458,7 @@ TEST(NetworkConnectionChecks, ScriptLimitsAndTheSignalsOfTheModel)
     Current<VOXK700_500> model;
     struct Case {
         int rows, length, code;
-    } cases[] = {{1, 31, 0}, {1, 32, 1015}, {10, 20, 0}, {10, 21, 1015}};
+    } cases[] = {{1, 31, 0}, {1, 32, kErrStringTooLong}, {10, 20, 0}, {10, 21, kErrStringTooLong}};
     for (const Case& c : cases) {
         DSetupNetConn connection;
         for (int i = 0; i < c.rows; ++i)
@@ -473,7 +473,7 @@ TEST(NetworkConnectionChecks, ScriptLimitsAndTheSignalsOfTheModel)
     DSetupNetConn connection;
     connection.m_ConnectSignal.FromString("M1");
     DDataField* offending = nullptr;
-    EXPECT_EQ(Connections()->Verify(&connection, offending), 1009);
+    EXPECT_EQ(Connections()->Verify(&connection, offending), kErrInvalidIO);
     EXPECT_EQ(offending, &connection.m_ConnectSignal);
     Current<VOXK700_400> older;
     EXPECT_EQ(Connections()->Verify(&connection, offending), 0);
@@ -533,7 +533,7 @@ TEST(NetworkAccountChecks, LongerNamesWithMultipleLanguages)
         DDataField* offending = nullptr;
         return Accounts()->Verify(&account, offending);
     };
-    EXPECT_EQ(code(VOXK700_400()), 1015);
+    EXPECT_EQ(code(VOXK700_400()), kErrStringTooLong);
     EXPECT_EQ(code(VOXK700_600()), 0);
 }
 
@@ -614,15 +614,15 @@ TEST(ModemChecks, DefaultsTextsAndTheControlBlock)
     modem.m_Init.SetText(std::string(40, 'i').c_str());
     EXPECT_EQ(ModemEncoder()->Verify(&modem, offending), 0);
     modem.m_Init.SetText(std::string(41, 'i').c_str());
-    EXPECT_EQ(ModemEncoder()->Verify(&modem, offending), 1015);
+    EXPECT_EQ(ModemEncoder()->Verify(&modem, offending), kErrStringTooLong);
     EXPECT_EQ(offending, &modem.m_Init);
     modem.m_Init.SetText("");
     modem.m_PhoneNo[6].SetText(std::string(41, '7').c_str());
     modem.m_PhoneNo[7].SetText(std::string(41, '8').c_str());
-    EXPECT_EQ(ModemEncoder()->Verify(&modem, offending), 1015);
+    EXPECT_EQ(ModemEncoder()->Verify(&modem, offending), kErrStringTooLong);
     EXPECT_EQ(offending, &modem.m_PhoneNo[6]);
     modem.m_DialMode.SetValue(3);
-    EXPECT_EQ(ModemEncoder()->Verify(&modem, offending), 1002);
+    EXPECT_EQ(ModemEncoder()->Verify(&modem, offending), kErrValueOutOfRange);
     EXPECT_EQ(offending, &modem.m_DialMode);
 }
 
@@ -632,7 +632,8 @@ TEST(ModemChecks, TheControlBlockTakesTwoWordRegisters)
     std::unique_ptr<DProject> project = env.NewProject();
     ASSERT_TRUE(project);
     TOSetupModem encoder(project->GetTerminal());
-    const std::pair<const char*, int> cases[] = {{"", 0}, {"D100", 0}, {"M5", 1012}, {"D9999", 1068}, {"X1", 1009}};
+    const std::pair<const char*, int> cases[] = {
+        {"", 0}, {"D100", 0}, {"M5", kErrIONotWord}, {"D9999", kErrEndIOOutOfBounds}, {"X1", kErrInvalidIO}};
     for (const auto& [address, code] : cases) {
         DSetupModem::ControlBlockRegField io;
         CString assigned;

@@ -3,6 +3,7 @@
 // fields they add to the setup record.
 
 #include "docmodel/DIOValue.h"
+#include "docmodel/ErrorCodes.h"
 #include "encoders/TOSetupClock.h"
 #include "encoders/TOSetupMultiLanguage.h"
 #include "encoders/TOSetupSignals.h"
@@ -134,7 +135,7 @@ TEST(OptionsEncoder, DefaultsAndChecksOfTheKSeries)
     DSetupUI ui;
     ui.m_ScreenSaveTime.SetValue(100);
     EXPECT_FALSE(ui.Verify(nullptr));
-    EXPECT_EQ(GetErrorCode(), 1005);
+    EXPECT_EQ(GetErrorCode(), kErrEntryNotValid);
     EXPECT_EQ(ui.GetOffendingField(), &ui.m_ScreenSaveTime);
     ui.m_ScreenSaveTime.SetValue(99);
     EXPECT_TRUE(ui.Verify(nullptr));
@@ -145,8 +146,8 @@ TEST(OptionsEncoder, DefaultsAndChecksOfTheKSeries)
         const char* GetKeyword() const override { return "KeyDelayTime"; }
     };
     EXPECT_EQ(options->CheckKeyDelayTime(Delay(99999)), 0);
-    EXPECT_EQ(options->CheckKeyDelayTime(Delay(100000)), 1004);
-    EXPECT_EQ(options->CheckField(std::make_unique<Delay>(100000).get()), 1004);
+    EXPECT_EQ(options->CheckKeyDelayTime(Delay(100000)), kErrValueTooLarge);
+    EXPECT_EQ(options->CheckField(std::make_unique<Delay>(100000).get()), kErrValueTooLarge);
 }
 
 // ----- transparent mode
@@ -278,7 +279,7 @@ TEST(IndexEncoder, TheVox90HasThreeRegisters)
     DDataField* offending = nullptr;
     EXPECT_EQ(encoder->Verify(&index, offending), 0);
     index.m_IO[1].AssignText(ignored, "M5");
-    EXPECT_EQ(encoder->Verify(&index, offending), 1012);
+    EXPECT_EQ(encoder->Verify(&index, offending), kErrIONotWord);
     EXPECT_EQ(offending, &index.m_IO[1]);
     SetCurrentProject(nullptr);
 }

@@ -1,6 +1,7 @@
 // The password encoders on the real models: which class each model gets,
 // the "PW" record in each form and back, the checks and the sizes.
 
+#include "docmodel/ErrorCodes.h"
 #include "encoders/TOPassword.h"
 #include "project/DPassword.h"
 #include "project/DProject.h"
@@ -366,35 +367,38 @@ TEST_F(PasswordEncoders, TheCheckNamesTheFirstFaultInItsOrder)
         const char* field; // the offending field's keyword and level
     } cases[] = {
         {"VOXK700_200", [](DPassword&) {}, 0, ""},
-        {"VOXK700_200", [](DPassword& s) { s.m_Password[3].SetText("123456789"); }, 1015, "Password 4"},
-        {"VOXK700_100", [](DPassword& s) { s.m_Password[7].SetText("123456789"); }, 1015, "Password 8"},
-        {"VOXK100_400", [](DPassword& s) { s.m_Password[0].SetText("12a4"); }, 1043, "Password 1"},
-        {"VOXK100_600", [](DPassword& s) { s.m_Password[2].SetText("1 2"); }, 1043, "Password 3"},
-        {"VOXK100_400", [](DPassword& s) { s.m_Password[0].SetText("123456789"); }, 1015, "Password 1"},
+        {"VOXK700_200", [](DPassword& s) { s.m_Password[3].SetText("123456789"); }, kErrStringTooLong, "Password 4"},
+        {"VOXK700_100", [](DPassword& s) { s.m_Password[7].SetText("123456789"); }, kErrStringTooLong, "Password 8"},
+        {"VOXK100_400", [](DPassword& s) { s.m_Password[0].SetText("12a4"); }, kErrInvalidCharacter, "Password 1"},
+        {"VOXK100_600", [](DPassword& s) { s.m_Password[2].SetText("1 2"); }, kErrInvalidCharacter, "Password 3"},
+        {"VOXK100_400", [](DPassword& s) { s.m_Password[0].SetText("123456789"); }, kErrStringTooLong, "Password 1"},
         {"VOXK200_100", [](DPassword& s) { s.m_Password[0].SetText("12a4"); }, 0, ""},
-        {"VOXK100_400", [](DPassword& s) { s.m_PasswordRunProg.SetText("9x"); }, 1043, "PasswordRunProg"},
+        {"VOXK100_400", [](DPassword& s) { s.m_PasswordRunProg.SetText("9x"); }, kErrInvalidCharacter,
+         "PasswordRunProg"},
         {"VOXK200_100", [](DPassword& s) { s.m_PasswordRunProg.SetText("9x"); }, 0, ""},
-        {"VOXK300_110", [](DPassword& s) { s.m_PasswordRunProg.SetText("123456789"); }, 1015, "PasswordRunProg"},
-        {"VOXK300_100", [](DPassword& s) { s.m_ConfirmText[5].SetText(std::string(21, 'c').c_str()); }, 1015,
-         "ConfirmText 6"},
+        {"VOXK300_110", [](DPassword& s) { s.m_PasswordRunProg.SetText("123456789"); }, kErrStringTooLong,
+         "PasswordRunProg"},
+        {"VOXK300_100", [](DPassword& s) { s.m_ConfirmText[5].SetText(std::string(21, 'c').c_str()); },
+         kErrStringTooLong, "ConfirmText 6"},
         {"VOXK700_100", [](DPassword& s) { s.m_ConfirmText[5].SetText(std::string(21, 'c').c_str()); }, 0, ""},
-        {"VOXK700_200", [](DPassword& s) { PasswordEncoderAssign(s.m_IOCurrentLevel, "M5"); }, 1012, "IOCurrentLevel"},
+        {"VOXK700_200", [](DPassword& s) { PasswordEncoderAssign(s.m_IOCurrentLevel, "M5"); }, kErrIONotWord,
+         "IOCurrentLevel"},
         {"VOXK700_200", [](DPassword& s) { PasswordEncoderAssign(s.m_IOCurrentLevel, ""); }, 0, ""},
         {"VOXK300_100", [](DPassword& s) { PasswordEncoderAssign(s.m_IOCurrentLevel, "M5"); }, 0, ""},
-        {"VOXK700_200", [](DPassword& s) { PasswordEncoderAssign(s.m_IOLogout, "D100"); }, 1010, "IOLogout"},
+        {"VOXK700_200", [](DPassword& s) { PasswordEncoderAssign(s.m_IOLogout, "D100"); }, kErrIONotBit, "IOLogout"},
         // The signals come before the levels, the levels before the texts.
         {"VOXK700_200",
          [](DPassword& s) {
              PasswordEncoderAssign(s.m_IOLogin, "D100");
              s.m_Password[0].SetText("123456789");
          },
-         1010, "IOLogin"},
+         kErrIONotBit, "IOLogin"},
         {"VOXK700_200",
          [](DPassword& s) {
              s.m_ConfirmText[0].SetText(std::string(21, 'c').c_str());
              s.m_Password[7].SetText("123456789");
          },
-         1015, "Password 8"},
+         kErrStringTooLong, "Password 8"},
     };
     for (const auto& c : cases) {
         PasswordEncoderModel m(c.model);

@@ -2,6 +2,7 @@
 // function may use and the conflicts between them, the connectors' rates,
 // connections and driver defaults, and their fields in the setup record.
 
+#include "docmodel/ErrorCodes.h"
 #include "encoders/TOPortCfg.h"
 #include "encoders/TOPortSel.h"
 #include "project/DCommPort.h"
@@ -109,11 +110,11 @@ TEST(PortSelectionEncoder, ConflictsAroundTheControllers)
     // Printer and controller on RS422; no-protocol mode and controller on
     // RS232: both are the controller's conflict, found on PrinterPort.
     s.m_PrinterPort.SetValue(DPortSel::RS422);
-    EXPECT_EQ(encoder->Verify(&s, offending), 1059);
+    EXPECT_EQ(encoder->Verify(&s, offending), kErrSameAsOther);
     EXPECT_EQ(offending, &s.m_PrinterPort);
     s.m_PrinterPort.SetValue(DPortSel::RS232);
     s.m_PLCPort.SetValue(DPortSel::RS232);
-    EXPECT_EQ(encoder->Verify(&s, offending), 1059);
+    EXPECT_EQ(encoder->Verify(&s, offending), kErrSameAsOther);
     EXPECT_EQ(offending, &s.m_PrinterPort);
 
     // Both controllers may share the Ethernet card, not a connector.
@@ -126,14 +127,14 @@ TEST(PortSelectionEncoder, ConflictsAroundTheControllers)
     s.m_TranspModePort.SetValue(DPortSel::RS422);
     s.m_PLCPort.SetValue(DPortSel::RS232);
     s.m_PLC2Port.SetValue(DPortSel::RS232);
-    EXPECT_EQ(encoder->Verify(&s, offending), 1059);
+    EXPECT_EQ(encoder->Verify(&s, offending), kErrSameAsOther);
     EXPECT_EQ(offending, &s.m_PLC2Port);
 
     // The two TCP/IP connections on one port, with nothing else wrong.
     s.m_PLC2Port.SetValue(DPortSel::None);
     s.m_TCPIPConn1Port.SetValue(DPortSel::Ethernet_TP);
     s.m_TCPIPConn2Port.SetValue(DPortSel::Ethernet_TP);
-    EXPECT_EQ(encoder->Verify(&s, offending), 1059);
+    EXPECT_EQ(encoder->Verify(&s, offending), kErrSameAsOther);
     EXPECT_EQ(offending, &s.m_TCPIPConn2Port);
     SetCurrentProject(nullptr);
 }
@@ -156,16 +157,16 @@ TEST(PortSelectionEncoder, WhichPortsAFunctionTakes)
     const struct {
         int function, kind, code;
     } cases[] = {
-        {DPortSel::Controller1, DPortSel::None, 1005},
+        {DPortSel::Controller1, DPortSel::None, kErrEntryNotValid},
         {DPortSel::Printer, DPortSel::None, 0},
-        {DPortSel::Printer, 0, 1005},
-        {DPortSel::Modem, DPortSel::RS422, 1005},
+        {DPortSel::Printer, 0, kErrEntryNotValid},
+        {DPortSel::Modem, DPortSel::RS422, kErrEntryNotValid},
         {DPortSel::Modem, DPortSel::RS232, 0},
-        {DPortSel::Keylane, DPortSel::RS422, 1005},
+        {DPortSel::Keylane, DPortSel::RS422, kErrEntryNotValid},
         {DPortSel::Keylane, DPortSel::RS232, 0},
         {DPortSel::Printer, DPortSel::XPC50E_RS422, 0},
-        {DPortSel::Printer, DPortSel::Ethernet_TP, 1005}, // no such card fitted
-        {DPortSel::Printer, DPortSel::XPCGA, 1005},       // a kind the function does not take
+        {DPortSel::Printer, DPortSel::Ethernet_TP, kErrEntryNotValid}, // no such card fitted
+        {DPortSel::Printer, DPortSel::XPCGA, kErrEntryNotValid},       // a kind the function does not take
     };
     for (const auto& c : cases)
         EXPECT_EQ(encoder->CheckPortForFunction(c.function, c.kind), c.code) << c.function << " on " << c.kind;
@@ -173,11 +174,11 @@ TEST(PortSelectionEncoder, WhichPortsAFunctionTakes)
     // The field asks the same through its value check.
     DPortSel s;
     EXPECT_FALSE(s.m_PLCPort.IsValidText("None"));
-    EXPECT_EQ(GetErrorCode(), 1005);
+    EXPECT_EQ(GetErrorCode(), kErrEntryNotValid);
     // A port of a card that is not fitted is refused and written as -1.
     s.m_PrinterPort.SetValue(DPortSel::Ethernet_TP);
     DDataField* offending = nullptr;
-    EXPECT_EQ(encoder->Verify(&s, offending), 1005);
+    EXPECT_EQ(encoder->Verify(&s, offending), kErrEntryNotValid);
     EXPECT_EQ(offending, &s.m_PrinterPort);
     EXPECT_EQ(PortEncoderWritten(*encoder, s).substr(0, 3), "-1\n");
 
@@ -320,7 +321,7 @@ TEST(PortConfigEncoder, RatesAndConnectionsOfTheConnectors)
         DPortConfig config;
         config.m_Baudrate.SetValue(38400ul);
         EXPECT_FALSE(config.m_Baudrate.IsValid());
-        EXPECT_EQ(GetErrorCode(), 1005);
+        EXPECT_EQ(GetErrorCode(), kErrEntryNotValid);
         EXPECT_TRUE(config.m_Baudrate.IsValidText("57600"));
         EXPECT_FALSE(config.m_Connection.IsSupportedByTerminal());
     }
@@ -343,7 +344,7 @@ TEST(PortConfigEncoder, RatesAndConnectionsOfTheConnectors)
     }
     rs232.m_Connection.SetValue(DPortConfig::RS422);
     EXPECT_FALSE(rs232.Verify(nullptr));
-    EXPECT_EQ(GetErrorCode(), 1005);
+    EXPECT_EQ(GetErrorCode(), kErrEntryNotValid);
     EXPECT_EQ(rs232.GetOffendingField(), &rs232.m_Connection);
 }
 

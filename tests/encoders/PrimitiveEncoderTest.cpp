@@ -161,10 +161,10 @@ TEST(PrimitiveEncoders, KReadersStartFromTheDefaultsAndKeepThemForEmptyFields)
     EXPECT_EQ(ellipse.m_LineWidth.GetValue(), 200);
     EXPECT_EQ(ellipse.m_FgColor.GetValue(), 99);
     EXPECT_EQ(ellipse.Verify(nullptr), 0);
-    EXPECT_EQ(GetErrorCode(), 1032);
+    EXPECT_EQ(GetErrorCode(), kErrInvalidLineWidth);
     ellipse.m_LineWidth.SetValue(1);
     EXPECT_EQ(ellipse.Verify(nullptr), 0);
-    EXPECT_EQ(GetErrorCode(), 1034);
+    EXPECT_EQ(GetErrorCode(), kErrIllegalColor);
 }
 
 TEST(PrimitiveEncoders, ChecksDifferByGeneration)
@@ -178,13 +178,13 @@ TEST(PrimitiveEncoders, ChecksDifferByGeneration)
         const char* offending;
     };
     for (const Case& c : {
-             Case{"_K300", false, 55, 2, DFPattern::Dashed, 0, 0, 1038, ""},
+             Case{"_K300", false, 55, 2, DFPattern::Dashed, 0, 0, kErrLineWidthWithPattern, ""},
              Case{"_K300", false, 55, 2, DFPattern::Solid, 0, 0, 0, ""},
              Case{"_K700", true, 55, 2, DFPattern::Dashed, 0, DFFrame::Inset, 0, ""},
-             Case{"_K700", true, 55, 1, DFPattern::Solid, 0, 3, 1036, "Frame"},
-             Case{"_K700", true, 50, 1, DFPattern::Solid, 16, 0, 1034, "FgColor"},
+             Case{"_K700", true, 55, 1, DFPattern::Solid, 0, 3, kErrIllegalFrameType, "Frame"},
+             Case{"_K700", true, 50, 1, DFPattern::Solid, 16, 0, kErrIllegalColor, "FgColor"},
              Case{"_K700", true, 50, 1, DFPattern::Solid, 15, 0, 0, ""},
-             Case{"_K700", true, 50, 11, DFPattern::Solid, 16, 0, 1032, "LineWidth"},
+             Case{"_K700", true, 50, 11, DFPattern::Solid, 16, 0, kErrInvalidLineWidth, "LineWidth"},
              Case{"_K300", false, 50, 1, DFPattern::Solid, 99, 0, 0, ""},
              Case{"", true, 55, 1, DFPattern::Solid, 99, 7, 0, ""},
          }) {
@@ -211,7 +211,7 @@ TEST(PrimitiveEncoders, ThePrimitiveFieldsAskTheirGeneration)
         const char* family;
         int patternSupported, colorSupported, patternCheck;
     };
-    for (const Case& c : {Case{"", 1, 0, 0}, Case{"_K700", 0, 1, 1001}, Case{"_K300", 1, 1, 0}}) {
+    for (const Case& c : {Case{"", 1, 0, 0}, Case{"_K700", 0, 1, kErrAccepted}, Case{"_K300", 1, 1, 0}}) {
         GraphicProject project(primitiveEncoderFamily(c.family));
         TOGrPrimitive* e = GetCurrentPrimitiveEncoder();
         ASSERT_NE(e, nullptr) << c.family;

@@ -1,6 +1,7 @@
 // The encoders of the serial ports: the controller, printer and network
 // ports of the setup and the design program's own transfer port.
 
+#include "docmodel/ErrorCodes.h"
 #include "encoders/TOCommPorts.h"
 #include "encoders/TOZPPort.h"
 #include "project/DCommPort.h"
@@ -82,12 +83,14 @@ TEST(SerialPortEncoder, EachFamilyTakesTheRatesOfItsList)
         auto* port = SerialPortEncoderEncoderOf<TOPortObject>(m, c.kind);
         ASSERT_NE(port, nullptr) << c.encoder;
         for (int i = 0; i < 3; ++i)
-            EXPECT_EQ(port->CheckField(&static_cast<const DDataField&>(Rate(rates[i]))), c.refused[i] == '1' ? 1005 : 0)
+            EXPECT_EQ(port->CheckField(&static_cast<const DDataField&>(Rate(rates[i]))),
+                      c.refused[i] == '1' ? kErrEntryNotValid : 0)
                 << c.encoder << " " << rates[i];
-        EXPECT_EQ(port->CheckField(&static_cast<const DDataField&>(Rate(4800))),
-                  std::string(c.encoder) == "TOZPPort_12" || std::string(c.encoder) == "TOZPPort_K50" ? 1005 : 0)
+        EXPECT_EQ(
+            port->CheckField(&static_cast<const DDataField&>(Rate(4800))),
+            std::string(c.encoder) == "TOZPPort_12" || std::string(c.encoder) == "TOZPPort_K50" ? kErrEntryNotValid : 0)
             << c.encoder;
-        EXPECT_EQ(port->CheckField(&static_cast<const DDataField&>(Rate(14400))), 1005) << c.encoder;
+        EXPECT_EQ(port->CheckField(&static_cast<const DDataField&>(Rate(14400))), kErrEntryNotValid) << c.encoder;
     }
 }
 
@@ -102,9 +105,9 @@ TEST(SerialPortEncoder, StationsConnectorsAndTheOrderOfTheChecks)
         int value;
         int code;
     } stations[] = {{&controller.m_Station, 31, 0},
-                    {&controller.m_Station, 32, 1004},
+                    {&controller.m_Station, 32, kErrValueTooLarge},
                     {&printer.m_Station, 32, 0},
-                    {&printer.m_Station, 33, 1004}};
+                    {&printer.m_Station, 33, kErrValueTooLarge}};
     for (const auto& s : stations) {
         s.station->SetValue(s.value);
         TOSetupObject* encoder =
@@ -122,14 +125,14 @@ TEST(SerialPortEncoder, StationsConnectorsAndTheOrderOfTheChecks)
     controller.m_Station.SetValue(40);
     controller.m_Baudrate.SetValue(57600ul);
     DDataField* offending = nullptr;
-    EXPECT_EQ(controller.GetSetupEncoder()->Verify(&controller, offending), 1004);
+    EXPECT_EQ(controller.GetSetupEncoder()->Verify(&controller, offending), kErrValueTooLarge);
     EXPECT_EQ(offending, &controller.m_Station);
     controller.m_Station.SetValue(3);
-    EXPECT_EQ(controller.GetSetupEncoder()->Verify(&controller, offending), 1005);
+    EXPECT_EQ(controller.GetSetupEncoder()->Verify(&controller, offending), kErrEntryNotValid);
     EXPECT_EQ(offending, &controller.m_Baudrate);
     controller.m_Baudrate.SetValue(9600ul);
     controller.m_Port.SetValue(DCommPort::PortNone);
-    EXPECT_EQ(controller.GetSetupEncoder()->Verify(&controller, offending), 1005);
+    EXPECT_EQ(controller.GetSetupEncoder()->Verify(&controller, offending), kErrEntryNotValid);
     EXPECT_EQ(offending, &controller.m_Port);
     controller.m_Port.SetValue(DCommPort::PortRS232);
     EXPECT_EQ(controller.GetSetupEncoder()->Verify(&controller, offending), 0);
@@ -140,7 +143,7 @@ TEST(SerialPortEncoder, StationsConnectorsAndTheOrderOfTheChecks)
     DPLCPort ten;
     ten.m_Port.SetValue(DCommPort::PortRS232);
     EXPECT_FALSE(ten.m_Port.IsValid());
-    EXPECT_EQ(GetErrorCode(), 1005);
+    EXPECT_EQ(GetErrorCode(), kErrEntryNotValid);
     ten.m_Port.SetValue(DCommPort::PortRS422);
     EXPECT_TRUE(ten.m_Port.IsValid());
 
@@ -151,13 +154,13 @@ TEST(SerialPortEncoder, StationsConnectorsAndTheOrderOfTheChecks)
     net.m_Port.SetValue(DCommPort::PortNone);
     EXPECT_EQ(net.GetSetupEncoder()->Verify(&net, offending), 0);
     net.m_Station.SetValue(10);
-    EXPECT_EQ(net.GetSetupEncoder()->Verify(&net, offending), 1005);
+    EXPECT_EQ(net.GetSetupEncoder()->Verify(&net, offending), kErrEntryNotValid);
     EXPECT_EQ(offending, &net.m_Station);
     SerialPortEncoderModel vox300{{Terminal::ENC_NetPort, "TONetPort"}};
     DNetPort old;
     EXPECT_EQ(old.m_Baudrate.GetValue(), 38400ul);
     old.m_Port.SetValue(DCommPort::PortNone);
-    EXPECT_EQ(old.GetSetupEncoder()->Verify(&old, offending), 1005);
+    EXPECT_EQ(old.GetSetupEncoder()->Verify(&old, offending), kErrEntryNotValid);
     EXPECT_EQ(offending, &old.m_Port);
 }
 
@@ -284,7 +287,7 @@ TEST(SerialPortEncoder, TransferPortTakesOnlyEightDataBits)
     EXPECT_EQ(port.m_Baudrate.GetValue(), 57600ul);
     port.m_DataBits.SetValue(7);
     EXPECT_FALSE(port.m_DataBits.IsValid());
-    EXPECT_EQ(GetErrorCode(), 1005);
+    EXPECT_EQ(GetErrorCode(), kErrEntryNotValid);
     EXPECT_FALSE(port.m_ZPPort.IsAllowed(10));
     EXPECT_TRUE(port.m_ZPPort.IsAllowed(9));
     port.m_Retries.SetValue(1000);
@@ -292,11 +295,11 @@ TEST(SerialPortEncoder, TransferPortTakesOnlyEightDataBits)
 
     auto* encoder = SerialPortEncoderEncoderOf<TOZPPort>(m, kKindZPPort);
     DDataField* offending = nullptr;
-    EXPECT_EQ(encoder->Verify(&port, offending), 1005);
+    EXPECT_EQ(encoder->Verify(&port, offending), kErrEntryNotValid);
     EXPECT_EQ(offending, &port.m_DataBits);
     port.m_DataBits.SetValue(8);
     port.m_Baudrate.SetValue(115200ul);
-    EXPECT_EQ(encoder->Verify(&port, offending), 1005);
+    EXPECT_EQ(encoder->Verify(&port, offending), kErrEntryNotValid);
     EXPECT_EQ(offending, &port.m_Baudrate);
 
     SerialPortEncoderModel k12{{Terminal::ENC_ZPPort, "TOZPPort_12"}};

@@ -2,6 +2,7 @@
 // the setup record of the VOX families.
 
 #include "docmodel/DIOValue.h"
+#include "docmodel/ErrorCodes.h"
 #include "encoders/TOSetup.h"
 #include "encoders/TOSetupObject.h"
 #include "encoders/TOSetupOnline.h"
@@ -49,12 +50,12 @@ TEST(PortEncoder, LineChecksAndCodes)
     for (int bits : {7, 8})
         EXPECT_EQ(port.CheckDataBits(Bits(bits)), 0) << bits;
     for (int bits : {6, 9})
-        EXPECT_EQ(port.CheckDataBits(Bits(bits)), 1005) << bits;
+        EXPECT_EQ(port.CheckDataBits(Bits(bits)), kErrEntryNotValid) << bits;
     EXPECT_EQ(port.CheckStopBits(Bits(1)), 0);
     EXPECT_EQ(port.CheckStopBits(Bits(2)), 0);
-    EXPECT_EQ(port.CheckStopBits(Bits(0)), 1005); // 1.5 stop bits cannot be expressed
+    EXPECT_EQ(port.CheckStopBits(Bits(0)), kErrEntryNotValid); // 1.5 stop bits cannot be expressed
     // The setup-object hook reaches the same checks by the field.
-    EXPECT_EQ(port.CheckField(&static_cast<const DDataField&>(Bits(9))), 1005);
+    EXPECT_EQ(port.CheckField(&static_cast<const DDataField&>(Bits(9))), kErrEntryNotValid);
 
     // None travels as 255 and comes back as None; unknown codes give the
     // first value.
@@ -204,10 +205,10 @@ TEST_F(NoProtocolMode, AWordRegisterAndABitSignal)
         int code;
         bool ctrlAtFault;
     } cases[] = {
-        {"M5", "", 1012, true},     // a bit address as the control register
-        {"", "D100", 1010, false},  // a word address as the on signal
-        {"D100", "M5", 0, false},   // a word register and a bit signal
-        {"M5", "D100", 1012, true}, // the register is checked first
+        {"M5", "", kErrIONotWord, true},     // a bit address as the control register
+        {"", "D100", kErrIONotBit, false},   // a word address as the on signal
+        {"D100", "M5", 0, false},            // a word register and a bit signal
+        {"M5", "D100", kErrIONotWord, true}, // the register is checked first
     };
     for (const Case& c : cases) {
         Assign(mode.m_NoProtCtrl, c.ctrl);
@@ -235,7 +236,7 @@ TEST_F(NoProtocolMode, AWordRegisterAndABitSignal)
 // A check that does not apply (1001) passes: the checks after it still run.
 struct CtrlNotChecked : TOSetupNoProt {
     using TOSetupNoProt::TOSetupNoProt;
-    int CheckCtrl(const DIOValue&) override { return 1001; }
+    int CheckCtrl(const DIOValue&) override { return kErrAccepted; }
 };
 
 TEST_F(NoProtocolMode, ACheckThatDoesNotApplyLetsTheChainGoOn)
@@ -245,7 +246,7 @@ TEST_F(NoProtocolMode, ACheckThatDoesNotApplyLetsTheChainGoOn)
     Assign(mode.m_NoProtOn, "D100");
     CtrlNotChecked encoder(GetTerminal());
     DDataField* offending = nullptr;
-    EXPECT_EQ(encoder.Verify(&mode, offending), 1010);
+    EXPECT_EQ(encoder.Verify(&mode, offending), kErrIONotBit);
     EXPECT_EQ(offending, &mode.m_NoProtOn);
 }
 

@@ -5,6 +5,7 @@
 #include "docmodel/DDataField.h"
 #include "docmodel/DFColor.h"
 #include "docmodel/DIOValue.h"
+#include "docmodel/ErrorCodes.h"
 #include "encoders/TOCommPorts.h"
 #include "encoders/TOSetupAlarm.h"
 #include "encoders/TOSetupCards.h"
@@ -199,7 +200,7 @@ TEST_F(SetupFieldChecks, EachCheckedFieldReachesItsOwnCheck)
         {"TOSetupAlarm_K700_200", &alarm.m_SendEmail,
          [](TObject&, const DDataField& field) {
              const int value = dynamic_cast<const DEnumerated&>(field).GetValue();
-             return value >= 1 && value <= 4 ? 0 : 1005;
+             return value >= 1 && value <= 4 ? 0 : kErrEntryNotValid;
          }},
         {"TOSetupAlarm_K200", &alarm.m_ListLength,
          [](TObject& encoder, const DDataField& field) {

@@ -143,10 +143,10 @@ TEST_F(SetupFamilies, TheBuzzerBecomesAWordFromTheK700On)
         int word;
         int bit;
     } cases[] = {
-        {"TOSetupSystemSignals", 1010, 0},          {"TOSetupSystemSignals_10", 1010, 0},
-        {"TOSetupSystemSignals_300", 1010, 0},      {"TOSetupSystemSignals_90", 1010, 0},
-        {"TOSetupSystemSignals_90_11", 1010, 0},    {"TOSetupSystemSignals_K700", 0, 1012},
-        {"TOSetupSystemSignals_K700_600", 0, 1012},
+        {"TOSetupSystemSignals", kErrIONotBit, 0},           {"TOSetupSystemSignals_10", kErrIONotBit, 0},
+        {"TOSetupSystemSignals_300", kErrIONotBit, 0},       {"TOSetupSystemSignals_90", kErrIONotBit, 0},
+        {"TOSetupSystemSignals_90_11", kErrIONotBit, 0},     {"TOSetupSystemSignals_K700", 0, kErrIONotWord},
+        {"TOSetupSystemSignals_K700_600", 0, kErrIONotWord},
     };
     for (const auto& c : cases) {
         auto signals = Make<TOSetupSystemSignals>(c.className);
@@ -163,12 +163,12 @@ TEST_F(SetupFamilies, TheBuzzerBecomesAWordFromTheK700On)
     auto talven30 = Make<TOSetupSystemSignals>("TOSetupSystemSignals_TALVEN30");
     auto k300 = Make<TOSetupSystemSignals>("TOSetupSystemSignals_K300_600");
     ASSERT_TRUE(k700 && talven30 && k300);
-    EXPECT_EQ(k700->CheckSignal(TOSetupSystemSignals::IOLibraryIndex, bit), 1001);
-    EXPECT_EQ(talven30->CheckSignal(TOSetupSystemSignals::IOLibraryIndex, bit), 1012);
-    EXPECT_EQ(k700->CheckSignal(TOSetupSystemSignals::IORecipeCtrl, bit), 1001);
-    EXPECT_EQ(talven30->CheckSignal(TOSetupSystemSignals::IORecipeCtrl, bit), 1012);
-    EXPECT_EQ(k700->CheckSignal(TOSetupSystemSignals::IOPrinter, word), 1001);
-    EXPECT_EQ(k300->CheckSignal(TOSetupSystemSignals::IOCursorMove, bit), 1012);
+    EXPECT_EQ(k700->CheckSignal(TOSetupSystemSignals::IOLibraryIndex, bit), kErrAccepted);
+    EXPECT_EQ(talven30->CheckSignal(TOSetupSystemSignals::IOLibraryIndex, bit), kErrIONotWord);
+    EXPECT_EQ(k700->CheckSignal(TOSetupSystemSignals::IORecipeCtrl, bit), kErrAccepted);
+    EXPECT_EQ(talven30->CheckSignal(TOSetupSystemSignals::IORecipeCtrl, bit), kErrIONotWord);
+    EXPECT_EQ(k700->CheckSignal(TOSetupSystemSignals::IOPrinter, word), kErrAccepted);
+    EXPECT_EQ(k300->CheckSignal(TOSetupSystemSignals::IOCursorMove, bit), kErrIONotWord);
 
     // The check of the whole object names only the first of two faults.
     terminal_->SetEncoderClass(Terminal::ENC_SetupSystemSignals, "TOSetupSystemSignals_K700");
@@ -197,7 +197,7 @@ TEST_F(SetupFamilies, ClockIntervalsTravelInFiveDigits)
     const struct {
         int value;
         int code;
-    } cases[] = {{-1, 1003}, {0, 0}, {99999, 0}, {100000, 1004}};
+    } cases[] = {{-1, kErrValueTooSmall}, {0, 0}, {99999, 0}, {100000, kErrValueTooLarge}};
     auto* encoder = clock.GetSetupEncoder();
     ASSERT_NE(encoder, nullptr);
     for (const auto& c : cases) {
@@ -216,7 +216,7 @@ TEST_F(SetupFamilies, ClockIntervalsTravelInFiveDigits)
     clock.m_Interval.SetValue(100000);
     clock.m_DateFormat.SetText("YYY-MM-DD");
     EXPECT_FALSE(clock.Verify(nullptr));
-    EXPECT_EQ(GetErrorCode(), 1004);
+    EXPECT_EQ(GetErrorCode(), kErrValueTooLarge);
     EXPECT_EQ(clock.GetOffendingField(), &clock.m_Interval);
 }
 
@@ -235,7 +235,7 @@ TEST_F(SetupFamilies, DataBufferSizeIsHalfTheProjectMemory)
         buffer.m_Size.SetValue(largest);
         EXPECT_EQ(encoder->CheckSize(buffer.m_Size), 0) << largest;
         buffer.m_Size.SetValue(largest + 1);
-        EXPECT_EQ(encoder->CheckSize(buffer.m_Size), 1004) << largest;
+        EXPECT_EQ(encoder->CheckSize(buffer.m_Size), kErrValueTooLarge) << largest;
         buffer.m_Size.SetValue(100);
         EXPECT_EQ(encoder->GetSize(&buffer), is12 ? 233 : 205);
         buffer.m_Size.SetValue(0);
@@ -254,7 +254,7 @@ TEST_F(SetupFamilies, DataBufferRecordIsSentAndAcknowledged)
     buffer.m_IOControl.SetAddress("M5");
     buffer.m_Size.SetValue(65000);
     EXPECT_FALSE(buffer.Verify(nullptr));
-    EXPECT_EQ(GetErrorCode(), 1012);
+    EXPECT_EQ(GetErrorCode(), kErrIONotWord);
     EXPECT_EQ(buffer.GetOffendingField(), &buffer.m_IOControl);
     buffer.m_IOControl.SetAddress("D100");
     EXPECT_FALSE(buffer.Verify(nullptr));
@@ -322,8 +322,12 @@ TEST_F(SetupFamilies, DirectoryNamesAndTheMemoryTheyTake)
         bool valid;
         int code;
     } names[] = {
-        {"ABCDEFGH", true, 0},      {"A_1b", true, 0},    {"", true, 0},
-        {"ABCDEFGHI", false, 1015}, {"A B", false, 1043}, {"A-B", false, 1043},
+        {"ABCDEFGH", true, 0},
+        {"A_1b", true, 0},
+        {"", true, 0},
+        {"ABCDEFGHI", false, kErrStringTooLong},
+        {"A B", false, kErrInvalidCharacter},
+        {"A-B", false, kErrInvalidCharacter},
     };
     for (const auto& n : names) {
         EXPECT_EQ(recipes.m_Directory[3].IsValidText(n.name) != 0, n.valid) << n.name;
@@ -344,7 +348,7 @@ TEST_F(SetupFamilies, DirectoryNamesAndTheMemoryTheyTake)
     EXPECT_TRUE(recipes.Verify(nullptr));
     recipes.m_Directory[0].SetText("A-B");
     EXPECT_FALSE(recipes.Verify(nullptr));
-    EXPECT_EQ(GetErrorCode(), 1005);
+    EXPECT_EQ(GetErrorCode(), kErrEntryNotValid);
     EXPECT_EQ(recipes.GetOffendingField(), &recipes.m_Directory[0]);
 
     // The project file: the flag, then 32 plain "Directory" lines, read
@@ -426,7 +430,7 @@ TEST_F(SetupFamilies, DiskSizeLimitsOfTheK300)
     const struct {
         int size;
         int k300;
-    } cases[] = {{127, 1003}, {128, 0}, {2048, 0}, {2049, 1004}};
+    } cases[] = {{127, kErrValueTooSmall}, {128, 0}, {2048, 0}, {2049, kErrValueTooLarge}};
     Current<VOXK700_100> k700;
     auto* any = dynamic_cast<TOSetupDisk*>(k700.GetSetupDiskEncoder());
     Current<VOXK300_100> k300;

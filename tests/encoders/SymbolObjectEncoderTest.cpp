@@ -3,6 +3,7 @@
 // scaled size as edges, the checks and the sizes in terminal memory.
 
 #include "docmodel/DFuncContainer.h"
+#include "docmodel/ErrorCodes.h"
 #include "encoders/TOGrSymbols.h"
 #include "screenobjects/DGrSymbols.h"
 #include "terminals/EncoderFactory.h"
@@ -128,7 +129,7 @@ TEST(SymbolObjectRecords, TheFirstGraphicModelsWriteEachRecordAndReadItBack)
     const DDataField* offending = nullptr;
     auto* e = dynamic_cast<TOGrMultiSymbol*>(model->GetEncoder(kKindGrMultiSymbol));
     ASSERT_NE(e, nullptr);
-    EXPECT_EQ(e->Validate(&multi, offending), 1012);
+    EXPECT_EQ(e->Validate(&multi, offending), kErrIONotWord);
     EXPECT_EQ(offending, &multi.m_IOMove);
 }
 
@@ -208,24 +209,24 @@ TEST(SymbolObjectChecks, NamesOnTheKSeries)
     CurrentModel k700("VOXK700_600");
     auto* e = GetCurrentGrStaticSymbolEncoder();
     ASSERT_NE(e, nullptr);
-    EXPECT_EQ(e->CheckSymbol("ABCDEFGHI"), 1015);
-    EXPECT_EQ(e->CheckSymbol("ABCD.bmp"), 1043);
-    EXPECT_EQ(e->CheckSymbol(""), 1040);
+    EXPECT_EQ(e->CheckSymbol("ABCDEFGHI"), kErrStringTooLong);
+    EXPECT_EQ(e->CheckSymbol("ABCD.bmp"), kErrInvalidCharacter);
+    EXPECT_EQ(e->CheckSymbol(""), kErrFieldBlank);
     {
         CurrentModel bitmaps("VOXK900_600");
         ASSERT_TRUE(bitmaps->SupportsDynamicBitmaps());
         auto* files = GetCurrentGrStaticSymbolEncoder();
         ASSERT_NE(files, nullptr);
         EXPECT_EQ(files->CheckSymbol("ABCD.bmp"), 0);
-        EXPECT_EQ(files->CheckSymbol("ABCDEFGHI.BMP"), 1015);
-        EXPECT_EQ(files->CheckSymbol("AB?D.BMP"), 1043);
+        EXPECT_EQ(files->CheckSymbol("ABCDEFGHI.BMP"), kErrStringTooLong);
+        EXPECT_EQ(files->CheckSymbol("AB?D.BMP"), kErrInvalidCharacter);
     }
 
     auto* digital = GetCurrentGrDigSymbolEncoder();
     ASSERT_NE(digital, nullptr);
     DGrDigSymbol blank;
     const DDataField* offending = nullptr;
-    EXPECT_EQ(digital->Validate(&blank, offending), 1040);
+    EXPECT_EQ(digital->Validate(&blank, offending), kErrFieldBlank);
     EXPECT_EQ(offending, &blank.m_SymbolOff);
 }
 

@@ -4,6 +4,7 @@
 // numeric and message objects.
 
 #include "docmodel/DFKeywordTypes.h"
+#include "docmodel/ErrorCodes.h"
 #include "encoders/TOSetup.h"
 #include "encoders/TOTextBlock.h"
 #include "encoders/TOTxAnaNumeric.h"
@@ -637,7 +638,7 @@ TEST_F(Fixture, FixedWidthModelsRefuseAnUnwrappedBlock)
     DTextBlock block(5);
     block.m_BlockWidth.SetValue(0);
     DDataField* out = nullptr;
-    EXPECT_EQ(TextEncoder()->VerifyTextBlock(&block, out), 1005);
+    EXPECT_EQ(TextEncoder()->VerifyTextBlock(&block, out), kErrEntryNotValid);
     EXPECT_EQ(out, &block.m_BlockWidth);
     block.m_BlockWidth.SetValue(16);
     EXPECT_EQ(TextEncoder()->VerifyTextBlock(&block, out), 0);
@@ -653,7 +654,7 @@ TEST_F(Fixture, TheK700CheckGoesOnToTheSecurityLevelWhenColoursDoNotApply)
     block.m_BgColor.SetValue(200);
     block.m_SecurityLevel.SetValue(9);
     DDataField* out = nullptr;
-    EXPECT_EQ(TextEncoder()->VerifyTextBlock(&block, out), 1035);
+    EXPECT_EQ(TextEncoder()->VerifyTextBlock(&block, out), kErrIllegalSecurityLevel);
     EXPECT_EQ(out, &block.m_SecurityLevel);
 }
 
@@ -797,7 +798,7 @@ TEST_F(Fixture, MessageObjectVariants)
         positions.SetValue(most);
         EXPECT_EQ(e->ValidatePositions(positions), 0) << c.model;
         positions.SetValue(most + 1);
-        EXPECT_EQ(e->ValidatePositions(positions), 1002) << c.model;
+        EXPECT_EQ(e->ValidatePositions(positions), kErrValueOutOfRange) << c.model;
         EXPECT_EQ(e->SupportsStartIndex(), c.startIndex) << c.model;
         EXPECT_EQ(e->SupportsEndIndex(), c.startIndex) << c.model;
         EXPECT_EQ(e->SupportsSecurityLevel(), c.securityLevel) << c.model;

@@ -3,6 +3,7 @@
 // a dragged rectangle (fixed sizes, resizable fonts), the caret offset and
 // the object kept on the display.
 
+#include "docmodel/ErrorCodes.h"
 #include "encoders/TextFitsHeld.h"
 #include "encoders/TOGrBases.h"
 #include "render/TextBoxGeometry.h"
@@ -59,7 +60,10 @@ void shape(DGrJump& jump, int cells, const char* size, int frame)
 template <class Base>
 struct From8 : Base {
     using Base::Base;
-    int CheckFont(const DFFont& font) override { return font.GetCellWidth() < 8 ? 1037 : Base::CheckFont(font); }
+    int CheckFont(const DFFont& font) override
+    {
+        return font.GetCellWidth() < 8 ? kErrIllegalFont : Base::CheckFont(font);
+    }
 };
 
 std::string textGeometrySizeOf(const DGrObject& o)

@@ -103,7 +103,7 @@ TEST(KTrendChecks, TimesAreNormalisedAndSampleCountsLimitedPerModel)
         const char* after;
     };
     for (const TimeCase& c : {TimeCase{"5", 0, "05:00:00"}, TimeCase{"100:75:75", 0, "99:59:59"},
-                              TimeCase{"10:75:75", 0, "10:59:59"}, TimeCase{"1:2:3:4", 1046, "1:2:3:4"}}) {
+                              TimeCase{"10:75:75", 0, "10:59:59"}, TimeCase{"1:2:3:4", kErrInvalidTime, "1:2:3:4"}}) {
         DGrTrend trend;
         DFTimeHMS& time = trend.m_XTimeRange;
         time.SetText(c.text);
@@ -124,14 +124,14 @@ TEST(KTrendChecks, TimesAreNormalisedAndSampleCountsLimitedPerModel)
         count.SetValue(int(c.most));
         EXPECT_EQ(k->CheckSampleCount(count), 0) << c.model;
         count.SetValue(int(c.most + 1));
-        EXPECT_EQ(k->CheckSampleCount(count), 1004) << c.model;
+        EXPECT_EQ(k->CheckSampleCount(count), kErrValueTooLarge) << c.model;
         // Refused over the limit by the whole-trend check too.
         trend.m_Name.SetText("T1"); // a K-series trend must be named
         trend.m_XSampleCount.SetValue(int(c.most + 1));
-        EXPECT_EQ(verified(trend), std::make_pair(1004, std::string("XSampleCount"))) << c.model;
+        EXPECT_EQ(verified(trend), std::make_pair(kErrValueTooLarge, std::string("XSampleCount"))) << c.model;
         // No samples: the check's own code, not a "too large".
         trend.m_XSampleCount.SetValue(0);
-        EXPECT_EQ(verified(trend), std::make_pair(1021, std::string("XSampleCount"))) << c.model;
+        EXPECT_EQ(verified(trend), std::make_pair(kErrNotPositive, std::string("XSampleCount"))) << c.model;
     }
 }
 
@@ -152,8 +152,8 @@ TEST(KTrendChecks, NamesAreUniqueAmongTrendsAndDataLoggers)
     auto* b = new DGrTrend;
     b->m_Name.SetText("T1");
     second->AddTail(b);
-    EXPECT_EQ(e->CheckName(a->m_Name), 1058);
-    EXPECT_EQ(e->CheckName(b->m_Name), 1058);
+    EXPECT_EQ(e->CheckName(a->m_Name), kErrNameNotUnique);
+    EXPECT_EQ(e->CheckName(b->m_Name), kErrNameNotUnique);
     b->m_Name.SetText("t1"); // case counts
     EXPECT_EQ(e->CheckName(a->m_Name), 0);
 
@@ -162,14 +162,14 @@ TEST(KTrendChecks, NamesAreUniqueAmongTrendsAndDataLoggers)
     DLogger logger;
     logger.m_Name.SetText("T1");
     ASSERT_NE(loggers->AddLoggerCopy(&logger), nullptr);
-    EXPECT_EQ(e->CheckName(a->m_Name), 1058);
+    EXPECT_EQ(e->CheckName(a->m_Name), kErrNameNotUnique);
 
     DGrTrend other;
     DString& name = other.m_Name;
-    for (const auto& [text, code] : {std::pair<const char*, int>{"DATABUFF", 1005},
-                                     {"ABCDEFGHI", 1015},
-                                     {"A-B", 1043},
-                                     {"", 1040},
+    for (const auto& [text, code] : {std::pair<const char*, int>{"DATABUFF", kErrEntryNotValid},
+                                     {"ABCDEFGHI", kErrStringTooLong},
+                                     {"A-B", kErrInvalidCharacter},
+                                     {"", kErrFieldBlank},
                                      {"FREE_1", 0}}) {
         name.SetText(text);
         EXPECT_EQ(e->CheckName(name), code) << text;
@@ -197,7 +197,7 @@ TEST(KTrendSize, SampleStoresPerModelAndDatatype)
         // Past 65535 the K700 refuses the trend before its sample count.
         trend.m_Name.SetText("T1");
         trend.m_XSampleCount.SetValue(5000);
-        EXPECT_EQ(verified(trend), std::make_pair(1028, std::string("XSampleCount")));
+        EXPECT_EQ(verified(trend), std::make_pair(kErrObjectTooLarge, std::string("XSampleCount")));
     }
     CurrentModel model("VOXK700_200");
     TOGrTrend_K700* e = dynamic_cast<TOGrTrend_K700*>(GetCurrentTrendEncoder());
@@ -234,13 +234,13 @@ TEST(KTrendChecks, SampleFullLimitFitsFiveDigitsAndRangeRegistersAreWords)
     DIOValue io;
     EXPECT_EQ(e->CheckYMinValueIO(io), 0);
     setCurve(io, "D10", IODatatype::Signed32);
-    EXPECT_EQ(e->CheckYMinValueIO(io), 1054);
+    EXPECT_EQ(e->CheckYMinValueIO(io), kErrDoubleWordUnsupported);
     setCurve(io, "D10", IODatatype::Bcd16);
     EXPECT_EQ(e->CheckYMaxValueIO(io), 0);
     SetAddress(io, "M1");
     EXPECT_EQ(e->CheckSampleFullIO(io), 0);
     SetAddress(io, "D10");
-    EXPECT_EQ(e->CheckSampleFullIO(io), 1010);
+    EXPECT_EQ(e->CheckSampleFullIO(io), kErrIONotBit);
 }
 
 TEST(KTrendRecords, TheFourLayoutsAndTheirReaders)

@@ -1,4 +1,5 @@
 #include "docmodel/CPageData.h"
+#include "docmodel/ErrorCodes.h"
 #include "docmodel/TextArchive.h"
 #include "encoders/TOAlarmGroup.h"
 #include "platform/base/File.h"
@@ -157,13 +158,13 @@ TEST(AlarmGroupTest, VerificationNamesTheFirstFailingField)
     };
     const Case cases[] = {
         {true, "LINE_A", "M1", 15, 0, ""},
-        {true, "PUMP.1", "", 15, 1043, "GroupName"},
-        {true, "A\\B", "", 15, 1043, "GroupName"},
-        {true, "ABCDEFGHI", "", 15, 1015, "GroupName"},
-        {true, "", "", 15, 1039, "GroupName"},
-        {true, "ABC", "", 16, 1034, "ActiveFgColor"},
+        {true, "PUMP.1", "", 15, kErrInvalidCharacter, "GroupName"},
+        {true, "A\\B", "", 15, kErrInvalidCharacter, "GroupName"},
+        {true, "ABCDEFGHI", "", 15, kErrStringTooLong, "GroupName"},
+        {true, "", "", 15, kErrMustNotBeBlank, "GroupName"},
+        {true, "ABC", "", 16, kErrIllegalColor, "ActiveFgColor"},
         {false, "ABC", "", 16, 0, ""},
-        {true, "", "D10", 16, 1010, "IOActive"}, // the signals first
+        {true, "", "D10", 16, kErrIONotBit, "IOActive"}, // the signals first
     };
     for (const Case& c : cases) {
         AlarmProject project(withGroups(16, c.color));

@@ -196,12 +196,12 @@ TEST(AlarmCheckTest, TheEncoderChecksInOrder)
     };
     const Case cases[] = {
         {"M1", 0, "", 28, 0, ""},
-        {"M1", 0, "", 30, 1015, "Text"}, // ends at 40 of 38
+        {"M1", 0, "", 30, kErrStringTooLong, "Text"}, // ends at 40 of 38
         {"D20", 3, "100", 0, 0, ""},
-        {"D20", 0, "100", 0, 1039, "Condition"},
-        {"D20", 3, "", 0, 1039, "ConditionValue"},
-        {"M1", 4, "", 0, 1005, "Condition"},
-        {"M1", 0, "5", 0, 1005, "ConditionValue"},
+        {"D20", 0, "100", 0, kErrMustNotBeBlank, "Condition"},
+        {"D20", 3, "", 0, kErrMustNotBeBlank, "ConditionValue"},
+        {"M1", 4, "", 0, kErrEntryNotValid, "Condition"},
+        {"M1", 0, "5", 0, kErrEntryNotValid, "ConditionValue"},
     };
     for (const Case& c : cases) {
         DAlarm alarm;
@@ -223,7 +223,7 @@ TEST(AlarmCheckTest, AnAlarmWithoutSignalFailsAVerificationRun)
     StartVerifyList();
     SetVerifying(1, 1);
     EXPECT_EQ(alarm.Verify(nullptr), 0);
-    EXPECT_EQ(GetErrorCode(), 1031);
+    EXPECT_EQ(GetErrorCode(), kErrNoIO);
     SetAddress(alarm.m_IOActive, "M1");
     EXPECT_EQ(alarm.Verify(nullptr), 1);
     SetVerifying(0, 1);

@@ -201,7 +201,7 @@ TEST_F(BlockTest, HeaderCheckReportsNumberLimitsAndFieldsCheckTheirValues)
         int no;
         int code;
     };
-    for (const Case& c : {Case{989, 0}, Case{990, 0}, Case{995, 1004}, Case{0, 0}}) {
+    for (const Case& c : {Case{989, 0}, Case{990, 0}, Case{995, kErrValueTooLarge}, Case{0, 0}}) {
         PieceBlock block(c.no);
         EXPECT_EQ(block.Verify(nullptr), c.code == 0 ? 1 : 0) << c.no;
         EXPECT_EQ(GetErrorCode(), c.code) << c.no;

@@ -45,7 +45,8 @@ TEST(EventTest, IoActionsNeedAnAddressOfTheRightKind)
         const char* action;
         int code;
     };
-    for (const Case& c : {Case{"DIGIO", 1010}, Case{"ANAIO", 1012}, Case{"RUNMACRO", 0}, Case{"", 0}}) {
+    for (const Case& c :
+         {Case{"DIGIO", kErrIONotBit}, Case{"ANAIO", kErrIONotWord}, Case{"RUNMACRO", 0}, Case{"", 0}}) {
         DEvent event;
         event.m_Action.SetText(c.action);
         event.m_Parameter.SetText("anything");

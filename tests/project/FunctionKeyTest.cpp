@@ -55,8 +55,8 @@ struct TestKeyEncoder : TOKey {
     int HasEventValue() override { return 1; }
     int HasValue() override { return 1; }
     int HasBlockNo() override { return 1; }
-    int ValidateType(int type) override { return type >= 1 && type <= 38 ? 0 : 1005; }
-    int ValidateIOEventType(int type) override { return type >= 1 && type <= 8 ? 0 : 1005; }
+    int ValidateType(int type) override { return type >= 1 && type <= 38 ? 0 : kErrEntryNotValid; }
+    int ValidateIOEventType(int type) override { return type >= 1 && type <= 8 ? 0 : kErrEntryNotValid; }
     int Write(TransferMessage* m, DBase* o) override
     {
         auto* key = static_cast<DKey*>(o);
@@ -296,7 +296,7 @@ TEST_F(FunctionKeyTest, BlockJumpsNeedTheirBlockExceptTheTerminalsOwn)
     DBase* object = nullptr;
     GetTestPoint(&list, 0, text, object);
     EXPECT_EQ(keys()->FindKey(2), object);
-    EXPECT_EQ(1057, GetErrorCode());
+    EXPECT_EQ(kErrUndefinedBlock, GetErrorCode());
 }
 
 TEST_F(FunctionKeyTest, AGroupHoldsAtMostEightKeys)
@@ -320,7 +320,7 @@ TEST_F(FunctionKeyTest, AGroupHoldsAtMostEightKeys)
     ASSERT_TRUE(keys()->SetKey(12, grouped(12, "1")));
     EXPECT_EQ(0, keys()->Verify(nullptr));
     SetTestList(previous);
-    EXPECT_EQ(1078, GetErrorCode());
+    EXPECT_EQ(kErrTooManyGroupedKeys, GetErrorCode());
     ASSERT_EQ(1, GetTestPointCount(&list));
     CString text;
     DBase* object = nullptr;
@@ -348,11 +348,11 @@ TEST_F(FunctionKeyTest, TheKeyEncoderChecksNumberActionAndAddress)
     } cases[] = {
         {&base, IOKey(3, "M10"), 0, nullptr},
         {&base, IOKey(103, "M10"), 0, nullptr}, // a block key
-        {&base, IOKey(9, "M10"), 1002, "No"},
-        {&base, Jump(3, 7), 1005, "Type"},
-        {&base, IOKey(3, "D10"), 1010, "IO"},
-        {&later, IOKey(3, "D10", KeyType::Toggle), 1077, "IOEventType"},
-        {&later, IOKey(3, "M10", KeyType::SetAnalog), 1076, "IOEventType"},
+        {&base, IOKey(9, "M10"), kErrValueOutOfRange, "No"},
+        {&base, Jump(3, 7), kErrEntryNotValid, "Type"},
+        {&base, IOKey(3, "D10"), kErrIONotBit, "IO"},
+        {&later, IOKey(3, "D10", KeyType::Toggle), kErrDigitalEventAnalogIO, "IOEventType"},
+        {&later, IOKey(3, "M10", KeyType::SetAnalog), kErrAnalogEventDigitalIO, "IOEventType"},
         {&later, IOKey(3, "D10", KeyType::SetAnalog), 0, nullptr},
     };
     for (Case& c : cases) {
@@ -442,7 +442,12 @@ TEST_F(FunctionKeyTest, LEDNumbersAreCheckedAgainstTheTerminal)
         int no;
         const char* address;
         int code;
-    } cases[] = {{0, "D1", 1003}, {1, "D1", 0}, {8, "D1", 0}, {9, "D1", 1004}, {2, "M1", 1012}, {9, "", 1004}};
+    } cases[] = {{0, "D1", kErrValueTooSmall},
+                 {1, "D1", 0},
+                 {8, "D1", 0},
+                 {9, "D1", kErrValueTooLarge},
+                 {2, "M1", kErrIONotWord},
+                 {9, "", kErrValueTooLarge}};
     for (const Case& c : cases) {
         DLED led(c.no);
         SetAddress(led.m_IO, c.address);

@@ -60,7 +60,7 @@ TEST(LoggerTest, AnEditedCopyDoesNotClashWithTheLoggerItStandsFor)
     ASSERT_NE(project->GetLoggerContainer()->AddLoggerCopy(&second), nullptr);
     copy.m_Name.SetText("PUMPS");
     EXPECT_EQ(copy.VerifyNamingField(offending), 0) << "another logger still counts";
-    EXPECT_EQ(GetErrorCode(), 1058);
+    EXPECT_EQ(GetErrorCode(), kErrNameNotUnique);
 }
 
 TEST(LoggerTest, TheCheckReportsTheFirstFailingField)
@@ -78,26 +78,28 @@ TEST(LoggerTest, TheCheckReportsTheFirstFailingField)
     const Field none = [](const DLogger&) -> const DDataField* { return nullptr; };
     const Case cases[] = {
         {"valid", [](DLogger&) {}, 0, none},
-        {"no samples", [](DLogger& l) { l.m_SampleCount.SetValue(0); }, 1021,
+        {"no samples", [](DLogger& l) { l.m_SampleCount.SetValue(0); }, kErrNotPositive,
          [](const DLogger& l) { return &l.m_SampleCount; }},
         {"65534 samples", [](DLogger& l) { l.m_SampleCount.SetValue(65534); }, 0, none},
-        {"65535 samples", [](DLogger& l) { l.m_SampleCount.SetValue(65535); }, 1004,
+        {"65535 samples", [](DLogger& l) { l.m_SampleCount.SetValue(65535); }, kErrValueTooLarge,
          [](const DLogger& l) { return &l.m_SampleCount; }},
-        {"zero interval", [](DLogger& l) { l.m_SampleInt.SetText("00:00:00"); }, 1046,
+        {"zero interval", [](DLogger& l) { l.m_SampleInt.SetText("00:00:00"); }, kErrInvalidTime,
          [](const DLogger& l) { return &l.m_SampleInt; }},
-        {"no time", [](DLogger& l) { l.m_SampleInt.SetText("soon"); }, 1046,
+        {"no time", [](DLogger& l) { l.m_SampleInt.SetText("soon"); }, kErrInvalidTime,
          [](const DLogger& l) { return &l.m_SampleInt; }},
-        {"reserved name", [](DLogger& l) { l.m_Name.SetText("DATABUFF"); }, 1005,
+        {"reserved name", [](DLogger& l) { l.m_Name.SetText("DATABUFF"); }, kErrEntryNotValid,
          [](const DLogger& l) { return &l.m_Name; }},
-        {"long name", [](DLogger& l) { l.m_Name.SetText("LOGGER123"); }, 1015,
+        {"long name", [](DLogger& l) { l.m_Name.SetText("LOGGER123"); }, kErrStringTooLong,
          [](const DLogger& l) { return &l.m_Name; }},
-        {"full stop", [](DLogger& l) { l.m_Name.SetText("LOG.1"); }, 1043, [](const DLogger& l) { return &l.m_Name; }},
-        {"empty name", [](DLogger& l) { l.m_Name.SetText(""); }, 1040, [](const DLogger& l) { return &l.m_Name; }},
-        {"register as erase signal", [](DLogger& l) { SetAddress(l.m_EraseIO, "D5"); }, 1010,
+        {"full stop", [](DLogger& l) { l.m_Name.SetText("LOG.1"); }, kErrInvalidCharacter,
+         [](const DLogger& l) { return &l.m_Name; }},
+        {"empty name", [](DLogger& l) { l.m_Name.SetText(""); }, kErrFieldBlank,
+         [](const DLogger& l) { return &l.m_Name; }},
+        {"register as erase signal", [](DLogger& l) { SetAddress(l.m_EraseIO, "D5"); }, kErrIONotBit,
          [](const DLogger& l) { return &l.m_EraseIO; }},
-        {"register as full signal", [](DLogger& l) { SetAddress(l.m_SampleFullIO, "D5"); }, 1010,
+        {"register as full signal", [](DLogger& l) { SetAddress(l.m_SampleFullIO, "D5"); }, kErrIONotBit,
          [](const DLogger& l) { return &l.m_SampleFullIO; }},
-        {"bit as channel", [](DLogger& l) { SetAddress(l.m_IO[15], "M5"); }, 1012,
+        {"bit as channel", [](DLogger& l) { SetAddress(l.m_IO[15], "M5"); }, kErrIONotWord,
          [](const DLogger& l) { return &l.m_IO[15]; }},
         {"register channel", [](DLogger& l) { SetAddress(l.m_IO[3], "D5"); }, 0, none},
     };
@@ -133,7 +135,7 @@ TEST(LoggerTest, NamesAreUniqueAmongTheProjectsLoggers)
     DLogger* second = list.AddLoggerCopy(&logger);
     SetErrorCode(0);
     EXPECT_EQ(second->Verify(nullptr), 0);
-    EXPECT_EQ(GetErrorCode(), 1058);
+    EXPECT_EQ(GetErrorCode(), kErrNameNotUnique);
     EXPECT_EQ(list.Verify(nullptr), 0);
     second->m_Name.SetText("LOG2");
     EXPECT_EQ(list.Verify(nullptr), 1);
@@ -223,11 +225,11 @@ TEST(ExchangeTest, TheCheckMatchesTheAreasToTheChannelKind)
     const Case cases[] = {
         {"registers", 0, "", "D10", "D20", 0, 0},
         {"bits", 1, "M1", "M10", "M20", 0, 0},
-        {"both areas empty", 0, "", "", "", 1013, 2},
-        {"second area empty", 0, "", "D10", "", 1013, 3},
-        {"bit in a register exchange", 0, "", "D10", "M20", 1012, 3},
-        {"register in a bit exchange", 1, "", "D10", "M20", 1010, 2},
-        {"register as trigger", 0, "D1", "D10", "D20", 1010, 1},
+        {"both areas empty", 0, "", "", "", kErrDeviceNeeded, 2},
+        {"second area empty", 0, "", "D10", "", kErrDeviceNeeded, 3},
+        {"bit in a register exchange", 0, "", "D10", "M20", kErrIONotWord, 3},
+        {"register in a bit exchange", 1, "", "D10", "M20", kErrIONotBit, 2},
+        {"register as trigger", 0, "D1", "D10", "D20", kErrIONotBit, 1},
     };
     for (const Case& c : cases) {
         DDriverDataExchange exchange;

@@ -256,7 +256,7 @@ TEST_F(NetworkSetupTest, TheTSNPClientKeepsSixteenServersAndChecksThem)
     // The port.
     const struct {
         int port, code;
-    } ports[] = {{0, 1003}, {9999, 0}, {10000, 1004}};
+    } ports[] = {{0, kErrValueTooSmall}, {9999, 0}, {10000, kErrValueTooLarge}};
     for (const auto& p : ports) {
         client->m_Port.SetValue(p.port);
         EXPECT_EQ(client->Verify(nullptr), p.code == 0) << p.port;
@@ -274,7 +274,7 @@ TEST_F(NetworkSetupTest, TheTSNPClientKeepsSixteenServersAndChecksThem)
     auto* selection = Setup()->GetMemberAs<DPortSel>(DSetup::PORT_SELECTION);
     selection->m_TCPIPConn2Port.SetValue(DPortSel::Ethernet_TP);
     EXPECT_FALSE(client->Verify(nullptr));
-    EXPECT_EQ(GetErrorCode(), 1079);
+    EXPECT_EQ(GetErrorCode(), kErrServerIsOwnAddress);
     client->GetServer(9, entry);
     EXPECT_EQ(client->GetOffendingField(), entry);
     // The last entry is one of the sixteen too.
@@ -282,7 +282,7 @@ TEST_F(NetworkSetupTest, TheTSNPClientKeepsSixteenServersAndChecksThem)
     ASSERT_TRUE(client->GetServer(16, entry));
     entry->SetText("10.0.0.9");
     EXPECT_FALSE(client->Verify(nullptr));
-    EXPECT_EQ(GetErrorCode(), 1079);
+    EXPECT_EQ(GetErrorCode(), kErrServerIsOwnAddress);
     EXPECT_EQ(client->GetOffendingField(), entry);
     client->ClearServer(16);
 
@@ -291,7 +291,7 @@ TEST_F(NetworkSetupTest, TheTSNPClientKeepsSixteenServersAndChecksThem)
     client->GetServer(3, entry);
     entry->SetText("10.0.0.5");
     EXPECT_FALSE(client->Verify(nullptr));
-    EXPECT_EQ(GetErrorCode(), 1074);
+    EXPECT_EQ(GetErrorCode(), kErrOwnText);
     EXPECT_EQ(std::string(GetErrorText()), "Duplicate TSNP server");
     client->GetServer(5, entry);
     EXPECT_EQ(client->GetOffendingField(), entry);
@@ -374,8 +374,12 @@ TEST_F(NetworkSetupTest, AccountsCheckTheirTextsAndPrintNoPassword)
         int code;
     };
     const Case cases[] = {
-        {std::string(20, 'u'), "", 0}, {std::string(21, 'u'), "", 1015},   {"", "pw", 1039},
-        {"op\xE9", "", 1043},          {"op", std::string(21, 'p'), 1015}, {"op", "caf\xE9", 1043},
+        {std::string(20, 'u'), "", 0},
+        {std::string(21, 'u'), "", kErrStringTooLong},
+        {"", "pw", kErrMustNotBeBlank},
+        {"op\xE9", "", kErrInvalidCharacter},
+        {"op", std::string(21, 'p'), kErrStringTooLong},
+        {"op", "caf\xE9", kErrInvalidCharacter},
     };
     for (const Case& c : cases) {
         account.m_Username.SetText(c.name.c_str());
@@ -439,7 +443,7 @@ TEST_F(NetworkSetupTest, CardSlotsAndTheirPorts)
         cards->m_Card2Type.SetValue(p.second);
         EXPECT_EQ(cards->Verify(nullptr) != 0, p.valid) << p.first << "/" << p.second;
         if (!p.valid) {
-            EXPECT_EQ(GetErrorCode(), 1059);
+            EXPECT_EQ(GetErrorCode(), kErrSameAsOther);
             EXPECT_EQ(cards->GetOffendingField(), &cards->m_Card2Type);
         }
     }
@@ -453,9 +457,9 @@ TEST_F(NetworkSetupTest, CardSlotsAndTheirPorts)
         using Unrecorded::Unrecorded;
         int CheckCardType(const DEnumerated&) override { return 0; }
     } anyCard(project_->GetTerminal());
-    EXPECT_EQ(anyCard.ValidateCard(cards, offending, 2), 1059);
+    EXPECT_EQ(anyCard.ValidateCard(cards, offending, 2), kErrSameAsOther);
     EXPECT_EQ(offending, &cards->m_Card2Type);
-    EXPECT_EQ(slots.ValidateCard(cards, offending, 1), 1005);
+    EXPECT_EQ(slots.ValidateCard(cards, offending, 1), kErrEntryNotValid);
 
     // The print-out labels: two blanks before the digit; the fitted card's
     // settings follow its slot.
@@ -546,7 +550,8 @@ TEST_F(NetworkSetupTest, BlockMailNamesTheSmtpClientsAddresses)
     ASSERT_TRUE(smtp->AddAddress("office@plant.example"));
     TOBlock_K700_500 encoder(GetTerminal());
     DGraphicBlock block(4);
-    const std::pair<const char*, int> cases[] = {{"1", 0}, {"2,1", 0}, {"1,1", 0}, {"1,3", 1075}, {"0", 1075}, {"", 0}};
+    const std::pair<const char*, int> cases[] = {
+        {"1", 0}, {"2,1", 0}, {"1,1", 0}, {"1,3", kErrUndefinedEmail}, {"0", kErrUndefinedEmail}, {"", 0}};
     for (const auto& [value, code] : cases) {
         block.m_MailTo.FromString(value);
         EXPECT_EQ(encoder.ValidateField(block.m_MailTo), code) << value;

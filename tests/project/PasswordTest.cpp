@@ -104,14 +104,14 @@ TEST(PasswordTest, TheChecksOfTheFields)
     };
     const Case cases[] = {
         {"8-character password", password.m_Password[2], "12345678", true, 0},
-        {"9-character password", password.m_Password[2], "123456789", false, 1015},
-        {"9-character RUN->PROG password", password.m_PasswordRunProg, "123456789", false, 1015},
+        {"9-character password", password.m_Password[2], "123456789", false, kErrStringTooLong},
+        {"9-character RUN->PROG password", password.m_PasswordRunProg, "123456789", false, kErrStringTooLong},
         {"40-character name", password.m_Name[0], std::string(40, 'n'), true, 0},
-        {"41-character name", password.m_Name[0], std::string(41, 'n'), false, 1015},
+        {"41-character name", password.m_Name[0], std::string(41, 'n'), false, kErrStringTooLong},
         {"time-out 99", password.m_TimeoutLimit, "99", true, 0},
         {"time-out 100", password.m_TimeoutLimit, "100", false, -1},
         {"20-character confirmation", password.m_ConfirmText[7], std::string(20, 'c'), true, 0},
-        {"21-character confirmation", password.m_ConfirmText[7], std::string(21, 'c'), false, 1015},
+        {"21-character confirmation", password.m_ConfirmText[7], std::string(21, 'c'), false, kErrStringTooLong},
     };
     for (const Case& c : cases) {
         SetErrorCode(0);
@@ -130,7 +130,7 @@ TEST(PasswordTest, TheCheckOfTheWholeObjectNamesTheFirstFault)
     password.m_ConfirmText[1].SetText(std::string(21, 'c').c_str());
     password.m_Password[5].SetText("123456789");
     EXPECT_FALSE(password.Verify(nullptr));
-    EXPECT_EQ(GetErrorCode(), 1015);
+    EXPECT_EQ(GetErrorCode(), kErrStringTooLong);
     EXPECT_EQ(password.GetOffendingField(), &password.m_Password[5]);
     password.m_Password[5].SetText("1234");
     EXPECT_FALSE(password.Verify(nullptr));

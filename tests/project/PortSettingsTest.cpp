@@ -88,10 +88,10 @@ public:
         const int kind = port->GetValue();
         const int flags = GetTerminal()->GetPortFunctionFlags(port->GetFunction(), kind);
         if (kind == 0)
-            return 1005;
+            return kErrEntryNotValid;
         if (kind == DPortSel::None)
-            return (flags & 2) ? 1005 : 0;
-        return (flags & 0x101) == 0x101 ? 0 : 1005;
+            return (flags & 2) ? kErrEntryNotValid : 0;
+        return (flags & 0x101) == 0x101 ? 0 : kErrEntryNotValid;
     }
 };
 
@@ -113,11 +113,12 @@ public:
     int CheckField(const DDataField* candidate) override
     {
         if (auto* rate = dynamic_cast<const DPortConfig::BaudrateField*>(candidate))
-            return m_rates.count(rate->GetValue()) ? 0 : 1005;
+            return m_rates.count(rate->GetValue()) ? 0 : kErrEntryNotValid;
         if (auto* connection = dynamic_cast<const DPortConfig::ConnectionField*>(candidate)) {
             const int own =
                 connection->GetOwnerKind() == DPortConfig::KIND_RS232 ? DPortConfig::RS232 : DPortConfig::RS422;
-            return connection->GetValue() == own || connection->GetValue() == DPortConfig::RS485 ? 0 : 1005;
+            return connection->GetValue() == own || connection->GetValue() == DPortConfig::RS485 ? 0
+                                                                                                 : kErrEntryNotValid;
         }
         return 0;
     }
@@ -191,7 +192,7 @@ TEST(PortConfigTest, KindsDefaultsAndSettingsText)
     // Each field asks the encoder of its own connector.
     a->m_Connection.SetValue(DPortConfig::RS422);
     EXPECT_FALSE(a->m_Connection.IsValid());
-    EXPECT_EQ(GetErrorCode(), 1005);
+    EXPECT_EQ(GetErrorCode(), kErrEntryNotValid);
     a->m_Connection.SetValue(DPortConfig::RS485);
     EXPECT_TRUE(a->m_Connection.IsValid());
     EXPECT_TRUE(b->m_Connection.IsValidText("RS-422"));
@@ -219,7 +220,7 @@ TEST(CommPortTest, CommonFieldsAskTheControllerPortEncoder)
     auto controller = GiveSetupEncoder(terminal, Terminal::ENC_PLCPort);
     auto network = GiveSetupEncoder(terminal, Terminal::ENC_NetPort);
     controller->unsupported = {"UseAJ71", "Station"};
-    controller->checks = {{"Baudrate", 1005}};
+    controller->checks = {{"Baudrate", kErrEntryNotValid}};
     controller->defaults = {{"Parity", "Even"}, {"UseAJ71", "TRUE"}};
 
     DNetPort net;

@@ -125,13 +125,13 @@ TEST_F(ProjectCheckTest, TheProjectMustFitTheTerminalsMemory)
 
     terminal_->memorySize = project->GetSize() - 1;
     EXPECT_FALSE(project->Verify(nullptr));
-    EXPECT_EQ(GetErrorCode(), 1026);
+    EXPECT_EQ(GetErrorCode(), kErrProjectTooLarge);
 
     // Also after an earlier failure outside a verification run.
     RecordingMember::Invalid() = {78};
     ClearError();
     EXPECT_FALSE(project->Verify(nullptr));
-    EXPECT_EQ(GetErrorCode(), 1026);
+    EXPECT_EQ(GetErrorCode(), kErrProjectTooLarge);
     EXPECT_EQ(GetErrorText(), "Project size is too large");
 }
 
@@ -151,7 +151,7 @@ TEST_F(ProjectCheckTest, JumpsLeadToBlocksThatExist)
         ClearError();
         EXPECT_EQ(project->Verify(nullptr), c.passes ? 1 : 0);
         // Outside a verification run the reason is set as well.
-        EXPECT_EQ(GetErrorCode(), c.passes ? 0 : 1057);
+        EXPECT_EQ(GetErrorCode(), c.passes ? 0 : kErrUndefinedBlock);
         SetVerifying(1, 0);
         EXPECT_EQ(project->Verify(nullptr), c.passes ? 1 : 0);
         if (!c.passes) {
@@ -200,10 +200,10 @@ TEST_F(ProjectCheckTest, OutsideARunTheFirstFailureDecides)
     // always runs.
     ClearError();
     EXPECT_FALSE(project->Verify(nullptr));
-    EXPECT_EQ(GetErrorCode(), 1026);
+    EXPECT_EQ(GetErrorCode(), kErrProjectTooLarge);
     terminal_->memorySize = 1000;
     EXPECT_FALSE(project->Verify(nullptr));
-    EXPECT_EQ(GetErrorCode(), 1005);
+    EXPECT_EQ(GetErrorCode(), kErrEntryNotValid);
 
     // Inside a run every failing step adds its finding.
     terminal_->memorySize = 0;

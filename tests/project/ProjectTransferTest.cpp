@@ -1413,7 +1413,7 @@ TEST(DiagramTransfer, AK700_400DiagramIsCheckedAndGoesToTheTerminalAsADGRecord)
         findings.emplace_back(text.c_str());
     SetVerifying(0, 0);
     ASSERT_EQ(findings.size(), 1u);
-    const std::string tooSmall = LoadResString(GetErrorStringId(1003)).c_str();
+    const std::string tooSmall = LoadResString(GetErrorStringId(kErrValueTooSmall)).c_str();
     ASSERT_EQ(tooSmall, "Value is too small");
     EXPECT_NE(findings[0].find(tooSmall), std::string::npos) << findings[0];
     diagram->m_RegCount[0].SetValue(10);

@@ -107,8 +107,8 @@ TEST(PropertyTest, TheAddressMustSuitTheKind)
         const char* address;
         int code;
     };
-    for (const Case& c : {Case{true, "", 1010}, Case{true, "D100", 1010}, Case{true, "M1", 0}, Case{false, "", 1012},
-                          Case{false, "M1", 1012}, Case{false, "D100", 0}}) {
+    for (const Case& c : {Case{true, "", kErrIONotBit}, Case{true, "D100", kErrIONotBit}, Case{true, "M1", 0},
+                          Case{false, "", kErrIONotWord}, Case{false, "M1", kErrIONotWord}, Case{false, "D100", 0}}) {
         DDigProp digital;
         DAnaProp analog;
         DProp& p = c.digital ? static_cast<DProp&>(digital) : analog;

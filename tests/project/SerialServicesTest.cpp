@@ -31,7 +31,7 @@ TEST(SerialServicesTest, FixedLimitsAndValuesOfTheirOwn)
     DSetupModem modem;
     EXPECT_TRUE(modem.m_Init.IsValidText(std::string(40, 'A').c_str()));
     EXPECT_FALSE(modem.m_Init.IsValidText(std::string(41, 'A').c_str()));
-    EXPECT_EQ(GetErrorCode(), 1015);
+    EXPECT_EQ(GetErrorCode(), kErrStringTooLong);
     EXPECT_FALSE(modem.m_PhoneNo[9].IsValidText(std::string(41, '1').c_str()));
     // 0 is for the encoder to judge, not refused by the field.
     modem.m_DialMode.SetValue(0);

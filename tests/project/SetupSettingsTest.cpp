@@ -167,7 +167,7 @@ TEST(MultiLanguageSetupTest, FontSizesAndCommands)
     EXPECT_TRUE(font.IsValidText("12x16"));
     for (const char* bad : {"32x32", "6x8", "5x5", "8X16"}) {
         EXPECT_FALSE(font.IsValidText(bad)) << bad;
-        EXPECT_EQ(GetErrorCode(), 1005);
+        EXPECT_EQ(GetErrorCode(), kErrEntryNotValid);
     }
 }
 
@@ -182,12 +182,12 @@ TEST(TerminalOptionsTest, ChecksAndPrintoutFollowTheFamily)
         EXPECT_EQ(ui.m_Delimiter.GetValue(), DSetupUI::DelimiterField::Semicolon);
         ui.m_Luminance.SetValue(60);
         EXPECT_FALSE(ui.Verify(nullptr));
-        EXPECT_EQ(GetErrorCode(), 1005);
+        EXPECT_EQ(GetErrorCode(), kErrEntryNotValid);
         EXPECT_EQ(ui.GetOffendingField(), &ui.m_Luminance);
         ui.m_Luminance.SetValue(50);
         ui.m_Speed.SetValue(256);
         EXPECT_FALSE(ui.Verify(nullptr));
-        EXPECT_EQ(GetErrorCode(), 1002);
+        EXPECT_EQ(GetErrorCode(), kErrValueOutOfRange);
         ui.m_Speed.SetValue(255);
         EXPECT_TRUE(ui.Verify(nullptr));
         const std::string printed = SetupSettingsPrinted(ui);
@@ -200,7 +200,7 @@ TEST(TerminalOptionsTest, ChecksAndPrintoutFollowTheFamily)
     EXPECT_TRUE(ui.Verify(nullptr));
     ui.m_ScreenSaveTime.SetValue(100);
     EXPECT_FALSE(ui.Verify(nullptr));
-    EXPECT_EQ(GetErrorCode(), 1005);
+    EXPECT_EQ(GetErrorCode(), kErrEntryNotValid);
     ui.m_ScreenSaveTime.SetValue(99);
     const std::string printed = SetupSettingsPrinted(ui);
     EXPECT_TRUE(SetupSettingsContains(printed, "Display color")) << printed;
@@ -269,7 +269,7 @@ TEST(ClockSetupTest, EuropeanRuleAndFormats)
     clock.m_Interval.SetValue(-1);
     clock.m_DateFormat.SetText("Y");
     EXPECT_FALSE(clock.Verify(nullptr));
-    EXPECT_EQ(GetErrorCode(), 1003);
+    EXPECT_EQ(GetErrorCode(), kErrValueTooSmall);
     EXPECT_EQ(clock.GetOffendingField(), &clock.m_Interval);
 }
 
@@ -357,7 +357,7 @@ TEST(SystemSignalsSetupTest, NoProtocolControlIsNotCompared)
     // The commands text is as long as the display is wide.
     EXPECT_TRUE(a.m_Commands.IsValidText(std::string(40, 'x').c_str()));
     EXPECT_FALSE(a.m_Commands.IsValidText(std::string(41, 'x').c_str()));
-    EXPECT_EQ(GetErrorCode(), 1015);
+    EXPECT_EQ(GetErrorCode(), kErrStringTooLong);
 }
 
 TEST(AlarmSetupTest, CodesOfFontAndEmail)

@@ -124,11 +124,11 @@ TEST(SetupObjectTest, ValuesLengthsAndChecksGoThroughTheEncoder)
     auto script = GiveSetupEncoder(terminal, Terminal::ENC_SetupClock);
     TestSetupObject object;
     script->calls.clear();
-    script->checks = {{"Value", 1004}};
+    script->checks = {{"Value", kErrValueTooLarge}};
     EXPECT_FALSE(object.m_Value.IsValidText("300"));
-    EXPECT_EQ(GetErrorCode(), 1004);
+    EXPECT_EQ(GetErrorCode(), kErrValueTooLarge);
     EXPECT_EQ(script->calls, std::vector<std::string>{"Check Value 300"});
-    script->checks = {{"Value", 1001}};
+    script->checks = {{"Value", kErrAccepted}};
     EXPECT_TRUE(object.m_Value.IsValidText("300"));
     EXPECT_FALSE(object.m_Value.IsValidText("70000")); // the field's own range first
     EXPECT_TRUE(object.m_Extra.IsValidText("70"));     // support only: no check
@@ -136,11 +136,11 @@ TEST(SetupObjectTest, ValuesLengthsAndChecksGoThroughTheEncoder)
     script->maxLength = 3;
     EXPECT_EQ(object.m_Label.GetMaxLength(), 3);
     EXPECT_FALSE(object.m_Label.IsValidText("four"));
-    EXPECT_EQ(GetErrorCode(), 1015);
+    EXPECT_EQ(GetErrorCode(), kErrStringTooLong);
 
     // The object's check: its code, the field at fault, and a finding in a
     // verification run.
-    script->verifyCode = 1005;
+    script->verifyCode = kErrEntryNotValid;
     script->offending = "Label";
     SetVerifying(1, 0);
     EXPECT_FALSE(object.Verify(nullptr));
@@ -152,7 +152,7 @@ TEST(SetupObjectTest, ValuesLengthsAndChecksGoThroughTheEncoder)
     EXPECT_EQ(at, &object);
     EXPECT_EQ(finding, "Clock settings - Entry is not valid");
     SetVerifying(0, 0);
-    script->verifyCode = 1001;
+    script->verifyCode = kErrAccepted;
     EXPECT_TRUE(object.Verify(nullptr));
 
     LinePrinter printer;

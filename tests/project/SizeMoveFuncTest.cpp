@@ -33,8 +33,9 @@ TEST(SizeMoveFuncTest, SizeNeedsAWordRegisterOnOneAxisAtLeast)
         int code;
         const char* offending; // key of the offending field
     };
-    for (const Case& c : {Case{"M10", "D10", 1012, "IO_X"}, Case{"D10", "M10", 1012, "IO_Y"},
-                          Case{"", "", 1013, "IO_Y"}, Case{"", "D10", 0, nullptr}, Case{"D10", "", 0, nullptr}}) {
+    for (const Case& c :
+         {Case{"M10", "D10", kErrIONotWord, "IO_X"}, Case{"D10", "M10", kErrIONotWord, "IO_Y"},
+          Case{"", "", kErrDeviceNeeded, "IO_Y"}, Case{"", "D10", 0, nullptr}, Case{"D10", "", 0, nullptr}}) {
         DSizeFunc size;
         SetAddress(size.m_IO_X, c.x);
         SetAddress(size.m_IO_Y, c.y);
@@ -59,13 +60,13 @@ TEST(SizeMoveFuncTest, MoveNeedsRisingRangesOnBothAxes)
         const char* offending;
     };
     for (const Case& c : {
-             Case{"defaults", "", "", 0, 0, 0, 0, 0, 0, 0, 0, 1007, "X1"},
-             Case{"word on X", "D10", "", 10, 100, 0, 0, 0, 100, 0, 100, 1007, "Y1"},
-             Case{"equal X", "D10", "", 10, 10, 0, 5, 0, 100, 0, 100, 1007, "X1"},
-             Case{"values X", "D10", "", 0, 5, 0, 5, 100, 100, 0, 100, 1007, "ValLow_X"},
-             Case{"values Y", "D10", "", 0, 5, 0, 5, 0, 100, 7, 3, 1007, "ValLow_Y"},
-             Case{"bit on Y", "", "M1", 0, 0, 0, 0, 0, 0, 0, 0, 1012, "IO_Y"},
-             Case{"no register", "", "", 0, 5, 0, 5, 0, 100, 0, 100, 1013, "IO_Y"},
+             Case{"defaults", "", "", 0, 0, 0, 0, 0, 0, 0, 0, kErrFromNotBelowTo, "X1"},
+             Case{"word on X", "D10", "", 10, 100, 0, 0, 0, 100, 0, 100, kErrFromNotBelowTo, "Y1"},
+             Case{"equal X", "D10", "", 10, 10, 0, 5, 0, 100, 0, 100, kErrFromNotBelowTo, "X1"},
+             Case{"values X", "D10", "", 0, 5, 0, 5, 100, 100, 0, 100, kErrFromNotBelowTo, "ValLow_X"},
+             Case{"values Y", "D10", "", 0, 5, 0, 5, 0, 100, 7, 3, kErrFromNotBelowTo, "ValLow_Y"},
+             Case{"bit on Y", "", "M1", 0, 0, 0, 0, 0, 0, 0, 0, kErrIONotWord, "IO_Y"},
+             Case{"no register", "", "", 0, 5, 0, 5, 0, 100, 0, 100, kErrDeviceNeeded, "IO_Y"},
              Case{"valid", "", "D2", 0, 5, 0, 5, 0, 100, 0, 100, 0, ""},
          }) {
         DMoveFunc move;

@@ -156,11 +156,11 @@ TEST_F(SymbolTest, VerificationChecksTheNameBeforeTheSize)
     DSymbol s;
     s.m_Name.SetText("A.B");
     EXPECT_FALSE(s.Verify(nullptr));
-    EXPECT_EQ(GetErrorCode(), 1043);
+    EXPECT_EQ(GetErrorCode(), kErrInvalidCharacter);
 
     s.m_Name.SetText("PUMP");
     EXPECT_FALSE(s.Verify(nullptr));
-    EXPECT_EQ(GetErrorCode(), 1074);
+    EXPECT_EQ(GetErrorCode(), kErrOwnText);
     EXPECT_EQ(GetErrorText(), "Illegal symbol size");
 
     s.CreateBlankBitmap(4, 4);

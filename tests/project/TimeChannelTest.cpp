@@ -62,7 +62,7 @@ TEST(TimeChannelTest, TimesAreStoredWithFourDigitsAndCheckedAsClockTimes)
         DTimeChannel::EndTimeField time;
         SetErrorCode(0);
         EXPECT_EQ(time.IsValidText(c.text), c.valid) << c.text;
-        EXPECT_EQ(GetErrorCode(), c.valid ? 0 : 1005) << c.text;
+        EXPECT_EQ(GetErrorCode(), c.valid ? 0 : kErrEntryNotValid) << c.text;
     }
 }
 
@@ -119,12 +119,12 @@ TEST(TimeChannelTest, TheEncoderChecksTextAddressAndIntervals)
         const DDataField* field;
     };
     const Case cases[] = {
-        {"empty text", "", "M1", "", 1039, &channel.m_Text},
-        {"19 characters", "ABCDEFGHIJKLMNOPQRS", "M1", "", 1015, &channel.m_Text},
-        {"register", "Pump", "D10", "", 1010, &channel.m_IO},
-        {"times without a start day", "Pump", "M1", ",Friday,0800,1700", 1047, &channel.m_Interval[1]},
-        {"start time missing", "Pump", "M1", "Monday,,,1700", 1047, &channel.m_Interval[1]},
-        {"end at 2400", "Pump", "M1", "Monday,,0800,2400", 1047, &channel.m_Interval[1]},
+        {"empty text", "", "M1", "", kErrMustNotBeBlank, &channel.m_Text},
+        {"19 characters", "ABCDEFGHIJKLMNOPQRS", "M1", "", kErrStringTooLong, &channel.m_Text},
+        {"register", "Pump", "D10", "", kErrIONotBit, &channel.m_IO},
+        {"times without a start day", "Pump", "M1", ",Friday,0800,1700", kErrInvalidInterval, &channel.m_Interval[1]},
+        {"start time missing", "Pump", "M1", "Monday,,,1700", kErrInvalidInterval, &channel.m_Interval[1]},
+        {"end at 2400", "Pump", "M1", "Monday,,0800,2400", kErrInvalidInterval, &channel.m_Interval[1]},
     };
     for (const Case& c : cases) {
         channel.m_Text.SetText(c.text, 1);

@@ -1,4 +1,5 @@
 // The design program's own transfer-port settings.
+#include "docmodel/ErrorCodes.h"
 #include "encoders/TOZPPort.h"
 #include "project/DZPPort.h"
 #include "project/Globals.h"
@@ -15,10 +16,10 @@ public:
     TwoPortEncoder() : TOZPPort(nullptr) {}
     int Write(TransferMessage*, DBase*) override { return 1; }
     int Read(TransferMessage*, DBase*) override { return 1; }
-    int CheckComPort(int port) override { return port == 1 || port == 2 ? 0 : 1005; }
-    int CheckBaudrate(unsigned long rate) override { return rate == 9600 || rate == 19200 ? 0 : 1005; }
-    int CheckDataBits8(int bits) override { return bits == 8 ? 0 : 1005; }
-    int CheckField(int value) override { return value < 100 ? 0 : 1002; }
+    int CheckComPort(int port) override { return port == 1 || port == 2 ? 0 : kErrEntryNotValid; }
+    int CheckBaudrate(unsigned long rate) override { return rate == 9600 || rate == 19200 ? 0 : kErrEntryNotValid; }
+    int CheckDataBits8(int bits) override { return bits == 8 ? 0 : kErrEntryNotValid; }
+    int CheckField(int value) override { return value < 100 ? 0 : kErrValueOutOfRange; }
 };
 
 class ZPPortPortTerminal : public TestTerminal {

@@ -94,13 +94,13 @@ TEST(AlarmBannerTest, TheBaseEncoderChecksLineAndPositions)
     };
     const Case cases[] = {
         {5, 5, 30, 0, ""},
-        {5, 0, 30, 1056, "ListLineNo"},
-        {5, 6, 30, 1056, "ListLineNo"},
-        {-1, 1, 30, 1056, "ListLineNo"},
-        {5, 1, 0, 1003, "Positions"},
+        {5, 0, 30, kErrUndefinedAlarmLine, "ListLineNo"},
+        {5, 6, 30, kErrUndefinedAlarmLine, "ListLineNo"},
+        {-1, 1, 30, kErrUndefinedAlarmLine, "ListLineNo"},
+        {5, 1, 0, kErrValueTooSmall, "Positions"},
         {5, 1, 40, 0, ""},
-        {5, 1, 41, 1004, "Positions"},
-        {5, 9, 41, 1056, "ListLineNo"}, // the line first
+        {5, 1, 41, kErrValueTooLarge, "Positions"},
+        {5, 9, 41, kErrUndefinedAlarmLine, "ListLineNo"}, // the line first
     };
     for (const Case& c : cases) {
         AlarmProject project(banner(1, c.listLength));
@@ -114,7 +114,7 @@ TEST(AlarmBannerTest, TheBaseEncoderChecksLineAndPositions)
     DGrAlarmBanner o;
     EXPECT_TRUE(o.m_Index.IsInRange(3));
     EXPECT_FALSE(o.m_Index.IsInRange(4));
-    EXPECT_EQ(GetErrorCode(), 1002);
+    EXPECT_EQ(GetErrorCode(), kErrValueOutOfRange);
     o.m_Index.SetValue(9); // the index is checked by its field only
     EXPECT_EQ(alarmBannerChecked(o).first, 0);
 }
@@ -125,27 +125,27 @@ TEST(AlarmBannerTest, AGroupNameNamesAGroupExactly)
     DGrAlarmBanner o;
     ASSERT_TRUE(alarmBannerReadSection(o, "[GrAlarmBanner]\nx=0\nGroupName=grp\nListLineNo=2\n"));
     EXPECT_EQ(alarmBannerS(o.m_GroupName.GetText()), "GRP");
-    EXPECT_EQ(alarmBannerChecked(o), std::make_pair(1065, std::string("GroupName")));
+    EXPECT_EQ(alarmBannerChecked(o), std::make_pair(kErrUndefinedAlarmGroup, std::string("GroupName")));
 
     DAlarmGroupContainer* groups = GetAlarmGroupContainer();
     DAlarmGroup grp;
     grp.m_GroupName.SetText("Grp", 0);
     ASSERT_TRUE(groups->AddGroupCopy(&grp));
-    EXPECT_EQ(alarmBannerChecked(o).first, 1065); // not exactly
+    EXPECT_EQ(alarmBannerChecked(o).first, kErrUndefinedAlarmGroup); // not exactly
     groups->GetGroupAt(1)->m_GroupName.SetText("GRP", 0);
     EXPECT_EQ(alarmBannerChecked(o).first, 0);
 
     // A found name holds no blank; an empty one means all groups.
     groups->GetGroupAt(1)->m_GroupName.SetText("G P", 0);
     o.m_GroupName.SetText("G P", 0);
-    EXPECT_EQ(alarmBannerChecked(o).first, 1043);
+    EXPECT_EQ(alarmBannerChecked(o).first, kErrInvalidCharacter);
     o.m_GroupName.SetText("", 0);
     EXPECT_EQ(alarmBannerChecked(o).first, 0);
     groups->DeleteGroupAt(1);
     groups->DeleteGroupAt(0);
     EXPECT_EQ(alarmBannerChecked(o).first, 0);
     o.m_GroupName.SetText("DEFAULT", 0);
-    EXPECT_EQ(alarmBannerChecked(o).first, 1065);
+    EXPECT_EQ(alarmBannerChecked(o).first, kErrUndefinedAlarmGroup);
 }
 
 TEST(AlarmBannerTest, AllGroupsIsAnEmptyNameAfterATerminalChange)

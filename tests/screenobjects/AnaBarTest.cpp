@@ -53,26 +53,27 @@ TEST(AnaBarTest, TheCheckReportsTheFirstFindingWithItsField)
     const Case cases[] = {
         {"valid", [](DGrAnaBar&) {}, 0, nullptr},
         {"word address", [](DGrAnaBar& b) { SetAddress(b.m_IO, "D100"); }, 0, nullptr},
-        {"bit address", [](DGrAnaBar& b) { SetAddress(b.m_IO, "M1"); }, 1012, "IO"},
-        {"equal range", [](DGrAnaBar& b) { b.m_MinValue.SetValue(100); }, 1049, "MinValue"},
-        {"reversed range", [](DGrAnaBar& b) { b.m_MinValue.SetValue(150); }, 1006, "MinValue"},
-        {"tic too dense", [](DGrAnaBar& b) { b.m_ScaleDiv.SetValue(0), b.m_ScaleTic.SetValue(0.25); }, 1053,
-         "ScaleTic"},
+        {"bit address", [](DGrAnaBar& b) { SetAddress(b.m_IO, "M1"); }, kErrIONotWord, "IO"},
+        {"equal range", [](DGrAnaBar& b) { b.m_MinValue.SetValue(100); }, kErrMinEqualsMax, "MinValue"},
+        {"reversed range", [](DGrAnaBar& b) { b.m_MinValue.SetValue(150); }, kErrMinNotBelowMax, "MinValue"},
+        {"tic too dense", [](DGrAnaBar& b) { b.m_ScaleDiv.SetValue(0), b.m_ScaleTic.SetValue(0.25); },
+         kErrTooManyScaleTics, "ScaleTic"},
         {"tic fits", [](DGrAnaBar& b) { b.m_ScaleDiv.SetValue(0), b.m_ScaleTic.SetValue(0.5); }, 0, nullptr},
-        {"division too dense", [](DGrAnaBar& b) { b.m_ScaleTic.SetValue(0), b.m_ScaleDiv.SetValue(0.25); }, 1052,
-         "ScaleDiv"},
+        {"division too dense", [](DGrAnaBar& b) { b.m_ScaleTic.SetValue(0), b.m_ScaleDiv.SetValue(0.25); },
+         kErrTooManyScaleDivisions, "ScaleDiv"},
         {"division fits", [](DGrAnaBar& b) { b.m_ScaleTic.SetValue(0), b.m_ScaleDiv.SetValue(0.5); }, 0, nullptr},
         {"no scale", [](DGrAnaBar& b) { b.m_ScaleTic.SetValue(0), b.m_ScaleDiv.SetValue(0); }, 0, nullptr},
-        {"tic above division", [](DGrAnaBar& b) { b.m_ScaleDiv.SetValue(10), b.m_ScaleTic.SetValue(20); }, 1064,
-         "ScaleTic"},
-        {"gain 0", [](DGrAnaBar& b) { b.m_Gain.SetValue(0); }, 1003, "Gain"},
-        {"gain too small", [](DGrAnaBar& b) { b.m_Gain.SetValue(1e-38); }, 1041, "Gain"},
-        {"offset too large", [](DGrAnaBar& b) { b.m_Offset.SetValue(1e39); }, 1042, "Offset"},
-        {"direction 5", [](DGrAnaBar& b) { b.m_Direction.SetValue(5), b.m_Indicator.SetValue(0); }, 1005, "Direction"},
-        {"indicator 0", [](DGrAnaBar& b) { b.m_Indicator.SetValue(0); }, 1005, "Indicator"},
-        {"colour past the palette", [](DGrAnaBar& b) { b.m_FillColor.SetValue(16); }, 1034, "FillColor"},
-        {"checks before the range", [](DGrAnaBar& b) { b.m_MinValue.SetValue(100), b.m_Gain.SetValue(0); }, 1003,
-         "Gain"},
+        {"tic above division", [](DGrAnaBar& b) { b.m_ScaleDiv.SetValue(10), b.m_ScaleTic.SetValue(20); },
+         kErrTicksAboveDivision, "ScaleTic"},
+        {"gain 0", [](DGrAnaBar& b) { b.m_Gain.SetValue(0); }, kErrValueTooSmall, "Gain"},
+        {"gain too small", [](DGrAnaBar& b) { b.m_Gain.SetValue(1e-38); }, kErrAbsoluteTooSmall, "Gain"},
+        {"offset too large", [](DGrAnaBar& b) { b.m_Offset.SetValue(1e39); }, kErrAbsoluteTooLarge, "Offset"},
+        {"direction 5", [](DGrAnaBar& b) { b.m_Direction.SetValue(5), b.m_Indicator.SetValue(0); }, kErrEntryNotValid,
+         "Direction"},
+        {"indicator 0", [](DGrAnaBar& b) { b.m_Indicator.SetValue(0); }, kErrEntryNotValid, "Indicator"},
+        {"colour past the palette", [](DGrAnaBar& b) { b.m_FillColor.SetValue(16); }, kErrIllegalColor, "FillColor"},
+        {"checks before the range", [](DGrAnaBar& b) { b.m_MinValue.SetValue(100), b.m_Gain.SetValue(0); },
+         kErrValueTooSmall, "Gain"},
     };
     GraphicProject project; // a 320-pixel display
     TOGrAnaBar* encoder = GetCurrentAnaBarEncoder();
@@ -94,7 +95,7 @@ TEST(AnaBarTest, VerificationRunListsTheUnconnectedBar)
     StartVerifyList();
     SetVerifying(1, 1);
     EXPECT_EQ(bar.Verify(nullptr), 0);
-    EXPECT_EQ(GetErrorCode(), 1031);
+    EXPECT_EQ(GetErrorCode(), kErrNoIO);
     SetAddress(bar.m_IO, "D10");
     EXPECT_EQ(bar.Verify(nullptr), 1);
     SetVerifying(0, 1);
@@ -105,19 +106,19 @@ TEST(AnaBarTest, FieldsAskTheEncoderForTheirValues)
     GraphicProject project;
     DGrAnaBar bar;
     EXPECT_FALSE(bar.m_Gain.IsValidText("0"));
-    EXPECT_EQ(GetErrorCode(), 1003);
+    EXPECT_EQ(GetErrorCode(), kErrValueTooSmall);
     EXPECT_TRUE(bar.m_Gain.IsValidText("2.5"));
     EXPECT_FALSE(bar.m_Direction.IsAllowed(5));
     EXPECT_TRUE(bar.m_Indicator.IsAllowed(4));
     EXPECT_TRUE(bar.m_ScaleTic.IsValidText("1e30")); // related to the range only by the object's check
     EXPECT_FALSE(bar.m_BgColor.IsValidText("16"));
-    EXPECT_EQ(GetErrorCode(), 1034);
+    EXPECT_EQ(GetErrorCode(), kErrIllegalColor);
     EXPECT_TRUE(bar.m_Frame.IsAllowed(2));
     SetAddress(bar.m_IO, "D100");
     EXPECT_TRUE(bar.m_IO.IsValid());
     SetAddress(bar.m_IO, "M1");
     EXPECT_FALSE(bar.m_IO.IsValid());
-    EXPECT_EQ(GetErrorCode(), 1012);
+    EXPECT_EQ(GetErrorCode(), kErrIONotWord);
     EXPECT_EQ(bar.m_IO.ShowsDatatype(), 1);
     EXPECT_EQ(bar.m_Pattern.IsSupportedByTerminal(), 0); // the colour family has none
 }
@@ -147,7 +148,7 @@ TEST(AnaBarTest, WhichFieldsTheFamiliesHave)
     DGrAnaBar bar;
     bar.m_Frame.SetValue(2);
     const DDataField* field = nullptr;
-    EXPECT_EQ(GetCurrentAnaBarEncoder()->Validate(&bar, field), 1036);
+    EXPECT_EQ(GetCurrentAnaBarEncoder()->Validate(&bar, field), kErrIllegalFrameType);
 }
 
 TEST(AnaBarTest, NewBarsTakeTheFamilyDefaultsAndTheProjectPattern)
@@ -349,7 +350,7 @@ TEST(AnaFillTest, APointWithAFiveByFiveMarker)
     SetAddress(fill.m_IO, "M1");
     TOGrAnaFill* encoder = GetCurrentAnaFillEncoder();
     const DDataField* field = nullptr;
-    EXPECT_EQ(encoder->Validate(&fill, field), 1012);
+    EXPECT_EQ(encoder->Validate(&fill, field), kErrIONotWord);
     EXPECT_EQ(field, &fill.m_IO);
     SetAddress(fill.m_IO, "D1");
     TransferMessage m;

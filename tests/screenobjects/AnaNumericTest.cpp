@@ -75,9 +75,15 @@ TEST(AnaNumericTest, PositionsAndDecimalsFollowTheDisplayColumns)
         int code; // 0: accepted
     };
     const Case cases[] = {
-        {&n.m_Positions, "0", 1003}, {&n.m_Positions, "20", 0},    {&n.m_Positions, "21", 1004},
-        {&n.m_Decimals, "0", 0},     {&n.m_Decimals, "20", 0},     {&n.m_Decimals, "21", 1004},
-        {&n.m_Gain, "0", 1003},      {&n.m_Offset, "1e-38", 1041}, {&n.m_MaxValue, "1e39", 1042},
+        {&n.m_Positions, "0", kErrValueTooSmall},
+        {&n.m_Positions, "20", 0},
+        {&n.m_Positions, "21", kErrValueTooLarge},
+        {&n.m_Decimals, "0", 0},
+        {&n.m_Decimals, "20", 0},
+        {&n.m_Decimals, "21", kErrValueTooLarge},
+        {&n.m_Gain, "0", kErrValueTooSmall},
+        {&n.m_Offset, "1e-38", kErrAbsoluteTooSmall},
+        {&n.m_MaxValue, "1e39", kErrAbsoluteTooLarge},
     };
     for (const Case& c : cases) {
         SetErrorCode(0);
@@ -107,11 +113,12 @@ TEST(AnaNumericTest, TheCheckReportsTheFirstFindingWithItsField)
     const Case cases[] = {
         {"valid", [](DGrAnaNumeric&) {}, 0, nullptr},
         {"equal range", [](DGrAnaNumeric& n) { n.m_MinValue.SetValue(5), n.m_MaxValue.SetValue(5); }, 0, nullptr},
-        {"reversed range", [](DGrAnaNumeric& n) { n.m_MinValue.SetValue(10), n.m_MaxValue.SetValue(5); }, 1006,
-         "MinValue"},
-        {"bit address", [](DGrAnaNumeric& n) { SetAddress(n.m_IO, "M1"); }, 1012, "IO"},
-        {"gain before range", [](DGrAnaNumeric& n) { n.m_MinValue.SetValue(10), n.m_Gain.SetValue(0); }, 1003, "Gain"},
-        {"frame", [](DGrAnaNumeric& n) { n.m_Frame.SetValue(3); }, 1036, "Frame"},
+        {"reversed range", [](DGrAnaNumeric& n) { n.m_MinValue.SetValue(10), n.m_MaxValue.SetValue(5); },
+         kErrMinNotBelowMax, "MinValue"},
+        {"bit address", [](DGrAnaNumeric& n) { SetAddress(n.m_IO, "M1"); }, kErrIONotWord, "IO"},
+        {"gain before range", [](DGrAnaNumeric& n) { n.m_MinValue.SetValue(10), n.m_Gain.SetValue(0); },
+         kErrValueTooSmall, "Gain"},
+        {"frame", [](DGrAnaNumeric& n) { n.m_Frame.SetValue(3); }, kErrIllegalFrameType, "Frame"},
         // Positions and decimals are checked as the user types them only.
         {"positions", [](DGrAnaNumeric& n) { n.m_Positions.SetValue(0), n.m_Decimals.SetValue(30); }, 0, nullptr},
         // Colours do not apply to the base form.
@@ -136,7 +143,7 @@ TEST(AnaNumericTest, TheCheckReportsTheFirstFindingWithItsField)
     EXPECT_TRUE(n.m_SecurityLevel.IsSupportedByTerminal());
     n.m_SecurityLevel.SetValue(9);
     const DDataField* field = nullptr;
-    EXPECT_EQ(encoder->Validate(&n, field), 1035);
+    EXPECT_EQ(encoder->Validate(&n, field), kErrIllegalSecurityLevel);
     EXPECT_EQ(field, &n.m_SecurityLevel);
 }
 
@@ -147,7 +154,7 @@ TEST(AnaNumericTest, VerificationRunListsTheUnconnectedObject)
     StartVerifyList();
     SetVerifying(1, 1);
     EXPECT_EQ(n.Verify(nullptr), 0);
-    EXPECT_EQ(GetErrorCode(), 1031);
+    EXPECT_EQ(GetErrorCode(), kErrNoIO);
     SetAddress(n.m_IO, "D10");
     EXPECT_EQ(n.Verify(nullptr), 1);
     SetVerifying(0, 1);

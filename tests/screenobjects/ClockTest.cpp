@@ -117,7 +117,7 @@ TEST(ClockTest, ChecksOfFrameColoursAndSecurityLevel)
     DGrClockDigital digital;
     EXPECT_TRUE(analog.m_Frame.IsAllowed(2));
     EXPECT_FALSE(analog.m_Frame.IsAllowed(3));
-    EXPECT_EQ(GetErrorCode(), 1036);
+    EXPECT_EQ(GetErrorCode(), kErrIllegalFrameType);
     EXPECT_FALSE(analog.m_HandColor.IsSupportedByTerminal()); // no colours in the base form
     EXPECT_FALSE(digital.m_AMPM.IsSupportedByTerminal());
     EXPECT_FALSE(digital.m_SecurityLevel.IsSupportedByTerminal());
@@ -129,10 +129,11 @@ TEST(ClockTest, ChecksOfFrameColoursAndSecurityLevel)
 
     project.GetTerminal()->SetEncoderClass(EncoderTable::SECURITY_LEVEL_FIELD, "TFSecurityLevel");
     const DDataField* field = nullptr;
-    EXPECT_EQ(GetCurrentClockDigitalEncoder()->Validate(&digital, field), 1035);
+    EXPECT_EQ(GetCurrentClockDigitalEncoder()->Validate(&digital, field), kErrIllegalSecurityLevel);
     EXPECT_EQ(field, &digital.m_SecurityLevel);
     digital.m_Frame.SetValue(3);
-    EXPECT_EQ(GetCurrentClockDigitalEncoder()->Validate(&digital, field), 1036); // the frame comes first
+    EXPECT_EQ(GetCurrentClockDigitalEncoder()->Validate(&digital, field),
+              kErrIllegalFrameType); // the frame comes first
 }
 
 TEST(ClockTest, FileLinesSaveBackAndPrintOuts)

@@ -60,7 +60,7 @@ TEST(SysMonitorTest, TheColoursAreCheckedAndTheCompactPrintOutIsOneRow)
     EXPECT_EQ(monitor.Verify(nullptr), 1);
     monitor.m_TextColor.SetValue(16);
     EXPECT_EQ(monitor.Verify(nullptr), 0);
-    EXPECT_EQ(GetErrorCode(), 1034);
+    EXPECT_EQ(GetErrorCode(), kErrIllegalColor);
     EXPECT_FALSE(monitor.m_BgColor.IsValidText("20"));
 
     monitor.SetX(3);
@@ -109,7 +109,7 @@ TEST(TCPIPCmdPromptTest, CellCountsAndTheFitOnTheDisplayAreChecked)
     EXPECT_EQ(consoleObjectsFinding(prompt), "0");
     SetErrorCode(0);
     EXPECT_FALSE(prompt.m_Rows.IsValidText("0"));
-    EXPECT_EQ(GetErrorCode(), 1003);
+    EXPECT_EQ(GetErrorCode(), kErrValueTooSmall);
     EXPECT_FALSE(prompt.m_Columns.IsValidText("0"));
     EXPECT_TRUE(prompt.m_Columns.IsValidText("1"));
     EXPECT_TRUE(prompt.m_AccText[2].IsValidText("ping"));

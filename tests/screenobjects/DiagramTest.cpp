@@ -89,13 +89,13 @@ TEST(DiagramTest, FieldValuesAreCheckedByTheBaseEncoder)
         int code; // 0: accepted
     };
     const Case cases[] = {
-        {&diagram.m_RegCount[0], "0", 1003},
+        {&diagram.m_RegCount[0], "0", kErrValueTooSmall},
         {&diagram.m_RegCount[0], "1", 0},
         {&diagram.m_ValueForm[0], "Bar", 0},
         {&diagram.m_XIO[0], "D10", 0},
-        {&diagram.m_XIO[0], "M10", 1012},
+        {&diagram.m_XIO[0], "M10", kErrIONotWord},
         // A 32-bit register is refused before the word check.
-        {&diagram.m_YIO[0], "LD10", 1054},
+        {&diagram.m_YIO[0], "LD10", kErrDoubleWordUnsupported},
         // Fields the base model does not have are not judged.
         {&diagram.m_BgColor, "99", 0},
         {&diagram.m_GraphName[0], "anything", 0},
@@ -119,15 +119,17 @@ TEST(DiagramTest, TheCheckComparesTheXAxisFirst)
     };
     const Check cases[] = {
         {"defaults", [](DGrDiagram&) {}, 0, nullptr},
-        {"no register pairs", [](DGrDiagram& d) { d.m_RegCount[0].SetValue(0); }, 1003, "RegCount"},
+        {"no register pairs", [](DGrDiagram& d) { d.m_RegCount[0].SetValue(0); }, kErrValueTooSmall, "RegCount"},
         {"equal X limits before wrong Y limits",
          [](DGrDiagram& d) {
              d.m_XMaxValue.SetValue(0);
              d.m_YMaxValue.SetValue(-5);
          },
-         1049, "XMinValue"},
-        {"Y maximum below the minimum", [](DGrDiagram& d) { d.m_YMaxValue.SetValue(-5); }, 1006, "YMinValue"},
-        {"X division beyond the range", [](DGrDiagram& d) { d.m_XScaleDiv.SetValue(200); }, 1050, "XScaleDiv"},
+         kErrMinEqualsMax, "XMinValue"},
+        {"Y maximum below the minimum", [](DGrDiagram& d) { d.m_YMaxValue.SetValue(-5); }, kErrMinNotBelowMax,
+         "YMinValue"},
+        {"X division beyond the range", [](DGrDiagram& d) { d.m_XScaleDiv.SetValue(200); }, kErrScaleDivisionTooLarge,
+         "XScaleDiv"},
     };
     ConsoleProject project;
     for (const Check& c : cases) {
@@ -232,7 +234,7 @@ TEST(DiagramTest, AnUnconnectedDiagramReportsBothAddressesOfCurve1InARun)
     const int before = GetVerifyErrorCount();
     EXPECT_EQ(diagram.Verify(nullptr), 0);
     EXPECT_EQ(GetVerifyErrorCount(), before + 2);
-    EXPECT_EQ(GetErrorCode(), 1031);
+    EXPECT_EQ(GetErrorCode(), kErrNoIO);
     SetVerifying(0, 1);
 }
 

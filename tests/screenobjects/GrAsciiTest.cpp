@@ -106,17 +106,17 @@ TEST(GrAsciiTest, FieldValuesAreCheckedByTheBaseEncoder)
 {
     GraphicProject project;
     DGrAscii ascii;
-    expectChecks({{&ascii.m_Positions, "0", 1003},
+    expectChecks({{&ascii.m_Positions, "0", kErrValueTooSmall},
                   {&ascii.m_Positions, "1", 0},
                   {&ascii.m_Positions, "45", 0},
-                  {&ascii.m_Positions, "46", 1004},
-                  {&ascii.m_Positions, "81", 1004},
-                  {&ascii.m_Adjust, "Right", 1020},
+                  {&ascii.m_Positions, "46", kErrValueTooLarge},
+                  {&ascii.m_Positions, "81", kErrValueTooLarge},
+                  {&ascii.m_Adjust, "Right", kErrNegative},
                   {&ascii.m_Adjust, "Center", 0},
-                  {&ascii.m_IO, "M1", 1012},
+                  {&ascii.m_IO, "M1", kErrIONotWord},
                   {&ascii.m_IO, "D10", 0},
                   // A 32-bit register: the driver's data type is no 16-bit one.
-                  {&ascii.m_IO, "LD10", 1012}});
+                  {&ascii.m_IO, "LD10", kErrIONotWord}});
 }
 
 TEST(GrAsciiTest, TheCheckReportsTheFirstFindingAndAStringPastTheLastRegister)
@@ -131,14 +131,15 @@ TEST(GrAsciiTest, TheCheckReportsTheFirstFindingAndAStringPastTheLastRegister)
         {"valid", [](DGrAscii& a) { SetAddress(a.m_IO, "D100"); }, 0, nullptr},
         // 8 positions from D9996 end at D9999, the driver's last register.
         {"ends on the last register", [](DGrAscii& a) { SetAddress(a.m_IO, "D9996"); }, 0, nullptr},
-        {"ends past the last register", [](DGrAscii& a) { SetAddress(a.m_IO, "D9997"); }, 1068, "IO"},
+        {"ends past the last register", [](DGrAscii& a) { SetAddress(a.m_IO, "D9997"); }, kErrEndIOOutOfBounds, "IO"},
         {"one register at the end", [](DGrAscii& a) { SetAddress(a.m_IO, "D9999"), a.m_Positions.SetValue(2); }, 0,
          nullptr},
-        {"positions before the end", [](DGrAscii& a) { SetAddress(a.m_IO, "D9999"), a.m_Positions.SetValue(0); }, 1003,
-         "Positions"},
+        {"positions before the end", [](DGrAscii& a) { SetAddress(a.m_IO, "D9999"), a.m_Positions.SetValue(0); },
+         kErrValueTooSmall, "Positions"},
         {"adjust before the end",
-         [](DGrAscii& a) { SetAddress(a.m_IO, "D9999"), a.m_Adjust.SetValue(DFTextAdjust::Right); }, 1020, "Adjust"},
-        {"bit address", [](DGrAscii& a) { SetAddress(a.m_IO, "M4"); }, 1012, "IO"},
+         [](DGrAscii& a) { SetAddress(a.m_IO, "D9999"), a.m_Adjust.SetValue(DFTextAdjust::Right); }, kErrNegative,
+         "Adjust"},
+        {"bit address", [](DGrAscii& a) { SetAddress(a.m_IO, "M4"); }, kErrIONotWord, "IO"},
         {"frame not checked", [](DGrAscii& a) { a.m_Frame.SetValue(7); }, 0, nullptr},
     };
     GraphicProject project;
@@ -157,7 +158,7 @@ TEST(GrAsciiTest, TheCheckReportsTheFirstFindingAndAStringPastTheLastRegister)
     StartVerifyList();
     SetVerifying(1, 1);
     EXPECT_EQ(unconnected.Verify(nullptr), 0);
-    EXPECT_EQ(GetErrorCode(), 1031);
+    EXPECT_EQ(GetErrorCode(), kErrNoIO);
     SetVerifying(0, 1);
 }
 
@@ -228,14 +229,14 @@ TEST(GrLibTextTest, TheTableAndTheIndexRangeAreChecked)
     };
     const Check cases[] = {
         {"range of 64", [](DGrLibText& m) { m.m_StartIndex.SetValue(10), m.m_EndIndex.SetValue(73); }, 0, nullptr},
-        {"range of 65", [](DGrLibText& m) { m.m_StartIndex.SetValue(10), m.m_EndIndex.SetValue(74); }, 1002,
-         "StartIndex"},
-        {"reversed range", [](DGrLibText& m) { m.m_StartIndex.SetValue(10), m.m_EndIndex.SetValue(9); }, 1006,
-         "StartIndex"},
-        {"no such table", [](DGrLibText& m) { m.m_No.SetValue(5); }, 1062, "No"},
-        {"too many positions", [](DGrLibText& m) { m.m_Positions.SetValue(41); }, 1002, "Positions"},
-        {"adjust", [](DGrLibText& m) { m.m_Adjust.SetValue(DFTextAdjust::Right); }, 1020, "Adjust"},
-        {"word address", [](DGrLibText& m) { SetAddress(m.m_IO, "M1"); }, 1012, "IO"},
+        {"range of 65", [](DGrLibText& m) { m.m_StartIndex.SetValue(10), m.m_EndIndex.SetValue(74); },
+         kErrValueOutOfRange, "StartIndex"},
+        {"reversed range", [](DGrLibText& m) { m.m_StartIndex.SetValue(10), m.m_EndIndex.SetValue(9); },
+         kErrMinNotBelowMax, "StartIndex"},
+        {"no such table", [](DGrLibText& m) { m.m_No.SetValue(5); }, kErrUndefinedMessageLibrary, "No"},
+        {"too many positions", [](DGrLibText& m) { m.m_Positions.SetValue(41); }, kErrValueOutOfRange, "Positions"},
+        {"adjust", [](DGrLibText& m) { m.m_Adjust.SetValue(DFTextAdjust::Right); }, kErrNegative, "Adjust"},
+        {"word address", [](DGrLibText& m) { SetAddress(m.m_IO, "M1"); }, kErrIONotWord, "IO"},
     };
     GraphicProject project;
     {
@@ -261,7 +262,7 @@ TEST(GrLibTextTest, TheTableAndTheIndexRangeAreChecked)
     DGrLibText message;
     SetErrorCode(0);
     EXPECT_FALSE(message.m_No.IsValidText("5"));
-    EXPECT_EQ(GetErrorCode(), 1062);
+    EXPECT_EQ(GetErrorCode(), kErrUndefinedMessageLibrary);
     EXPECT_TRUE(message.m_No.IsValidText("2"));
 }
 

@@ -59,10 +59,14 @@ TEST(GrDigTextTest, FieldValuesAreCheckedByTheBaseEncoder)
         int code; // 0: accepted
     };
     const Case cases[] = {
-        {&text.m_TextOn, "Seven c", 0},  {&text.m_TextOn, "Eight ch", 1015},
-        {&text.m_TextOff, "a\tb", 1043}, {&text.m_IO, "D10", 1010},
-        {&text.m_IO, "M10", 0},          {&text.m_Adjust, "Right", 1020},
-        {&text.m_Adjust, "Center", 0},   {&text.m_Frame, "Inset", 0},
+        {&text.m_TextOn, "Seven c", 0},
+        {&text.m_TextOn, "Eight ch", kErrStringTooLong},
+        {&text.m_TextOff, "a\tb", kErrInvalidCharacter},
+        {&text.m_IO, "D10", kErrIONotBit},
+        {&text.m_IO, "M10", 0},
+        {&text.m_Adjust, "Right", kErrNegative},
+        {&text.m_Adjust, "Center", 0},
+        {&text.m_Frame, "Inset", 0},
     };
     for (const Case& c : cases) {
         SetErrorCode(0);
@@ -86,11 +90,12 @@ TEST(GrDigTextTest, TheCheckReportsTheFirstFindingWithItsField)
         {"valid", [](DGrDigText&) {}, 0, nullptr},
         {"on before off",
          [](DGrDigText& t) { t.m_TextOff.SetText(CString("a\tb"), 0), t.m_TextOn.SetText(CString("Too long"), 0); },
-         1015, "TextOn"},
-        {"off", [](DGrDigText& t) { t.m_TextOff.SetText(CString("a\tb"), 0); }, 1043, "TextOff"},
-        {"address first", [](DGrDigText& t) { SetAddress(t.m_IO, "D1"), t.m_Frame.SetValue(5); }, 1010, "IO"},
-        {"frame before adjust", [](DGrDigText& t) { t.m_Frame.SetValue(5), t.m_Adjust.SetValue(1); }, 1036, "Frame"},
-        {"adjust", [](DGrDigText& t) { t.m_Adjust.SetValue(DFTextAdjust::Right); }, 1020, "Adjust"},
+         kErrStringTooLong, "TextOn"},
+        {"off", [](DGrDigText& t) { t.m_TextOff.SetText(CString("a\tb"), 0); }, kErrInvalidCharacter, "TextOff"},
+        {"address first", [](DGrDigText& t) { SetAddress(t.m_IO, "D1"), t.m_Frame.SetValue(5); }, kErrIONotBit, "IO"},
+        {"frame before adjust", [](DGrDigText& t) { t.m_Frame.SetValue(5), t.m_Adjust.SetValue(1); },
+         kErrIllegalFrameType, "Frame"},
+        {"adjust", [](DGrDigText& t) { t.m_Adjust.SetValue(DFTextAdjust::Right); }, kErrNegative, "Adjust"},
     };
     GraphicProject project;
     TOGrDigText* encoder = GetCurrentGrDigTextEncoder();

@@ -91,9 +91,15 @@ TEST(GrJumpTest, FieldValuesAreCheckedByTheEncoder)
         int code; // 0: accepted
     };
     const Case cases[] = {
-        {&jump.m_Positions, "0", 1021},  {&jump.m_Positions, "1", 0},     {&jump.m_Positions, "18", 0},
-        {&jump.m_Positions, "19", 1004}, {&jump.m_Adjust, "Right", 1020}, {&jump.m_Adjust, "Left", 0},
-        {&jump.m_Adjust, "Center", 0},   {&jump.m_BlockNo, "65535", 0},   {&jump.m_Frame, "Inset", 0},
+        {&jump.m_Positions, "0", kErrNotPositive},
+        {&jump.m_Positions, "1", 0},
+        {&jump.m_Positions, "18", 0},
+        {&jump.m_Positions, "19", kErrValueTooLarge},
+        {&jump.m_Adjust, "Right", kErrNegative},
+        {&jump.m_Adjust, "Left", 0},
+        {&jump.m_Adjust, "Center", 0},
+        {&jump.m_BlockNo, "65535", 0},
+        {&jump.m_Frame, "Inset", 0},
     };
     for (const Case& c : cases) {
         SetErrorCode(0);
@@ -120,12 +126,14 @@ TEST(GrJumpTest, TheCheckReportsTheFirstFindingWithItsField)
         {"valid", [](DGrJump&) {}, 0, nullptr},
         {"missing target", [](DGrJump& j) { j.m_BlockNo.SetValue(977); }, 0, nullptr},
         // A text from a file made for a model with a longer limit.
-        {"long text", [](DGrJump& j) { j.m_Text.SetText(CString("Nineteen characters"), 0); }, 1015, "Text"},
+        {"long text", [](DGrJump& j) { j.m_Text.SetText(CString("Nineteen characters"), 0); }, kErrStringTooLong,
+         "Text"},
         {"positions first",
-         [](DGrJump& j) { j.m_Positions.SetValue(19), j.m_Text.SetText(CString("Nineteen characters"), 0); }, 1004,
-         "Positions"},
-        {"frame before adjust", [](DGrJump& j) { j.m_Frame.SetValue(3), j.m_Adjust.SetValue(1); }, 1036, "Frame"},
-        {"adjust", [](DGrJump& j) { j.m_Adjust.SetValue(DFTextAdjust::Right); }, 1020, "Adjust"},
+         [](DGrJump& j) { j.m_Positions.SetValue(19), j.m_Text.SetText(CString("Nineteen characters"), 0); },
+         kErrValueTooLarge, "Positions"},
+        {"frame before adjust", [](DGrJump& j) { j.m_Frame.SetValue(3), j.m_Adjust.SetValue(1); }, kErrIllegalFrameType,
+         "Frame"},
+        {"adjust", [](DGrJump& j) { j.m_Adjust.SetValue(DFTextAdjust::Right); }, kErrNegative, "Adjust"},
         {"colour not checked", [](DGrJump& j) { j.m_TextColor.SetValue(99); }, 0, nullptr},
     };
     GraphicProject project;

@@ -89,11 +89,11 @@ TEST(GrMultipleChoiceTest, FieldsAndTheWholeObjectAreChecked)
         };
         const Case cases[] = {
             {&choice.m_Text[0], "Seven c", 0},
-            {&choice.m_Text[7], "Twelve chars", 1015},
-            {&choice.m_Text[3], "a\x1f", 1043},
-            {&choice.m_IO, "M1", 1012},
+            {&choice.m_Text[7], "Twelve chars", kErrStringTooLong},
+            {&choice.m_Text[3], "a\x1f", kErrInvalidCharacter},
+            {&choice.m_IO, "M1", kErrIONotWord},
             {&choice.m_IO, "D1", 0},
-            {&choice.m_Adjust, "Right", 1020},
+            {&choice.m_Adjust, "Right", kErrNegative},
         };
         for (const Case& c : cases) {
             SetErrorCode(0);
@@ -116,17 +116,17 @@ TEST(GrMultipleChoiceTest, FieldsAndTheWholeObjectAreChecked)
              c.m_Text[2].SetText(CString("a\tb"), 0);
              c.m_Text[5].SetText(CString("Too long!"), 0);
          },
-         1043, [](DGrMultipleChoice& c) -> const DDataField* { return &c.m_Text[2]; }},
+         kErrInvalidCharacter, [](DGrMultipleChoice& c) -> const DDataField* { return &c.m_Text[2]; }},
         {"adjust before texts",
          [](DGrMultipleChoice& c) {
              c.m_Text[0].SetText(CString("Too long!"), 0);
              c.m_Adjust.SetValue(DFTextAdjust::Right);
          },
-         1020, [](DGrMultipleChoice& c) -> const DDataField* { return &c.m_Adjust; }},
+         kErrNegative, [](DGrMultipleChoice& c) -> const DDataField* { return &c.m_Adjust; }},
         {"frame before adjust",
-         [](DGrMultipleChoice& c) { c.m_Frame.SetValue(4), c.m_Adjust.SetValue(DFTextAdjust::Right); }, 1036,
-         [](DGrMultipleChoice& c) -> const DDataField* { return &c.m_Frame; }},
-        {"address first", [](DGrMultipleChoice& c) { SetAddress(c.m_IO, "M2"), c.m_Frame.SetValue(4); }, 1012,
+         [](DGrMultipleChoice& c) { c.m_Frame.SetValue(4), c.m_Adjust.SetValue(DFTextAdjust::Right); },
+         kErrIllegalFrameType, [](DGrMultipleChoice& c) -> const DDataField* { return &c.m_Frame; }},
+        {"address first", [](DGrMultipleChoice& c) { SetAddress(c.m_IO, "M2"), c.m_Frame.SetValue(4); }, kErrIONotWord,
          [](DGrMultipleChoice& c) -> const DDataField* { return &c.m_IO; }},
     };
     TOGrMultipleChoice* encoder = GetCurrentGrMultipleChoiceEncoder();
@@ -142,7 +142,7 @@ TEST(GrMultipleChoiceTest, FieldsAndTheWholeObjectAreChecked)
     StartVerifyList();
     SetVerifying(1, 1);
     EXPECT_EQ(unconnected.Verify(nullptr), 0);
-    EXPECT_EQ(GetErrorCode(), 1031);
+    EXPECT_EQ(GetErrorCode(), kErrNoIO);
     SetVerifying(0, 1);
 }
 

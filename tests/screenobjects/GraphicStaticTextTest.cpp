@@ -114,12 +114,14 @@ TEST(GraphicStaticTextTest, TheCheckFindsTheTextOrItsColour)
         const char* field;
     };
     const std::string long63(63, 'x'), long65(65, 'x'), long47(47, 'x');
-    for (const Case& c :
-         {Case{"_K700", "Level", 0, 4, 0, nullptr}, Case{"_K700", "", 0, 4, 1040, "Text"},
-          Case{"_K700", "A\tB", 0, 4, 1043, "Text"}, Case{"_K700", long65.c_str(), 0, 4, 1015, "Text"},
-          Case{"_K300", long47.c_str(), 0, 4, 1015, "Text"}, Case{"_K700_610", long63.c_str(), 1, 4, 1015, "Text"},
-          Case{"_K700_610", long63.c_str(), 0, 4, 0, nullptr}, Case{"_K700", "Level", 0, 16, 1034, "TextColor"},
-          Case{"", "Level", 0, 16, 0, nullptr}}) { // no text colour on the base
+    for (const Case& c : {Case{"_K700", "Level", 0, 4, 0, nullptr}, Case{"_K700", "", 0, 4, kErrFieldBlank, "Text"},
+                          Case{"_K700", "A\tB", 0, 4, kErrInvalidCharacter, "Text"},
+                          Case{"_K700", long65.c_str(), 0, 4, kErrStringTooLong, "Text"},
+                          Case{"_K300", long47.c_str(), 0, 4, kErrStringTooLong, "Text"},
+                          Case{"_K700_610", long63.c_str(), 1, 4, kErrStringTooLong, "Text"},
+                          Case{"_K700_610", long63.c_str(), 0, 4, 0, nullptr},
+                          Case{"_K700", "Level", 0, 16, kErrIllegalColor, "TextColor"},
+                          Case{"", "Level", 0, 16, 0, nullptr}}) { // no text colour on the base
         GraphicProject project(graphicStaticTextFamily(c.family));
         DGrStaticText text;
         text.m_Text.SetText(CString(c.text), 0);

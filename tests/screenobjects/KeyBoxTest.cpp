@@ -133,10 +133,10 @@ TEST(KeyBoxTest, ANewBoxIsFourPositionsAndFindsTheCentresOfThem)
     // More positions than the model has fail the check.
     SetErrorCode(0);
     EXPECT_FALSE(box.m_Positions.IsValidText("5"));
-    EXPECT_EQ(GetErrorCode(), 1004);
+    EXPECT_EQ(GetErrorCode(), kErrValueTooLarge);
     box.m_Positions.SetValue(5);
     const DDataField* field = nullptr;
-    EXPECT_EQ(GetCurrentGrKeyBoxEncoder()->Verify(&box, field), 1004);
+    EXPECT_EQ(GetCurrentGrKeyBoxEncoder()->Verify(&box, field), kErrValueTooLarge);
     EXPECT_EQ(field, &box.m_Positions);
     EXPECT_EQ(box.Verify(nullptr), 0);
     box.m_Positions.SetValue(4);
@@ -249,7 +249,12 @@ TEST(CommandButtonTest, TheMaskIsFourHexDigitsAndTravelsAsANumber)
         const char* mask;
         int code;
     };
-    const Case cases[] = {{"00a1", 0}, {"FFFF", 0}, {"001", 1016}, {"00001", 1015}, {"00G1", 1043}, {"00 1", 1043}};
+    const Case cases[] = {{"00a1", 0},
+                          {"FFFF", 0},
+                          {"001", kErrStringTooShort},
+                          {"00001", kErrStringTooLong},
+                          {"00G1", kErrInvalidCharacter},
+                          {"00 1", kErrInvalidCharacter}};
     for (const Case& c : cases) {
         SetErrorCode(0);
         EXPECT_EQ(button.m_Mask.IsValidText(c.mask), c.code ? 0 : 1) << c.mask;
@@ -278,11 +283,11 @@ TEST(CommandButtonTest, TheCheckNamesTheFirstFaultyField)
     };
     // The library holds no symbols here: only empty names exist.
     const Case cases[] = {
-        {"both symbols empty", "D1", "", "", "", 1040, "SymbolOff"},
-        {"bit signal", "M1", "", "", "", 1012, "IO"},
-        {"bit command", "D1", "M2", "", "", 1012, "CommandIO"},
-        {"unknown off symbol", "D1", "D2", "NOSUCH", "", 1018, "SymbolOff"},
-        {"unknown on symbol", "", "", "", "NOSUCH", 1018, "SymbolOn"},
+        {"both symbols empty", "D1", "", "", "", kErrFieldBlank, "SymbolOff"},
+        {"bit signal", "M1", "", "", "", kErrIONotWord, "IO"},
+        {"bit command", "D1", "M2", "", "", kErrIONotWord, "CommandIO"},
+        {"unknown off symbol", "D1", "D2", "NOSUCH", "", kErrSymbolNotFound, "SymbolOff"},
+        {"unknown on symbol", "", "", "", "NOSUCH", kErrSymbolNotFound, "SymbolOn"},
     };
     GraphicProject project;
     TOGrOPC* encoder = GetCurrentGrOPCEncoder();
@@ -301,7 +306,7 @@ TEST(CommandButtonTest, TheCheckNamesTheFirstFaultyField)
     DGrOPC button;
     SetVerifying(1, 1);
     EXPECT_EQ(button.Verify(nullptr), 0);
-    EXPECT_EQ(GetErrorCode(), 1031);
+    EXPECT_EQ(GetErrorCode(), kErrNoIO);
     SetVerifying(0, 1);
 }
 

@@ -84,12 +84,23 @@ TEST(NumericTableTest, FieldValuesAreCheckedByTheEncoder)
         int code; // 0: accepted
     };
     const Case cases[] = {
-        {&table.m_Positions, "0", 1003},     {&table.m_Positions, "20", 0},     {&table.m_Positions, "21", 1004},
-        {&table.m_Decimals, "0", 0},         {&table.m_Decimals, "21", 1004},   {&table.m_Gain, "0", 1003},
-        {&table.m_Offset, "0", 0},           {&table.m_MinValue, "1e39", 1042}, {&table.m_Rows, "0", 1003},
-        {&table.m_Columns, "0", 1003},       {&table.m_Columns, "3", 0},        {&table.m_StartIO, "D100", 0},
-        {&table.m_StartIO, "M100", 1012},    {&table.m_TableFrame, "Inset", 0}, {&table.m_TextColor, "16", 1034},
-        {&table.m_Direction, "Vertical", 0}, {&table.m_Adjust, "Center", 0},
+        {&table.m_Positions, "0", kErrValueTooSmall},
+        {&table.m_Positions, "20", 0},
+        {&table.m_Positions, "21", kErrValueTooLarge},
+        {&table.m_Decimals, "0", 0},
+        {&table.m_Decimals, "21", kErrValueTooLarge},
+        {&table.m_Gain, "0", kErrValueTooSmall},
+        {&table.m_Offset, "0", 0},
+        {&table.m_MinValue, "1e39", kErrAbsoluteTooLarge},
+        {&table.m_Rows, "0", kErrValueTooSmall},
+        {&table.m_Columns, "0", kErrValueTooSmall},
+        {&table.m_Columns, "3", 0},
+        {&table.m_StartIO, "D100", 0},
+        {&table.m_StartIO, "M100", kErrIONotWord},
+        {&table.m_TableFrame, "Inset", 0},
+        {&table.m_TextColor, "16", kErrIllegalColor},
+        {&table.m_Direction, "Vertical", 0},
+        {&table.m_Adjust, "Center", 0},
     };
     for (const Case& c : cases) {
         SetErrorCode(0);
@@ -215,7 +226,7 @@ TEST(NumericTableTest, AnEmptyStartIsAFindingOfAVerificationRun)
     StartVerifyList();
     SetVerifying(1, 1);
     EXPECT_EQ(table.Verify(nullptr), 0);
-    EXPECT_EQ(GetErrorCode(), 1031);
+    EXPECT_EQ(GetErrorCode(), kErrNoIO);
     SetVerifying(0, 1);
 }
 

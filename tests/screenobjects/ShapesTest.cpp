@@ -301,13 +301,13 @@ TEST_F(ShapesTest, ChecksOfTheShapes)
         const char* offending;
     };
     for (const Case& c : {
-             Case{"width 0", 0, DFPattern::Solid, 0, 90, 1032, "LineWidth"},
-             Case{"width 11", 11, DFPattern::Solid, 0, 90, 1032, "LineWidth"},
+             Case{"width 0", 0, DFPattern::Solid, 0, 90, kErrInvalidLineWidth, "LineWidth"},
+             Case{"width 11", 11, DFPattern::Solid, 0, 90, kErrInvalidLineWidth, "LineWidth"},
              Case{"width 10", 10, DFPattern::Solid, 0, 90, 0, ""},
-             Case{"thick dashed", 2, DFPattern::Dashed, 0, 90, 1038, ""},
+             Case{"thick dashed", 2, DFPattern::Dashed, 0, 90, kErrLineWidthWithPattern, ""},
              Case{"thin dashed", 1, DFPattern::Dashed, 0, 90, 0, ""},
-             Case{"angles reversed", 1, DFPattern::Solid, 270, 90, 1006, ""},
-             Case{"angles equal", 1, DFPattern::Solid, 90, 90, 1006, ""},
+             Case{"angles reversed", 1, DFPattern::Solid, 270, 90, kErrMinNotBelowMax, ""},
+             Case{"angles equal", 1, DFPattern::Solid, 90, 90, kErrMinNotBelowMax, ""},
          }) {
         DGrRectangle rect(10, 10, 20, 20);
         DGrLine line(10, 10, 20, 20);
@@ -315,7 +315,7 @@ TEST_F(ShapesTest, ChecksOfTheShapes)
         DGrArc arc(10, 10, 20, 20);
         arc.m_StartAngle.SetValue(c.start);
         arc.m_EndAngle.SetValue(c.end);
-        const bool angles = c.code == 1006;
+        const bool angles = c.code == kErrMinNotBelowMax;
         for (DGrPrimitive* p : {static_cast<DGrPrimitive*>(&rect), static_cast<DGrPrimitive*>(&line),
                                 static_cast<DGrPrimitive*>(&ellipse), static_cast<DGrPrimitive*>(&arc)}) {
             p->m_LineWidth.SetValue(c.lineWidth);

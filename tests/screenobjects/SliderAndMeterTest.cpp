@@ -75,7 +75,7 @@ TEST(SliderTest, DirectionDefaultsAndChecks)
     EXPECT_EQ(slide.m_MaxValue.GetValue(), 100.0);
     EXPECT_TRUE(slide.m_Direction.IsAllowed(DGrAnaSlide::Right));
     EXPECT_FALSE(slide.m_Direction.IsAllowed(3));
-    EXPECT_EQ(GetErrorCode(), 1005);
+    EXPECT_EQ(GetErrorCode(), kErrEntryNotValid);
     EXPECT_TRUE(slide.m_ScaleTic.IsValidText("1e30")); // related to the range only by the object's check
 
     struct Case {
@@ -86,14 +86,14 @@ TEST(SliderTest, DirectionDefaultsAndChecks)
     };
     const Case cases[] = {
         {"valid", [](DGrAnaSlide&) {}, 0, nullptr},
-        {"equal range", [](DGrAnaSlide& s) { s.m_MinValue.SetValue(100); }, 1049, "MinValue"},
-        {"reversed range", [](DGrAnaSlide& s) { s.m_MinValue.SetValue(150); }, 1006, "MinValue"},
-        {"direction before gain", [](DGrAnaSlide& s) { s.m_Direction.SetValue(3), s.m_Gain.SetValue(0); }, 1005,
-         "Direction"},
-        {"division above range", [](DGrAnaSlide& s) { s.m_ScaleDiv.SetValue(200), s.m_ScaleTic.SetValue(0); }, 1050,
-         "ScaleDiv"},
-        {"tic above division", [](DGrAnaSlide& s) { s.m_ScaleDiv.SetValue(10), s.m_ScaleTic.SetValue(20); }, 1064,
-         "ScaleTic"},
+        {"equal range", [](DGrAnaSlide& s) { s.m_MinValue.SetValue(100); }, kErrMinEqualsMax, "MinValue"},
+        {"reversed range", [](DGrAnaSlide& s) { s.m_MinValue.SetValue(150); }, kErrMinNotBelowMax, "MinValue"},
+        {"direction before gain", [](DGrAnaSlide& s) { s.m_Direction.SetValue(3), s.m_Gain.SetValue(0); },
+         kErrEntryNotValid, "Direction"},
+        {"division above range", [](DGrAnaSlide& s) { s.m_ScaleDiv.SetValue(200), s.m_ScaleTic.SetValue(0); },
+         kErrScaleDivisionTooLarge, "ScaleDiv"},
+        {"tic above division", [](DGrAnaSlide& s) { s.m_ScaleDiv.SetValue(10), s.m_ScaleTic.SetValue(20); },
+         kErrTicksAboveDivision, "ScaleTic"},
     };
     TOGrAnaSlide* encoder = GetCurrentAnaSlideEncoder();
     ASSERT_TRUE(encoder);
@@ -159,7 +159,7 @@ TEST(MeterTest, AngleAndValueFormChecks)
     GraphicProject project;
     DGrAnaSMeter meter;
     EXPECT_EQ(meter.m_Angle.GetValue(), 300);
-    for (auto [text, code] : {std::pair{"0", 1005}, {"1", 0}, {"360", 0}, {"361", 1004}}) {
+    for (auto [text, code] : {std::pair{"0", kErrEntryNotValid}, {"1", 0}, {"360", 0}, {"361", kErrValueTooLarge}}) {
         SetErrorCode(0);
         EXPECT_EQ(meter.m_Angle.IsValidText(text), code ? 0 : 1) << text;
         if (code) {
@@ -172,13 +172,13 @@ TEST(MeterTest, AngleAndValueFormChecks)
     EXPECT_EQ(vu.m_ValueForm.GetValue(), int(DFValueForm::Linear));
     EXPECT_TRUE(vu.m_ValueForm.IsAllowed(DFValueForm::Logarithmic));
     EXPECT_FALSE(vu.m_ValueForm.IsAllowed(3));
-    EXPECT_EQ(GetErrorCode(), 1005);
+    EXPECT_EQ(GetErrorCode(), kErrEntryNotValid);
     vu.m_ValueForm.SetValue(DFValueForm::Logarithmic);
     SetAddress(vu.m_IO, "D1");
     EXPECT_EQ(vu.Verify(nullptr), 1); // a logarithmic scale lets the later checks run
     vu.m_MinValue.SetValue(100);
     EXPECT_EQ(vu.Verify(nullptr), 0);
-    EXPECT_EQ(GetErrorCode(), 1049);
+    EXPECT_EQ(GetErrorCode(), kErrMinEqualsMax);
 }
 
 TEST(MeterTest, TheBarColoursFollowShowBar)

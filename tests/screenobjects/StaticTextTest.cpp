@@ -278,7 +278,7 @@ TEST(StaticTextTest, ControlCharactersFailTheCheckWithTheirCell)
 {
     DTxStaticString s("ab\x07", 1, 2);
     EXPECT_EQ(s.Verify(nullptr), 0);
-    EXPECT_EQ(GetErrorCode(), 1043);
+    EXPECT_EQ(GetErrorCode(), kErrInvalidCharacter);
     EXPECT_NE(std::string(GetErrorText().c_str()).find("code=0x07 at [2,5]"), std::string::npos)
         << GetErrorText().c_str();
     DTxStaticString fine("a\x0D"

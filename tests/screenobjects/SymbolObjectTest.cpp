@@ -133,17 +133,17 @@ TEST(SymbolObjectTest, TheChecksNameTheFirstFaultyField)
         };
     };
     const Case cases[] = {
-        {"digital, both empty", dig("M1", "", ""), 1040, "SymbolOff"},
+        {"digital, both empty", dig("M1", "", ""), kErrFieldBlank, "SymbolOff"},
         {"digital, on only", dig("M1", "", "PUMP"), 0, ""},
-        {"digital, word address", dig("D1", "PUMP", ""), 1010, "IO"},
-        {"digital, unknown on", dig("M1", "PUMP", "NOSUCH"), 1018, "SymbolOn"},
-        {"multi, all empty", mul(-1, ""), 1040, "Symbol_0"},
-        {"multi, unknown entry 5", mul(5, "NOSUCH"), 1018, "Symbol_5"},
+        {"digital, word address", dig("D1", "PUMP", ""), kErrIONotBit, "IO"},
+        {"digital, unknown on", dig("M1", "PUMP", "NOSUCH"), kErrSymbolNotFound, "SymbolOn"},
+        {"multi, all empty", mul(-1, ""), kErrFieldBlank, "Symbol_0"},
+        {"multi, unknown entry 5", mul(5, "NOSUCH"), kErrSymbolNotFound, "Symbol_5"},
         {"multi, one known", mul(9, "PUMP"), 0, ""},
-        {"static, empty", sta(""), 1040, "Symbol"},
+        {"static, empty", sta(""), kErrFieldBlank, "Symbol"},
         {"static, known", sta("PUMP"), 0, ""},
-        {"static, unknown", sta("NOSUCH"), 1018, "Symbol"},
-        {"static, point", sta("PUMP.BMP"), 1043, "Symbol"},
+        {"static, unknown", sta("NOSUCH"), kErrSymbolNotFound, "Symbol"},
+        {"static, point", sta("PUMP.BMP"), kErrInvalidCharacter, "Symbol"},
     };
     for (const Case& c : cases) {
         const DDataField* field = nullptr;
@@ -160,7 +160,7 @@ TEST(SymbolObjectTest, TheChecksNameTheFirstFaultyField)
     SetAddress(multi.m_IOMove, "M3");
     multi.m_Symbol[0].SetText("PUMP");
     const DDataField* field = nullptr;
-    EXPECT_EQ(m->Validate(&multi, field), 1012);
+    EXPECT_EQ(m->Validate(&multi, field), kErrIONotWord);
     EXPECT_EQ(field, &multi.m_IOMove);
 }
 
@@ -172,8 +172,12 @@ TEST(SymbolObjectTest, BitmapFileNamesWhereTheModelTakesThem)
         int code;
     };
     const Case cases[] = {
-        {true, "LOGO.bmp", 0},    {true, "LONGNAME.BMP", 0}, {true, "LONGNAMES.BMP", 1015},
-        {true, "L-GO.BMP", 1043}, {false, "LOGO.BMP", 1043}, {true, "NINECHARS", 1015},
+        {true, "LOGO.bmp", 0},
+        {true, "LONGNAME.BMP", 0},
+        {true, "LONGNAMES.BMP", kErrStringTooLong},
+        {true, "L-GO.BMP", kErrInvalidCharacter},
+        {false, "LOGO.BMP", kErrInvalidCharacter},
+        {true, "NINECHARS", kErrStringTooLong},
     };
     for (const Case& c : cases) {
         GraphicTerminal::Options options;
@@ -187,7 +191,7 @@ TEST(SymbolObjectTest, BitmapFileNamesWhereTheModelTakesThem)
     SymbolProject project(k700);
     project.Add("EIGHTCHR", 4, 4);
     EXPECT_EQ(GetCurrentGrStaticSymbolEncoder()->CheckSymbol("EIGHTCHR"), 0);
-    EXPECT_EQ(GetCurrentGrStaticSymbolEncoder()->CheckSymbol("NINECHARS"), 1015);
+    EXPECT_EQ(GetCurrentGrStaticSymbolEncoder()->CheckSymbol("NINECHARS"), kErrStringTooLong);
 }
 
 TEST(SymbolObjectTest, NamesFollowTheModelsLetterCase)

@@ -72,23 +72,24 @@ TEST(TextAnalogTest, AnalogNumericChecksInOrder)
     const Case cases[] = {
         {"defaults", [](DTxAnaNumeric&) {}, 0, ""},
         {"word address", [](DTxAnaNumeric& o) { SetAddress(o.m_IO, "D100"); }, 0, ""},
-        {"bit address", [](DTxAnaNumeric& o) { SetAddress(o.m_IO, "M1"); }, 1012, "IO"},
-        {"refused address", [](DTxAnaNumeric& o) { SetAddress(o.m_IO, "Q99999"); }, 1009, "IO"},
-        {"no positions", [](DTxAnaNumeric& o) { o.m_Positions.SetValue(0); }, 1003, "Positions"},
-        {"wider than the display", [](DTxAnaNumeric& o) { o.m_Positions.SetValue(41); }, 1004, "Positions"},
-        {"decimals leave no room", [](DTxAnaNumeric& o) { o.m_Decimals.SetValue(3), o.m_Positions.SetValue(4); }, 1004,
-         "Decimals"},
+        {"bit address", [](DTxAnaNumeric& o) { SetAddress(o.m_IO, "M1"); }, kErrIONotWord, "IO"},
+        {"refused address", [](DTxAnaNumeric& o) { SetAddress(o.m_IO, "Q99999"); }, kErrInvalidIO, "IO"},
+        {"no positions", [](DTxAnaNumeric& o) { o.m_Positions.SetValue(0); }, kErrValueTooSmall, "Positions"},
+        {"wider than the display", [](DTxAnaNumeric& o) { o.m_Positions.SetValue(41); }, kErrValueTooLarge,
+         "Positions"},
+        {"decimals leave no room", [](DTxAnaNumeric& o) { o.m_Decimals.SetValue(3), o.m_Positions.SetValue(4); },
+         kErrValueTooLarge, "Decimals"},
         {"decimals fit", [](DTxAnaNumeric& o) { o.m_Decimals.SetValue(3), o.m_Positions.SetValue(5); }, 0, ""},
-        {"gain 0", [](DTxAnaNumeric& o) { o.m_Gain.SetValue(0); }, 1003, "Gain"},
-        {"gain too small", [](DTxAnaNumeric& o) { o.m_Gain.SetValue(1e-40); }, 1041, "Gain"},
-        {"offset too large", [](DTxAnaNumeric& o) { o.m_Offset.SetValue(1e39); }, 1042, "Offset"},
-        {"reversed range", [](DTxAnaNumeric& o) { o.m_MinValue.SetValue(10), o.m_MaxValue.SetValue(5); }, 1006,
-         "MinValue"},
+        {"gain 0", [](DTxAnaNumeric& o) { o.m_Gain.SetValue(0); }, kErrValueTooSmall, "Gain"},
+        {"gain too small", [](DTxAnaNumeric& o) { o.m_Gain.SetValue(1e-40); }, kErrAbsoluteTooSmall, "Gain"},
+        {"offset too large", [](DTxAnaNumeric& o) { o.m_Offset.SetValue(1e39); }, kErrAbsoluteTooLarge, "Offset"},
+        {"reversed range", [](DTxAnaNumeric& o) { o.m_MinValue.SetValue(10), o.m_MaxValue.SetValue(5); },
+         kErrMinNotBelowMax, "MinValue"},
         {"decimals win over the range",
-         [](DTxAnaNumeric& o) { o.m_MinValue.SetValue(10), o.m_MaxValue.SetValue(5), o.m_Decimals.SetValue(4); }, 1004,
-         "Decimals"},
+         [](DTxAnaNumeric& o) { o.m_MinValue.SetValue(10), o.m_MaxValue.SetValue(5), o.m_Decimals.SetValue(4); },
+         kErrValueTooLarge, "Decimals"},
         {"field checks before the range", [](DTxAnaNumeric& o) { o.m_MinValue.SetValue(10), o.m_Gain.SetValue(0); },
-         1003, "Gain"},
+         kErrValueTooSmall, "Gain"},
     };
     TextObjectProject project;
     TOTxAnaNumeric* encoder = GetCurrentTxAnaNumericEncoder();
@@ -113,12 +114,13 @@ TEST(TextAnalogTest, BarGraphChecksInOrder)
     };
     const Case cases[] = {
         {"defaults", [](DTxAnaBar&) {}, 0, ""},
-        {"bit address", [](DTxAnaBar& o) { SetAddress(o.m_IO, "M1"); }, 1012, "IO"},
+        {"bit address", [](DTxAnaBar& o) { SetAddress(o.m_IO, "M1"); }, kErrIONotWord, "IO"},
         {"over every row", [](DTxAnaBar& o) { o.m_Positions.SetValue(320); }, 0, ""},
-        {"past the last cell", [](DTxAnaBar& o) { o.m_Positions.SetValue(321); }, 1004, "Positions"},
-        {"gain 0", [](DTxAnaBar& o) { o.m_Gain.SetValue(0); }, 1003, "Gain"},
-        {"direction 3", [](DTxAnaBar& o) { o.m_Direction.SetValue(3); }, 1005, "Direction"},
-        {"reversed range", [](DTxAnaBar& o) { o.m_MinValue.SetValue(10), o.m_MaxValue.SetValue(5); }, 1006, "MinValue"},
+        {"past the last cell", [](DTxAnaBar& o) { o.m_Positions.SetValue(321); }, kErrValueTooLarge, "Positions"},
+        {"gain 0", [](DTxAnaBar& o) { o.m_Gain.SetValue(0); }, kErrValueTooSmall, "Gain"},
+        {"direction 3", [](DTxAnaBar& o) { o.m_Direction.SetValue(3); }, kErrEntryNotValid, "Direction"},
+        {"reversed range", [](DTxAnaBar& o) { o.m_MinValue.SetValue(10), o.m_MaxValue.SetValue(5); },
+         kErrMinNotBelowMax, "MinValue"},
         {"equal range", [](DTxAnaBar& o) { o.m_MinValue.SetValue(5), o.m_MaxValue.SetValue(5); }, 0, ""},
     };
     TextObjectProject project;
@@ -137,7 +139,7 @@ TEST(TextAnalogTest, FieldsRefuseWhatTheEncoderRefuses)
     DTxAnaNumeric numeric;
     numeric.m_Gain.SetValue(0);
     EXPECT_FALSE(numeric.m_Gain.IsValid());
-    EXPECT_EQ(GetErrorCode(), 1003);
+    EXPECT_EQ(GetErrorCode(), kErrValueTooSmall);
     EXPECT_FALSE(numeric.m_IO.IsValidText("M3"));
     EXPECT_TRUE(numeric.m_IO.IsValidText("D3"));
     DTxAnaBar bar;
@@ -152,7 +154,7 @@ TEST(TextAnalogTest, AnEmptyAddressIsAFindingOfAVerificationRun)
     EXPECT_EQ(numeric.Verify(nullptr), 1);
     SetVerifying(1, 0);
     EXPECT_EQ(numeric.Verify(nullptr), 0);
-    EXPECT_EQ(GetErrorCode(), 1031);
+    EXPECT_EQ(GetErrorCode(), kErrNoIO);
     SetVerifying(0, 0);
 }
 

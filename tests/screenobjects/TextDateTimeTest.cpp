@@ -24,10 +24,10 @@ TEST(TextDateTimeTest, ANewObjectShowsTheTimeAndNeedsOnePart)
     o.UpdateSize();
     EXPECT_EQ(o.GetLength(), 0u);
     DDataField* field = nullptr;
-    EXPECT_EQ(GetCurrentTxDateTimeEncoder()->Verify(&o, field), 1017);
+    EXPECT_EQ(GetCurrentTxDateTimeEncoder()->Verify(&o, field), kErrNoOptionSelected);
     EXPECT_EQ(field, nullptr);
     EXPECT_EQ(o.Verify(nullptr), 0);
-    EXPECT_EQ(GetErrorCode(), 1017);
+    EXPECT_EQ(GetErrorCode(), kErrNoOptionSelected);
 }
 
 TEST(TextDateTimeTest, TheLengthFollowsTheClockFormats)
@@ -101,7 +101,7 @@ TEST(TextObjectKindTest, PositionsReachOverEveryCellOfTheDisplay)
     DTxText o;
     EXPECT_EQ(o.GetLength(), 8u);
     DDataField* field = nullptr;
-    const std::pair<int, int> cases[] = {{1, 0}, {320, 0}, {321, 1004}, {0, 1003}};
+    const std::pair<int, int> cases[] = {{1, 0}, {320, 0}, {321, kErrValueTooLarge}, {0, kErrValueTooSmall}};
     for (auto [positions, code] : cases) {
         o.m_Positions.SetValue(positions);
         EXPECT_EQ(GetCurrentTxTextEncoder()->Verify(&o, field), code) << positions;
@@ -113,7 +113,7 @@ TEST(TextObjectKindTest, PositionsReachOverEveryCellOfTheDisplay)
     o.m_Positions.SetValue(8);
     CString ignored;
     o.m_IO.AssignText(ignored, "M2");
-    EXPECT_EQ(GetCurrentTxTextEncoder()->Verify(&o, field), 1012);
+    EXPECT_EQ(GetCurrentTxTextEncoder()->Verify(&o, field), kErrIONotWord);
     EXPECT_EQ(field, &o.m_IO);
 }
 

@@ -70,12 +70,12 @@ TEST(TextDigitalTest, DigitalTextTakesItsLongerTextAndNeedsOne)
 
     o.m_TextOff.SetText("STOPPED!", 1);
     EXPECT_FALSE(o.m_TextOff.IsValid());
-    EXPECT_EQ(textDigitalChecked(encoder, o), std::make_pair(1015, std::string("TextOff")));
+    EXPECT_EQ(textDigitalChecked(encoder, o), std::make_pair(kErrStringTooLong, std::string("TextOff")));
     o.m_TextOff.SetText("A\tB", 1);
-    EXPECT_EQ(textDigitalChecked(encoder, o), std::make_pair(1043, std::string("TextOff")));
+    EXPECT_EQ(textDigitalChecked(encoder, o), std::make_pair(kErrInvalidCharacter, std::string("TextOff")));
     o.m_TextOff.SetText("OFF", 1);
     SetAddress(o.m_IO, "D4");
-    EXPECT_EQ(textDigitalChecked(encoder, o), std::make_pair(1010, std::string("IO")));
+    EXPECT_EQ(textDigitalChecked(encoder, o), std::make_pair(kErrIONotBit, std::string("IO")));
 }
 
 TEST(TextDigitalTest, DigitalTextOrderAndPrintOut)
@@ -112,10 +112,10 @@ TEST(TextDigitalTest, MultipleChoiceChecksEveryChoice)
     EXPECT_EQ(o.GetLength(), 5u);
     EXPECT_EQ(checkedChoice(encoder, o).first, 0);
     o.m_Text[7].SetText("EIGHT888", 1);
-    EXPECT_EQ(checkedChoice(encoder, o), std::make_pair(1015, std::string("Text_7")));
+    EXPECT_EQ(checkedChoice(encoder, o), std::make_pair(kErrStringTooLong, std::string("Text_7")));
     o.m_Text[7].SetText("", 1);
     SetAddress(o.m_IO[2], "D1");
-    EXPECT_EQ(checkedChoice(encoder, o), std::make_pair(1010, std::string("IO_2")));
+    EXPECT_EQ(checkedChoice(encoder, o), std::make_pair(kErrIONotBit, std::string("IO_2")));
 }
 
 TEST(TextDigitalTest, ChoiceItemsAreInterleavedInTheFile)

@@ -118,7 +118,7 @@ TEST(TextDynamicFileTest, OlderTextSectionsAreReadOnlyUnderTheirName)
     EXPECT_EQ(text.GetLength(), 1u);
     EXPECT_EQ(text.m_Man.GetValue(), 1);
     EXPECT_EQ(text.Verify(nullptr), 0);
-    EXPECT_EQ(GetErrorCode(), 1003);
+    EXPECT_EQ(GetErrorCode(), kErrValueTooSmall);
 }
 
 TEST(TextDynamicFileTest, OlderDigitalDateAndJumpSections)

@@ -88,7 +88,7 @@ TEST(TextMessageTest, PositionsAreLimitedByTheModel)
         o.m_Positions.SetValue(40);
         EXPECT_EQ(textJumpMessageChecked(o).first, 0);
         o.m_Positions.SetValue(41);
-        EXPECT_EQ(textJumpMessageChecked(o), std::make_pair(1002, std::string("Positions")));
+        EXPECT_EQ(textJumpMessageChecked(o), std::make_pair(kErrValueOutOfRange, std::string("Positions")));
         EXPECT_FALSE(o.m_Positions.IsValid());
     }
     TextObjectTerminal::Options options;
@@ -99,7 +99,7 @@ TEST(TextMessageTest, PositionsAreLimitedByTheModel)
     o.m_Positions.SetValue(150);
     EXPECT_EQ(textJumpMessageChecked(o).first, 0);
     o.m_Positions.SetValue(151);
-    EXPECT_EQ(textJumpMessageChecked(o), std::make_pair(1002, std::string("Positions")));
+    EXPECT_EQ(textJumpMessageChecked(o), std::make_pair(kErrValueOutOfRange, std::string("Positions")));
 }
 
 TEST(TextMessageTest, ALengthIsNeededWhileTheLibraryIndexSignalIsSet)
@@ -109,7 +109,7 @@ TEST(TextMessageTest, ALengthIsNeededWhileTheLibraryIndexSignalIsSet)
         const char* address;
         int code;
     };
-    for (const Case& c : {Case{true, "D50", 1073}, Case{true, "", 0}, Case{false, "D50", 0}}) {
+    for (const Case& c : {Case{true, "D50", kErrZeroPositions}, Case{true, "", 0}, Case{false, "D50", 0}}) {
         TextObjectTerminal::Options options;
         options.systemSignals = true;
         options.libraryIndexApplies = c.applies;
@@ -131,7 +131,7 @@ TEST(TextMessageTest, TheRangeIsCheckedOnTheStartIndex)
     DTxLibText o;
     EXPECT_FALSE(o.m_StartIndex.IsSupportedByTerminal());
     o.m_StartIndex.SetValue(10);
-    const std::pair<int, int> cases[] = {{73, 0}, {74, 1002}, {9, 1006}};
+    const std::pair<int, int> cases[] = {{73, 0}, {74, kErrValueOutOfRange}, {9, kErrMinNotBelowMax}};
     for (auto [end, code] : cases) {
         o.m_EndIndex.SetValue(end);
         EXPECT_EQ(textJumpMessageChecked(o), std::make_pair(code, std::string(code ? "StartIndex" : ""))) << end;
@@ -156,9 +156,9 @@ TEST(TextMessageTest, WithoutPositionsTheTableGivesTheLength)
     o.m_No.SetValue(5); // no such table
     o.UpdateSize();
     EXPECT_EQ(o.GetLength(), 1u);
-    EXPECT_EQ(textJumpMessageChecked(o), std::make_pair(1062, std::string("No")));
+    EXPECT_EQ(textJumpMessageChecked(o), std::make_pair(kErrUndefinedMessageLibrary, std::string("No")));
     EXPECT_EQ(o.Verify(nullptr), 0);
-    EXPECT_EQ(GetErrorCode(), 1062);
+    EXPECT_EQ(GetErrorCode(), kErrUndefinedMessageLibrary);
 
     o.m_Positions.SetValue(6);
     o.UpdateSize();

@@ -45,8 +45,8 @@ struct FullTouchKey : TOGrTouchKey {
     int SupportsEventValue() override { return 1; }
     int SupportsValue() override { return 1; }
     int GetMaxTextLength() override { return 40; }
-    int ValidateIOEvent(int keyType) override { return keyType >= 1 && keyType <= 9 ? 0 : 1005; }
-    int ValidateType(int action) override { return action >= 1 && action <= 35 ? 0 : 1005; }
+    int ValidateIOEvent(int keyType) override { return keyType >= 1 && keyType <= 9 ? 0 : kErrEntryNotValid; }
+    int ValidateType(int action) override { return action >= 1 && action <= 35 ? 0 : kErrEntryNotValid; }
 };
 
 GraphicTerminal::Options touchKeyTouchScreen(bool full)
@@ -226,12 +226,14 @@ TEST(TouchKeyTest, TheCheckNamesTheFirstFaultyField)
     };
     const Case cases[] = {
         {"valid bit key", [](DGrTouchKey& k) { SetAddress(k.m_IO, "M1"); }, 0, nullptr},
-        {"no address", [](DGrTouchKey&) {}, 1031, "IO"},
-        {"word address", [](DGrTouchKey& k) { SetAddress(k.m_IO, "D1"); }, 1010, "IO"},
-        {"action of later models", [](DGrTouchKey& k) { k.m_Type.SetValue(TouchKeyAction::RecAppend); }, 1005, "Type"},
-        {"button type", [](DGrTouchKey& k) { SetAddress(k.m_IO, "M1"), k.m_ButtonType.SetValue(4); }, 1005,
+        {"no address", [](DGrTouchKey&) {}, kErrNoIO, "IO"},
+        {"word address", [](DGrTouchKey& k) { SetAddress(k.m_IO, "D1"); }, kErrIONotBit, "IO"},
+        {"action of later models", [](DGrTouchKey& k) { k.m_Type.SetValue(TouchKeyAction::RecAppend); },
+         kErrEntryNotValid, "Type"},
+        {"button type", [](DGrTouchKey& k) { SetAddress(k.m_IO, "M1"), k.m_ButtonType.SetValue(4); }, kErrEntryNotValid,
          "ButtonType"},
-        {"analog key type", [](DGrTouchKey& k) { SetAddress(k.m_IO, "M1"), k.m_IOEvent.SetValue(6); }, 1005, "IOEvent"},
+        {"analog key type", [](DGrTouchKey& k) { SetAddress(k.m_IO, "M1"), k.m_IOEvent.SetValue(6); },
+         kErrEntryNotValid, "IOEvent"},
         {"block jump", [](DGrTouchKey& k) { k.m_Type.SetValue(TouchKeyAction::BlockJump); }, 0, nullptr},
         {"page up", [](DGrTouchKey& k) { k.m_Type.SetValue(TouchKeyAction::PageUp); }, 0, nullptr},
     };
@@ -253,12 +255,12 @@ TEST(TouchKeyTest, TheCheckNamesTheFirstFaultyField)
     SetAddress(key.m_IO, "M1");
     key.m_IOEvent.SetValue(TouchKeyType::InpAnalog);
     const DDataField* field = nullptr;
-    EXPECT_EQ(later->Verify(&key, field), 1076);
+    EXPECT_EQ(later->Verify(&key, field), kErrAnalogEventDigitalIO);
     EXPECT_EQ(field, &key.m_IOEvent);
     key.m_Gain.SetValue(0);
     SetErrorCode(0);
     EXPECT_FALSE(key.m_Gain.IsValid());
-    EXPECT_EQ(GetErrorCode(), 1003);
+    EXPECT_EQ(GetErrorCode(), kErrValueTooSmall);
 }
 
 namespace {

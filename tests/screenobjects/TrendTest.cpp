@@ -110,20 +110,22 @@ TEST(TrendTest, TheCheckReportsTheFirstFindingWithItsField)
     };
     const Case cases[] = {
         {"valid", [](DGrTrend&) {}, 0, nullptr},
-        {"curve on a bit", [](DGrTrend& t) { SetAddress(t.m_IO[1], "M1"); }, 1012, "IO"},
-        {"no samples", [](DGrTrend& t) { t.m_XSampleCount.SetValue(0); }, 1021, "XSampleCount"},
-        {"too many samples", [](DGrTrend& t) { t.m_XSampleCount.SetValue(4801); }, 1004, "XSampleCount"},
-        {"zero interval", [](DGrTrend& t) { t.m_XSampleInt.SetText("00:00:00"); }, 1046, "XSampleInt"},
-        {"a day as range", [](DGrTrend& t) { t.m_XTimeRange.SetText("24:00:00"); }, 1046, "XTimeRange"},
+        {"curve on a bit", [](DGrTrend& t) { SetAddress(t.m_IO[1], "M1"); }, kErrIONotWord, "IO"},
+        {"no samples", [](DGrTrend& t) { t.m_XSampleCount.SetValue(0); }, kErrNotPositive, "XSampleCount"},
+        {"too many samples", [](DGrTrend& t) { t.m_XSampleCount.SetValue(4801); }, kErrValueTooLarge, "XSampleCount"},
+        {"zero interval", [](DGrTrend& t) { t.m_XSampleInt.SetText("00:00:00"); }, kErrInvalidTime, "XSampleInt"},
+        {"a day as range", [](DGrTrend& t) { t.m_XTimeRange.SetText("24:00:00"); }, kErrInvalidTime, "XTimeRange"},
         {"logarithmic", [](DGrTrend& t) { t.m_ValueForm.SetValue(DFValueForm::Logarithmic); }, 0, nullptr},
-        {"scale 5", [](DGrTrend& t) { t.m_YScale.SetValue(5); }, 1005, "YScale"},
-        {"equal range", [](DGrTrend& t) { t.m_MinValue.SetValue(100); }, 1049, "MinValue"},
-        {"reversed range", [](DGrTrend& t) { t.m_MinValue.SetValue(150); }, 1006, "MinValue"},
-        {"division above the range", [](DGrTrend& t) { t.m_ScaleDiv.SetValue(200); }, 1050, "ScaleDiv"},
+        {"scale 5", [](DGrTrend& t) { t.m_YScale.SetValue(5); }, kErrEntryNotValid, "YScale"},
+        {"equal range", [](DGrTrend& t) { t.m_MinValue.SetValue(100); }, kErrMinEqualsMax, "MinValue"},
+        {"reversed range", [](DGrTrend& t) { t.m_MinValue.SetValue(150); }, kErrMinNotBelowMax, "MinValue"},
+        {"division above the range", [](DGrTrend& t) { t.m_ScaleDiv.SetValue(200); }, kErrScaleDivisionTooLarge,
+         "ScaleDiv"},
         {"whole numbers only", [](DGrTrend& t) { t.m_ScaleTic.SetValue(0.9), t.m_ScaleDiv.SetValue(0.9); }, 0, nullptr},
-        {"tic longer than the range", [](DGrTrend& t) { t.m_TimeScaleTic.SetText("00:05:00"); }, 1051, "TimeScaleTic"},
-        {"time division above the range", [](DGrTrend& t) { t.m_TimeScaleDiv.SetText("00:05:00"); }, 1050,
-         "TimeScaleDiv"},
+        {"tic longer than the range", [](DGrTrend& t) { t.m_TimeScaleTic.SetText("00:05:00"); }, kErrScaleTicTooLarge,
+         "TimeScaleTic"},
+        {"time division above the range", [](DGrTrend& t) { t.m_TimeScaleDiv.SetText("00:05:00"); },
+         kErrScaleDivisionTooLarge, "TimeScaleDiv"},
     };
     GraphicProject project; // a 240-pixel high display
     TOGrTrend* encoder = GetCurrentTrendEncoder();
@@ -148,12 +150,12 @@ TEST(TrendTest, TooManyTimeScaleStepsNameTheCombination)
     trend.m_TimeScaleDiv.SetText("00:00:00");
     trend.m_TimeScaleTic.SetText("00:00:10"); // 360 tics
     const DDataField* field = nullptr;
-    EXPECT_EQ(GetCurrentTrendEncoder()->Verify(&trend, field), 1074);
+    EXPECT_EQ(GetCurrentTrendEncoder()->Verify(&trend, field), kErrOwnText);
     EXPECT_STREQ(field->GetKeyword(), "TimeScaleTic");
     EXPECT_EQ(std::string(GetErrorText().c_str()),
               "The combination of X Time Range & X Time Scale div gives too many scale ticks");
     EXPECT_EQ(trend.Verify(nullptr), 0);
-    EXPECT_EQ(GetErrorCode(), 1074);
+    EXPECT_EQ(GetErrorCode(), kErrOwnText);
     EXPECT_EQ(std::string(GetErrorText().c_str()),
               "The combination of X Time Range & X Time Scale div gives too many scale ticks");
 }
@@ -168,8 +170,9 @@ TEST(TrendTest, TimeTextsAreCheckedAndWrittenInTheirNormalForm)
         const char* normal;
     };
     for (const Case& c : {Case{"1:2:3", 0, "01:02:03"}, Case{"23:59:59", 0, "23:59:59"}, Case{"5", 0, "05:00:00"},
-                          Case{"24:00:00", 1046, "24:00:00"}, Case{"00:60:00", 1046, "00:60:00"},
-                          Case{"1:2:3:4", 1046, "1:2:3:4"}, Case{"ab", 1046, "ab"}, Case{"", 1046, ""}}) {
+                          Case{"24:00:00", kErrInvalidTime, "24:00:00"}, Case{"00:60:00", kErrInvalidTime, "00:60:00"},
+                          Case{"1:2:3:4", kErrInvalidTime, "1:2:3:4"}, Case{"ab", kErrInvalidTime, "ab"},
+                          Case{"", kErrInvalidTime, ""}}) {
         DGrTrend::TimeScaleDivField time;
         time.SetText(c.text);
         EXPECT_EQ(encoder->CheckTimeText(time), c.code) << c.text;
@@ -177,10 +180,10 @@ TEST(TrendTest, TimeTextsAreCheckedAndWrittenInTheirNormalForm)
     }
     DGrTrend trend;
     EXPECT_FALSE(trend.m_XSampleInt.IsValidText("0:0:0"));
-    EXPECT_EQ(GetErrorCode(), 1046);
+    EXPECT_EQ(GetErrorCode(), kErrInvalidTime);
     EXPECT_TRUE(trend.m_TimeScaleTic.IsValidText("0:0:0"));       // a scale may be left out
     EXPECT_FALSE(trend.m_TimeScaleTic.IsValidText("000:00:005")); // longer than 8
-    EXPECT_EQ(GetErrorCode(), 1015);
+    EXPECT_EQ(GetErrorCode(), kErrStringTooLong);
 }
 
 TEST(TrendTest, TheNamedFormChecksEnableSignalAndName)
@@ -191,15 +194,16 @@ TEST(TrendTest, TheNamedFormChecksEnableSignalAndName)
         const char* name;
         int code;
     };
-    for (const Case& c : {Case{"TREND_1", 0}, Case{"Ab3_xY9z", 0}, Case{"DATABUFF", 1005}, Case{"TRENDNAME", 1015},
-                          Case{"TOOLONGNAME", 1015}, Case{"T-1", 1043}, Case{"T 1", 1043}}) {
+    for (const Case& c : {Case{"TREND_1", 0}, Case{"Ab3_xY9z", 0}, Case{"DATABUFF", kErrEntryNotValid},
+                          Case{"TRENDNAME", kErrStringTooLong}, Case{"TOOLONGNAME", kErrStringTooLong},
+                          Case{"T-1", kErrInvalidCharacter}, Case{"T 1", kErrInvalidCharacter}}) {
         DFName name;
         name.SetText(c.name);
         EXPECT_EQ(encoder.CheckName(name), c.code) << c.name;
     }
     DIOValue io;
     SetAddress(io, "D10");
-    EXPECT_EQ(encoder.CheckEnableIO(io), 1010);
+    EXPECT_EQ(encoder.CheckEnableIO(io), kErrIONotBit);
     SetAddress(io, "M10");
     EXPECT_EQ(encoder.CheckEnableIO(io), 0);
     EXPECT_EQ(encoder.IsNameSupported(), 1);
@@ -216,7 +220,7 @@ TEST(TrendTest, CurvesPastTheModelsCountNeitherConnectNorStay)
         SetVerifying(1, 1);
         ClearError();
         EXPECT_EQ(trend.Verify(nullptr), count == 6 ? 1 : 0) << count;
-        EXPECT_EQ(GetErrorCode(), count == 6 ? 0 : 1031) << count;
+        EXPECT_EQ(GetErrorCode(), count == 6 ? 0 : kErrNoIO) << count;
         SetVerifying(0, 1);
         EXPECT_EQ(trend.Verify(nullptr), 1) << "outside a run";
 
@@ -265,7 +269,7 @@ TEST(TrendTest, FieldsAcceptOnlyTheDatatypesOfTheirUse)
     EXPECT_FALSE(trend.m_EnableIO.IsSupportedByTerminal()); // the base form has none
     EXPECT_TRUE(trend.m_IO[5].IsSupportedByTerminal());
     EXPECT_FALSE(trend.m_XSampleCount.IsInRange(0));
-    EXPECT_EQ(GetErrorCode(), 1021);
+    EXPECT_EQ(GetErrorCode(), kErrNotPositive);
     EXPECT_TRUE(trend.m_XSampleCount.IsInRange(4800));
 }
 
@@ -420,12 +424,12 @@ TEST(TrendTest, AProjectHoldsNoMoreTrendsThanTheModelAllows)
     second->AddTail(group);
     ClearError();
     project.Get()->Verify(nullptr);
-    EXPECT_NE(GetErrorCode(), 1061);
+    EXPECT_NE(GetErrorCode(), kErrTooManyTrends);
 
     first->AddTail(new DGrTrend);
     ClearError();
     EXPECT_FALSE(project.Get()->Verify(nullptr));
-    EXPECT_EQ(GetErrorCode(), 1061);
+    EXPECT_EQ(GetErrorCode(), kErrTooManyTrends);
     EXPECT_EQ(GetErrorText(), "Too many trends in project");
 }
 

@@ -2,6 +2,7 @@
 
 #include "docmodel/DFColor.h"
 #include "docmodel/DFFont.h"
+#include "docmodel/ErrorCodes.h"
 #include "docmodel/ObjectTypeTable.h"
 #include "encoders/TOGrAnaNumeric.h"
 #include "encoders/TOGrAnaSlide.h"
@@ -147,14 +148,14 @@ int GraphicTerminal::GetBuiltInSymbol(int index, TBuiltInSymbol& out)
 int GraphicTerminal::ValidateColor(const DFColor& color)
 {
     if (!IsColor())
-        return 1001;
-    return color.GetValue() < GetDisplay()->GetColorCount() ? 0 : 1034;
+        return kErrAccepted;
+    return color.GetValue() < GetDisplay()->GetColorCount() ? 0 : kErrIllegalColor;
 }
 
 int GraphicTerminal::ValidateFrameType(const DEnumerated& frame)
 {
     const int value = frame.GetValue();
-    return value >= 0 && value <= (m_inset ? 2 : 1) ? 0 : 1036;
+    return value >= 0 && value <= (m_inset ? 2 : 1) ? 0 : kErrIllegalFrameType;
 }
 
 int GraphicTerminal::GetFontCode(const DFFont& font)

@@ -141,7 +141,7 @@ int RecordingMember::Verify(void*)
     note("Verify", m_kind);
     if (!Invalid().count(m_kind))
         return 1;
-    SetErrorCode(1005);
+    SetErrorCode(kErrEntryNotValid);
     return LogCheckResult(0);
 }
 

@@ -1,5 +1,6 @@
 #include "tests/support/TextBlockTerminal.h"
 
+#include "docmodel/ErrorCodes.h"
 #include "encoders/TOGraphicBlock.h"
 #include "platform/base/CLocale.h"
 #include "project/DBlock.h"
@@ -53,7 +54,7 @@ int TestTextBlockEncoder::DecodeHeader(TransferMessage* message, DBlock* block, 
 
 int TestTextBlockEncoder::ValidateBlockWidth(const DDataField& width)
 {
-    return limits.zeroWidthRefused && static_cast<const DUnsigned&>(width).GetValue() == 0 ? 1005 : 0;
+    return limits.zeroWidthRefused && static_cast<const DUnsigned&>(width).GetValue() == 0 ? kErrEntryNotValid : 0;
 }
 
 TextBlockTerminal::TextBlockTerminal(int columns, int rows, bool graphic)

@@ -1,6 +1,7 @@
 #include "tests/support/TextObjectProject.h"
 
 #include "docmodel/DIOValue.h"
+#include "docmodel/ErrorCodes.h"
 #include "docmodel/ObjectTypeTable.h"
 #include "encoders/TOAlarm.h"
 #include "encoders/TOTxMultipleChoice.h"
@@ -44,7 +45,7 @@ struct TestAlarmEncoder : TOAlarm {
         if (!TextObjectTerminal::options.alarmConditions)
             return TOAlarm::ValidateIOActive(io);
         const int code = ValidateIO(io);
-        return code || !IsIOSet(io) || IsDigitalIO(io) || IsAnalogIO(io) ? code : 1010;
+        return code || !IsIOSet(io) || IsDigitalIO(io) || IsAnalogIO(io) ? code : kErrIONotBit;
     }
 };
 

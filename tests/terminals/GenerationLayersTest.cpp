@@ -1,4 +1,5 @@
 #include "terminals/GenerationLayers.h"
+#include "docmodel/ErrorCodes.h"
 
 #include "docmodel/DFFont.h"
 #include "platform/base/CRect.h"
@@ -103,7 +104,7 @@ TEST(GenerationLayers, FontNumbersOfEachLine)
     f12x16.SetSize("12x16");
     DFFixedFont fixed16;
     fixed16.SetSize("16x16");
-    EXPECT_EQ(k600.ValidateFont(f12x16), 1037);
+    EXPECT_EQ(k600.ValidateFont(f12x16), kErrIllegalFont);
     EXPECT_EQ(k600_610.ValidateFont(f12x16), 0);
     EXPECT_EQ(k600.GetFixedFontCode(fixed16), 5);
     EXPECT_EQ(k600_610.GetFixedFontCode(fixed16), 6);

@@ -1,3 +1,4 @@
+#include "docmodel/ErrorCodes.h"
 #include "terminals/K300BranchModels.h"
 
 #include "docmodel/DFColor.h"
@@ -61,7 +62,7 @@ TEST(K50Model, KeysLedsAndColoursOfASmallTextTerminal)
     EXPECT_EQ(k50.GetFunctionKeys()->GetFirst(), 1);
     EXPECT_EQ(k50.GetFunctionKeys()->GetLast(), 4);
     EXPECT_EQ(k50.IsColor(), 0);
-    EXPECT_EQ(k50.ValidateColor(DFColor(2)), 1001);
+    EXPECT_EQ(k50.ValidateColor(DFColor(2)), kErrAccepted);
     EXPECT_EQ(k50.GetAlarmEncoder(), nullptr);
     WriteProfileString("General", "K100 Support Alarm", "YES"); // the K100's switch gives the K50 no alarms
     EXPECT_EQ(k50.GetAlarmEncoder(), nullptr);

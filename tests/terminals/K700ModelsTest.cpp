@@ -1,4 +1,5 @@
 #include "terminals/K700Models.h"
+#include "docmodel/ErrorCodes.h"
 
 #include "docmodel/DFColor.h"
 #include "docmodel/DFEnumTypes.h"
@@ -215,7 +216,10 @@ TEST(K700Models, ColourSecurityFrameAndFontChecks)
     struct ColourCase {
         int value;
         int k700, vox90;
-    } colours[] = {{0, 0, 1001}, {15, 0, 1001}, {16, 1034, 1001}, {255, 1034, 1001}};
+    } colours[] = {{0, 0, kErrAccepted},
+                   {15, 0, kErrAccepted},
+                   {16, kErrIllegalColor, kErrAccepted},
+                   {255, kErrIllegalColor, kErrAccepted}};
     for (const ColourCase& c : colours) {
         DFColor colour(c.value);
         EXPECT_EQ(k700->ValidateColor(colour), c.k700) << c.value;
@@ -224,23 +228,30 @@ TEST(K700Models, ColourSecurityFrameAndFontChecks)
 
     for (int level = 0; level <= 10; ++level) {
         DFSecurityLevel field(level);
-        EXPECT_EQ(k700->ValidateSecurityLevel(field), level <= 8 ? 0 : 1035) << level;
-        EXPECT_EQ(vox90->ValidateSecurityLevel(field), 1001) << level;
+        EXPECT_EQ(k700->ValidateSecurityLevel(field), level <= 8 ? 0 : kErrIllegalSecurityLevel) << level;
+        EXPECT_EQ(vox90->ValidateSecurityLevel(field), kErrAccepted) << level;
     }
 
     DFParity frame; // any enumerated field carries the frame type
     for (int value : {0, 1, 2, 3, -1}) {
         frame.SetValue(value);
-        EXPECT_EQ(k700->ValidateFrameType(frame), value >= 0 && value <= 2 ? 0 : 1036) << value;
-        EXPECT_EQ(vox90->ValidateFrameType(frame), value == 0 || value == 1 ? 0 : 1036) << value;
+        EXPECT_EQ(k700->ValidateFrameType(frame), value >= 0 && value <= 2 ? 0 : kErrIllegalFrameType) << value;
+        EXPECT_EQ(vox90->ValidateFrameType(frame), value == 0 || value == 1 ? 0 : kErrIllegalFrameType) << value;
     }
 
     struct FontCase {
         const char* size;
         int k700Check, vox90Check, code;
     } fonts[] = {
-        {"5x5", 0, 0, 0},   {"6x8", 0, 1037, 1}, {"8x8", 0, 0, 2},         {"8x16", 0, 0, 3},      {"16x8", 0, 0, 4},
-        {"16x16", 0, 0, 5}, {"32x32", 0, 0, 6},  {"12x16", 1037, 1037, 1}, {"8x6", 1037, 1037, 1},
+        {"5x5", 0, 0, 0},
+        {"6x8", 0, kErrIllegalFont, 1},
+        {"8x8", 0, 0, 2},
+        {"8x16", 0, 0, 3},
+        {"16x8", 0, 0, 4},
+        {"16x16", 0, 0, 5},
+        {"32x32", 0, 0, 6},
+        {"12x16", kErrIllegalFont, kErrIllegalFont, 1},
+        {"8x6", kErrIllegalFont, kErrIllegalFont, 1},
     };
     for (const FontCase& f : fonts) {
         DFFont font;

@@ -1,5 +1,6 @@
 // The K300, K600, K700, K710, K900, K900VT and K910 models: hardware,
 // limits, record codes, symbols and the encoder class of each family.
+#include "docmodel/ErrorCodes.h"
 #include "terminals/K300BranchModels.h"
 #include "terminals/K700BranchModels.h"
 
@@ -143,7 +144,7 @@ TEST(KSeriesModels, TheK300LineIsMonochromeWithFontTableA)
     for (int id : {16, 18, 54, 21, 55, 63}) {
         auto t = ModelOfId(id);
         EXPECT_EQ(t->IsColor(), 0) << id;
-        EXPECT_EQ(t->ValidateColor(DFColor(2)), 1001) << id;
+        EXPECT_EQ(t->ValidateColor(DFColor(2)), kErrAccepted) << id;
         EXPECT_EQ(t->MapBackgroundColor(0), 1) << id;
         EXPECT_EQ(t->GetDefaultColor2(), 0) << id;
     }
@@ -155,7 +156,7 @@ TEST(KSeriesModels, TheK300LineIsMonochromeWithFontTableA)
     struct FontCase {
         const char* size;
         int code, check;
-    } fonts[] = {{"12x16", 5, 0}, {"16x16", 6, 0}, {"32x32", 7, 0}, {"7x9", 1, 1037}, {"6x8", 1, 0}};
+    } fonts[] = {{"12x16", 5, 0}, {"16x16", 6, 0}, {"32x32", 7, 0}, {"7x9", 1, kErrIllegalFont}, {"6x8", 1, 0}};
     for (const FontCase& f : fonts) {
         DFFont font;
         font.SetSize(f.size);
@@ -178,7 +179,7 @@ TEST(KSeriesModels, TheK300LineIsMonochromeWithFontTableA)
 
     DFParity frame; // any enumerated field carries the frame type
     frame.SetValue(2);
-    EXPECT_EQ(k300.ValidateFrameType(frame), 1036);
+    EXPECT_EQ(k300.ValidateFrameType(frame), kErrIllegalFrameType);
     EXPECT_EQ(VOXK700_120().ValidateFrameType(frame), 0);
 }
 

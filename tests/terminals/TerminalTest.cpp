@@ -1,4 +1,5 @@
 #include "terminals/Terminal.h"
+#include "docmodel/ErrorCodes.h"
 
 #include "encoders/TOSymbol.h"
 
@@ -329,21 +330,30 @@ TEST(Terminal, FontAndFrameRules)
     struct Case {
         int w, h, result;
     } cases[] = {
-        {5, 5, 0},    {8, 8, 0},      {8, 16, 0},   {16, 8, 0},   {16, 16, 0},    {32, 32, 0},
-        {6, 8, 1037}, {12, 16, 1037}, {0, 0, 1037}, {5, 8, 1037}, {32, 16, 1037},
+        {5, 5, 0},
+        {8, 8, 0},
+        {8, 16, 0},
+        {16, 8, 0},
+        {16, 16, 0},
+        {32, 32, 0},
+        {6, 8, kErrIllegalFont},
+        {12, 16, kErrIllegalFont},
+        {0, 0, kErrIllegalFont},
+        {5, 8, kErrIllegalFont},
+        {32, 16, kErrIllegalFont},
     };
     for (const Case& c : cases)
         EXPECT_EQ(Terminal::CheckFontCell(c.w, c.h), c.result) << c.w << "x" << c.h;
     EXPECT_EQ(Terminal::CheckFrameTypeValue(0), 0);
     EXPECT_EQ(Terminal::CheckFrameTypeValue(1), 0);
-    EXPECT_EQ(Terminal::CheckFrameTypeValue(2), 1036);
-    EXPECT_EQ(Terminal::CheckFrameTypeValue(-1), 1036);
+    EXPECT_EQ(Terminal::CheckFrameTypeValue(2), kErrIllegalFrameType);
+    EXPECT_EQ(Terminal::CheckFrameTypeValue(-1), kErrIllegalFrameType);
 
     // The frame check reads the value of an enumerated field.
     TestTerminal t;
     for (int value : {0, 1, 2, 7}) {
         DFScreenSize field(value);
-        EXPECT_EQ(t.ValidateFrameType(field), value <= 1 ? 0 : 1036) << value;
+        EXPECT_EQ(t.ValidateFrameType(field), value <= 1 ? 0 : kErrIllegalFrameType) << value;
     }
 }
 
