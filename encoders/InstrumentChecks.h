@@ -60,7 +60,7 @@ int ModelDisplayColumns(Terminal* terminal);
 // model.
 int CheckModelFrame(Terminal* terminal, const DEnumerated& frame);
 // The alignment check of the graphic text objects: Left and Center pass,
-// Right where the model aligns to the right, anything else is 1020.
+// Right where the model aligns to the right, anything else is kErrNegative.
 int CheckTextAdjust(const DEnumerated& adjust, int rightAllowed);
 // The check of a text the terminal shows: kErrStringTooLong when its current text is
 // longer than limit, else kErrInvalidCharacter when it holds a control character or the
@@ -94,7 +94,7 @@ int CheckSingleWordDatatype(Terminal* terminal, const DIOValue& io);
 int CheckRegisterBlockEnd(const DIOValue& first, long further);
 
 // The check of a value form that is linear or logarithmic: Linear 0,
-// Logarithmic kErrAccepted, anything else 1005.
+// Logarithmic kErrAccepted, anything else kErrEntryNotValid.
 int CheckLinearValueForm(const DEnumerated& form);
 
 // What a new number shown as digits starts with: 5 positions, no decimals

@@ -108,9 +108,9 @@ public:
     // Models with mail check the numbers against their address book: every
     // number names an address of the SMTP client (kErrUndefinedEmail).
     virtual int ValidateMailTo(const CString& list);
-    // A comparison on a bit signal kErrEntryNotValid; none on a word signal 1039.
+    // A comparison on a bit signal kErrEntryNotValid; none on a word signal kErrMustNotBeBlank.
     virtual int ValidateCondition(int condition, const DIOValue& io);
-    // A value on a bit signal kErrEntryNotValid; none on a word signal 1039.
+    // A value on a bit signal kErrEntryNotValid; none on a word signal kErrMustNotBeBlank.
     virtual int ValidateConditionValue(const CString& value, const DIOValue& io);
 
     // The same for every model.

@@ -111,11 +111,11 @@ public:
     int CheckGroupName(const DMultiLangString& name) override { return CheckGroupReference(name); }
     int CheckFrame(const DEnumerated& frame) override;
     int CheckBgColor(const DFColor& color) override { return ModelCheckColor(color); }
-    // Compared as signed numbers: 0 or less kErrValueTooSmall, above the most 1004.
+    // Compared as signed numbers: 0 or less kErrValueTooSmall, above the most kErrValueTooLarge.
     int CheckPositions(unsigned positions) override;
     // kErrValueOutOfRange above 8.
     int CheckIndex(unsigned index) override;
-    // Any line passes once the terminal has an alarm list; without one 1056.
+    // Any line passes once the terminal has an alarm list; without one kErrUndefinedAlarmLine.
     int CheckListLineNo(unsigned line) override;
     int GetMaxPositions() override { return 62; }
 

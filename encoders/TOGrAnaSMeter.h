@@ -57,7 +57,7 @@ public:
     virtual int CheckNeedleColor(const DFColor& color);
     virtual int CheckScaleColor(const DFColor& color);
     virtual int CheckBgColor(const DFColor& color);
-    // 1 to 360 degrees: 0 gives kErrEntryNotValid, above 360 1004.
+    // 1 to 360 degrees: 0 gives kErrEntryNotValid, above 360 kErrValueTooLarge.
     virtual int CheckAngle(int degrees);
     // The indicator's code taken as a real.
     virtual int CheckIndicator(const DEnumerated& indicator);

@@ -42,7 +42,7 @@ public:
     virtual int CheckNeedleColor(const DFColor&) { return kErrAccepted; }
     virtual int CheckScaleColor(const DFColor&) { return kErrAccepted; }
     virtual int CheckBgColor(const DFColor&) { return kErrAccepted; }
-    // Linear 0, Logaritm kErrAccepted (valid, nothing to check), else 1005.
+    // Linear 0, Logaritm kErrAccepted (valid, nothing to check), else kErrEntryNotValid.
     virtual int CheckValueForm(const DEnumerated& form);
 
     virtual void SetDefaults(DGrAnaVU* object);

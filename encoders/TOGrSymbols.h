@@ -21,7 +21,7 @@ class DIOValue;
 class KeepingReader;
 
 // 0 for an empty name or one that exists (a built-in symbol of the model
-// or a symbol of the project's library), else 1018.
+// or a symbol of the project's library), else kErrSymbolNotFound.
 int CheckSymbolName(const char* name);
 
 class TOGrStaticSymbol : public TOGrObject {

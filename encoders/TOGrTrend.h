@@ -80,7 +80,7 @@ public:
     // ----- checks: 0 (or kErrAccepted) when valid, else the error code
     // The whole trend; the first failing check with its field.
     virtual int Verify(DGrTrend* object, const DDataField*& offending);
-    // A set address the driver does not call digital gives 1010.
+    // A set address the driver does not call digital gives kErrIONotBit.
     virtual int CheckEraseTrendDataIO(const DIOValue& io);
     virtual int CheckSampleFullIO(const DIOValue&) { return kErrAccepted; }
     virtual int CheckSampleFullLimit(const DUnsigned&) { return kErrAccepted; }
@@ -162,10 +162,10 @@ public:
     using TOGrTrend::TOGrTrend;
 
     int GetSize(const DBase*) override { return 70; }
-    // A set address the driver does not call digital gives 1010.
+    // A set address the driver does not call digital gives kErrIONotBit.
     int CheckEnableIO(const DIOValue& io) override;
     // "DATABUFF" is the terminal's own (kErrEntryNotValid); 9 characters or more give
-    // kErrStringTooLong, any character but letters, digits and '_' 1043.
+    // kErrStringTooLong, any character but letters, digits and '_' kErrInvalidCharacter.
     int CheckName(const DString& name) override;
     // The record ends with the enable signal and the name.
     int Encode(TransferMessage* message, DGrTrend* object) override;

@@ -105,7 +105,7 @@ public:
     virtual int ValidateType(int type);
     // The number lies in one of the model's function-key sets (global,
     // extended, block-local) or in the range of its external key panel;
-    // else 1002.
+    // else kErrValueOutOfRange.
     virtual int ValidateNumber(int number);
     // The driver's check, then kErrIONotBit for a set address that is no bit.
     virtual int ValidateAddress(const DIOValue& io) { return ValidateBitIO(io); }

@@ -64,7 +64,7 @@ public:
     virtual int ValidateIOEventType(int type);
     // kErrValueTooSmall below 0.
     virtual int ValidateValue(int value) { return value < 0 ? kErrValueTooSmall : 0; }
-    // Only I/O steps and block jumps; else 1005.
+    // Only I/O steps and block jumps; else kErrEntryNotValid.
     virtual int ValidateType(int type);
     virtual int ValidateStepNo(int number)
     {

@@ -42,7 +42,7 @@ public:
     // The card types the model takes: "Not used", PROFIBUS-DP and the
     // 128-key card; the serial card unless controller 1 is the controller
     // it cannot serve (kErrControllerNotCombinable). Any other type, or a type the edition does
-    // not offer: 1005.
+    // not offer: kErrEntryNotValid.
     virtual int CheckCardType(const DEnumerated& type);
     // Both slots "Not used".
     void SetObjectDefaults(DSetupExpansionPorts& ports) override;
@@ -184,7 +184,7 @@ public:
     int Read(TransferMessage* message, DBase* card) override { return ReadRecord(message, card); }
 
     int Verify(DBase* card, DDataField*& offending) override;
-    // 1 to 200 bytes, else 1005.
+    // 1 to 200 bytes, else kErrEntryNotValid.
     virtual int CheckIOAreaSize(const DUnsigned& size);
     // "IOAreaSize" 32, "EightBitDevsPerByte" TRUE.
     void SetObjectDefaults(DSetupCardPBDP& card) override;

@@ -39,7 +39,7 @@ public:
     // A word address, or empty.
     virtual int CheckIODump(const DIOValue& io) { return ValidateWordIO(io); }
     // Negative: kErrValueTooSmall; too long for the setup record (100000 and more):
-    // 1004.
+    // kErrValueTooLarge.
     virtual int CheckInterval(const DInteger& interval);
     static constexpr long kMaxRecordInterval = 100000;
     virtual int CheckDateFormat(const DString& format);

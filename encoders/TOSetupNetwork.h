@@ -170,7 +170,7 @@ public:
     // Rights 0 ("SerialConnect") and 1 ("TerminalController").
     virtual int IsAccessRightSupported(int right);
     // Longer than GetMaxTextLength: kErrStringTooLong; a character outside 0x20 to
-    // 0x7F: 1043. A user name must not be empty (kErrMustNotBeBlank).
+    // 0x7F: kErrInvalidCharacter. A user name must not be empty (kErrMustNotBeBlank).
     virtual int CheckPassword(const DString& password);
     virtual int CheckUsername(const DString& name);
     // 50 on models with the multi-language setting, else 20.

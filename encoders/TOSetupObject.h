@@ -74,7 +74,7 @@ int StationFromCode(int code);
 // The rate lists of the serial ports: A 600 to 38400; B 600 to 19200 and
 // 57600; C 600 to 57600; D as C and 115200.
 enum class BaudList { A, B, C, D };
-// 0 for a rate in the list, else 1005.
+// 0 for a rate in the list, else kErrEntryNotValid.
 int CheckBaudrateIn(BaudList list, unsigned long rate);
 int CheckBaudrateIn(BaudList list, const DUnsignedLong& rate);
 // A rate as the setup records carry it: its decimal text, "115" for every

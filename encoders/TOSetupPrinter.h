@@ -38,7 +38,7 @@ public:
 
     // A bit address the controller driver accepts; empty passes.
     virtual int CheckIOPrinterDisable(const DIOValue& io);
-    // The checks of the settings this family lacks answer 1001.
+    // The checks of the settings this family lacks answer kErrAccepted.
     virtual int CheckScreenDump(const DEnumerated& value);
     virtual int CheckPaperType(const DEnumerated& value);
     virtual int CheckPrinterPort(const DEnumerated& value);

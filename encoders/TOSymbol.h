@@ -47,7 +47,7 @@ public:
     virtual int CheckColorCount(int value);
     // A MaskColor value: kErrAccepted on models without the field.
     virtual int CheckMaskColor(int value);
-    // 0 when every character of the name passes IsOemNameChar, else 1043.
+    // 0 when every character of the name passes IsOemNameChar, else kErrInvalidCharacter.
     virtual int CheckName(const char* name);
     // A new symbol's defaults, and the reset of a symbol before it is read.
     virtual void SetDefaults(DSymbol* symbol);
@@ -119,7 +119,7 @@ public:
     int GetSize(const DBase* object) override;
     int HasColorCount() override { return 1; }
     int HasMaskColor() override { return 1; }
-    // 0 for 16 and 256 colours (values 2 and 3), else 1066.
+    // 0 for 16 and 256 colours (values 2 and 3), else kErrInvalidChoice.
     int CheckColorCount(int value) override;
     void SetDefaults(DSymbol* symbol) override;
     // LZO1X-1 chunks of whole rows, each chunk in frames of its own. A row

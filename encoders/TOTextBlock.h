@@ -28,7 +28,7 @@ public:
     int Read(TransferMessage* message, DBase* object) override;
     int IsFieldApplicable(const DDataField* field) override;
     int GetSize(const DBase*) override { return 19; }
-    // Above the user range (system numbers too) kErrValueTooLarge, below it 1003.
+    // Above the user range (system numbers too) kErrValueTooLarge, below it kErrValueTooSmall.
     int ValidateNo(const DDataField& number) override;
     // A new text block takes the text-block defaults.
     void SetDefaults(DBlock* block) override { ResetTextDefaults(block); }
@@ -51,7 +51,7 @@ public:
     virtual int VerifyTextBlock(DBlock* block, DDataField*& out);
     virtual int ValidateBlockWidth(const DDataField&) { return 0; }
     // kErrAccepted without a second screen size; 0 for Report, the display's own
-    // grid and its second size; else 1002.
+    // grid and its second size; else kErrValueOutOfRange.
     virtual int ValidateScreenSize(const DDataField& size);
     // The longest row of an unwrapped block; 0 = no limit.
     virtual int GetMaxEolRowLength(DBlock*) { return 0; }

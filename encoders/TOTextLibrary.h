@@ -40,7 +40,7 @@ public:
     virtual int Verify(DTextLibraryTable* table, DDataField*& offending);
     // kErrInvalidCharacter for a control character, kErrStringTooLong when longer than the limit.
     virtual int ValidateDescr(const DTextLibraryTable& table);
-    // Message tables 0-999, else 1002.
+    // Message tables 0-999, else kErrValueOutOfRange.
     virtual int ValidateNo(const DTextLibraryTable& table);
     virtual void ResetNo(DTextLibraryTable* table);
     // The whole "TL" message of a table: the header, the texts in ascending
@@ -119,10 +119,10 @@ public:
     // A message text: its multi-language value is checked where it is
     // used, so nothing is found here.
     virtual int VerifyPlain(DTextLibraryText* text, DDataField*& offending);
-    // Indexes below 0x10000, else 1002.
+    // Indexes below 0x10000, else kErrValueOutOfRange.
     virtual int ValidateIndex(uint32_t index);
     // kErrStringTooLong when too long; each unit the terminal font lacks enters the
-    // check list with the text's place and makes the answer 1043.
+    // check list with the text's place and makes the answer kErrInvalidCharacter.
     virtual int ValidateTextW(const DTextLibraryTextLang& text);
     // kErrInvalidCharacter for a control character, kErrStringTooLong when too long.
     virtual int ValidateText(const CString& text);

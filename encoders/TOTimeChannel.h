@@ -38,13 +38,13 @@ public:
     // error code with its field, 0 when everything passes.
     virtual int Verify(DTimeChannel* channel, const DDataField*& offending);
     // Longer than GetMaxTextLength kErrStringTooLong, empty kErrMustNotBeBlank, and a character the
-    // terminal cannot show (below 32) 1043.
+    // terminal cannot show (below 32) kErrInvalidCharacter.
     virtual int CheckText(const DMultiLangString& text);
     // The driver's check, then kErrIONotBit for a set address that is not a bit.
     virtual int CheckIO(const DIOValue& io);
     // Both days 0 and both times empty: an empty interval, valid. Otherwise
     // the start day must be set and both times given and below 2400, else
-    // 1047.
+    // kErrInvalidInterval.
     virtual int CheckInterval(int startDay, int endDay, const CString& startTime, const CString& endTime);
     virtual int GetMaxTextLength() { return 18; }
     virtual int WriteFields(TransferMessage* message, DTimeChannel* channel);

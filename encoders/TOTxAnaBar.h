@@ -21,7 +21,7 @@ public:
     // IO, Positions, MinValue, MaxValue, Offset, Gain, Direction; then
     // MaxValue below MinValue gives kErrMinNotBelowMax on MinValue.
     virtual int Verify(DTxAnaBar* object, DDataField*& out);
-    // 0 for Left (1) and Right (2), else 1005.
+    // 0 for Left (1) and Right (2), else kErrEntryNotValid.
     virtual int CheckDirection(const DEnumerated& direction);
     // kErrValueTooSmall for 0, else the real range check.
     virtual int CheckGain(const DDouble& gain) { return CheckGainValue(gain); }

@@ -191,7 +191,7 @@ public:
 
     virtual int DefaultFalseQuery(const DDataField* /*field*/) { return 0; }
     // The check of a security level; a checker that does not check answers
-    // 1001.
+    // kErrAccepted.
     virtual int Check(const DFSecurityLevel& /*level*/) { return kErrAccepted; }
 
     Terminal* GetTerminal() const { return m_pTerminal; }

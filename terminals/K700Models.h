@@ -38,11 +38,11 @@ public:
     // from there on.
     int ValidateColor(const DFColor& color) override;
     int IsColor() const override { return 1; }
-    // 0 for levels 0 to 8, else 1035.
+    // 0 for levels 0 to 8, else kErrIllegalSecurityLevel.
     int ValidateSecurityLevel(const DFSecurityLevel& level) override;
-    // 0 for frame types 0, 1 and 2, else 1036.
+    // 0 for frame types 0, 1 and 2, else kErrIllegalFrameType.
     int ValidateFrameType(const DEnumerated& frame) override;
-    // 0 for the cells 5x5, 6x8, 8x8, 8x16, 16x8, 16x16 and 32x32, else 1037.
+    // 0 for the cells 5x5, 6x8, 8x8, 8x16, 16x8, 16x16 and 32x32, else kErrIllegalFont.
     int ValidateFont(const DFFont& font) override;
     int ValidateFixedFont(const DFFixedFont& font) override;
     // Entries 0 to 31: name, symbol number and default colour (-1 none).

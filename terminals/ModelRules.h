@@ -41,10 +41,10 @@ enum class FontTable { A, B };
 int FontNumberOf(FontTable table, unsigned width, unsigned height);
 // The size text of a number ("5x5" ...); null for a number the table lacks.
 const char* FontSizeTextOf(FontTable table, int number);
-// 0 when the table holds the cell, else 1037.
+// 0 when the table holds the cell, else kErrIllegalFont.
 int CheckFontCellIn(FontTable table, unsigned width, unsigned height);
 // 0 when the font's size text names a cell of the table, or (resizable) the
-// resizable size; else 1037.
+// resizable size; else kErrIllegalFont.
 int CheckFontSizeTextIn(FontTable table, const DFFixedFont& font, bool resizable);
 // Sets the size text of a number (and of the resizable number, when not 0, the
 // resizable size text); 1 when set, 0 and the text unchanged otherwise.

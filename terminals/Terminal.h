@@ -244,9 +244,9 @@ public:
     // The display's colour count minus 1; -1 without a display.
     int GetMaxColorIndex() override;
     int ValidateSecurityLevel(const DFSecurityLevel& level) override;
-    // 0 when the frame type is 0 or 1, else 1036.
+    // 0 when the frame type is 0 or 1, else kErrIllegalFrameType.
     virtual int ValidateFrameType(const DEnumerated& frame);
-    // 0 when the font's cell is one the model has (CheckFontCell), else 1037.
+    // 0 when the font's cell is one the model has (CheckFontCell), else kErrIllegalFont.
     int ValidateFont(const DFFont& font) override;
     int ValidateFixedFont(const DFFixedFont& font) override;
     virtual int IsColor() const;
@@ -484,10 +484,10 @@ public:
     virtual void GetExpansionSlotText(CString& text, int kind) const;
 
     // ---- Non-virtual ----
-    // The base frame-type rule: 0 for frame type 0 or 1, else 1036.
+    // The base frame-type rule: 0 for frame type 0 or 1, else kErrIllegalFrameType.
     static int CheckFrameTypeValue(int frameType);
     // The base font rule: 0 for the cells 5x5, 8x8, 8x16, 16x8, 16x16 and
-    // 32x32, else 1037.
+    // 32x32, else kErrIllegalFont.
     static int CheckFontCell(int cellWidth, int cellHeight);
     // The encoder for an object kind code; null for a kind without one.
     TObject* GetEncoder(int kind);
