@@ -290,12 +290,12 @@ TEST_F(AlarmGroupViewTest, TheModelsMostGroupsStopAppendInsertAndPaste)
     // Three copied, pasted into three: one comes in, the fourth group.
     list->ClickRow(0);
     list->ClickRow(2, MK_SHIFT);
-    EditCommand(view, CFormViewGeneral::ID_EDIT_COPY);
+    EditCommand(view, ID_EDIT_COPY);
     Groups()->GetGroupAt(0)->m_GroupName.SetText("X", 1);
     Groups()->GetGroupAt(1)->m_GroupName.SetText("Y", 1);
     Groups()->GetGroupAt(2)->m_GroupName.SetText("Z", 1);
     list->ClickRow(-1);
-    EditCommand(view, CFormViewGeneral::ID_EDIT_PASTE);
+    EditCommand(view, ID_EDIT_PASTE);
     EXPECT_EQ(GroupNames(), (std::vector<std::string>{"X", "Y", "Z", "A"}));
     EXPECT_EQ(Rows(view), (std::vector<std::string>{"X", "Y", "Z", "A"}));
     list->ClickRow(1);
@@ -307,7 +307,7 @@ TEST_F(AlarmGroupViewTest, TheModelsMostGroupsStopAppendInsertAndPaste)
     // Cut takes the groups away (none of them used by alarms).
     list->ClickRow(1);
     list->ClickRow(2, MK_SHIFT);
-    EditCommand(view, CFormViewGeneral::ID_EDIT_CUT);
+    EditCommand(view, ID_EDIT_CUT);
     EXPECT_EQ(GroupNames(), (std::vector<std::string>{"X", "A"}));
     EXPECT_TRUE(user_.Shown().empty()) << "no question";
     EXPECT_TRUE(Enabled(view, CTableFormView::IDC_APPEND));

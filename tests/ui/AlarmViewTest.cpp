@@ -506,7 +506,7 @@ TEST_F(AlarmViewTest, TextPastesAtTheCaretUnlessTheProjectMemoryIsFull)
     ASSERT_TRUE(SetClipboardText("Hot\x05"
                                  "1"));
     line->setCursorPosition(5);
-    EditCommand(&view->GetTextEdit(), view, CFormViewGeneral::ID_EDIT_PASTE);
+    EditCommand(&view->GetTextEdit(), view, ID_EDIT_PASTE);
     EXPECT_EQ(line->text().toStdString(), "Pump Hot?1") << "a character the alarm text refuses";
     EXPECT_EQ(Objects(view), std::vector<std::string>{"0:Pump Hot?1"});
 
@@ -515,7 +515,7 @@ TEST_F(AlarmViewTest, TextPastesAtTheCaretUnlessTheProjectMemoryIsFull)
     ASSERT_NE(terminal, nullptr);
     terminal->memorySize = doc_->GetProject()->GetProjectSize();
     user_.Answer(IDNO);
-    EditCommand(&view->GetTextEdit(), view, CFormViewGeneral::ID_EDIT_PASTE);
+    EditCommand(&view->GetTextEdit(), view, ID_EDIT_PASTE);
     ASSERT_EQ(user_.Shown().size(), 1u) << "the memory question";
     EXPECT_EQ(line->text().toStdString(), "Pump Hot?1");
 }
@@ -662,7 +662,7 @@ TEST_F(AlarmViewTest, PastedAlarmsBringTheirMissingGroupAndDefaultGoes)
     CViewAlarm* view = Open();
     ASSERT_NE(view, nullptr);
     view->GetListCtrl()->ClickRow(0);
-    EditCommand(view->GetListCtrl(), view, CFormViewGeneral::ID_EDIT_COPY);
+    EditCommand(view->GetListCtrl(), view, ID_EDIT_COPY);
 
     // Another project, with only its default group.
     run_->NewProject();
@@ -671,7 +671,7 @@ TEST_F(AlarmViewTest, PastedAlarmsBringTheirMissingGroupAndDefaultGoes)
     view = Open();
     ASSERT_NE(view, nullptr);
     ASSERT_NE(Groups()->FindGroup("DEFAULT"), nullptr);
-    EditCommand(view->GetListCtrl(), view, CFormViewGeneral::ID_EDIT_PASTE);
+    EditCommand(view->GetListCtrl(), view, ID_EDIT_PASTE);
     EXPECT_EQ(AlarmTexts(), std::vector<std::string>{"Pump"});
     EXPECT_NE(Groups()->FindGroup("Motors"), nullptr);
     EXPECT_EQ(Groups()->FindGroup("DEFAULT"), nullptr);

@@ -199,18 +199,18 @@ TEST_F(BlockListTest, ButtonsFollowTheSelection)
     EXPECT_TRUE(Enabled(CViewBlockList::IDC_HEADER));
     EXPECT_TRUE(Enabled(CViewBlockList::IDC_OPEN));
     EXPECT_FALSE(Enabled(CViewBlockList::IDC_DELETE));
-    EXPECT_FALSE(CommandEnabled(CViewBlockList::ID_EDIT_CUT));
-    EXPECT_TRUE(CommandEnabled(CViewBlockList::ID_EDIT_COPY));
+    EXPECT_FALSE(CommandEnabled(ID_EDIT_CUT));
+    EXPECT_TRUE(CommandEnabled(ID_EDIT_COPY));
     EXPECT_EQ(DefaultButton(), CViewBlockList::IDC_OPEN);
 
     Select({3});
-    EXPECT_TRUE(CommandEnabled(CViewBlockList::ID_EDIT_CUT));
+    EXPECT_TRUE(CommandEnabled(ID_EDIT_CUT));
     EXPECT_TRUE(Enabled(CViewBlockList::IDC_DELETE));
 
     Select({});
     for (int id : {CViewBlockList::IDC_HEADER, CViewBlockList::IDC_OPEN, CViewBlockList::IDC_DELETE})
         EXPECT_FALSE(Enabled(id)) << id;
-    EXPECT_FALSE(CommandEnabled(CViewBlockList::ID_EDIT_COPY));
+    EXPECT_FALSE(CommandEnabled(ID_EDIT_COPY));
     EXPECT_TRUE(Enabled(CViewBlockList::IDC_NEW));
 }
 
@@ -223,12 +223,12 @@ TEST_F(BlockListTest, CopyMarksTheDocumentModifiedAndTheClipboardAnswersOnlyItsK
     EXPECT_EQ(ClipboardHasObject(list_, kKindBlockContainer), 1);
     for (int kind : {int(kKindGraphicBlock), int(kKindTextBlock), int(kKindSymbol), int(kKindAlarmContainer), 0})
         EXPECT_EQ(ClipboardHasObject(list_, kind), 0) << kind;
-    EXPECT_TRUE(CommandEnabled(CViewBlockList::ID_EDIT_PASTE));
+    EXPECT_TRUE(CommandEnabled(ID_EDIT_PASTE));
 
     SetClipboardText("3|Graphic|A");
     for (int kind : {int(kKindBlockContainer), int(kKindGraphicBlock), int(kKindTextBlock)})
         EXPECT_EQ(ClipboardHasObject(list_, kind), 0) << kind;
-    EXPECT_FALSE(CommandEnabled(CViewBlockList::ID_EDIT_PASTE));
+    EXPECT_FALSE(CommandEnabled(ID_EDIT_PASTE));
 }
 
 TEST_F(BlockListTest, CutCopiesThenDeletesWithoutAsking)

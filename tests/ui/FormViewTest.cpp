@@ -237,20 +237,20 @@ TEST_F(FormViewTest, TextCommandsFollowTheFocusedEdit)
     ASSERT_NE(view, nullptr);
     SetClipboardText("pasted");
     Focus(view, 201);
-    EXPECT_TRUE(CommandEnabled(view, CFormViewGeneral::ID_EDIT_PASTE));
-    EXPECT_FALSE(CommandEnabled(view, CFormViewGeneral::ID_EDIT_COPY)) << "nothing selected";
-    view->SendMessage(WM_COMMAND, CFormViewGeneral::ID_EDIT_PASTE);
+    EXPECT_TRUE(CommandEnabled(view, ID_EDIT_PASTE));
+    EXPECT_FALSE(CommandEnabled(view, ID_EDIT_COPY)) << "nothing selected";
+    view->SendMessage(WM_COMMAND, ID_EDIT_PASTE);
     EXPECT_EQ(CString("pasted"), view->GetDlgItem(201)->GetWindowText());
     view->GetDlgItem(201)->SendMessage(EM_SETSEL, 0, 3);
-    EXPECT_TRUE(CommandEnabled(view, CFormViewGeneral::ID_EDIT_CUT));
-    view->SendMessage(WM_COMMAND, CFormViewGeneral::ID_EDIT_CUT);
+    EXPECT_TRUE(CommandEnabled(view, ID_EDIT_CUT));
+    view->SendMessage(WM_COMMAND, ID_EDIT_CUT);
     EXPECT_EQ(CString("ted"), view->GetDlgItem(201)->GetWindowText());
 
     Focus(view, 202);
-    EXPECT_FALSE(CommandEnabled(view, CFormViewGeneral::ID_EDIT_PASTE)) << "read only";
+    EXPECT_FALSE(CommandEnabled(view, ID_EDIT_PASTE)) << "read only";
     Focus(view, 203);
-    EXPECT_FALSE(CommandEnabled(view, CFormViewGeneral::ID_EDIT_PASTE)) << "no edit";
-    EXPECT_FALSE(CommandEnabled(view, CFormViewGeneral::ID_EDIT_COPY));
+    EXPECT_FALSE(CommandEnabled(view, ID_EDIT_PASTE)) << "no edit";
+    EXPECT_FALSE(CommandEnabled(view, ID_EDIT_COPY));
     Close(view);
 }
 

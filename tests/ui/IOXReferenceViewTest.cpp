@@ -24,6 +24,7 @@
 #include "ui/shell/CMainFrame.h"
 #include "ui/shell/CZPMdiChildWnd.h"
 #include "ui/shell/CZPWinDoc.h"
+#include "ui/shell/ShellCommands.h"
 #include "ui/shell/ViewManager.h"
 #include "ui/views/CViewIOXReference.h"
 #include "ui/views/CViewLed.h"
@@ -76,7 +77,7 @@ protected:
             TypeInto(&d, CDiaIOXReference::IDC_START, start);
             TypeInto(&d, CDiaIOXReference::IDC_END, end);
         });
-        GetMainFrame()->SendMessage(WM_COMMAND, 30121);
+        GetMainFrame()->SendMessage(WM_COMMAND, ID_VIEW_IO_XREF);
         PumpWindowMessages();
         return dynamic_cast<CViewIOXReference*>(FindView(VIEW_IO_XREF, 0));
     }
@@ -145,7 +146,7 @@ TEST_F(IOXReferenceViewTest, TheRangeListsItsAddressesInOrderWithTheObjectsThatU
     // Copy puts the selected item's text on the clipboard.
     HTREEITEM l3 = tree.GetChildItem(Top(tree, "D7"));
     tree.SelectItem(l3);
-    GetMainFrame()->SendMessage(WM_COMMAND, CFormViewGeneral::ID_EDIT_COPY);
+    GetMainFrame()->SendMessage(WM_COMMAND, ID_EDIT_COPY);
     const std::vector<uint8_t> copied = GetClipboardBytes(CF_TEXT);
     EXPECT_EQ(std::string(copied.begin(), copied.end()), std::string(tree.GetItemText(l3).c_str()) + '\0');
 

@@ -287,7 +287,7 @@ TEST_F(MessageLibraryViewTest, PastedTextsWithExistingNumbersOverwriteThem)
     source->GetListCtrl()->ClickRow(0);
     source->GetListCtrl()->ClickRow(1, MK_SHIFT);
     source->GetListCtrl()->SetFocus();
-    source->SendMessage(WM_COMMAND, CFormViewGeneral::ID_EDIT_COPY);
+    source->SendMessage(WM_COMMAND, ID_EDIT_COPY);
 
     view = dynamic_cast<CViewTextLibrary*>(FindView(VIEW_MESSAGE_LIBRARY, 0));
     ActivateView(VIEW_MESSAGE_LIBRARY, 0, TRUE);
@@ -296,7 +296,7 @@ TEST_F(MessageLibraryViewTest, PastedTextsWithExistingNumbersOverwriteThem)
     CViewTextLibraryTable* texts = TableView(2);
     ASSERT_NE(texts, nullptr);
     texts->GetListCtrl()->SetFocus();
-    texts->SendMessage(WM_COMMAND, CFormViewGeneral::ID_EDIT_PASTE);
+    texts->SendMessage(WM_COMMAND, ID_EDIT_PASTE);
     PumpWindowMessages();
     EXPECT_EQ(target->GetCount(), 3) << "the count stays";
     EXPECT_EQ(Rows(texts), (std::vector<std::string>{"1 Changed", "2 Text 2", "3 Text 3"}));

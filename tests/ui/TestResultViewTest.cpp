@@ -23,6 +23,7 @@
 #include "ui/shell/CMainFrame.h"
 #include "ui/shell/CZPMdiChildWnd.h"
 #include "ui/shell/CZPWinDoc.h"
+#include "ui/shell/ShellCommands.h"
 #include "ui/shell/ViewManager.h"
 #include "ui/views/CViewLed.h"
 #include "ui/views/CViewTest.h"
@@ -66,7 +67,7 @@ protected:
     }
     CViewTest* RunTest()
     {
-        GetMainFrame()->SendMessage(WM_COMMAND, 30064);
+        GetMainFrame()->SendMessage(WM_COMMAND, ID_PROJECT_TEST);
         PumpWindowMessages();
         return dynamic_cast<CViewTest*>(FindView(VIEW_TEST_RESULTS, 0));
     }
@@ -175,7 +176,7 @@ TEST_F(TestResultViewTest, CopyGivesTheSelectedRowsOneLineEach)
     list.ClickRow(1, MK_CONTROL);
     list.ClickRow(3, MK_CONTROL);
     ASSERT_EQ(list.GetSelectedCount(), 3);
-    GetMainFrame()->SendMessage(WM_COMMAND, CFormViewGeneral::ID_EDIT_COPY);
+    GetMainFrame()->SendMessage(WM_COMMAND, ID_EDIT_COPY);
     const std::vector<uint8_t> copied = GetClipboardBytes(CF_TEXT);
     EXPECT_EQ(std::string(copied.begin(), copied.end()), std::string("first\r\nsecond\r\nfourth\r\n") + '\0');
 }
@@ -233,7 +234,7 @@ public:
 TEST_F(TestResultLanguageIndexTest, TheCheckSeesTheTextsAndTheIndexStaysShown)
 {
     CMainFrame* frame = GetMainFrame();
-    frame->SendMessage(WM_COMMAND, 30196);
+    frame->SendMessage(WM_COMMAND, ID_SHOW_LANGUAGE_INDEX);
     PumpWindowMessages();
     ASSERT_TRUE(frame->IsLanguageIndexShown());
 
@@ -245,7 +246,7 @@ TEST_F(TestResultLanguageIndexTest, TheCheckSeesTheTextsAndTheIndexStaysShown)
 
     // The project itself, from Functions > Project test.
     user_.Answer(IDOK);
-    frame->SendMessage(WM_COMMAND, 30064);
+    frame->SendMessage(WM_COMMAND, ID_PROJECT_TEST);
     PumpWindowMessages();
     ASSERT_EQ(user_.Shown().size(), 2u);
     EXPECT_EQ(user_.Shown()[1].text, CString("Project is valid"));

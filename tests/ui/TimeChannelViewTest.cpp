@@ -298,10 +298,10 @@ TEST_F(TimeChannelViewTest, RowsFollowPasteUpdateAndDelete)
         EXPECT_FALSE(Enabled(view, id)) << id;
     EXPECT_TRUE(Enabled(view, CTableFormView::IDC_DELETE));
     EXPECT_FALSE(Enabled(view, CViewTimeCh::IDC_TEXT)) << "several rows edit nothing";
-    EditCommand(view, CFormViewGeneral::ID_EDIT_COPY);
+    EditCommand(view, ID_EDIT_COPY);
     list->ClickRow(2);
     list->ClickRow(4, MK_SHIFT);
-    EditCommand(view, CFormViewGeneral::ID_EDIT_PASTE);
+    EditCommand(view, ID_EDIT_PASTE);
     EXPECT_EQ(ChannelTexts(), (std::vector<std::string>{"A", "B", "A", "B", "F"}));
     EXPECT_EQ(RowTexts(view, 2), (std::vector<std::string>{"A", "B", "A", "B", "F"}));
     EXPECT_EQ(list->GetSingleSelection(), 2);

@@ -10,6 +10,7 @@
 // Coordinates: 36 logical units are 1 cm on the screen at 100 %.
 
 #include "platform/base/CString.h"
+#include "platform/ui/WinApp.h"
 #include "ui/framework/CAnisotropicScrollView.h"
 #include "ui/framework/CDataTipCtrl.h"
 #include "ui/shell/ViewManager.h"
@@ -43,10 +44,6 @@ public:
     enum : UINT {
         ID_ADD_BLOCK = 30108,
         ID_DELETE = 30118,
-        ID_EDIT_CLEAR = 57632,
-        ID_EDIT_COPY = 57634,
-        ID_EDIT_CUT = 57635,
-        ID_EDIT_PASTE = 57637,
         ID_FUNCTION_KEYS = 30162,
         ID_KEY_FIELDS = 30163,
     };

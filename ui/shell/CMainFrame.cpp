@@ -18,7 +18,9 @@
 #include "strings/shell.h"
 #include "strings/textgraphics.h"
 #include "terminals/Terminal.h"
+#include "ui/editors/CSymbolView.h"
 #include "ui/editors/CViewBlockDiagram.h"
+#include "ui/editors/GraphCommands.h"
 #include "ui/editors/Toolboxes.h"
 #include "ui/framework/COemCharComboBox.h"
 #include "ui/framework/LanguagePopupMenu.h"
@@ -28,6 +30,7 @@
 #include "ui/shell/CZPDocTemplate.h"
 #include "ui/shell/CZPMdiChildWnd.h"
 #include "ui/shell/CZPWinApp.h"
+#include "ui/shell/ShellCommands.h"
 #include "ui/shell/ShellImages.h"
 #include "ui/shell/ViewManager.h"
 #include "ui/views/CSearchView.h"
@@ -55,22 +58,63 @@ constexpr int kComboDropHeight = 200;
 constexpr int kOemComboDropHeight = 250;
 constexpr const char* kGeneral = "General";
 
-const UINT kGraphicButtons[] = {30027, 30028, 30029, 30052, 30030, 30033, 30032, 30066, 30034, 30035, 30031, 30065,
-                                30036, 30037, 30038, 30057, 30039, 30040, 30070, 30041, 30047, 30043, 30042, 30044,
-                                30071, 30075, 30048, 30049, 30045, 30046, 30084, 30085, 30109, 30148, 30185, 20019,
-                                30061, 30062, 30100, 30101, 30074, 30124, 20019, 20019,
-                                // places of the embedded controls
-                                1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1};
-const UINT kRectButtons[] = {30082, 30076, 30083, 30077};
+const UINT kGraphicButtons[] = {
+    ID_GRAPH_POINTER, ID_GRAPH_BLOCK_SELECT, ID_GRAPH_CREATE_SYMBOL, ID_GRAPH_RECT_WIZARD, ID_GRAPH_LINE, ID_GRAPH_ARC,
+    ID_GRAPH_RECTANGLE, ID_GRAPH_FILLED_RECTANGLE, ID_GRAPH_STATIC_SYMBOL, ID_GRAPH_STATIC_TEXT, ID_GRAPH_ELLIPSE,
+    ID_GRAPH_FILLED_ELLIPSE, ID_GRAPH_DIG_TEXT, ID_GRAPH_DIG_SYMBOL, ID_GRAPH_DIG_FILL, ID_GRAPH_JUMP,
+    ID_GRAPH_ANA_NUMERIC, ID_GRAPH_ANA_BAR, ID_GRAPH_DIAGRAM, ID_GRAPH_ANA_VU, ID_GRAPH_ASCII, ID_GRAPH_ANA_SLIDE,
+    ID_GRAPH_TREND, ID_GRAPH_ANA_SMETER, ID_GRAPH_ALARM_BANNER, ID_GRAPH_ANA_FILL, ID_GRAPH_CLOCK_ANALOG,
+    ID_GRAPH_CLOCK_DIGITAL, ID_GRAPH_MULTI_SYMBOL, ID_GRAPH_MULTIPLE_CHOICE, ID_GRAPH_KEY_BOX, ID_GRAPH_TOUCH_KEY,
+    ID_GRAPH_LIB_TEXT, ID_GRAPH_NUMERIC_TABLE, ID_GRAPH_TCPIP_CMD_PROMPT, 20019, ID_GRAPH_ZOOM_IN, ID_GRAPH_ZOOM_OUT,
+    ID_GRAPH_MOVE_TO_FRONT, ID_GRAPH_MOVE_TO_BACK, ID_GRAPH_GRID, ID_GRAPH_POLYLINE, 20019, 20019,
+    // places of the embedded controls
+    1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1};
+const UINT kRectButtons[] = {ID_GRAPH_RAISED_RECTANGLE, ID_GRAPH_INSET_RECTANGLE, ID_GRAPH_RAISED_FILLED_RECTANGLE,
+                             ID_GRAPH_INSET_FILLED_RECTANGLE};
 const UINT kBlockButtons[] = {30113, 30108, 30112, 30114, 30115, 30116, 30118, 30119, 30153, 30061, 30062, 20019};
 const UINT kTextButtons[] = {30067, 30024, 30021, 30022, 30026, 30023, 30025, 30111, 20019,
                              20019, 30061, 30062, 1,     1,     1,     1,     1,     1};
-const UINT kSymbolButtons[] = {30131, 30144, 30183, 30132, 30133, 30134, 30135, 30142, 30143, 30145,
-                               20019, 30146, 30136, 30137, 30138, 30140, 30139, 30141, 30130, 30061,
-                               30062, 1,     1,     1,     1,     1,     1,     1,     1};
-const UINT kLanguageButtons[] = {30211, 30196, 30284, 30212, 30249, 30251, 30254, 1};
-const UINT kStandardButtons[] = {57600, 57601, 57603, 0, 57635, 57634, 57637, 30255, 57643, 0,
-                                 57607, 57664, 57669, 0, 30064, 30051, 30020, 30019, 30017};
+const UINT kSymbolButtons[] = {CSymbolView::ID_PEN,
+                               CSymbolView::ID_BRUSH,
+                               CSymbolView::ID_DROPPER,
+                               CSymbolView::ID_LINE,
+                               CSymbolView::ID_RECTANGLE,
+                               CSymbolView::ID_ELLIPSE,
+                               CSymbolView::ID_ARC,
+                               CSymbolView::ID_FILLED_RECTANGLE,
+                               CSymbolView::ID_FILLED_ELLIPSE,
+                               CSymbolView::ID_POLYLINE,
+                               20019,
+                               CSymbolView::ID_TEXT,
+                               CSymbolView::ID_MIRROR,
+                               CSymbolView::ID_FLIP,
+                               CSymbolView::ID_ROTATE_RIGHT,
+                               CSymbolView::ID_RESIZE,
+                               CSymbolView::ID_INVERT,
+                               CSymbolView::ID_FILL,
+                               CSymbolView::ID_SELECT,
+                               CSymbolView::ID_ZOOM_IN,
+                               CSymbolView::ID_ZOOM_OUT,
+                               1,
+                               1,
+                               1,
+                               1,
+                               1,
+                               1,
+                               1,
+                               1};
+const UINT kLanguageButtons[] = {ID_EDIT_LANGUAGES,  ID_SHOW_LANGUAGE_INDEX, ID_REUSE_INDEX,        ID_LANGUAGE_EXPORT,
+                                 ID_LANGUAGE_IMPORT, ID_LANGUAGE_SETUP,      ID_VIEW_LANGUAGE_XREF, 1};
+const UINT kStandardButtons[] = {ID_FILE_NEW,        ID_FILE_OPEN,
+                                 ID_FILE_SAVE,       0,
+                                 ID_EDIT_CUT,        ID_EDIT_COPY,
+                                 ID_EDIT_PASTE,      ID_FIND,
+                                 ID_EDIT_UNDO,       0,
+                                 ID_FILE_PRINT,      ID_APP_ABOUT,
+                                 ID_CONTEXT_HELP,    0,
+                                 ID_PROJECT_TEST,    ID_TRANSFER_PROJECT,
+                                 ID_VIEW_BLOCK_LIST, ID_BLOCK_HEADER,
+                                 ID_BITMAP_EDITOR};
 
 // The button list with the control places counted as buttons (they become
 // separators when their control is embedded).

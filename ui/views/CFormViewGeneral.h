@@ -7,6 +7,7 @@
 // frame on OK and Exit, and prints the project documentation.
 
 #include "platform/ui/FormView.h"
+#include "platform/ui/WinApp.h"
 #include "ui/framework/BindingWalks.h"
 #include "ui/framework/DiaCtrlBinding.h"
 #include "ui/shell/ViewManager.h"
@@ -111,8 +112,6 @@ public:
     virtual void OnUpdateEditCut(CCmdUI& ui);
     virtual void OnUpdateEditCopy(CCmdUI& ui);
     virtual void OnUpdateEditPaste(CCmdUI& ui);
-    // The platform's edit commands.
-    enum : UINT { ID_EDIT_CLEAR = 57632, ID_EDIT_COPY = 57634, ID_EDIT_CUT = 57635, ID_EDIT_PASTE = 57637 };
 
     // Printing prints the project documentation.
     void OnBeginPrinting(CDC* dc, CPrintInfo* info) override;

@@ -349,7 +349,7 @@ TEST_F(NameListViewTest, CopyPutsTheSelectedRowsAsTextWithOneNul)
     ClickRow(0);
     ClickRow(1, MK_SHIFT);
     Rows().SetFocus();
-    GetMainFrame()->SendMessage(WM_COMMAND, CFormViewGeneral::ID_EDIT_COPY);
+    GetMainFrame()->SendMessage(WM_COMMAND, ID_EDIT_COPY);
     PumpWindowMessages();
     const std::string expected("n1\tD1\tc1\r\nn2\tD2\tc2\r\n\0", 21);
     const std::vector<uint8_t> bytes = GetClipboardBytes(CF_TEXT);
