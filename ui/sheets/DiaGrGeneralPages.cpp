@@ -299,15 +299,16 @@ void DiaGrTurningGeneralPage::BeforeStore()
 // ---- the pages ----
 
 DiaGrAnaBarGeneral::DiaGrAnaBarGeneral(UINT captionId)
-    : DiaGrTurningGeneralPage(IDD, captionId,
-                              {{396, K::Check},     {397, K::Check},     {415, K::Pattern},   {228, K::Double},
-                               {229, K::Double},    {224, K::Double},    {225, K::Double},    {226, K::Double},
-                               {227, K::Double},    {348, K::Plain},     {413, K::Radio},     {414, K::RadioItem},
-                               {354, K::RadioItem}, {355, K::RadioItem}, {349, K::Plain},     {416, K::Radio},
-                               {417, K::RadioItem}, {356, K::RadioItem}, {357, K::RadioItem}, {404, K::Plain},
-                               {196, K::Radio},     {553, K::RadioItem}, {554, K::RadioItem}, {571, K::Color},
-                               {585, K::Color},     {570, K::Color}},
-                              kSignal | kDataType | kCalc, false)
+    : DiaGrTurningGeneralPage(
+          IDD, captionId,
+          {{396, K::Check},       {397, K::Check},      {415, K::Pattern},         {228, K::Double},
+           {229, K::Double},      {IDC_MIN, K::Double}, {IDC_MAX, K::Double},      {IDC_OFFSET, K::Double},
+           {IDC_GAIN, K::Double}, {348, K::Plain},      {IDC_DIRECTION, K::Radio}, {414, K::RadioItem},
+           {354, K::RadioItem},   {355, K::RadioItem},  {349, K::Plain},           {416, K::Radio},
+           {417, K::RadioItem},   {356, K::RadioItem},  {357, K::RadioItem},       {404, K::Plain},
+           {196, K::Radio},       {553, K::RadioItem},  {554, K::RadioItem},       {571, K::Color},
+           {585, K::Color},       {570, K::Color}},
+          kSignal | kDataType | kCalc, false)
 {
 }
 
@@ -315,12 +316,12 @@ DiaGrAnaSlideGeneral::DiaGrAnaSlideGeneral(UINT captionId)
     : DiaGrTurningGeneralPage(IDD, captionId,
                               {{228, K::Double},
                                {229, K::Double},
-                               {224, K::Double},
-                               {225, K::Double},
-                               {226, K::Double},
-                               {227, K::Double},
+                               {IDC_MIN, K::Double},
+                               {IDC_MAX, K::Double},
+                               {IDC_OFFSET, K::Double},
+                               {IDC_GAIN, K::Double},
                                {348, K::Plain},
-                               {413, K::Radio},
+                               {IDC_DIRECTION, K::Radio},
                                {354, K::RadioItem},
                                {404, K::Plain},
                                {196, K::Radio},
@@ -347,8 +348,8 @@ DiaGrAnaNumericGeneral::DiaGrAnaNumericGeneral(UINT captionId)
                         {196, K::Radio},
                         {553, K::RadioItem},
                         {554, K::RadioItem},
-                        {226, K::Double},
-                        {227, K::Double},
+                        {IDC_OFFSET, K::Double},
+                        {IDC_GAIN, K::Double},
                         {572, K::Color},
                         {570, K::Color}},
                        kSignal | kDataType | kCalc)
@@ -381,12 +382,12 @@ void DiaGrAnaNumericGeneral::OnOK()
 
 DiaGrAnaSMeterGeneral::DiaGrAnaSMeterGeneral(UINT captionId)
     : DiaGrGeneralPage(IDD, captionId,
-                       {{228, K::Double},    {229, K::Double},    {224, K::Double},         {225, K::Double},
-                        {234, K::Unsigned},  {226, K::Double},    {227, K::Double},         {576, K::Color},
-                        {571, K::Color},     {570, K::Color},     {404, K::Plain},          {196, K::Radio},
-                        {553, K::RadioItem}, {554, K::RadioItem}, {IDC_SHOW_BAR, K::Check}, {349, K::Plain},
-                        {197, K::Radio},     {548, K::RadioItem}, {549, K::RadioItem},      {230, K::Double},
-                        {231, K::Double},    {577, K::Color},     {578, K::Color},          {579, K::Color}},
+                       {{228, K::Double},    {229, K::Double},        {IDC_MIN, K::Double},     {IDC_MAX, K::Double},
+                        {234, K::Unsigned},  {IDC_OFFSET, K::Double}, {IDC_GAIN, K::Double},    {576, K::Color},
+                        {571, K::Color},     {570, K::Color},         {404, K::Plain},          {196, K::Radio},
+                        {553, K::RadioItem}, {554, K::RadioItem},     {IDC_SHOW_BAR, K::Check}, {349, K::Plain},
+                        {197, K::Radio},     {548, K::RadioItem},     {549, K::RadioItem},      {230, K::Double},
+                        {231, K::Double},    {577, K::Color},         {578, K::Color},          {579, K::Color}},
                        kSignal | kDataType | kCalc)
 {
 }
@@ -427,14 +428,14 @@ DiaGrAnaVUGeneral::DiaGrAnaVUGeneral(UINT captionId)
     : DiaGrGeneralPage(IDD, captionId,
                        {{228, K::Double},
                         {229, K::Double},
-                        {224, K::Double},
-                        {225, K::Double},
+                        {IDC_MIN, K::Double},
+                        {IDC_MAX, K::Double},
                         {404, K::Plain},
                         {196, K::Radio},
                         {553, K::RadioItem},
                         {554, K::RadioItem},
-                        {226, K::Double},
-                        {227, K::Double},
+                        {IDC_OFFSET, K::Double},
+                        {IDC_GAIN, K::Double},
                         {576, K::Color},
                         {571, K::Color},
                         {570, K::Color}},
@@ -640,29 +641,15 @@ BOOL DiaGrTCPIPCmdPromptGeneral::OnCommand(WPARAM wParam, LPARAM lParam)
 }
 
 DiaGrNumericTableGeneral::DiaGrNumericTableGeneral(UINT captionId)
-    : DiaGrGeneralPage(IDD, captionId,
-                       {{228, K::Unsigned},
-                        {21073, K::Check},
-                        {229, K::Unsigned},
-                        {IDC_POSITIONS, K::Unsigned},
-                        {IDC_DECIMALS, K::Unsigned},
-                        {IDC_CALC, K::Plain},
-                        {410, K::Plain},
-                        {566, K::Radio},
-                        {412, K::RadioItem},
-                        {884, K::Plain},
-                        {886, K::Radio},
-                        {887, K::RadioItem},
-                        {888, K::RadioItem},
-                        {885, K::Plain},
-                        {197, K::Radio},
-                        {555, K::RadioItem},
-                        {556, K::RadioItem},
-                        {572, K::Color},
-                        {570, K::Color},
-                        {226, K::Double},
-                        {227, K::Double}},
-                       kSignal | kDataType | kCalc)
+    : DiaGrGeneralPage(
+          IDD, captionId,
+          {{228, K::Unsigned},          {21073, K::Check},    {229, K::Unsigned}, {IDC_POSITIONS, K::Unsigned},
+           {IDC_DECIMALS, K::Unsigned}, {IDC_CALC, K::Plain}, {410, K::Plain},    {566, K::Radio},
+           {412, K::RadioItem},         {884, K::Plain},      {886, K::Radio},    {887, K::RadioItem},
+           {888, K::RadioItem},         {885, K::Plain},      {197, K::Radio},    {555, K::RadioItem},
+           {556, K::RadioItem},         {572, K::Color},      {570, K::Color},    {IDC_OFFSET, K::Double},
+           {IDC_GAIN, K::Double}},
+          kSignal | kDataType | kCalc)
 {
 }
 

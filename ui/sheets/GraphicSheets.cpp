@@ -89,14 +89,15 @@ DiaGrAnaBar::DiaGrAnaBar(DBase* object) : DiaGrAnaMeterSheet(kGraphicSheetsBarCa
     bindCheck(g, 396, &bar->m_Box);
     bindCheck(g, 397, &bar->m_Scale);
     bindEnumCombo(g, 415, &bar->m_Pattern, kGraphicSheetsPatternLabel);
-    bindReal(g, 227, &bar->m_Gain, kGraphicSheetsGainLabel);
-    bindReal(g, 225, &bar->m_MaxValue, kGraphicSheetsMaxLabel);
-    bindReal(g, 224, &bar->m_MinValue, kGraphicSheetsMinLabel);
-    bindReal(g, 226, &bar->m_Offset, kGraphicSheetsOffsetLabel);
+    bindReal(g, DiaGrGeneralPage::IDC_GAIN, &bar->m_Gain, kGraphicSheetsGainLabel);
+    bindReal(g, DiaGrGeneralPage::IDC_MAX, &bar->m_MaxValue, kGraphicSheetsMaxLabel);
+    bindReal(g, DiaGrGeneralPage::IDC_MIN, &bar->m_MinValue, kGraphicSheetsMinLabel);
+    bindReal(g, DiaGrGeneralPage::IDC_OFFSET, &bar->m_Offset, kGraphicSheetsOffsetLabel);
     bindReal(g, 228, &bar->m_ScaleDiv, 158);
     bindReal(g, 229, &bar->m_ScaleTic, 161);
     // Each radio follows its own value: up, down, right, left.
-    bindRadios(g, 348, {413, 414, 354, 355}, &bar->m_Direction, FourWayIndexToValue, FourWayValueToIndex);
+    bindRadios(g, 348, {DiaGrTurningGeneralPage::IDC_DIRECTION, 414, 354, 355}, &bar->m_Direction, FourWayIndexToValue,
+               FourWayValueToIndex);
     bindRadios(g, 349, {416, 417, 356, 357}, &bar->m_Indicator, BarIndicatorIndexToValue, BarIndicatorValueToIndex);
     bindColor(g, 571, &bar->m_ScaleColor);
     bindColor(g, 585, &bar->m_FillColor);
@@ -114,13 +115,14 @@ DiaGrAnaSlide::DiaGrAnaSlide(DBase* object) : DiaGrAnaMeterSheet(kGraphicSheetsS
     addDynamicsPage();
     DiaGrAnaSlideGeneral* g = general;
     bindInput(access, &slide->m_Man);
-    bindReal(g, 227, &slide->m_Gain, kGraphicSheetsGainLabel);
-    bindReal(g, 225, &slide->m_MaxValue, kGraphicSheetsMaxLabel);
-    bindReal(g, 224, &slide->m_MinValue, kGraphicSheetsMinLabel);
-    bindReal(g, 226, &slide->m_Offset, kGraphicSheetsOffsetLabel);
+    bindReal(g, DiaGrGeneralPage::IDC_GAIN, &slide->m_Gain, kGraphicSheetsGainLabel);
+    bindReal(g, DiaGrGeneralPage::IDC_MAX, &slide->m_MaxValue, kGraphicSheetsMaxLabel);
+    bindReal(g, DiaGrGeneralPage::IDC_MIN, &slide->m_MinValue, kGraphicSheetsMinLabel);
+    bindReal(g, DiaGrGeneralPage::IDC_OFFSET, &slide->m_Offset, kGraphicSheetsOffsetLabel);
     bindReal(g, 228, &slide->m_ScaleDiv, 157);
     bindReal(g, 229, &slide->m_ScaleTic, 158);
-    bindRadios(g, 348, {413, 354}, &slide->m_Direction, TwoWayIndexToValue, TwoWayValueToIndex);
+    bindRadios(g, 348, {DiaGrTurningGeneralPage::IDC_DIRECTION, 354}, &slide->m_Direction, TwoWayIndexToValue,
+               TwoWayValueToIndex);
     bindColor(g, 571, &slide->m_ScaleColor);
     bindColor(g, 583, &slide->m_ButtonColor);
     bindColor(g, 570, &slide->m_BgColor);
@@ -137,10 +139,10 @@ DiaGrAnaSMeter::DiaGrAnaSMeter(DBase* object) : DiaGrAnaMeterSheet(kGraphicSheet
     addDynamicsPage();
     DiaGrAnaSMeterGeneral* g = general;
     bindNumber(g, 234, &meter->m_Angle, 161);
-    bindReal(g, 227, &meter->m_Gain, kGraphicSheetsGainLabel);
-    bindReal(g, 225, &meter->m_MaxValue, kGraphicSheetsMaxLabel);
-    bindReal(g, 224, &meter->m_MinValue, kGraphicSheetsMinLabel);
-    bindReal(g, 226, &meter->m_Offset, kGraphicSheetsOffsetLabel);
+    bindReal(g, DiaGrGeneralPage::IDC_GAIN, &meter->m_Gain, kGraphicSheetsGainLabel);
+    bindReal(g, DiaGrGeneralPage::IDC_MAX, &meter->m_MaxValue, kGraphicSheetsMaxLabel);
+    bindReal(g, DiaGrGeneralPage::IDC_MIN, &meter->m_MinValue, kGraphicSheetsMinLabel);
+    bindReal(g, DiaGrGeneralPage::IDC_OFFSET, &meter->m_Offset, kGraphicSheetsOffsetLabel);
     bindReal(g, 228, &meter->m_ScaleDiv, 157);
     bindReal(g, 229, &meter->m_ScaleTic, 158);
     bindColor(g, 571, &meter->m_ScaleColor);
@@ -164,10 +166,10 @@ DiaGrAnaVU::DiaGrAnaVU(DBase* object) : DiaGrAnaMeterSheet(kGraphicSheetsVUCapti
     addFontPage();
     addDynamicsPage();
     DiaGrAnaVUGeneral* g = general;
-    bindReal(g, 227, &vu->m_Gain, 0);
-    bindReal(g, 225, &vu->m_MaxValue, kGraphicSheetsMaxLabel);
-    bindReal(g, 224, &vu->m_MinValue, kGraphicSheetsMinLabel);
-    bindReal(g, 226, &vu->m_Offset, kGraphicSheetsOffsetLabel);
+    bindReal(g, DiaGrGeneralPage::IDC_GAIN, &vu->m_Gain, 0);
+    bindReal(g, DiaGrGeneralPage::IDC_MAX, &vu->m_MaxValue, kGraphicSheetsMaxLabel);
+    bindReal(g, DiaGrGeneralPage::IDC_MIN, &vu->m_MinValue, kGraphicSheetsMinLabel);
+    bindReal(g, DiaGrGeneralPage::IDC_OFFSET, &vu->m_Offset, kGraphicSheetsOffsetLabel);
     bindReal(g, 228, &vu->m_ScaleDiv, 157);
     bindReal(g, 229, &vu->m_ScaleTic, 158);
     bindColor(g, 571, &vu->m_ScaleColor);
@@ -196,9 +198,9 @@ DiaGrAnaNumeric::DiaGrAnaNumeric(DBase* object) : ObjectSheet(IDS_GRAPHIC_ANALOG
     bindInput(access, &number->m_Man);
     bindCheck(g, 21073, &number->m_ZeroFill);
     bindNumber(g, 223, &number->m_Decimals, kGraphicSheetsDecimalsLabel);
-    bindReal(g, 227, &number->m_Gain, kGraphicSheetsGainLabel);
+    bindReal(g, DiaGrGeneralPage::IDC_GAIN, &number->m_Gain, kGraphicSheetsGainLabel);
     bindInputRange(access, &number->m_MinValue, &number->m_MaxValue);
-    bindReal(g, 226, &number->m_Offset, kGraphicSheetsOffsetLabel);
+    bindReal(g, DiaGrGeneralPage::IDC_OFFSET, &number->m_Offset, kGraphicSheetsOffsetLabel);
     bindNumber(g, 222, &number->m_Positions, kGraphicSheetsPositionsLabel);
     bindRadios(g, 410, {566, 412}, &number->m_Adjust, Adjust2IndexToValue, Adjust2ValueToIndex);
     bindColor(g, 572, &number->m_TextColor);
@@ -227,11 +229,11 @@ DiaGrNumericTable::DiaGrNumericTable(DBase* object) : ObjectSheet(IDS_NUMERIC_TA
     DiaGrDiagramInput* a = access;
     bindInput(a, &table->m_Man);
     bindCheck(g, 21073, &table->m_ZeroFill);
-    bindNumber(g, 223, &table->m_Decimals, kGraphicSheetsDecimalsLabel);
-    bindReal(g, 227, &table->m_Gain, kGraphicSheetsGainLabel);
+    bindNumber(g, DiaGrNumericTableGeneral::IDC_DECIMALS, &table->m_Decimals, kGraphicSheetsDecimalsLabel);
+    bindReal(g, DiaGrGeneralPage::IDC_GAIN, &table->m_Gain, kGraphicSheetsGainLabel);
     bindInputRange(a, &table->m_MinValue, &table->m_MaxValue);
-    bindReal(g, 226, &table->m_Offset, kGraphicSheetsOffsetLabel);
-    bindNumber(g, 222, &table->m_Positions, kGraphicSheetsPositionsLabel);
+    bindReal(g, DiaGrGeneralPage::IDC_OFFSET, &table->m_Offset, kGraphicSheetsOffsetLabel);
+    bindNumber(g, DiaGrNumericTableGeneral::IDC_POSITIONS, &table->m_Positions, kGraphicSheetsPositionsLabel);
     bindRadios(g, 410, {566, 412}, &table->m_Adjust, Adjust2IndexToValue, Adjust2ValueToIndex);
     bindColor(g, 572, &table->m_TextColor);
     bindColor(g, 570, &table->m_BgColor);
