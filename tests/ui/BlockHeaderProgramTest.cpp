@@ -40,6 +40,7 @@
 #include "ui/shell/CViewBlockList.h"
 #include "ui/shell/CZPMdiChildWnd.h"
 #include "ui/shell/CZPWinDoc.h"
+#include "ui/shell/ShellCommands.h"
 #include "ui/shell/ViewManager.h"
 
 #include <gtest/gtest.h>
@@ -313,7 +314,7 @@ protected:
             Blocks()->RemoveBlock(no);
             Blocks()->GetOrCreateBlock(no, 1);
         }
-        Command(30107);
+        Command(ID_VIEW_BLOCK_MANAGER);
         view_ = dynamic_cast<CViewBlockDiagram*>(FindView(VIEW_BLOCK_DIAGRAM, 0));
         ASSERT_NE(view_, nullptr);
         view_->GetParentFrame()->MoveWindow(0, 0, 900, 700);

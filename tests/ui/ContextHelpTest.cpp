@@ -29,10 +29,6 @@
 
 namespace {
 
-constexpr UINT kContextHelp = 57669;
-constexpr UINT kFileNew = 57600;
-constexpr UINT kFilePrint = 57607;
-
 class ContextHelpTest : public ::testing::Test {
 protected:
     ContextHelpTest() { SetProfileKey(GetBrandString(18), "Panelforge"); }
@@ -81,25 +77,25 @@ TEST_F(ContextHelpTest, TheNextCommandOrClickShowsItsTopicInsteadOfActing)
 
     // A button: the topic of its command, and the command does not run
     // (New would ask for the project settings).
-    Press(kContextHelp);
+    Press(ID_CONTEXT_HELP);
     EXPECT_TRUE(run_.App().IsInHelpMode());
     EXPECT_TRUE(HelpPointer());
-    Press(kFileNew);
+    Press(ID_FILE_NEW);
     EXPECT_FALSE(run_.App().IsInHelpMode());
     EXPECT_FALSE(HelpPointer());
     ASSERT_EQ(asked_.size(), 1u);
     EXPECT_EQ(asked_[0].first, helpFile);
-    EXPECT_EQ(asked_[0].second, HID_BASE_COMMAND + kFileNew);
+    EXPECT_EQ(asked_[0].second, HID_BASE_COMMAND + DWORD(ID_FILE_NEW));
 
     // Esc: out of help mode, no topic; the next button acts again.
-    Press(kContextHelp);
+    Press(ID_CONTEXT_HELP);
     PressKey(GetMainFrame(), Qt::Key_Escape);
     EXPECT_FALSE(run_.App().IsInHelpMode());
     EXPECT_FALSE(HelpPointer());
     EXPECT_EQ(asked_.size(), 1u);
 
     // A click on a window that is no command: the contents.
-    Press(kContextHelp);
+    Press(ID_CONTEXT_HELP);
     ClickWindow(GetMainFrame());
     EXPECT_FALSE(run_.App().IsInHelpMode());
     ASSERT_EQ(asked_.size(), 2u);
@@ -112,10 +108,10 @@ TEST_F(ContextHelpTest, AGreyButtonShowsItsCommandsTopic)
     // Without a project Print is grey: its button takes no click of its own.
     CToolBar& bar = GetMainFrame()->GetStandardBar();
     bar.OnUpdateCmdUI(GetMainFrame(), TRUE);
-    const int index = bar.CommandToIndex(kFilePrint);
+    const int index = bar.CommandToIndex(ID_FILE_PRINT);
     ASSERT_GE(index, 0);
     ASSERT_TRUE(bar.GetButtonStyle(index) & TBBS_DISABLED);
-    auto* button = WidgetOf(&bar)->findChild<QToolButton*>(QStringLiteral("button%1").arg(kFilePrint));
+    auto* button = WidgetOf(&bar)->findChild<QToolButton*>(QStringLiteral("button%1").arg(UINT(ID_FILE_PRINT)));
     ASSERT_NE(button, nullptr);
     ASSERT_FALSE(button->isEnabled());
     auto press = [button] {
@@ -128,9 +124,9 @@ TEST_F(ContextHelpTest, AGreyButtonShowsItsCommandsTopic)
     EXPECT_TRUE(asked_.empty());
 
     // In help mode a press on it shows its command's topic.
-    Press(kContextHelp);
+    Press(ID_CONTEXT_HELP);
     press();
     EXPECT_FALSE(run_.App().IsInHelpMode());
     ASSERT_EQ(asked_.size(), 1u);
-    EXPECT_EQ(asked_[0].second, HID_BASE_COMMAND + kFilePrint);
+    EXPECT_EQ(asked_[0].second, HID_BASE_COMMAND + DWORD(ID_FILE_PRINT));
 }

@@ -19,6 +19,7 @@
 #include "ui/setup/CInternetConnect.h"
 #include "ui/shell/Accessors.h"
 #include "ui/shell/CMainFrame.h"
+#include "ui/shell/ShellCommands.h"
 
 #include <QTimer>
 
@@ -205,7 +206,7 @@ TEST_F(DriverDownloadRefusalTest, WithAProjectOpenNothingButTheRefusal)
 {
     run_.NewProject();
     ASSERT_NE(GetActiveChildDocument(), nullptr);
-    for (UINT id : {30165u, 30166u}) {
+    for (UINT id : {ID_DRIVERS_FROM_INTERNET, ID_DRIVERS_FROM_DISK}) {
         user_.Answer(IDOK);
         GetMainFrame()->SendMessage(WM_COMMAND, id);
         PumpWindowMessages();

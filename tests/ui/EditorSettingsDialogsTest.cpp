@@ -17,6 +17,7 @@
 #include "ui/dialogs/DiaGridSettings.h"
 #include "ui/dialogs/DiaKkeyProperties.h"
 #include "ui/editors/EditorGridSettings.h"
+#include "ui/editors/GraphCommands.h"
 #include "ui/shell/Accessors.h"
 #include "ui/shell/CMainFrame.h"
 #include "ui/shell/CViewBlockList.h"
@@ -276,16 +277,16 @@ TEST_F(GridSettingsMenuTest, TheGraphicWindowsViewMenuOpensTheGridSettings)
     for (int i = 0; i < menu->GetMenuItemCount() && !holder; ++i)
         if (CMenu* popup = menu->GetSubMenu(i))
             for (int j = 0; j < popup->GetMenuItemCount(); ++j)
-                if (popup->GetMenuItemID(j) == 30072)
+                if (popup->GetMenuItemID(j) == ID_GRAPH_GRID_SETTINGS)
                     holder = popup;
     ASSERT_NE(holder, nullptr);
     frame->UpdateMenuCmdUI(holder);
-    EXPECT_FALSE(holder->GetMenuState(30072, MF_BYCOMMAND) & MF_GRAYED);
+    EXPECT_FALSE(holder->GetMenuState(ID_GRAPH_GRID_SETTINGS, MF_BYCOMMAND) & MF_GRAYED);
     dialogs_.Expect(DiaGridSettings::IDD, IDOK, [](CDialog& d) {
         EditorSettingsClick(d, DiaGridSettings::IDC_GRID);
         TypeInto(&d, DiaGridSettings::IDC_SPACING_X, "16");
     });
-    frame->SendMessage(WM_COMMAND, 30072);
+    frame->SendMessage(WM_COMMAND, ID_GRAPH_GRID_SETTINGS);
     EXPECT_EQ(dialogs_.Shown().size(), 1u);
     EXPECT_EQ(GetEditorGrid().GetStepX(), 16);
     EXPECT_EQ(GetEditorGrid().IsOn(), 1);

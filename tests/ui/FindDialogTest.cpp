@@ -14,6 +14,7 @@
 #include "ui/shell/Accessors.h"
 #include "ui/shell/CMainFrame.h"
 #include "ui/shell/CZPMdiChildWnd.h"
+#include "ui/shell/ShellCommands.h"
 #include "ui/shell/ViewManager.h"
 #include "ui/views/CFormViewGeneral.h"
 #include "ui/views/CSearchView.h"
@@ -101,13 +102,13 @@ protected:
     bool FindEnabled()
     {
         CCmdUI ui;
-        ui.m_nID = 30255;
+        ui.m_nID = ID_FIND;
         ui.DoUpdate(GetMainFrame(), true);
         return ui.m_enabled;
     }
     CSearchView* Find()
     {
-        GetMainFrame()->SendMessage(WM_COMMAND, 30255);
+        GetMainFrame()->SendMessage(WM_COMMAND, ID_FIND);
         PumpWindowMessages();
         return GetMainFrame()->GetSearchView();
     }

@@ -45,6 +45,7 @@
 #include "ui/shell/CZPMdiChildWnd.h"
 #include "ui/shell/CZPWinDoc.h"
 #include "ui/shell/ObjectEditor.h"
+#include "ui/shell/ShellCommands.h"
 #include "ui/shell/ShellPanelModel.h"
 #include "ui/shell/ViewManager.h"
 
@@ -497,7 +498,7 @@ TEST_F(FunctionKeyDialogTest, TheObjectDispatcherAndTheBlockManagerOpenTheBlocks
     EXPECT_EQ(dialogs_.Shown(), (std::vector<UINT>{FkeyDia::IDD, DiaKeyField::IDD}));
 
     // Block manager: "&Function keys..." on the selected block.
-    GetMainFrame()->SendMessage(WM_COMMAND, 30107);
+    GetMainFrame()->SendMessage(WM_COMMAND, ID_VIEW_BLOCK_MANAGER);
     PumpWindowMessages();
     auto* manager = dynamic_cast<CViewBlockDiagram*>(FindView(VIEW_BLOCK_DIAGRAM, 0));
     ASSERT_NE(manager, nullptr);

@@ -34,6 +34,7 @@
 #include "tests/support/WidgetTest.h"
 #include "ui/editors/CViewGraph.h"
 #include "ui/editors/EditorGridSettings.h"
+#include "ui/editors/GraphCommands.h"
 #include "ui/editors/Toolboxes.h"
 #include "ui/framework/CColorSelectButton.h"
 #include "ui/framework/CDiaColor.h"
@@ -44,6 +45,7 @@
 #include "ui/shell/CViewBlockList.h"
 #include "ui/shell/CZPMdiChildWnd.h"
 #include "ui/shell/CZPWinDoc.h"
+#include "ui/shell/ShellCommands.h"
 #include "ui/shell/ViewManager.h"
 
 #include <QApplication>
@@ -172,18 +174,18 @@ TEST_F(GraphViewTest, AUserDrawsTypesMovesResizesUndoesAndSavesABlock)
     EXPECT_EQ(view->GetTitleText(), CString("Graphic 7 - Pumps"));
 
     // The rectangle tool dragged.
-    Command(30032);
+    Command(ID_GRAPH_RECTANGLE);
     Drag(view, At(view, 20, 20), At(view, 60, 50));
     DGrObject* rect = FirstOfKind(block, kKindGrRectangle);
     ASSERT_NE(rect, nullptr);
     EXPECT_EQ(RectOf(rect), DRect(20, 20, 60, 50));
 
     // The static-text tool clicked and "PUMP" typed.
-    Command(30035);
+    Command(ID_GRAPH_STATIC_TEXT);
     Mouse(view, QEvent::MouseButtonPress, At(view, 100, 100));
     Mouse(view, QEvent::MouseButtonRelease, At(view, 100, 100));
     QTest::keyClicks(WidgetOf(view), "PUMP");
-    Command(30027);
+    Command(ID_GRAPH_POINTER);
     auto* text = dynamic_cast<DGrStaticText*>(FirstOfKind(block, kKindGrStaticText));
     ASSERT_NE(text, nullptr);
     EXPECT_EQ(text->m_Text.GetText(), CString("PUMP"));
@@ -192,13 +194,13 @@ TEST_F(GraphViewTest, AUserDrawsTypesMovesResizesUndoesAndSavesABlock)
     {
         ScriptedDialogs sheet;
         sheet.Expect(0, IDOK);
-        Command(30040);
+        Command(ID_GRAPH_ANA_BAR);
         Mouse(view, QEvent::MouseButtonPress, At(view, 200, 40));
         Mouse(view, QEvent::MouseButtonRelease, At(view, 200, 40));
         EXPECT_EQ(sheet.Shown().size(), 1u);
     }
     ASSERT_NE(FirstOfKind(block, kKindGrAnaBar), nullptr);
-    Command(30027);
+    Command(ID_GRAPH_POINTER);
 
     // The rectangle moved by a drag, then resized by its bottom-right
     // handle; Undo takes the resize back.
@@ -209,7 +211,7 @@ TEST_F(GraphViewTest, AUserDrawsTypesMovesResizesUndoesAndSavesABlock)
     const QPoint handle((square.left + square.right) / 2, (square.top + square.bottom) / 2);
     Drag(view, handle, handle + QPoint(10 * view->GetZoom(), 0));
     EXPECT_EQ(RectOf(rect).right, 80);
-    Command(57643);
+    Command(ID_GRAPH_UNDO);
     rect = FirstOfKind(block, kKindGrRectangle);
     ASSERT_NE(rect, nullptr);
     EXPECT_EQ(RectOf(rect), DRect(30, 40, 70, 70));
@@ -267,10 +269,10 @@ TEST_F(GraphViewTest, ZoomTitleStatusCursorsKeysAndGridAsTheWindowShowsThem)
 
     // Zoom: In stops at 16, Out at 1; the margins stay 10.
     view->ApplyZoom(16);
-    EXPECT_FALSE(Enabled(view, 30061));
-    EXPECT_TRUE(Enabled(view, 30062));
+    EXPECT_FALSE(Enabled(view, ID_GRAPH_ZOOM_IN));
+    EXPECT_TRUE(Enabled(view, ID_GRAPH_ZOOM_OUT));
     view->ApplyZoom(1);
-    EXPECT_FALSE(Enabled(view, 30062));
+    EXPECT_FALSE(Enabled(view, ID_GRAPH_ZOOM_OUT));
     EXPECT_EQ(view->GetContext().TerminalToWindowX(0), 10);
     view->ApplyZoom(2);
 
@@ -345,37 +347,37 @@ TEST_F(GraphViewTest, TheLayoutMenuStyleBarAndSeriesReachTheSelection)
     CMainFrame* main = GetMainFrame();
 
     // Nothing selected: no layout command; one object: still none.
-    EXPECT_FALSE(Enabled(view, 30088));
-    EXPECT_TRUE(Enabled(view, 30100));
+    EXPECT_FALSE(Enabled(view, ID_GRAPH_ALIGN_LEFT));
+    EXPECT_TRUE(Enabled(view, ID_GRAPH_MOVE_TO_FRONT));
     Mouse(view, QEvent::MouseButtonPress, At(view, 15, 15));
     Mouse(view, QEvent::MouseButtonRelease, At(view, 15, 15));
-    EXPECT_FALSE(Enabled(view, 30088));
+    EXPECT_FALSE(Enabled(view, ID_GRAPH_ALIGN_LEFT));
     EXPECT_FALSE(main->GetAlignPalette().IsVisible());
     // Shift+click adds the reference: the align toolbox comes up.
     Mouse(view, QEvent::MouseButtonPress, At(view, 45, 65), Qt::ShiftModifier);
     Mouse(view, QEvent::MouseButtonRelease, At(view, 45, 65), Qt::ShiftModifier);
     ASSERT_EQ(view->GetEngine().GetSelectionCount(), 2);
     EXPECT_TRUE(main->GetAlignPalette().IsVisible());
-    EXPECT_TRUE(Enabled(view, 30088));
-    EXPECT_FALSE(Enabled(view, 30098)); // three needed
-    EXPECT_FALSE(Enabled(view, 30105)); // no group
+    EXPECT_TRUE(Enabled(view, ID_GRAPH_ALIGN_LEFT));
+    EXPECT_FALSE(Enabled(view, ID_GRAPH_SPACE_VERTICALLY)); // three needed
+    EXPECT_FALSE(Enabled(view, ID_GRAPH_UNGROUP));          // no group
 
     // Layout > Align > Left and Top move the first to the reference.
-    Command(30088);
-    Command(30090);
+    Command(ID_GRAPH_ALIGN_LEFT);
+    Command(ID_GRAPH_ALIGN_TOP);
     EXPECT_EQ(RectOf(a), DRect(40, 60, 59, 69));
     EXPECT_EQ(RectOf(b), DRect(40, 60, 59, 69));
-    Command(57643);
+    Command(ID_GRAPH_UNDO);
     EXPECT_EQ(RectOf(FirstOfKind(block, kKindGrRectangle)).TopLeft(), DPoint(40, 10));
     a = static_cast<DGrRectangle*>(FirstOfKind(block, kKindGrRectangle));
 
     // Group, then Ungroup (enabled for the one group).
     view->GetEngine().SelectAll();
-    Command(30104);
+    Command(ID_GRAPH_GROUP);
     ASSERT_EQ(view->GetEngine().GetSelectionCount(), 1);
     EXPECT_TRUE(view->GetEngine().GetFirstSelected()->IsGroup());
-    EXPECT_TRUE(Enabled(view, 30105));
-    Command(30105);
+    EXPECT_TRUE(Enabled(view, ID_GRAPH_UNGROUP));
+    Command(ID_GRAPH_UNGROUP);
     EXPECT_EQ(view->GetEngine().GetSelectionCount(), 2);
     EXPECT_EQ(block->GetCount(), 2);
 
@@ -414,7 +416,7 @@ TEST_F(GraphViewTest, TheLayoutMenuStyleBarAndSeriesReachTheSelection)
     view->GetEngine().ClearSelection();
     view->GetEngine().AddToSelection(first);
     view->GetEngine().AddToSelection(second);
-    ASSERT_TRUE(Enabled(view, 30123));
+    ASSERT_TRUE(Enabled(view, ID_GRAPH_CREATE_SERIES));
     ScriptedDialogs dialogs;
     dialogs.Expect(366, IDCANCEL);
     dialogs.Expect(366, IDOK, [](CDialog& d) {
@@ -422,9 +424,9 @@ TEST_F(GraphViewTest, TheLayoutMenuStyleBarAndSeriesReachTheSelection)
         EXPECT_EQ(d.GetDlgItemText(859), CString("Number of new columns:"));
         TypeInto(&d, 528, "3");
     });
-    Command(30123);
+    Command(ID_GRAPH_CREATE_SERIES);
     EXPECT_EQ(block->GetCount(), 4);
-    Command(30123);
+    Command(ID_GRAPH_CREATE_SERIES);
     ASSERT_EQ(block->GetCount(), 7);
     std::vector<int> xs;
     for (int i = 2; i < view->GetEngine().GetSelectionCount(); ++i)
@@ -557,7 +559,7 @@ TEST_F(GraphViewTest, InShowTerminalModeThePanelSurroundsTheDisplayAndKeepsItsKe
 
     // View > Show terminal: the margins become the panel's borders times
     // the zoom.
-    Command(30125);
+    Command(ID_SHOW_TERMINAL);
     ASSERT_EQ(doc_->GetProject()->m_ShowTerminalAround.GetValue(), 1);
     for (int zoom : {2, 3}) {
         view->ApplyZoom(zoom);
@@ -589,10 +591,10 @@ TEST_F(GraphViewTest, InShowTerminalModeThePanelSurroundsTheDisplayAndKeepsItsKe
     block->AddTail(rect);
     const PanelRect& key = k700->GetKeys().front()->m_rect;
     const QPoint onKey = At(view, int(key.left + key.right) / 2, int(key.top + key.bottom) / 2);
-    Command(30032);
+    Command(ID_GRAPH_RECTANGLE);
     Drag(view, onKey, At(view, 60, 60));
     EXPECT_EQ(block->GetCount(), 1);
-    Command(30027);
+    Command(ID_GRAPH_POINTER);
     view->GetEngine().AddToSelection(rect);
     Mouse(view, QEvent::MouseButtonPress, onKey);
     Mouse(view, QEvent::MouseButtonRelease, onKey);
@@ -609,7 +611,7 @@ TEST_F(GraphViewTest, InShowTerminalModeThePanelSurroundsTheDisplayAndKeepsItsKe
     EXPECT_FALSE(view->GetEngine().IsSelected(rect));
 
     // Show terminal off: the narrow border again.
-    Command(30125);
+    Command(ID_SHOW_TERMINAL);
     EXPECT_EQ(context.GetMarginLeft(), 10);
     terminal->SetPainter(nullptr);
 }
@@ -625,21 +627,21 @@ TEST_F(GraphViewTest, CreateToolsNeedTheirKindOnTheModelAndFramedRectanglesThree
         const char* encoder;
     };
     const Tool tools[] = {
-        {30084, Terminal::ENC_GrKeyBox, "TOGrKeyBox"},
-        {30086, Terminal::ENC_GrOPC, "TOGrOPC"},
-        {30085, Terminal::ENC_GrTouchKey, "TOGrTouchKey"},
-        {30070, Terminal::ENC_GrDiagram, "TOGrDiagram"},
-        {30075, Terminal::ENC_GrAnaFill, "TOGrAnaFill"},
-        {30148, Terminal::ENC_GrNumericTable, "TOGrNumericTable"},
-        {30071, Terminal::ENC_GrAlarmBanner, "TOGrAlarmBanner"},
-        {30109, Terminal::ENC_GrLibText, "TOGrLibText"},
-        {30185, Terminal::ENC_GrTCPIPCmdPrompt, "TOGrTCPIPCmdPrompt"},
+        {ID_GRAPH_KEY_BOX, Terminal::ENC_GrKeyBox, "TOGrKeyBox"},
+        {ID_GRAPH_OPC, Terminal::ENC_GrOPC, "TOGrOPC"},
+        {ID_GRAPH_TOUCH_KEY, Terminal::ENC_GrTouchKey, "TOGrTouchKey"},
+        {ID_GRAPH_DIAGRAM, Terminal::ENC_GrDiagram, "TOGrDiagram"},
+        {ID_GRAPH_ANA_FILL, Terminal::ENC_GrAnaFill, "TOGrAnaFill"},
+        {ID_GRAPH_NUMERIC_TABLE, Terminal::ENC_GrNumericTable, "TOGrNumericTable"},
+        {ID_GRAPH_ALARM_BANNER, Terminal::ENC_GrAlarmBanner, "TOGrAlarmBanner"},
+        {ID_GRAPH_LIB_TEXT, Terminal::ENC_GrLibText, "TOGrLibText"},
+        {ID_GRAPH_TCPIP_CMD_PROMPT, Terminal::ENC_GrTCPIPCmdPrompt, "TOGrTCPIPCmdPrompt"},
     };
     for (const Tool& t : tools) {
         SCOPED_TRACE(t.id);
         terminal->SetEncoderClass(t.slot, "");
         EXPECT_FALSE(Enabled(view, t.id));
-        EXPECT_TRUE(Enabled(view, 30040)) << "a kind every model has";
+        EXPECT_TRUE(Enabled(view, ID_GRAPH_ANA_BAR)) << "a kind every model has";
         terminal->SetEncoderClass(t.slot, t.encoder);
         EXPECT_TRUE(Enabled(view, t.id));
     }
@@ -654,18 +656,19 @@ TEST_F(GraphViewTest, CreateToolsNeedTheirKindOnTheModelAndFramedRectanglesThree
     DBlock* other = doc_->GetProject()->GetBlockContainer()->GetOrCreateBlock(8, 1);
     for (int i = 0; i < limit - 1; ++i)
         (i % 2 ? view->GetBlock() : other)->AddTail(new DGrTrend);
-    EXPECT_TRUE(Enabled(view, 30042));
+    EXPECT_TRUE(Enabled(view, ID_GRAPH_TREND));
     other->AddTail(new DGrTrend);
-    EXPECT_FALSE(Enabled(view, 30042));
+    EXPECT_FALSE(Enabled(view, ID_GRAPH_TREND));
     terminal->SetEncoderClass(Terminal::ENC_GrTrend, "");
-    EXPECT_FALSE(Enabled(view, 30042));
+    EXPECT_FALSE(Enabled(view, ID_GRAPH_TREND));
 
     // Raised and inset rectangles and the rectangle toolbox need colours.
     for (const bool colours : {false, true}) {
         terminal->SetDisplay(new TDisplay(TDisplay::TYPE_GRAPHIC, 40, 16, 0, 320, 240, colours ? 16 : 2, 0, 0));
-        for (UINT id : {30082u, 30076u, 30083u, 30077u, 30052u})
+        for (UINT id : {ID_GRAPH_RAISED_RECTANGLE, ID_GRAPH_INSET_RECTANGLE, ID_GRAPH_RAISED_FILLED_RECTANGLE,
+                        ID_GRAPH_INSET_FILLED_RECTANGLE, ID_GRAPH_RECT_WIZARD})
             EXPECT_EQ(Enabled(view, id), colours) << id;
-        EXPECT_TRUE(Enabled(view, 30032));
+        EXPECT_TRUE(Enabled(view, ID_GRAPH_RECTANGLE));
     }
 }
 
@@ -814,7 +817,7 @@ TEST_F(GraphViewTest, APartOfTheWindowDrawsEachChangeAsTheWholeWindowDoes)
         {"moved with the mouse", [&] { Drag(view, At(view, 25, 25), At(view, 55, 45)); }, DRect(60, 50, 80, 60)},
         // Undo (Edit > Undo) puts the block's copy from before the move in
         // its place.
-        {"the move undone", [&] { view->SendMessage(WM_COMMAND, 57643); }, DRect(10, 10, 30, 30)},
+        {"the move undone", [&] { view->SendMessage(WM_COMMAND, ID_GRAPH_UNDO); }, DRect(10, 10, 30, 30)},
     };
     for (const Change& change : changes) {
         // Painted once (partly) before the change, so that the view keeps

@@ -19,6 +19,7 @@
 #include "ui/shell/Accessors.h"
 #include "ui/shell/CMainFrame.h"
 #include "ui/shell/CZPWinDoc.h"
+#include "ui/shell/ShellCommands.h"
 #include "ui/shell/ShellLanguageDialogs.h"
 #include "ui/views/LanguageDialogs.h"
 
@@ -90,7 +91,7 @@ TEST_F(LanguageExchangeDialogsTest, ExportAsksGroupFileWithEncodingAndSeparatorA
         EXPECT_FALSE(d.GetDlgItem(CDiaNamefileSeparator::IDC_NAME_COLUMN)->IsWindowVisible());
         ChooseComboEntry(&d, CDiaNamefileSeparator::IDC_SEPARATOR, "Semicolon");
     });
-    GetMainFrame()->SendMessage(WM_COMMAND, 30212);
+    GetMainFrame()->SendMessage(WM_COMMAND, ID_LANGUAGE_EXPORT);
     PumpWindowMessages();
     EXPECT_EQ(dialogs_.Shown(), (std::vector<UINT>{CUserSystem::IDD, AFX_IDD_FILESAVE, CDiaNamefileSeparator::IDD}));
     EXPECT_EQ(caption, "Choose for Export");
@@ -109,7 +110,7 @@ TEST_F(LanguageExchangeDialogsTest, TheGroupChoiceIsTakenAtOnceAndCancelStopsThe
     Tool()->SetUserTexts(0);
     std::string caption;
     dialogs_.Expect(CUserSystem::IDD, IDCANCEL, [&](CDialog& d) { caption = d.GetWindowText().c_str(); });
-    GetMainFrame()->SendMessage(WM_COMMAND, 30249);
+    GetMainFrame()->SendMessage(WM_COMMAND, ID_LANGUAGE_IMPORT);
     PumpWindowMessages();
     EXPECT_EQ(dialogs_.Shown(), std::vector<UINT>{CUserSystem::IDD});
     EXPECT_EQ(caption, "Choose for Import");

@@ -19,6 +19,7 @@
 #include "ui/shell/CMainFrame.h"
 #include "ui/shell/CZPMdiChildWnd.h"
 #include "ui/shell/CZPWinDoc.h"
+#include "ui/shell/ShellCommands.h"
 #include "ui/shell/ViewManager.h"
 #include "ui/views/CSearchView.h"
 #include "ui/views/CViewTextLanguageLibrary.h"
@@ -65,7 +66,7 @@ protected:
     }
     CViewTextLanguageLibrary* Open()
     {
-        GetMainFrame()->SendMessage(WM_COMMAND, 30211);
+        GetMainFrame()->SendMessage(WM_COMMAND, ID_EDIT_LANGUAGES);
         PumpWindowMessages();
         return dynamic_cast<CViewTextLanguageLibrary*>(FindView(VIEW_LANGUAGE_LIBRARY, 0));
     }
@@ -103,7 +104,7 @@ protected:
     }
     CSearchView* Find(const char* text, bool languageOnly = false, bool up = false)
     {
-        GetMainFrame()->SendMessage(WM_COMMAND, 30255);
+        GetMainFrame()->SendMessage(WM_COMMAND, ID_FIND);
         PumpWindowMessages();
         CSearchView* search = GetMainFrame()->GetSearchView();
         if (!search)
@@ -196,7 +197,7 @@ TEST_F(LanguageViewTest, AUnicodeLanguageShowsWideTextsAndCountsTheGlyphsInItsSi
 
     // Find on the Unicode cell: its text comes up in the window's 16-bit
     // editor, and a 16-bit text typed there is found in that column.
-    GetMainFrame()->SendMessage(WM_COMMAND, 30255);
+    GetMainFrame()->SendMessage(WM_COMMAND, ID_FIND);
     PumpWindowMessages();
     CSearchView* search = GetMainFrame()->GetSearchView();
     ASSERT_NE(search, nullptr);

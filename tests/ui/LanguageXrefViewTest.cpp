@@ -17,6 +17,7 @@
 #include "ui/shell/CZPMdiChildWnd.h"
 #include "ui/shell/CZPWinDoc.h"
 #include "ui/shell/ObjectEditor.h"
+#include "ui/shell/ShellCommands.h"
 #include "ui/shell/ViewManager.h"
 #include "ui/views/CLangXref.h"
 
@@ -89,7 +90,7 @@ protected:
     // The command as the menu and the tool bar send it.
     CLangXref* Open()
     {
-        GetMainFrame()->SendMessage(WM_COMMAND, 30254);
+        GetMainFrame()->SendMessage(WM_COMMAND, ID_VIEW_LANGUAGE_XREF);
         PumpWindowMessages();
         return dynamic_cast<CLangXref*>(FindView(VIEW_LANGUAGE_XREF, 0));
     }

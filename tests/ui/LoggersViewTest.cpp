@@ -21,6 +21,7 @@
 #include "ui/shell/CMainFrame.h"
 #include "ui/shell/CZPMdiChildWnd.h"
 #include "ui/shell/CZPWinDoc.h"
+#include "ui/shell/ShellCommands.h"
 #include "ui/shell/ViewManager.h"
 #include "ui/views/CLoggersView.h"
 
@@ -69,7 +70,7 @@ protected:
     }
     CLoggersView* Open()
     {
-        GetMainFrame()->SendMessage(WM_COMMAND, 30289);
+        GetMainFrame()->SendMessage(WM_COMMAND, ID_VIEW_DATA_LOGGER);
         PumpWindowMessages();
         return dynamic_cast<CLoggersView*>(FindView(VIEW_LOGGERS, 0));
     }
@@ -86,7 +87,7 @@ protected:
 TEST_F(LoggersViewTest, AddedLoggersShowTheirSixteenChannelsAndDeleteTakesOnlyALogger)
 {
     Start("VOXK410_620");
-    ASSERT_TRUE(Enabled(30289));
+    ASSERT_TRUE(Enabled(ID_VIEW_DATA_LOGGER));
     CLoggersView* view = Open();
     ASSERT_NE(view, nullptr);
     CLoggersTree& tree = view->GetTree();
@@ -203,7 +204,7 @@ TEST_F(LoggersViewTest, AModelWithoutLoggersShowsAnEmptyTreeThatAddsNothing)
 {
     Start("VOXK700_600");
     ASSERT_EQ(doc_->GetProject()->GetTerminal()->GetLoggerEncoder(), nullptr);
-    EXPECT_FALSE(Enabled(30289));
+    EXPECT_FALSE(Enabled(ID_VIEW_DATA_LOGGER));
     ASSERT_TRUE(OpenLoggersView());
     auto* view = dynamic_cast<CLoggersView*>(FindView(VIEW_LOGGERS, 0));
     ASSERT_NE(view, nullptr);

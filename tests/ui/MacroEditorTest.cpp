@@ -29,6 +29,7 @@
 #include "ui/shell/Accessors.h"
 #include "ui/shell/CMainFrame.h"
 #include "ui/shell/CZPWinDoc.h"
+#include "ui/shell/ShellCommands.h"
 
 #include <QComboBox>
 #include <QRadioButton>
@@ -45,8 +46,6 @@
 namespace {
 
 using MD = CDiaMacro;
-// Functions > "Macr&os...".
-constexpr UINT kMacroEditorMenuCommand = 30172;
 using ME = CDiaMacroEvent;
 
 class MacroEditorTest : public ::testing::Test {
@@ -549,7 +548,7 @@ TEST_F(MacroEditorTest, AMacroMadeFromTheMenuSurvivesSaveAndOpen)
 {
     CMainFrame* frame = GetMainFrame();
     CCmdUI menu;
-    menu.m_nID = kMacroEditorMenuCommand;
+    menu.m_nID = ID_MACROS;
     menu.DoUpdate(frame, true);
     ASSERT_TRUE(menu.m_enabled) << "the model has macro encoders";
     ScriptedDialogs dialogs;
@@ -587,7 +586,7 @@ TEST_F(MacroEditorTest, AMacroMadeFromTheMenuSurvivesSaveAndOpen)
         qobject_cast<QRadioButton*>(FindControl(&d, ME::IDC_JUMP_RADIO))->click();
         TypeInto(&d, ME::IDC_BLOCK_NO, "2");
     });
-    frame->SendMessage(WM_COMMAND, kMacroEditorMenuCommand);
+    frame->SendMessage(WM_COMMAND, ID_MACROS);
     EXPECT_EQ(dialogs.Shown(), (std::vector<UINT>{MD::IDD, CDiaNewMacro::IDD, ME::IDD, ME::IDD}));
     EXPECT_TRUE(jumpStayedLast);
     ASSERT_EQ(Macros().GetCount(), 1);

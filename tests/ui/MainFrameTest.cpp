@@ -22,6 +22,7 @@
 #include "tests/support/TestProject.h"
 #include "tests/support/TestTerminal.h"
 #include "tests/support/WidgetTest.h"
+#include "ui/editors/GraphCommands.h"
 #include "ui/editors/Toolboxes.h"
 #include "ui/framework/CColorSelectButton.h"
 #include "ui/framework/CDiaColor.h"
@@ -34,6 +35,7 @@
 #include "ui/shell/CViewBlockList.h"
 #include "ui/shell/CZPMdiChildWnd.h"
 #include "ui/shell/CZPWinDoc.h"
+#include "ui/shell/ShellCommands.h"
 #include "ui/shell/ShellImages.h"
 #include "ui/shell/ViewManager.h"
 
@@ -458,12 +460,12 @@ TEST_F(MainFrameTest, OfferedEntriesFollowTheSettingsAndTheFirstRebuildRestoresT
         CMenu* opcHolder = object ? object->GetSubMenu(20) : nullptr;
         ASSERT_NE(opcHolder, nullptr);
         HMENU opcPopup = opcHolder->m_hMenu;
-        menu->GetSubMenu(3)->AppendMenu(MF_STRING, 30289, "Data logger");
+        menu->GetSubMenu(3)->AppendMenu(MF_STRING, ID_VIEW_DATA_LOGGER, "Data logger");
         ASSERT_NE(frame->OpenView(VIEW_GRAPHIC_EDITOR, RUNTIME_CLASS(CViewBlockList)), nullptr);
         PumpWindowMessages();
         const UINT expected = *setting ? 0u : 0xFFFFFFFFu;
-        EXPECT_EQ(CMenu::FromHandle(opcPopup)->GetMenuState(30086, MF_BYCOMMAND), expected) << setting;
-        EXPECT_EQ(menu->GetSubMenu(3)->GetMenuState(30289, MF_BYCOMMAND), expected) << setting;
+        EXPECT_EQ(CMenu::FromHandle(opcPopup)->GetMenuState(ID_GRAPH_OPC, MF_BYCOMMAND), expected) << setting;
+        EXPECT_EQ(menu->GetSubMenu(3)->GetMenuState(ID_VIEW_DATA_LOGGER, MF_BYCOMMAND), expected) << setting;
         GetActiveChildDocument()->SetModifiedFlag(FALSE);
     }
 

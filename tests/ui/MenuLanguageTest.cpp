@@ -16,6 +16,7 @@
 #include "ui/shell/Accessors.h"
 #include "ui/shell/AppVersion.h"
 #include "ui/shell/CMainFrame.h"
+#include "ui/shell/ShellCommands.h"
 
 #include <gtest/gtest.h>
 
@@ -68,7 +69,7 @@ protected:
             if (beforeOk)
                 beforeOk();
         });
-        GetMainFrame()->SendMessage(WM_COMMAND, 30168);
+        GetMainFrame()->SendMessage(WM_COMMAND, ID_MENU_LANGUAGE);
         return listed;
     }
     static std::vector<CString> TopLevelCaptions(CMenu* menu)

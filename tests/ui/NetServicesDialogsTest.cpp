@@ -409,7 +409,7 @@ TEST(NetServicesProgramTest, AChangedPortIsSavedAndReadBackAndTheTerminalAccepts
     ASSERT_NE(doc, nullptr);
 
     // The model has services, accounts and recipes.
-    for (UINT command : {30180u, 30181u, 30173u})
+    for (UINT command : {ID_NETWORK_SERVICES, ID_NETWORK_ACCOUNTS, ID_RECIPE_SETTINGS})
         EXPECT_EQ(NetServicesMenuState(GetMainFrame(), GetMainFrame()->GetMenu(), command), 1) << command;
 
     dialogs.Expect(Services::IDD, IDOK, [](CDialog& d) { NetServicesEdit(d, "Application transfer server"); });
@@ -436,6 +436,6 @@ TEST(NetServicesProgramTest, AChangedPortIsSavedAndReadBackAndTheTerminalAccepts
 
     // A model without network services or accounts.
     delete doc->GetProject()->SetTerminal(new VOXK300_100, 0);
-    for (UINT command : {30180u, 30181u})
+    for (UINT command : {ID_NETWORK_SERVICES, ID_NETWORK_ACCOUNTS})
         EXPECT_EQ(NetServicesMenuState(GetMainFrame(), GetMainFrame()->GetMenu(), command), 0) << command;
 }

@@ -42,6 +42,7 @@
 #include "tests/support/TestProject.h"
 #include "tests/support/WidgetTest.h"
 #include "ui/editors/CViewGraph.h"
+#include "ui/editors/GraphCommands.h"
 #include "ui/sheets/DiaGrGeneralPages.h"
 #include "ui/sheets/DiaGrListedPages.h"
 #include "ui/sheets/DiaGrOPC.h"
@@ -308,26 +309,26 @@ TEST_F(ObjectSheetsTest, EveryGraphicKindOpensItsSheetFromADoubleClickAndANewOne
              banner->m_Positions.SetValue(4);
              return banner;
          },
-         30071},
-        {"Bargraph", [] { return new DGrAnaBar; }, 30040},
-        {"Analog fill", [] { return new DGrAnaFill; }, 30075},
-        {"Analog numeric", [] { return new DGrAnaNumeric; }, 30039},
-        {"Slide", [] { return new DGrAnaSlide; }, 30043},
-        {"Speedometer", [] { return new DGrAnaSMeter; }, 30044},
-        {"VU-meter", [] { return new DGrAnaVU; }, 30041},
+         ID_GRAPH_ALARM_BANNER},
+        {"Bargraph", [] { return new DGrAnaBar; }, ID_GRAPH_ANA_BAR},
+        {"Analog fill", [] { return new DGrAnaFill; }, ID_GRAPH_ANA_FILL},
+        {"Analog numeric", [] { return new DGrAnaNumeric; }, ID_GRAPH_ANA_NUMERIC},
+        {"Slide", [] { return new DGrAnaSlide; }, ID_GRAPH_ANA_SLIDE},
+        {"Speedometer", [] { return new DGrAnaSMeter; }, ID_GRAPH_ANA_SMETER},
+        {"VU-meter", [] { return new DGrAnaVU; }, ID_GRAPH_ANA_VU},
         {"Arc", [] { return new DGrArc; }, 0},
-        {"ASCII", [] { return new DGrAscii; }, 30047},
-        {"Analog clock", [] { return new DGrClockAnalog; }, 30048},
-        {"Digital clock", [] { return new DGrClockDigital; }, 30049},
-        {"Digital fill", [] { return new DGrDigFill; }, 30038},
-        {"Digital text", [] { return new DGrDigText; }, 30036},
+        {"ASCII", [] { return new DGrAscii; }, ID_GRAPH_ASCII},
+        {"Analog clock", [] { return new DGrClockAnalog; }, ID_GRAPH_CLOCK_ANALOG},
+        {"Digital clock", [] { return new DGrClockDigital; }, ID_GRAPH_CLOCK_DIGITAL},
+        {"Digital fill", [] { return new DGrDigFill; }, ID_GRAPH_DIG_FILL},
+        {"Digital text", [] { return new DGrDigText; }, ID_GRAPH_DIG_TEXT},
         {"Ellipse", [] { return new DGrEllipse; }, 0},
-        {"Key field", [] { return new DGrKeyBox; }, 30084},
-        {"Message", [] { return new DGrLibText; }, 30109},
+        {"Key field", [] { return new DGrKeyBox; }, ID_GRAPH_KEY_BOX},
+        {"Message", [] { return new DGrLibText; }, ID_GRAPH_LIB_TEXT},
         {"Line", [] { return new DGrLine; }, 0},
-        {"Jump to another block", [] { return new DGrJump; }, 30057},
-        {"Multiple choice", [] { return new DGrMultipleChoice; }, 30046},
-        {"Analog numeric table", [] { return new DGrNumericTable; }, 30148},
+        {"Jump to another block", [] { return new DGrJump; }, ID_GRAPH_JUMP},
+        {"Multiple choice", [] { return new DGrMultipleChoice; }, ID_GRAPH_MULTIPLE_CHOICE},
+        {"Analog numeric table", [] { return new DGrNumericTable; }, ID_GRAPH_NUMERIC_TABLE},
         {"Rectangle", [] { return new DGrRectangle; }, 0},
         {"Static text",
          [] {
@@ -336,7 +337,7 @@ TEST_F(ObjectSheetsTest, EveryGraphicKindOpensItsSheetFromADoubleClickAndANewOne
              return text;
          },
          0},
-        {"TCP/IP Command Prompt", [] { return new DGrTCPIPCmdPrompt; }, 30185},
+        {"TCP/IP Command Prompt", [] { return new DGrTCPIPCmdPrompt; }, ID_GRAPH_TCPIP_CMD_PROMPT},
     };
     // One object a case, side by side in rows as wide as the display.
     TDisplay* display = GetTerminal() ? GetTerminal()->GetDisplay() : nullptr;
@@ -383,7 +384,7 @@ TEST_F(ObjectSheetsTest, EveryGraphicKindOpensItsSheetFromADoubleClickAndANewOne
         Click(view, 10, y + rowHeight + 10);
         EXPECT_EQ(caption, std::string(c.caption) + " *");
         EXPECT_EQ(block_->GetCount(), count);
-        GetMainFrame()->SendMessage(WM_COMMAND, 30027 /* the pointer */);
+        GetMainFrame()->SendMessage(WM_COMMAND, ID_GRAPH_POINTER /* the pointer */);
         PumpWindowMessages();
     }
 }

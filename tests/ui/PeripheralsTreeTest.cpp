@@ -37,6 +37,7 @@
 #include "ui/shell/Accessors.h"
 #include "ui/shell/CMainFrame.h"
 #include "ui/shell/CZPWinDoc.h"
+#include "ui/shell/ShellCommands.h"
 
 #include <QTest>
 #include <QTreeWidget>
@@ -549,7 +550,7 @@ TEST_F(PeripheralsProgramTest, AK700Of610AddsAKeyPanelAndOpensItsPicture)
         PumpWindowMessages();
         SetPopupMenuHandler(std::move(previous));
     });
-    GetMainFrame()->SendMessage(WM_COMMAND, 30161);
+    GetMainFrame()->SendMessage(WM_COMMAND, ID_SETUP_PERIPHERALS);
     PumpWindowMessages();
     EXPECT_EQ(dialogs.Shown(), (std::vector<UINT>{CDiaSetupPeripherals::IDD, UINT(CDiaKkey::IDD)}));
     EXPECT_FALSE(item.empty());
@@ -590,7 +591,7 @@ TEST_F(PeripheralsProgramTest, ThePrinterDraggedToPort2IsSavedThereAndShownThere
         PressKey(&tree, Qt::Key_Escape);
         EXPECT_TRUE(dialog.IsEnded());
     });
-    frame->SendMessage(WM_COMMAND, 30161);
+    frame->SendMessage(WM_COMMAND, ID_SETUP_PERIPHERALS);
     PumpWindowMessages();
     ASSERT_EQ(dialogs.Shown().size(), 1u);
     EXPECT_TRUE(doc->IsModified());
@@ -608,7 +609,7 @@ TEST_F(PeripheralsProgramTest, ThePrinterDraggedToPort2IsSavedThereAndShownThere
         Tree& tree = static_cast<CDiaSetupPeripherals&>(d).GetTree();
         EXPECT_EQ(tree.GetParentItem(tree.GetFunctionItem(DPortSel::Printer)), tree.GetPortItem(2));
     });
-    GetMainFrame()->SendMessage(WM_COMMAND, 30161);
+    GetMainFrame()->SendMessage(WM_COMMAND, ID_SETUP_PERIPHERALS);
     PumpWindowMessages();
     EXPECT_EQ(reopened.Shown().size(), 1u);
 }

@@ -24,6 +24,7 @@
 #include "ui/shell/Accessors.h"
 #include "ui/shell/CMainFrame.h"
 #include "ui/shell/CZPWinDoc.h"
+#include "ui/shell/ShellCommands.h"
 
 #include <QAbstractButton>
 #include <QComboBox>
@@ -65,7 +66,7 @@ protected:
             EXPECT_TRUE(QTest::qWaitForWindowActive(w));
             steps(d);
         });
-        GetMainFrame()->SendMessage(WM_COMMAND, ID_DATE_TIME_FORMAT_COMMAND);
+        GetMainFrame()->SendMessage(WM_COMMAND, ID_DATE_TIME_FORMAT);
         ASSERT_EQ(dialogs.Shown().size(), 1u) << "the menu command opens the dialog";
     }
     static std::string Text(CDialog& d, int id) { return std::string(d.GetDlgItemText(id).c_str()); }
@@ -87,7 +88,6 @@ protected:
         QTest::keyClicks(combo, QString::fromLatin1(text));
     }
 
-    static constexpr UINT ID_DATE_TIME_FORMAT_COMMAND = 30011;
     FakeClock clock_;
     TestProjectEnvironment env_;
     ProgramRun run_;

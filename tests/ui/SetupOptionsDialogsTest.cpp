@@ -30,6 +30,7 @@
 #include "ui/shell/Accessors.h"
 #include "ui/shell/CMainFrame.h"
 #include "ui/shell/CZPWinDoc.h"
+#include "ui/shell/ShellCommands.h"
 
 #include <QAbstractButton>
 #include <QComboBox>
@@ -129,7 +130,7 @@ TEST_F(SetupOptionsMenuTest, AlarmListSizeChangedFromTheMenuIsSavedAndCountsInTh
     ASSERT_NE(alarm, nullptr);
     const int before = project->GetSize();
     const int length = alarm->m_ListLength.GetValue() + 3;
-    RunCommand(30005, CDiaSetupAlarm::IDD, IDOK, [length](CDialog& d) {
+    RunCommand(ID_SETUP_ALARM, CDiaSetupAlarm::IDD, IDOK, [length](CDialog& d) {
         EXPECT_EQ(SetupOptionsText(d, CDiaSetupAlarm::IDC_LIST_SIZE_LABEL), "List size (Kilobytes):");
         TypeInto(&d, CDiaSetupAlarm::IDC_LIST_SIZE, std::to_string(length).c_str());
         if (const char* dir = std::getenv("PNF_SHOT_DIR"))
@@ -155,7 +156,7 @@ TEST_F(SetupOptionsMenuTest, AnAlarmListSizeOutOfRangeKeepsTheDialogOpenOnTheEdi
 {
     const int length = GetSetupAlarm()->m_ListLength.GetValue();
     user_.Answer(IDOK);
-    RunCommand(30005, CDiaSetupAlarm::IDD, IDCANCEL, [](CDialog& d) {
+    RunCommand(ID_SETUP_ALARM, CDiaSetupAlarm::IDD, IDCANCEL, [](CDialog& d) {
         TypeInto(&d, CDiaSetupAlarm::IDC_LIST_SIZE, "99999");
         SetupOptionsRefusedOk(d);
         EXPECT_EQ(FocusedControlId(), int(CDiaSetupAlarm::IDC_LIST_SIZE));
@@ -170,8 +171,8 @@ TEST_F(SetupOptionsMenuTest, EachSettingsEntryOpensItsDialog)
     struct Case {
         UINT command, dialog;
     };
-    for (Case c :
-         {Case{30008, CDiaSetupPrinter::IDD}, Case{30079, CDiaPassword::IDD}, Case{30060, CDiaDocumentHeader::IDD}}) {
+    for (Case c : {Case{ID_SETUP_PRINTER, CDiaSetupPrinter::IDD}, Case{ID_SETUP_PASSWORDS, CDiaPassword::IDD},
+                   Case{ID_DOCUMENT_HEADER, CDiaDocumentHeader::IDD}}) {
         RunCommand(c.command, c.dialog, IDCANCEL, [](CDialog&) {});
     }
 }
@@ -180,7 +181,7 @@ TEST_F(SetupOptionsMenuTest, TheGraphEditorIsKeptPerUserAndOpensWithoutAProject)
 {
     CWinApp* app = AfxGetApp();
     app->WriteProfileString("Settings", "GraphEditorFile", "");
-    RunCommand(30069, CDiaGrahpEdit::IDD, IDOK, [](CDialog& d) {
+    RunCommand(ID_GRAPH_EDITOR, CDiaGrahpEdit::IDD, IDOK, [](CDialog& d) {
         EXPECT_EQ(SetupOptionsText(d, CDiaGrahpEdit::IDC_FILE), "");
         TypeInto(&d, CDiaGrahpEdit::IDC_FILE, "/usr/bin/gimp");
     });

@@ -1,6 +1,7 @@
 // The commands of a project window and of the main frame as the running
 // program offers them: start-up wiring, the menus, the tool bar, and what
 // each command reaches.
+#include "ui/shell/ShellCommands.h"
 #include "docmodel/CVerifyPoint.h"
 #include "docmodel/EditionTexts.h"
 #include "docmodel/ErrorRecord.h"
@@ -21,6 +22,7 @@
 #include "platform/ui/Print.h"
 #include "platform/ui/PropertySheet.h"
 #include "platform/ui/QtWindow.h"
+#include "platform/ui/WinApp.h"
 #include "project/DAlarmGroup.h"
 #include "project/DBlock.h"
 #include "project/DBlockContainer.h"
@@ -39,6 +41,8 @@
 #include "transfer/ui/CDiaTransfer.h"
 #include "ui/dialogs/CDiaBlockHeader.h"
 #include "ui/dialogs/ProjectTest.h"
+#include "ui/editors/CSymbolView.h"
+#include "ui/editors/GraphCommands.h"
 #include "ui/framework/UnicodeTextFont.h"
 #include "ui/setup/CDiaComParam.h"
 #include "ui/setup/CDiaSetupBuffer.h"
@@ -163,7 +167,7 @@ TEST_F(ShellCommandsTest, TheKeysOfAProjectWindowReachTheirCommands)
     QTest::keyClick(rows, Qt::Key_C, Qt::ControlModifier);
     QApplication::processEvents();
     CCmdUI paste;
-    paste.m_nID = 57637; // Paste
+    paste.m_nID = ID_EDIT_PASTE; // Paste
     paste.DoUpdate(GetMainFrame(), true);
     EXPECT_TRUE(paste.m_enabled) << "Ctrl+C copied the block";
     // Ctrl+N opens a second project while the first is open.
@@ -405,18 +409,75 @@ const std::map<UINT, Expected>& projectWindowCommands()
         std::map<UINT, Expected> t = projectWindowCommandList();
         // The Object and Layout popups of the graphic block editor wait in
         // the window's menu, disabled on the block list.
-        for (UINT id :
-             {30027, 30028, 30029, 30030, 30124, 30031, 30065, 30032, 30066, 30082, 30076, 30083, 30077, 30033, 30034,
-              30035, 30057, 30084, 30085, 30036, 30037, 30038, 30039, 30040, 30041, 30042, 30043, 30044, 30070, 30075,
-              30148, 30045, 30046, 30047, 30048, 30049, 30086, 30071, 30109, 30185, 30088, 30089, 30090, 30091, 30092,
-              30093, 30095, 30096, 30097, 30098, 30099, 30102, 30103, 30100, 30101, 30104, 30105, 30123})
+        for (UINT id : {ID_GRAPH_POINTER,
+                        ID_GRAPH_BLOCK_SELECT,
+                        ID_GRAPH_CREATE_SYMBOL,
+                        ID_GRAPH_LINE,
+                        ID_GRAPH_POLYLINE,
+                        ID_GRAPH_ELLIPSE,
+                        ID_GRAPH_FILLED_ELLIPSE,
+                        ID_GRAPH_RECTANGLE,
+                        ID_GRAPH_FILLED_RECTANGLE,
+                        ID_GRAPH_RAISED_RECTANGLE,
+                        ID_GRAPH_INSET_RECTANGLE,
+                        ID_GRAPH_RAISED_FILLED_RECTANGLE,
+                        ID_GRAPH_INSET_FILLED_RECTANGLE,
+                        ID_GRAPH_ARC,
+                        ID_GRAPH_STATIC_SYMBOL,
+                        ID_GRAPH_STATIC_TEXT,
+                        ID_GRAPH_JUMP,
+                        ID_GRAPH_KEY_BOX,
+                        ID_GRAPH_TOUCH_KEY,
+                        ID_GRAPH_DIG_TEXT,
+                        ID_GRAPH_DIG_SYMBOL,
+                        ID_GRAPH_DIG_FILL,
+                        ID_GRAPH_ANA_NUMERIC,
+                        ID_GRAPH_ANA_BAR,
+                        ID_GRAPH_ANA_VU,
+                        ID_GRAPH_TREND,
+                        ID_GRAPH_ANA_SLIDE,
+                        ID_GRAPH_ANA_SMETER,
+                        ID_GRAPH_DIAGRAM,
+                        ID_GRAPH_ANA_FILL,
+                        ID_GRAPH_NUMERIC_TABLE,
+                        ID_GRAPH_MULTI_SYMBOL,
+                        ID_GRAPH_MULTIPLE_CHOICE,
+                        ID_GRAPH_ASCII,
+                        ID_GRAPH_CLOCK_ANALOG,
+                        ID_GRAPH_CLOCK_DIGITAL,
+                        ID_GRAPH_OPC,
+                        ID_GRAPH_ALARM_BANNER,
+                        ID_GRAPH_LIB_TEXT,
+                        ID_GRAPH_TCPIP_CMD_PROMPT,
+                        ID_GRAPH_ALIGN_LEFT,
+                        ID_GRAPH_ALIGN_RIGHT,
+                        ID_GRAPH_ALIGN_TOP,
+                        ID_GRAPH_ALIGN_BOTTOM,
+                        ID_GRAPH_ALIGN_VERTICAL_CENTER,
+                        ID_GRAPH_ALIGN_HORIZONTAL_CENTER,
+                        ID_GRAPH_SAME_WIDTH,
+                        ID_GRAPH_SAME_HEIGHT,
+                        ID_GRAPH_SAME_SIZE,
+                        ID_GRAPH_SPACE_VERTICALLY,
+                        ID_GRAPH_SPACE_HORIZONTALLY,
+                        ID_GRAPH_TILE_VERTICALLY,
+                        ID_GRAPH_TILE_HORIZONTALLY,
+                        ID_GRAPH_MOVE_TO_FRONT,
+                        ID_GRAPH_MOVE_TO_BACK,
+                        ID_GRAPH_GROUP,
+                        ID_GRAPH_UNGROUP,
+                        ID_GRAPH_CREATE_SERIES})
             t.emplace(id, Expected{Reach::Rule});
         // And the Object popup of the text block editor.
         for (UINT id : {30021, 30067, 30022, 30023, 30024, 30025, 30026, 30111})
             t.emplace(id, Expected{Reach::Rule});
         // So do the tools and transforms of the symbol editor's Draw popup.
-        for (UINT id : {30129, 30183, 30131, 30144, 30130, 30132, 30145, 30133, 30142, 30134, 30143, 30135, 30141,
-                        30146, 30136, 30137, 30138, 30139, 30140})
+        for (UINT id :
+             {CSymbolView::ID_POINTER, CSymbolView::ID_DROPPER, CSymbolView::ID_PEN, CSymbolView::ID_BRUSH,
+              CSymbolView::ID_SELECT, CSymbolView::ID_LINE, CSymbolView::ID_POLYLINE, CSymbolView::ID_RECTANGLE,
+              CSymbolView::ID_FILLED_RECTANGLE, CSymbolView::ID_ELLIPSE, CSymbolView::ID_FILLED_ELLIPSE,
+              CSymbolView::ID_ARC, CSymbolView::ID_FILL, CSymbolView::ID_TEXT, CSymbolView::ID_MIRROR,
+              CSymbolView::ID_FLIP, CSymbolView::ID_ROTATE_RIGHT, CSymbolView::ID_INVERT, CSymbolView::ID_RESIZE})
             t.emplace(id, Expected{Reach::Rule});
         return t;
     }();
@@ -427,34 +488,34 @@ std::map<UINT, Expected> projectWindowCommandList()
 {
     return {
         // File
-        {57600, {Reach::Skip}}, // New: its own test
-        {57601, {Reach::Dialog, AFX_IDD_FILEOPEN}},
-        {57602, {Reach::Skip}}, // Close: its own test
-        {57603, {Reach::Dialog, AFX_IDD_FILESAVE}},
-        {57604, {Reach::Dialog, AFX_IDD_FILESAVE}},
-        {30164, {Reach::Dialog, CDiaMelsecIONaming::IDD}},
-        {30060, {Reach::Dialog, CDiaDocumentHeader::IDD}},
-        {57607, {Reach::Skip}}, // printing: its own tests
-        {57609, {Reach::Skip}},
-        {57606, {Reach::Dialog, IDD_PRINT_PLATFORM}},
-        {57616, {Reach::Rule}}, // no recent files yet
-        {57665, {Reach::Skip}},
+        {ID_FILE_NEW, {Reach::Skip}}, // New: its own test
+        {ID_FILE_OPEN, {Reach::Dialog, AFX_IDD_FILEOPEN}},
+        {ID_FILE_CLOSE, {Reach::Skip}}, // Close: its own test
+        {ID_FILE_SAVE, {Reach::Dialog, AFX_IDD_FILESAVE}},
+        {ID_FILE_SAVE_AS, {Reach::Dialog, AFX_IDD_FILESAVE}},
+        {ID_IO_NAMING, {Reach::Dialog, CDiaMelsecIONaming::IDD}},
+        {ID_DOCUMENT_HEADER, {Reach::Dialog, CDiaDocumentHeader::IDD}},
+        {ID_FILE_PRINT, {Reach::Skip}}, // printing: its own tests
+        {ID_FILE_PRINT_PREVIEW, {Reach::Skip}},
+        {ID_FILE_PRINT_SETUP, {Reach::Dialog, IDD_PRINT_PLATFORM}},
+        {ID_FILE_MRU_FILE1, {Reach::Rule}}, // no recent files yet
+        {ID_APP_EXIT, {Reach::Skip}},
         // Edit: the block list's clipboard, by its own tests
-        {57635, {Reach::Skip}},
-        {57634, {Reach::Skip}},
-        {57637, {Reach::Skip}},
+        {ID_EDIT_CUT, {Reach::Skip}},
+        {ID_EDIT_COPY, {Reach::Skip}},
+        {ID_EDIT_PASTE, {Reach::Skip}},
         // the graphic block editor's commands, disabled on the block list
-        {30151, {Reach::Rule}},
-        {30061, {Reach::Rule}},
-        {30062, {Reach::Rule}},
-        {30074, {Reach::Rule}},
-        {30147, {Reach::Rule}},
-        {30068, {Reach::Rule}},
-        {30106, {Reach::Rule}},
-        {30072, {Reach::Rule}},
+        {ID_GRAPH_SELECT_ALL, {Reach::Rule}},
+        {ID_GRAPH_ZOOM_IN, {Reach::Rule}},
+        {ID_GRAPH_ZOOM_OUT, {Reach::Rule}},
+        {ID_GRAPH_GRID, {Reach::Rule}},
+        {ID_GRAPH_SHOW_BACKGROUND, {Reach::Rule}},
+        {ID_GRAPH_TOOLBOX, {Reach::Rule}},
+        {ID_GRAPH_ALIGN_TOOLBOX, {Reach::Rule}},
+        {ID_GRAPH_GRID_SETTINGS, {Reach::Rule}},
         // View
-        {30020, {Reach::View, VIEW_BLOCK_LIST}},
-        {30107, {Reach::Skip}}, // the block manager: its own tests
+        {ID_VIEW_BLOCK_LIST, {Reach::View, VIEW_BLOCK_LIST}},
+        {ID_VIEW_BLOCK_MANAGER, {Reach::Skip}}, // the block manager: its own tests
         // the block manager's Block Manager popup, disabled on the block list
         {30113, {Reach::Rule}},
         {30108, {Reach::Rule}},
@@ -465,93 +526,93 @@ std::map<UINT, Expected> projectWindowCommandList()
         {30119, {Reach::Rule}},
         {30112, {Reach::Rule}},
         {30153, {Reach::Rule}},
-        {30121, {Reach::Dialog, CDiaIOXReference::IDD}}, // Cancel: no view
-        {30157, {Reach::View, VIEW_NAME_LIST}},
+        {ID_VIEW_IO_XREF, {Reach::Dialog, CDiaIOXReference::IDD}}, // Cancel: no view
+        {ID_VIEW_NAME_LIST, {Reach::View, VIEW_NAME_LIST}},
         {59392, {Reach::Check}},
         {30177, {Reach::Check}},
         {30179, {Reach::Check}},
         {59393, {Reach::Check}},
-        {30152, {Reach::Check}},
-        {30125, {Reach::Rule}}, // the model has no panel picture
-        {30149, {Reach::Check}},
-        {30182, {Reach::Check}},
-        {30197, {Reach::Dialog, IDD_FONT_PLATFORM}},
-        {30069, {Reach::Dialog, CDiaGrahpEdit::IDD}},
+        {ID_TOOL_TIPS, {Reach::Check}},
+        {ID_SHOW_TERMINAL, {Reach::Rule}}, // the model has no panel picture
+        {ID_USE_BLOCK_LIST, {Reach::Check}},
+        {ID_USE_TERMINAL_FONT, {Reach::Check}},
+        {ID_CHOOSE_UNICODE_FONT, {Reach::Dialog, IDD_FONT_PLATFORM}},
+        {ID_GRAPH_EDITOR, {Reach::Dialog, CDiaGrahpEdit::IDD}},
         // Functions
-        {30015, {Reach::Rule}}, // the model has no alarms: the view's own test
-        {30078, {Reach::Rule}}, // the model has no alarm groups: the view's own test
-        {30013, {Reach::Rule}}, // nor function keys
-        {30014, {Reach::Rule}}, // nor LEDs
-        {30016, {Reach::Rule}}, // nor time channels
-        {30055, {Reach::Rule}}, // the model has no symbols
-        {30094, {Reach::Rule}}, // nor message libraries
-        {30289, {Reach::Rule}}, // nor data loggers
-        {30172, {Reach::Rule}}, // nor macros
-        {30174, {Reach::Rule}}, // nor data exchange
-        {30019, {Reach::Rule}}, // the block list shows no single block
-        {30017, {Reach::Program}},
-        {30122, {Reach::Dialog, CDiaIOChange::IDD}},
-        {30184, {Reach::Dialog, CDiaTSNPStationChange::IDD}},
-        {30064, {Reach::Message}},
-        {30211, {Reach::Rule}}, // multi-language is off
-        {30254, {Reach::Rule}}, // multi-language is off
-        {30251, {Reach::Rule}}, // the test model has no multi-language settings
-        {30288, {Reach::Rule}},
-        {30212, {Reach::Rule}}, // no multi-language texts
-        {30249, {Reach::Rule}},
-        {30196, {Reach::Rule}},
-        {30284, {Reach::Rule}},
+        {ID_VIEW_ALARMS, {Reach::Rule}},          // the model has no alarms: the view's own test
+        {ID_VIEW_ALARM_GROUPS, {Reach::Rule}},    // the model has no alarm groups: the view's own test
+        {ID_VIEW_FUNCTION_KEYS, {Reach::Rule}},   // nor function keys
+        {ID_VIEW_LEDS, {Reach::Rule}},            // nor LEDs
+        {ID_VIEW_TIME_CHANNELS, {Reach::Rule}},   // nor time channels
+        {ID_VIEW_SYMBOL_MANAGER, {Reach::Rule}},  // the model has no symbols
+        {ID_VIEW_MESSAGE_LIBRARY, {Reach::Rule}}, // nor message libraries
+        {ID_VIEW_DATA_LOGGER, {Reach::Rule}},     // nor data loggers
+        {ID_MACROS, {Reach::Rule}},               // nor macros
+        {ID_DATA_EXCHANGE, {Reach::Rule}},        // nor data exchange
+        {ID_BLOCK_HEADER, {Reach::Rule}},         // the block list shows no single block
+        {ID_BITMAP_EDITOR, {Reach::Program}},
+        {ID_IO_CHANGE, {Reach::Dialog, CDiaIOChange::IDD}},
+        {ID_TSNP_STATION_CHANGE, {Reach::Dialog, CDiaTSNPStationChange::IDD}},
+        {ID_PROJECT_TEST, {Reach::Message}},
+        {ID_EDIT_LANGUAGES, {Reach::Rule}},     // multi-language is off
+        {ID_VIEW_LANGUAGE_XREF, {Reach::Rule}}, // multi-language is off
+        {ID_LANGUAGE_SETUP, {Reach::Rule}},     // the test model has no multi-language settings
+        {ID_NEW_LANGUAGE, {Reach::Rule}},
+        {ID_LANGUAGE_EXPORT, {Reach::Rule}}, // no multi-language texts
+        {ID_LANGUAGE_IMPORT, {Reach::Rule}},
+        {ID_SHOW_LANGUAGE_INDEX, {Reach::Rule}},
+        {ID_REUSE_INDEX, {Reach::Rule}},
         // Setup
-        {30058, {Reach::Dialog, 184}},
-        {30001, {Reach::Rule}}, // the test model has no encoder of its settings
-        {30004, {Reach::Rule}},
-        {30003, {Reach::Rule}},
-        {30011, {Reach::Rule}}, // the test model has no clock setup: its own test
-        {30000, {Reach::Rule}},
-        {30002, {Reach::Rule}},
-        {30005, {Reach::Rule}}, // the test model has no alarm list: its own test
-        {30079, {Reach::Rule}},
-        {30173, {Reach::Rule}}, // the test model has no recipes: their own test
-        {30059, {Reach::Rule}},
-        {30073, {Reach::Rule}}, // the model has no disk
-        {30155, {Reach::Rule}}, // the test model has no modem
-        {30006, {Reach::Rule}},
-        {30007, {Reach::Rule}},
-        {30009, {Reach::Rule}},
-        {30008, {Reach::Rule}},
-        {30018, {Reach::Rule}},
-        {30158, {Reach::Dialog, CDiaSetupPortParam::IDD}},
-        {30159, {Reach::Dialog, CDiaSetupPortParam::IDD}},
-        {30160, {Reach::Dialog, CDiaSetupPortSelection::IDD}},
-        {30087, {Reach::Rule}}, // the test model has no expansion slots: their own test
-        {30161, {Reach::Dialog, CDiaSetupPeripherals::IDD}},
-        {30180, {Reach::Rule}}, // nor network services
-        {30181, {Reach::Rule}}, // nor user accounts
-        {30126, {Reach::Rule}}, // no TCP/IP connections on the test model
-        {30127, {Reach::Rule}},
-        {30300, {Reach::Skip}}, // the driver's dialog: its own test
-        {30301, {Reach::Rule}}, // no driver in slot 2
+        {ID_PROJECT_SETTINGS, {Reach::Dialog, 184}},
+        {ID_SETUP_COUNTRY, {Reach::Rule}}, // the test model has no encoder of its settings
+        {ID_SETUP_SYSTEM_SIGNALS, {Reach::Rule}},
+        {ID_SETUP_INDEX, {Reach::Rule}},
+        {ID_DATE_TIME_FORMAT, {Reach::Rule}}, // the test model has no clock setup: its own test
+        {ID_SETUP_ONLINE, {Reach::Rule}},
+        {ID_SETUP_TERMINAL, {Reach::Rule}},
+        {ID_SETUP_ALARM, {Reach::Rule}}, // the test model has no alarm list: its own test
+        {ID_SETUP_PASSWORDS, {Reach::Rule}},
+        {ID_RECIPE_SETTINGS, {Reach::Rule}}, // the test model has no recipes: their own test
+        {ID_SETUP_DATA_BUFFER, {Reach::Rule}},
+        {ID_DISK_SETTINGS, {Reach::Rule}}, // the model has no disk
+        {ID_SETUP_MODEM, {Reach::Rule}},   // the test model has no modem
+        {ID_SETUP_CONTROLLER_PORT, {Reach::Rule}},
+        {ID_SETUP_PRINTER_PORT, {Reach::Rule}},
+        {ID_SETUP_NETWORK_PORT, {Reach::Rule}},
+        {ID_SETUP_PRINTER, {Reach::Rule}},
+        {ID_SETUP_NO_PROTOCOL, {Reach::Rule}},
+        {ID_SETUP_PORT1, {Reach::Dialog, CDiaSetupPortParam::IDD}},
+        {ID_SETUP_PORT2, {Reach::Dialog, CDiaSetupPortParam::IDD}},
+        {ID_SETUP_PORT_SELECTION, {Reach::Dialog, CDiaSetupPortSelection::IDD}},
+        {ID_SETUP_EXPANSION_SLOTS, {Reach::Rule}}, // the test model has no expansion slots: their own test
+        {ID_SETUP_PERIPHERALS, {Reach::Dialog, CDiaSetupPeripherals::IDD}},
+        {ID_NETWORK_SERVICES, {Reach::Rule}},  // nor network services
+        {ID_NETWORK_ACCOUNTS, {Reach::Rule}},  // nor user accounts
+        {ID_TCPIP_CONNECTION1, {Reach::Rule}}, // no TCP/IP connections on the test model
+        {ID_TCPIP_CONNECTION2, {Reach::Rule}},
+        {ID_IO_CONFIG_CONTROLLER1, {Reach::Skip}}, // the driver's dialog: its own test
+        {ID_IO_CONFIG_CONTROLLER2, {Reach::Rule}}, // no driver in slot 2
         // Transfer
-        {30051, {Reach::Dialog, CDiaTransfer::IDD}},
-        {30285, {Reach::Dialog, AFX_IDD_FILESAVE}},
-        {30054, {Reach::Dialog, CDiaComParam::IDD}},
+        {ID_TRANSFER_PROJECT, {Reach::Dialog, CDiaTransfer::IDD}},
+        {ID_EXPORT_TRANSFER_FILE, {Reach::Dialog, AFX_IDD_FILESAVE}},
+        {ID_COMM_SETTINGS, {Reach::Dialog, CDiaComParam::IDD}},
         // Window
-        {57648, {Reach::Window}},
-        {57650, {Reach::Skip}}, // arrangement only
-        {57651, {Reach::Skip}},
+        {ID_WINDOW_NEW, {Reach::Window}},
+        {ID_WINDOW_CASCADE, {Reach::Skip}}, // arrangement only
+        {ID_WINDOW_TILE_HORZ, {Reach::Skip}},
         // Help
-        {30170, {Reach::Dialog, 542}}, // the tip of the day
-        {30167, {Reach::Message}},     // the driver's help: none is installed here
-        {30165, {Reach::Message}},     // refused while a project is open
-        {30166, {Reach::Message}},
-        {57664, {Reach::Dialog, 100}},
+        {30170, {Reach::Dialog, 542}},                // the tip of the day
+        {ID_CONTROLLER_HELP, {Reach::Message}},       // the driver's help: none is installed here
+        {ID_DRIVERS_FROM_INTERNET, {Reach::Message}}, // refused while a project is open
+        {ID_DRIVERS_FROM_DISK, {Reach::Message}},
+        {ID_APP_ABOUT, {Reach::Dialog, 100}},
         // tool bars
-        {57643, {Reach::Missing}}, // undo
-        {57669, {Reach::Skip}},    // context help: its own test
-        {30255, {Reach::Rule}},    // Find: the block list cannot be searched
-        {30175, {Reach::Skip}},    // controller slots: their own test
-        {30176, {Reach::Rule}},
-        {30290, {Reach::Rule}}, // always disabled
+        {ID_EDIT_UNDO, {Reach::Missing}}, // undo
+        {ID_CONTEXT_HELP, {Reach::Skip}}, // context help: its own test
+        {ID_FIND, {Reach::Rule}},         // Find: the block list cannot be searched
+        {ID_CONTROLLER_1, {Reach::Skip}}, // controller slots: their own test
+        {ID_CONTROLLER_2, {Reach::Rule}},
+        {ID_CONTROLLER_INTERNAL, {Reach::Rule}}, // always disabled
     };
 }
 
@@ -559,46 +620,46 @@ std::map<UINT, Expected> projectWindowCommandList()
 const std::map<UINT, Expected>& frameCommands()
 {
     static const std::map<UINT, Expected> table = {
-        {57600, {Reach::Skip}},
-        {57601, {Reach::Dialog, AFX_IDD_FILEOPEN}},
-        {57606, {Reach::Dialog, IDD_PRINT_PLATFORM}},
-        {57616, {Reach::Rule}},
-        {57665, {Reach::Skip}},
+        {ID_FILE_NEW, {Reach::Skip}},
+        {ID_FILE_OPEN, {Reach::Dialog, AFX_IDD_FILEOPEN}},
+        {ID_FILE_PRINT_SETUP, {Reach::Dialog, IDD_PRINT_PLATFORM}},
+        {ID_FILE_MRU_FILE1, {Reach::Rule}},
+        {ID_APP_EXIT, {Reach::Skip}},
         {59392, {Reach::Check}},
         {59393, {Reach::Check}},
-        {30149, {Reach::Check}},
-        {30182, {Reach::Check}},
-        {30197, {Reach::Dialog, IDD_FONT_PLATFORM}},
-        {30069, {Reach::Dialog, CDiaGrahpEdit::IDD}},
-        {30168, {Reach::Dialog, 546}},
+        {ID_USE_BLOCK_LIST, {Reach::Check}},
+        {ID_USE_TERMINAL_FONT, {Reach::Check}},
+        {ID_CHOOSE_UNICODE_FONT, {Reach::Dialog, IDD_FONT_PLATFORM}},
+        {ID_GRAPH_EDITOR, {Reach::Dialog, CDiaGrahpEdit::IDD}},
+        {ID_MENU_LANGUAGE, {Reach::Dialog, 546}},
         {30170, {Reach::Dialog, 542}},
-        {30165, {Reach::Skip}}, // the driver download: its own test
-        {30166, {Reach::Dialog, AFX_IDD_FILEOPEN}},
-        {57664, {Reach::Dialog, 100}},
+        {ID_DRIVERS_FROM_INTERNET, {Reach::Skip}}, // the driver download: its own test
+        {ID_DRIVERS_FROM_DISK, {Reach::Dialog, AFX_IDD_FILEOPEN}},
+        {ID_APP_ABOUT, {Reach::Dialog, 100}},
         // tool bars
-        {57603, {Reach::Rule}},
-        {57635, {Reach::Rule}},
-        {57634, {Reach::Rule}},
-        {57637, {Reach::Rule}},
-        {57643, {Reach::Missing}},
-        {57669, {Reach::Skip}},
-        {30255, {Reach::Rule}}, // no view to search
-        {57607, {Reach::Rule}},
-        {30064, {Reach::Rule}},
-        {30051, {Reach::Rule}},
-        {30020, {Reach::Rule}},
-        {30019, {Reach::Rule}},
-        {30017, {Reach::Rule}},
-        {30175, {Reach::Rule}},
-        {30176, {Reach::Rule}},
-        {30290, {Reach::Rule}},
-        {30211, {Reach::Rule}}, // no project: no languages
-        {30196, {Reach::Rule}},
-        {30284, {Reach::Rule}},
-        {30212, {Reach::Rule}},
-        {30249, {Reach::Rule}},
-        {30251, {Reach::Rule}},
-        {30254, {Reach::Rule}},
+        {ID_FILE_SAVE, {Reach::Rule}},
+        {ID_EDIT_CUT, {Reach::Rule}},
+        {ID_EDIT_COPY, {Reach::Rule}},
+        {ID_EDIT_PASTE, {Reach::Rule}},
+        {ID_EDIT_UNDO, {Reach::Missing}},
+        {ID_CONTEXT_HELP, {Reach::Skip}},
+        {ID_FIND, {Reach::Rule}}, // no view to search
+        {ID_FILE_PRINT, {Reach::Rule}},
+        {ID_PROJECT_TEST, {Reach::Rule}},
+        {ID_TRANSFER_PROJECT, {Reach::Rule}},
+        {ID_VIEW_BLOCK_LIST, {Reach::Rule}},
+        {ID_BLOCK_HEADER, {Reach::Rule}},
+        {ID_BITMAP_EDITOR, {Reach::Rule}},
+        {ID_CONTROLLER_1, {Reach::Rule}},
+        {ID_CONTROLLER_2, {Reach::Rule}},
+        {ID_CONTROLLER_INTERNAL, {Reach::Rule}},
+        {ID_EDIT_LANGUAGES, {Reach::Rule}}, // no project: no languages
+        {ID_SHOW_LANGUAGE_INDEX, {Reach::Rule}},
+        {ID_REUSE_INDEX, {Reach::Rule}},
+        {ID_LANGUAGE_EXPORT, {Reach::Rule}},
+        {ID_LANGUAGE_IMPORT, {Reach::Rule}},
+        {ID_LANGUAGE_SETUP, {Reach::Rule}},
+        {ID_VIEW_LANGUAGE_XREF, {Reach::Rule}},
     };
     return table;
 }

@@ -12,6 +12,7 @@
 #include "platform/ui/MessageLoop.h"
 #include "platform/ui/PropertySheet.h"
 #include "platform/ui/QtWindow.h"
+#include "platform/ui/WinApp.h"
 #include "project/DBlockContainer.h"
 #include "project/DProject.h"
 #include "project/DTextBlock.h"
@@ -163,12 +164,12 @@ TEST_F(TextViewTest, AUserTypesMakesAnObjectCopiesPastesAndSavesABlock)
     // The row selected with Shift+Home, copied: the program's payload and
     // the text; pasted on the next row.
     QTest::keyClick(w, Qt::Key_Home, Qt::ShiftModifier);
-    ASSERT_TRUE(Enabled(view, 57634));
-    Command(57634);
+    ASSERT_TRUE(Enabled(view, ID_EDIT_COPY));
+    Command(ID_EDIT_COPY);
     std::vector<uint8_t> text = GetClipboardBytes(CF_TEXT);
     EXPECT_EQ(std::string(text.begin(), text.end()), std::string("Hit #---\r\n") + '\0');
     view->GetEditor().MoveCaret(1, 0, 0);
-    Command(57637);
+    Command(ID_EDIT_PASTE);
     EXPECT_EQ(Row(view, 1), "Hit #---");
     EXPECT_EQ(block->CountDynamicObjects(), 2);
 
@@ -176,7 +177,7 @@ TEST_F(TextViewTest, AUserTypesMakesAnObjectCopiesPastesAndSavesABlock)
     // '?'.
     SetClipboardText("a#b\r\ncd");
     view->GetEditor().MoveCaret(3, 0, 0);
-    Command(57637);
+    Command(ID_EDIT_PASTE);
     EXPECT_EQ(Row(view, 3), "a?b");
     EXPECT_EQ(Row(view, 4), "cd");
 
@@ -262,7 +263,7 @@ TEST_F(TextViewTest, RowsCopyAsTextAndTheStatusBarShowsTheCaret)
     TextBlockEditor& e = view->GetEditor();
     e.MoveCaret(0, 0, 0);
     e.MoveCaret(1, 1, 1);
-    Command(57634);
+    Command(ID_EDIT_COPY);
     std::vector<uint8_t> text = GetClipboardBytes(CF_TEXT);
     EXPECT_EQ(std::string(text.begin(), text.end()), std::string("abcde\r\nf\r\n") + '\0');
 

@@ -40,6 +40,7 @@
 #include "ui/shell/Accessors.h"
 #include "ui/shell/CMainFrame.h"
 #include "ui/shell/CZPWinDoc.h"
+#include "ui/shell/ShellCommands.h"
 #include "ui/shell/ViewManager.h"
 
 #include <gtest/gtest.h>
@@ -134,7 +135,7 @@ protected:
             Blocks()->GetOrCreateBlock(no, 1);
         }
         Blocks()->FindBlock(1)->m_Name.FromString(targetName);
-        GetMainFrame()->SendMessage(WM_COMMAND, 30107);
+        GetMainFrame()->SendMessage(WM_COMMAND, ID_VIEW_BLOCK_MANAGER);
         PumpWindowMessages();
         view_ = dynamic_cast<CViewBlockDiagram*>(FindView(VIEW_BLOCK_DIAGRAM, 0));
         ASSERT_NE(view_, nullptr);

@@ -2,6 +2,7 @@
 // zoomed, boxes selected by click and rubber band, tips over boxes and
 // lines, the context menu by where the click fell, and a dragged
 // connection that makes a jump object kept in the project file.
+#include "platform/ui/WinApp.h"
 #include "ui/editors/CViewBlockDiagram.h"
 
 #include "docmodel/DFFont.h"
@@ -40,6 +41,7 @@
 #include "ui/shell/CMainFrame.h"
 #include "ui/shell/CZPMdiChildWnd.h"
 #include "ui/shell/CZPWinDoc.h"
+#include "ui/shell/ShellCommands.h"
 #include "ui/shell/ViewManager.h"
 
 #include <gtest/gtest.h>
@@ -74,7 +76,7 @@ protected:
             blocks->RemoveBlock(no);
             blocks->GetOrCreateBlock(no, 1);
         }
-        GetMainFrame()->SendMessage(WM_COMMAND, 30107);
+        GetMainFrame()->SendMessage(WM_COMMAND, ID_VIEW_BLOCK_MANAGER);
         PumpWindowMessages();
         view_ = dynamic_cast<CViewBlockDiagram*>(FindView(VIEW_BLOCK_DIAGRAM, 0));
         ASSERT_NE(view_, nullptr);
@@ -139,7 +141,7 @@ TEST_F(BlockDiagramViewTest, TheViewMenuOpensOneBlockManagerShowingEveryBlock)
     ASSERT_NE(Diagram().FindNode(0), nullptr);
     ASSERT_NE(Diagram().FindNode(1), nullptr);
     // A second time the window comes forward instead of a new one.
-    Command(30107);
+    Command(ID_VIEW_BLOCK_MANAGER);
     EXPECT_EQ(FindView(VIEW_BLOCK_DIAGRAM, 0), view_);
     // A block made elsewhere joins the diagram.
     doc_->GetProject()->GetBlockContainer()->GetOrCreateBlock(7, 0);
@@ -156,7 +158,7 @@ TEST_F(BlockDiagramViewTest, TheWindowComesBackWhereItWasClosedOrTakesThreeQuart
         frame->SendMessage(WM_CLOSE);
         PumpWindowMessages();
         WriteProfileString("Position", title.c_str(), stored);
-        Command(30107);
+        Command(ID_VIEW_BLOCK_MANAGER);
         view_ = dynamic_cast<CViewBlockDiagram*>(FindView(VIEW_BLOCK_DIAGRAM, 0));
         EXPECT_NE(view_, nullptr);
         frame = view_ ? view_->GetParentFrame() : nullptr;
@@ -314,7 +316,7 @@ TEST_F(BlockDiagramViewTest, ADraggedBlockJumpMakesAJumpObjectKeptInTheFile)
     DFFont font;
     jump->GetFont(font);
     EXPECT_EQ(font.GetSizeText(), CString("Resizable"));
-    Command(30107);
+    Command(ID_VIEW_BLOCK_MANAGER);
     view_ = dynamic_cast<CViewBlockDiagram*>(FindView(VIEW_BLOCK_DIAGRAM, 0));
     ASSERT_NE(view_, nullptr);
     arrow = false;
@@ -484,18 +486,18 @@ TEST_F(BlockDiagramViewTest, CopiedBlocksPasteUnderANewNumberWithOneRefresh)
 {
     // No block selected: only the picture goes.
     view_->ClearSelection();
-    Command(57634);
+    Command(ID_EDIT_COPY);
     EXPECT_FALSE(GetClipboardDib().IsNull());
     EXPECT_FALSE(ClipboardHasObject(view_, kKindBlockContainer));
     Command(30151);
-    Command(57634);
+    Command(ID_EDIT_COPY);
     ASSERT_TRUE(ClipboardHasObject(view_, kKindBlockContainer));
     // Both numbers are taken: each asks for another.
     ScriptedDialogs dialogs;
     for (const char* number : {"5", "6"})
         dialogs.Expect(CDiaBlockChange::IDD, IDOK,
                        [number](CDialog& d) { TypeInto(&d, CDiaBlockChange::IDC_NEW_NO, number); });
-    Command(57637);
+    Command(ID_EDIT_PASTE);
     EXPECT_EQ(dialogs.Shown().size(), 2u);
     DBlockContainer* blocks = doc_->GetProject()->GetBlockContainer();
     ASSERT_NE(blocks->FindBlock(5), nullptr);

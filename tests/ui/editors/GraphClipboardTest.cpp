@@ -32,6 +32,7 @@
 #include "ui/editors/ClipboardPayload.h"
 #include "ui/editors/CViewGraph.h"
 #include "ui/editors/GraphBlockEditor.h"
+#include "ui/editors/GraphCommands.h"
 #include "ui/framework/CSymbolNameDlg.h"
 #include "ui/framework/ObjectClipboard.h"
 #include "ui/shell/Accessors.h"
@@ -574,7 +575,7 @@ TEST_F(GraphClipboardViewTest, CtrlCCtrlVAndCtrlZOnTwoSelectedObjects)
     const DRect b = RectOf(Add(new DGrEllipse(60, 20, 20, 20)));
     CViewGraph* view = OpenView(7);
     ASSERT_NE(view, nullptr);
-    EXPECT_FALSE(Enabled(57634));
+    EXPECT_FALSE(Enabled(ID_GRAPH_COPY));
     Click(view, At(view, 25, 25));
     Click(view, At(view, 70, 21), Qt::ShiftModifier);
     ASSERT_EQ(view->GetEngine().GetSelectionCount(), 2);
@@ -585,7 +586,7 @@ TEST_F(GraphClipboardViewTest, CtrlCCtrlVAndCtrlZOnTwoSelectedObjects)
     const Dib picture = GetClipboardDib();
     EXPECT_EQ(picture.GetWidth(), 60);
     EXPECT_EQ(picture.GetHeight(), 20);
-    EXPECT_TRUE(Enabled(57637));
+    EXPECT_TRUE(Enabled(ID_GRAPH_PASTE));
 
     Ctrl(view, Qt::Key_V);
     ASSERT_EQ(block_->GetCount(), 4);
@@ -606,10 +607,10 @@ TEST_F(GraphClipboardViewTest, APasteThatWouldOverflowTheBlockAsksAndNoChangesNo
     CViewGraph* view = OpenView(7);
     ASSERT_NE(view, nullptr);
     Click(view, At(view, 25, 25));
-    Command(57634);
+    Command(ID_GRAPH_COPY);
     block_->AddSize(10240 - block_->GetSize());
     user_.Answer(IDNO);
-    Command(57637);
+    Command(ID_GRAPH_PASTE);
     ASSERT_EQ(user_.Shown().size(), 1u);
     EXPECT_EQ(user_.Shown()[0].caption, CString("Maximum block size reached"));
     EXPECT_EQ(block_->GetCount(), 1);
@@ -622,8 +623,8 @@ TEST_F(GraphClipboardViewTest, ObjectsCopiedInOneProjectArriveConvertedInAnother
     Add(new DGrAnaBar(60, 20));
     CViewGraph* view = OpenView(7);
     ASSERT_NE(view, nullptr);
-    Command(30151); // Select all
-    Command(57634);
+    Command(ID_GRAPH_SELECT_ALL); // Select all
+    Command(ID_GRAPH_COPY);
 
     // A second project of model 9, which has no bar graphs.
     GraphicTerminal::options.family = "none";
@@ -641,7 +642,7 @@ TEST_F(GraphClipboardViewTest, ObjectsCopiedInOneProjectArriveConvertedInAnother
     ASSERT_EQ(other->GetProject()->GetTerminal()->GetModelId(), 9);
     CViewGraph* otherView = OpenView(7);
     ASSERT_NE(otherView, nullptr);
-    Command(57637);
+    Command(ID_GRAPH_PASTE);
     DBlock* pasted = otherView->GetBlock();
     ASSERT_EQ(pasted->GetCount(), 1);
     POSITION p;
@@ -663,7 +664,7 @@ TEST_F(GraphClipboardViewTest, TheCreateSymbolBandKeepsTheAreaAsDrawn)
         EXPECT_EQ(d.GetWindowText(), CString("Create symbol"));
         TypeInto(&d, CSymbolNameDlg::IDC_NAME, "AREA");
     });
-    Command(30029);
+    Command(ID_GRAPH_CREATE_SYMBOL);
     Mouse(view, QEvent::MouseButtonPress, At(view, 25, 22));
     Mouse(view, QEvent::MouseMove, At(view, 40, 35));
     Mouse(view, QEvent::MouseMove, At(view, 64, 51));
@@ -694,15 +695,15 @@ TEST_F(GraphClipboardViewTest, APictureFromAnotherProgramBecomesASymbolAtTheBack
     Add(new DGrRectangle(20, 20, 20, 20));
     CViewGraph* view = OpenView(7);
     ASSERT_NE(view, nullptr);
-    EXPECT_FALSE(Enabled(57637));
+    EXPECT_FALSE(Enabled(ID_GRAPH_PASTE));
     QImage image(12, 8, QImage::Format_RGB32);
     image.fill(QColor(255, 0, 0));
     QGuiApplication::clipboard()->setImage(image);
-    ASSERT_TRUE(Enabled(57637));
+    ASSERT_TRUE(Enabled(ID_GRAPH_PASTE));
 
     ScriptedDialogs dialogs;
     dialogs.Expect(CSymbolNameDlg::IDD, IDOK, [](CDialog& d) { TypeInto(&d, CSymbolNameDlg::IDC_NAME, "PIC"); });
-    Command(57637);
+    Command(ID_GRAPH_PASTE);
     DSymbol* symbol = Symbol("PIC");
     ASSERT_NE(symbol, nullptr);
     EXPECT_EQ(symbol->m_Source.GetValue(), int(DSymbol::SOURCE_CLIPBOARD));
