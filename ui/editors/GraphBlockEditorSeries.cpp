@@ -11,6 +11,7 @@
 #include "strings/editors.h"
 #include "ui/editors/CDiaCreateSeries.h"
 #include "ui/editors/GraphBlockEditor.h"
+#include "ui/editors/GraphCommands.h"
 #include "ui/editors/Toolboxes.h"
 
 #include <algorithm>
@@ -19,7 +20,6 @@
 
 namespace {
 
-constexpr UINT kGraphSeriesCommand = 30123;
 constexpr int kGraphSeriesHintAdded = 20;
 
 DRect GraphEditorSeriesDrawRect(const DGrObject* object)
@@ -33,7 +33,7 @@ DRect GraphEditorSeriesDrawRect(const DGrObject* object)
 // The message caption: the command's prompt.
 CString GraphSeriesCaption()
 {
-    CString prompt = LoadResString(kGraphSeriesCommand);
+    CString prompt = LoadResString(ID_GRAPH_CREATE_SERIES);
     const int end = prompt.Find('\n');
     return end >= 0 ? prompt.Left(end) : prompt;
 }

@@ -12,6 +12,7 @@
 #include "terminals/Terminal.h"
 #include "ui/framework/ComboFill.h"
 #include "ui/setup/DIASerialTCPIP.h"
+#include "ui/shell/ShellCommands.h"
 #include "ui/shell/ViewManager.h"
 
 #include <initializer_list>
@@ -192,7 +193,7 @@ DIASetupTCPIPSerConn::DIASetupTCPIPSerConn(int number, CWnd* parent) : CDiaGener
     CCmdTarget::OnCommand(IDC_ADVANCED, [this] { onAdvanced(); });
     CCmdTarget::OnCommand(IDC_ACCOUNTS, [] {
         if (CWnd* main = AfxGetMainWnd())
-            main->SendMessage(WM_COMMAND, WPARAM(kAccountsCommand), 0);
+            main->SendMessage(WM_COMMAND, WPARAM(ID_NETWORK_ACCOUNTS), 0);
     });
 }
 

@@ -97,8 +97,6 @@ public:
         IDC_ACCOUNTS = 1308,
         IDC_ADVANCED = 1307,
     };
-    // The main window's command that opens the network accounts.
-    static constexpr UINT kAccountsCommand = 30181;
 
     explicit DIASetupTCPIPSerConn(int number, CWnd* parent = nullptr);
 

@@ -28,6 +28,7 @@
 #include "ui/dialogs/DiaKeyField.h"
 #include "ui/framework/CLogger.h"
 #include "ui/shell/CZPMdiChildWnd.h"
+#include "ui/shell/ShellCommands.h"
 #include "ui/shell/ViewManager.h"
 
 #include <algorithm>
@@ -126,20 +127,20 @@ struct ObjectEditorSetupCommand {
     UINT command;
 };
 constexpr ObjectEditorSetupCommand kObjectEditorSetupCommands[] = {
-    {DSetup::SYSTEM_SIGNALS, 30004},
-    {DSetup::INDEX_REGISTERS, 30003},
-    {DSetup::CLOCK, 30011},
-    {DSetup::COUNTRY, 30001},
-    {DSetup::ONLINE, 30000},
-    {DSetup::ALARM, 30005},
-    {DSetup::TERMINAL_OPTIONS, 30002},
-    {DSetup::NO_PROTOCOL, 30018},
-    {DSetup::PRINTER, 30008},
-    {DSetup::DATA_BUFFER, 30059},
-    {DSetup::DISK, 30073},
-    {DSetup::CONTROLLER_PORT, 30006},
-    {DSetup::PRINTER_PORT, 30007},
-    {DSetup::NETWORK_PORT, 30009},
+    {DSetup::SYSTEM_SIGNALS, ID_SETUP_SYSTEM_SIGNALS},
+    {DSetup::INDEX_REGISTERS, ID_SETUP_INDEX},
+    {DSetup::CLOCK, ID_DATE_TIME_FORMAT},
+    {DSetup::COUNTRY, ID_SETUP_COUNTRY},
+    {DSetup::ONLINE, ID_SETUP_ONLINE},
+    {DSetup::ALARM, ID_SETUP_ALARM},
+    {DSetup::TERMINAL_OPTIONS, ID_SETUP_TERMINAL},
+    {DSetup::NO_PROTOCOL, ID_SETUP_NO_PROTOCOL},
+    {DSetup::PRINTER, ID_SETUP_PRINTER},
+    {DSetup::DATA_BUFFER, ID_SETUP_DATA_BUFFER},
+    {DSetup::DISK, ID_DISK_SETTINGS},
+    {DSetup::CONTROLLER_PORT, ID_SETUP_CONTROLLER_PORT},
+    {DSetup::PRINTER_PORT, ID_SETUP_PRINTER_PORT},
+    {DSetup::NETWORK_PORT, ID_SETUP_NETWORK_PORT},
 };
 
 // The settings held inside the expansion-ports object (not the object
@@ -212,15 +213,15 @@ bool postSetupCommand(ObjectEditorShell& shell, DProject& project, DBase* object
                 return true;
             }
     if (isInsideExpansionPorts(setup, object)) {
-        shell.PostCommand(30087);
+        shell.PostCommand(ID_SETUP_EXPANSION_SLOTS);
         return true;
     }
     if (setup && setup->GetMember(DSetup::MODEM) == object) {
-        shell.PostCommand(30155);
+        shell.PostCommand(ID_SETUP_MODEM);
         return true;
     }
     if (project.GetPassword() && static_cast<DBase*>(project.GetPassword()) == object) {
-        shell.PostCommand(30079);
+        shell.PostCommand(ID_SETUP_PASSWORDS);
         return true;
     }
     return false;
@@ -273,20 +274,20 @@ void openOtherObject(ObjectEditorShell& shell, DProject& project, DBase* object)
     if (auto* connections = setup ? setup->GetMemberAs<DSetupNetConnections>(DSetup::NETWORK_CONNECTIONS) : nullptr) {
         for (int number : {1, 2})
             if (static_cast<DBase*>(connections->FindConnection(number)) == object) {
-                shell.PostCommand(number == 1 ? 30126 : 30127);
+                shell.PostCommand(number == 1 ? ID_TCPIP_CONNECTION1 : ID_TCPIP_CONNECTION2);
                 return;
             }
     }
     if (project.GetSetupRecipeSignals() && static_cast<DBase*>(project.GetSetupRecipeSignals()) == object)
-        return shell.PostCommand(30173);
+        return shell.PostCommand(ID_RECIPE_SETTINGS);
     if (setup && setup->GetMember(DSetup::PORT_SELECTION) == object)
-        return shell.PostCommand(30161);
+        return shell.PostCommand(ID_SETUP_PERIPHERALS);
     if (ContainsChild(project.GetDDXContainer(), object))
-        return shell.PostCommand(30174);
+        return shell.PostCommand(ID_DATA_EXCHANGE);
     if (setup && setup->GetMember(DSetup::MULTI_LANGUAGE) == object)
-        return shell.PostCommand(30251);
+        return shell.PostCommand(ID_LANGUAGE_SETUP);
     if (kind == kKindTextLibraryTable)
-        return shell.PostCommand(30211);
+        return shell.PostCommand(ID_EDIT_LANGUAGES);
 }
 
 } // namespace
