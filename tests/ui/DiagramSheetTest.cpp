@@ -5,6 +5,7 @@
 // has the cursor register; a graph name longer than the model's is refused
 // as the page is left; the graphic block view opens the sheet.
 #include "docmodel/EditionTexts.h"
+#include "docmodel/ErrorCodes.h"
 #include "encoders/TOGrDiagram.h"
 #include "platform/base/Profile.h"
 #include "platform/ui/MessageLoop.h"
@@ -58,7 +59,7 @@ struct DiagramSheetEncoder : Base {
     using Base::Base;
     int CheckValueForm(const DEnumerated& form) override
     {
-        return g_diagramSheetOptions.refuseBar && form.GetValue() == DGrDiagram::Bar ? 1005
+        return g_diagramSheetOptions.refuseBar && form.GetValue() == DGrDiagram::Bar ? kErrEntryNotValid
                                                                                      : Base::CheckValueForm(form);
     }
 };

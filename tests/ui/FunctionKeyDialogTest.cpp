@@ -5,6 +5,7 @@
 // placement kept for the next dialog; and the question a double click on
 // the front panel asks first.
 #include "docmodel/EditionTexts.h"
+#include "docmodel/ErrorCodes.h"
 #include "encoders/TOKey.h"
 #include "platform/base/MessageBox.h"
 #include "platform/base/Profile.h"
@@ -95,8 +96,8 @@ public:
     int HasBlockNo() override { return 1; }
     int HasIOEventType() override { return 1; }
     int ValidateType(int) override { return 0; }
-    int ValidateNumber(int number) override { return number >= 1 && number <= 16 ? 0 : 1002; }
-    int ValidateBlockNo(unsigned blockNo) override { return blockNo > 500 ? 1002 : 0; }
+    int ValidateNumber(int number) override { return number >= 1 && number <= 16 ? 0 : kErrValueOutOfRange; }
+    int ValidateBlockNo(unsigned blockNo) override { return blockNo > 500 ? kErrValueOutOfRange : 0; }
     int ValidateAddress(const DIOValue& io) override { return io.IsEmpty() ? 0 : TOKey::ValidateAddress(io); }
 };
 

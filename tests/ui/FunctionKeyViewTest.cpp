@@ -4,6 +4,7 @@
 // the enabling, a refused key, the text strip, the macro editor, and the
 // keys saved with the project.
 #include "docmodel/EditionTexts.h"
+#include "docmodel/ErrorCodes.h"
 #include "encoders/TOKey.h"
 #include "platform/base/MessageBox.h"
 #include "platform/base/Profile.h"
@@ -87,8 +88,8 @@ public:
     int HasEventValue() override { return 1; }
     int ValidateType(int) override { return 0; }
     int ValidateIOEventType(int) override { return 0; }
-    int ValidateNumber(int number) override { return number >= 1 && number <= 16 ? 0 : 1002; }
-    int ValidateBlockNo(unsigned blockNo) override { return blockNo > 500 ? 1002 : 0; }
+    int ValidateNumber(int number) override { return number >= 1 && number <= 16 ? 0 : kErrValueOutOfRange; }
+    int ValidateBlockNo(unsigned blockNo) override { return blockNo > 500 ? kErrValueOutOfRange : 0; }
     int ValidateAddress(const DIOValue& io) override { return io.IsEmpty() ? 0 : TOKey::ValidateAddress(io); }
 };
 

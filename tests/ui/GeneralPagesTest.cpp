@@ -146,19 +146,19 @@ TEST_F(GeneralPagesTest, ThePageEditsTheCopyAndApplyOkAndCancelDecideTheObject)
     });
     sheet.Bind([=](DiaCtrlBinding& b) {
         b.SetPage(page);
-        b.SetMemberDouble(&page->DoubleValue(225));
+        b.SetMemberDouble(&page->DoubleValue(DiaGrGeneralPage::IDC_MAX));
         b.SetDoubleField(&copy->m_MaxValue);
-        b.SetControl(page->GetControl(225));
+        b.SetControl(page->GetControl(DiaGrGeneralPage::IDC_MAX));
         b.AddDependentWindow(page->GetDlgItem(154));
     });
     ASSERT_NO_FATAL_FAILURE(Show());
-    EXPECT_EQ(qobject_cast<QLineEdit*>(FindControl(page, 225))->text().toStdString(), "100");
+    EXPECT_EQ(qobject_cast<QLineEdit*>(FindControl(page, DiaGrGeneralPage::IDC_MAX))->text().toStdString(), "100");
     Click(page, 396);
-    TypeInto(page, 225, "250");
+    TypeInto(page, DiaGrGeneralPage::IDC_MAX, "250");
     sheet.PressButton(ID_APPLY_NOW);
     EXPECT_EQ(bar.m_Box.GetValue(), 1);
     EXPECT_EQ(bar.m_MaxValue.GetValue(), 250.0);
-    TypeInto(page, 225, "400");
+    TypeInto(page, DiaGrGeneralPage::IDC_MAX, "400");
     sheet.PressButton(IDCANCEL);
     ASSERT_TRUE(sheet.IsEnded());
     EXPECT_EQ(bar.m_MaxValue.GetValue(), 250.0) << "Cancel keeps what was applied";
@@ -176,9 +176,9 @@ TEST_F(GeneralPagesTest, TheMeterBarControlsFollowShowBar)
         auto* copy = sheet.Copy<DGrAnaSMeter>();
         sheet.Bind([=](DiaCtrlBinding& b) {
             b.SetPage(page);
-            b.SetMemberShort(&page->CheckValue(1500));
+            b.SetMemberShort(&page->CheckValue(DiaGrAnaSMeterGeneral::IDC_SHOW_BAR));
             b.SetFieldKind4(&copy->m_ShowBar);
-            b.SetControl(page->GetControl(1500));
+            b.SetControl(page->GetControl(DiaGrAnaSMeterGeneral::IDC_SHOW_BAR));
         });
         ASSERT_NO_FATAL_FAILURE(Show());
         ASSERT_TRUE(meter.m_ShowBar.IsSupportedByTerminal());
@@ -213,9 +213,9 @@ TEST_F(GeneralPagesTest, AnUnsupportedBarColourStaysDisabledWithItsLabelWhileThe
     });
     sheet.Bind([=](DiaCtrlBinding& b) {
         b.SetPage(page);
-        b.SetMemberShort(&page->CheckValue(1500));
+        b.SetMemberShort(&page->CheckValue(DiaGrAnaSMeterGeneral::IDC_SHOW_BAR));
         b.SetFieldKind4(&copy->m_ShowBar);
-        b.SetControl(page->GetControl(1500));
+        b.SetControl(page->GetControl(DiaGrAnaSMeterGeneral::IDC_SHOW_BAR));
     });
     ASSERT_NO_FATAL_FAILURE(Show());
     EXPECT_FALSE(Enabled(page, 577));

@@ -3,6 +3,7 @@
 // fill from the project (index registers, alarm groups, blocks), what the
 // user's choices store, and the checks of OK.
 #include "docmodel/DDataField.h"
+#include "docmodel/ErrorCodes.h"
 #include "encoders/TOGrAlarmBanner.h"
 #include "project/DAlarmGroup.h"
 #include "project/DBlockContainer.h"
@@ -48,7 +49,7 @@ std::string listedSheetsRow(const DiaCtrlBinding& b)
 class ListedSheetsNarrowIndex : public TOGrAlarmBanner_K700_620 {
 public:
     using TOGrAlarmBanner_K700_620::TOGrAlarmBanner_K700_620;
-    int CheckIndex(unsigned index) override { return index > 3 ? 1002 : 0; }
+    int CheckIndex(unsigned index) override { return index > 3 ? kErrValueOutOfRange : 0; }
 };
 
 class ListedSheetsTest : public PageSheetTest {
@@ -191,19 +192,19 @@ TEST_F(ListedSheetsTest, TheAlarmBannerListsRegistersAndGroupsAndStoresTheChoice
         index.push_back("I" + std::to_string(i));
     EXPECT_EQ(Items(g, 334), index);
     EXPECT_EQ(ComboEntryShown(g, 334), "I2");
-    EXPECT_EQ(Items(g, 610), (std::vector<std::string>{"ALL", "DEFAULT"}));
+    EXPECT_EQ(Items(g, DiaGrAlarmBannerGeneral::IDC_GROUP), (std::vector<std::string>{"ALL", "DEFAULT"}));
     EXPECT_EQ(g->GetGroupCombo().GetItemData(0), 0u);
-    EXPECT_EQ(ComboEntryShown(g, 610), "ALL");
+    EXPECT_EQ(ComboEntryShown(g, DiaGrAlarmBannerGeneral::IDC_GROUP), "ALL");
     EXPECT_EQ(Groups()->GetCount(), 1);
     EXPECT_EQ(PageCaptions(*sheet), (std::vector<std::string>{"General", "Font", "Access", "Dynamics"}));
 
     // "Sort descending" follows "Show A&ctive alarms only".
-    const bool activeOnly = Checked(g, 551);
-    EXPECT_EQ(Enabled(g, 558), activeOnly);
-    Click(g, 551);
-    EXPECT_EQ(Enabled(g, 558), !activeOnly);
-    Click(g, 551);
-    EXPECT_EQ(Enabled(g, 558), activeOnly);
+    const bool activeOnly = Checked(g, DiaGrAlarmBannerGeneral::IDC_ACTIVE_ONLY);
+    EXPECT_EQ(Enabled(g, DiaGrAlarmBannerGeneral::IDC_DESCENDING), activeOnly);
+    Click(g, DiaGrAlarmBannerGeneral::IDC_ACTIVE_ONLY);
+    EXPECT_EQ(Enabled(g, DiaGrAlarmBannerGeneral::IDC_DESCENDING), !activeOnly);
+    Click(g, DiaGrAlarmBannerGeneral::IDC_ACTIVE_ONLY);
+    EXPECT_EQ(Enabled(g, DiaGrAlarmBannerGeneral::IDC_DESCENDING), activeOnly);
 
     // The Access page's check box edits the acknowledgement.
     ASSERT_TRUE(sheet->SetActivePage(2));
@@ -211,14 +212,14 @@ TEST_F(ListedSheetsTest, TheAlarmBannerListsRegistersAndGroupsAndStoresTheChoice
     Click(sheet->access, 336);
     ASSERT_TRUE(sheet->SetActivePage(0));
     ChooseComboEntry(g, 334, "I1");
-    ChooseComboEntry(g, 610, "DEFAULT");
+    ChooseComboEntry(g, DiaGrAlarmBannerGeneral::IDC_GROUP, "DEFAULT");
     sheet->PressButton(ID_APPLY_NOW);
     EXPECT_EQ(banner->m_Index.GetValue(), 1u);
     EXPECT_EQ(std::string(banner->m_GroupName.GetText().c_str()), "DEFAULT");
     EXPECT_EQ(banner->m_Ack.GetValue(), 1);
     // "ALL" and no register store the empty group and register 0.
     ChooseComboEntry(g, 334, "");
-    ChooseComboEntry(g, 610, "ALL");
+    ChooseComboEntry(g, DiaGrAlarmBannerGeneral::IDC_GROUP, "ALL");
     sheet->PressButton(ID_APPLY_NOW);
     EXPECT_EQ(banner->m_Index.GetValue(), 0u);
     EXPECT_EQ(std::string(banner->m_GroupName.GetText().c_str()), "");
@@ -232,11 +233,12 @@ TEST_F(ListedSheetsTest, TheAlarmBannerListsRegistersAndGroupsAndStoresTheChoice
     sheet = Open<DiaGrAlarmBanner>("DiaGrAlarmBanner", banner);
     ASSERT_NE(sheet, nullptr);
     g = sheet->general;
-    EXPECT_EQ(Items(g, 610), (std::vector<std::string>{"ALL", "DEFAULT", "ALARMS", "AL"}));
-    EXPECT_EQ(ComboEntryShown(g, 610), "AL");
+    EXPECT_EQ(Items(g, DiaGrAlarmBannerGeneral::IDC_GROUP),
+              (std::vector<std::string>{"ALL", "DEFAULT", "ALARMS", "AL"}));
+    EXPECT_EQ(ComboEntryShown(g, DiaGrAlarmBannerGeneral::IDC_GROUP), "AL");
     ASSERT_TRUE(sheet->SetActivePage(1));
     ASSERT_TRUE(sheet->SetActivePage(0));
-    EXPECT_EQ(ComboEntryShown(g, 610), "AL") << "shown again on the page's return";
+    EXPECT_EQ(ComboEntryShown(g, DiaGrAlarmBannerGeneral::IDC_GROUP), "AL") << "shown again on the page's return";
     sheet->PressButton(IDOK);
     EXPECT_EQ(std::string(banner->m_GroupName.GetText().c_str()), "AL");
 }
@@ -266,22 +268,23 @@ TEST_F(ListedSheetsTest, TheJumpChoosesItsBlockByNumberOrNameAndFitsItsPositions
         return QString::fromStdString(a).compare(QString::fromStdString(b), Qt::CaseInsensitive) < 0;
     });
     ASSERT_EQ(std::count(names.begin(), names.end(), "PUMPS"), 2);
-    EXPECT_EQ(Items(g, 342), numbers) << "every block by number";
-    EXPECT_EQ(Items(g, 312), names) << "the named ones, sorted";
-    EXPECT_EQ(ComboEntryShown(g, 312), "ALARMS");
-    EXPECT_EQ(FindControl(g, 223)->property("text").toString().toStdString(), "1") << "the block holding the jump";
+    EXPECT_EQ(Items(g, DiaGrJumpGeneral::IDC_BLOCK_NO), numbers) << "every block by number";
+    EXPECT_EQ(Items(g, DiaGrJumpGeneral::IDC_BLOCK_NAME), names) << "the named ones, sorted";
+    EXPECT_EQ(ComboEntryShown(g, DiaGrJumpGeneral::IDC_BLOCK_NAME), "ALARMS");
+    EXPECT_EQ(FindControl(g, DiaGrJumpGeneral::IDC_CURRENT)->property("text").toString().toStdString(), "1")
+        << "the block holding the jump";
 
     // A typed number shows its block's name; a number of no block or of a
     // block without a name shows none.
     const std::pair<const char*, const char*> typed[] = {{"2", "PUMPS"}, {"4", ""}, {"99", ""}, {"5", "PUMPS"}};
     for (const auto& [number, name] : typed) {
-        TypeInto(g, 342, number);
-        EXPECT_EQ(ComboEntryShown(g, 312), name) << number;
+        TypeInto(g, DiaGrJumpGeneral::IDC_BLOCK_NO, number);
+        EXPECT_EQ(ComboEntryShown(g, DiaGrJumpGeneral::IDC_BLOCK_NAME), name) << number;
     }
     // A name two blocks share gives the first block's number.
-    TypeInto(g, 342, "3");
-    ChooseComboEntry(g, 312, "PUMPS");
-    EXPECT_EQ(FindControl(g, 342)->property("currentText").toString().toStdString(), "2");
+    TypeInto(g, DiaGrJumpGeneral::IDC_BLOCK_NO, "3");
+    ChooseComboEntry(g, DiaGrJumpGeneral::IDC_BLOCK_NAME, "PUMPS");
+    EXPECT_EQ(FindControl(g, DiaGrJumpGeneral::IDC_BLOCK_NO)->property("currentText").toString().toStdString(), "2");
 
     // A text longer than the positions raises them as the edit is left; a
     // shorter one leaves them.
@@ -289,15 +292,15 @@ TEST_F(ListedSheetsTest, TheJumpChoosesItsBlockByNumberOrNameAndFitsItsPositions
         g->SendMessage(WM_COMMAND, WPARAM(UINT(DiaGrJumpGeneral::IDC_TEXT) | (UINT(EN_KILLFOCUS) << 16)),
                        LPARAM(g->GetDlgItem(DiaGrJumpGeneral::IDC_TEXT)->GetSafeHwnd()));
     };
-    TypeInto(g, 296, "ABCDEFGHIJKL");
+    TypeInto(g, DiaGrJumpGeneral::IDC_TEXT, "ABCDEFGHIJKL");
     leaveText();
-    EXPECT_EQ(FindControl(g, 222)->property("text").toString().toStdString(), "12");
-    TypeInto(g, 296, "ABC");
+    EXPECT_EQ(FindControl(g, DiaGrJumpGeneral::IDC_POSITIONS)->property("text").toString().toStdString(), "12");
+    TypeInto(g, DiaGrJumpGeneral::IDC_TEXT, "ABC");
     leaveText();
-    EXPECT_EQ(FindControl(g, 222)->property("text").toString().toStdString(), "12");
+    EXPECT_EQ(FindControl(g, DiaGrJumpGeneral::IDC_POSITIONS)->property("text").toString().toStdString(), "12");
     // OK never writes positions shorter than the text.
-    TypeInto(g, 296, "ABCDEFGHIJKLMN");
-    TypeInto(g, 222, "5");
+    TypeInto(g, DiaGrJumpGeneral::IDC_TEXT, "ABCDEFGHIJKLMN");
+    TypeInto(g, DiaGrJumpGeneral::IDC_POSITIONS, "5");
     sheet->PressButton(IDOK);
     EXPECT_EQ(jump->m_BlockNo.GetValue(), 2u);
     EXPECT_EQ(std::string(jump->m_Text.GetText().c_str()), "ABCDEFGHIJKLMN");
@@ -348,12 +351,12 @@ TEST_F(ListedSheetsTest, InMultiLanguageModeTheBannerTakesTheGroupsEntryAndRenam
 
     auto* sheet = Open<DiaGrAlarmBanner>("DiaGrAlarmBanner", banner);
     ASSERT_NE(sheet, nullptr);
-    EXPECT_EQ(ComboEntryShown(sheet->general, 610), "PUMPS");
-    ChooseComboEntry(sheet->general, 610, "TANKS");
+    EXPECT_EQ(ComboEntryShown(sheet->general, DiaGrAlarmBannerGeneral::IDC_GROUP), "PUMPS");
+    ChooseComboEntry(sheet->general, DiaGrAlarmBannerGeneral::IDC_GROUP, "TANKS");
     sheet->PressButton(ID_APPLY_NOW);
     EXPECT_EQ(banner->m_GroupName.GetLibIndex(), tanks->m_GroupName.GetLibIndex());
     EXPECT_EQ(std::string(pumps->m_GroupName.GetText().c_str()), "PUMPS") << "the former group keeps its name";
-    ChooseComboEntry(sheet->general, 610, "ALL");
+    ChooseComboEntry(sheet->general, DiaGrAlarmBannerGeneral::IDC_GROUP, "ALL");
     sheet->PressButton(IDOK);
     EXPECT_EQ(banner->m_GroupName.GetLibIndex(), 0u);
     EXPECT_EQ(std::string(banner->m_GroupName.GetText().c_str()), "");
@@ -373,7 +376,7 @@ TEST_F(ListedSheetsTest, WithoutRegistersFontOrGroupsTheBannerOffersNone)
     EXPECT_EQ(pages.front(), "General");
     EXPECT_TRUE(Items(sheet->general, 334).empty());
     EXPECT_EQ(sheet->general->GetIndexCombo().GetCurSel(), -1);
-    EXPECT_TRUE(Items(sheet->general, 610).empty());
+    EXPECT_TRUE(Items(sheet->general, DiaGrAlarmBannerGeneral::IDC_GROUP).empty());
 }
 
 TEST_F(ListedSheetsTest, TheMultipleChoicesDataTypeComboJoinsOnlyWhereTheTerminalOffersTheChoice)

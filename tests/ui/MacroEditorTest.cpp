@@ -6,6 +6,7 @@
 // from the Functions menu that survives saving and opening the project;
 // on a test terminal, the "Grouped" event and a terminal without I/O events.
 #include "docmodel/EditionTexts.h"
+#include "docmodel/ErrorCodes.h"
 #include "encoders/TOMacro.h"
 #include "platform/base/CLocale.h"
 #include "platform/base/Profile.h"
@@ -462,11 +463,11 @@ public:
     static inline bool ioEvents = true;
     int ValidateIOEventType(int type) override
     {
-        return type >= KeyType::Momentary && type <= KeyType::DecAnalog ? 0 : 1005;
+        return type >= KeyType::Momentary && type <= KeyType::DecAnalog ? 0 : kErrEntryNotValid;
     }
     int ValidateType(int type) override
     {
-        return type == KeyAction::BlockJump || (ioEvents && type == KeyAction::IO) ? 0 : 1005;
+        return type == KeyAction::BlockJump || (ioEvents && type == KeyAction::IO) ? 0 : kErrEntryNotValid;
     }
 };
 

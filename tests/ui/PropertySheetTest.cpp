@@ -38,7 +38,7 @@ struct Edited : DBase {
     {
         if (valid)
             return 1;
-        SetErrorCode(1003);
+        SetErrorCode(kErrValueTooSmall);
         return 0;
     }
     PropertySheetNameField name;

@@ -4,6 +4,7 @@
 // the pages a model without key texts leaves out, and the graphic block
 // view opening the sheet.
 #include "docmodel/EditionTexts.h"
+#include "docmodel/ErrorCodes.h"
 #include "encoders/TOGrKeys.h"
 #include "platform/base/Profile.h"
 #include "platform/ui/MessageLoop.h"
@@ -63,7 +64,8 @@ struct TouchKeySheetEncoder : TOGrTouchKey_K910_620 {
     int Read(TransferMessage*, DBase*) override { return 1; }
     int ValidateType(int action) override
     {
-        return g_touchKeySheetOptions.refusedActions.count(action) ? 1005 : TOGrTouchKey_K910_620::ValidateType(action);
+        return g_touchKeySheetOptions.refusedActions.count(action) ? kErrEntryNotValid
+                                                                   : TOGrTouchKey_K910_620::ValidateType(action);
     }
     int SupportsText() override { return g_touchKeySheetOptions.texts; }
     int SupportsGain() override { return g_touchKeySheetOptions.gain; }

@@ -3,6 +3,7 @@
 // field or as a label group on a graphic block, the display signal where
 // keys cannot jump, a touch key with its label; and what deleting such a
 // line takes with it.
+#include "docmodel/ErrorCodes.h"
 #include "ui/editors/CViewBlockDiagram.h"
 
 #include "docmodel/EditionTexts.h"
@@ -88,7 +89,7 @@ public:
     int HasBlockNo() override { return 1; }
     int ValidateType(int type) override
     {
-        return type == KeyAction::BlockJump && !BlockDiagramKeysTerminal::model.keysJump ? 1005 : 0;
+        return type == KeyAction::BlockJump && !BlockDiagramKeysTerminal::model.keysJump ? kErrEntryNotValid : 0;
     }
     int ValidateNumber(int) override { return 0; }
     int ValidateBlockNo(unsigned) override { return 0; }
