@@ -113,17 +113,17 @@ int TOGrTCPIPCmdPrompt::Verify(DGrTCPIPCmdPrompt* o, const DDataField*& offendin
         .Step(o->m_Rows, IsFieldApplicable(&o->m_Rows), [&] { return CheckRows(o->m_Rows); });
     if (check.Code())
         return check.Code();
-    // The console must fit the display even in the smallest font.
+    // The console must fit the display even in the smallest font, laid out
+    // as the model draws it.
     DFFixedFont smallest;
     smallest.SetSize("5x5");
-    int left = 0, top = 0, right = 0, bottom = 0;
-    GetTextBoxRect(left, top, right, bottom, GetFixedFontNumber(smallest), o->m_Columns.GetValue(),
-                   o->m_Rows.GetValue(), o->m_Frame.GetValue() != 0);
-    if (right - left >= ModelDisplayWidth(t)) {
+    int width = 0, height = 0;
+    MeasureBox(o, smallest, width, height);
+    if (width - 1 >= ModelDisplayWidth(t)) {
         offending = &o->m_Columns;
         return kErrValueTooLarge;
     }
-    if (bottom - top >= ModelDisplayHeight(t)) {
+    if (height - 1 >= ModelDisplayHeight(t)) {
         offending = &o->m_Rows;
         return kErrValueTooLarge;
     }
@@ -163,20 +163,27 @@ int TOGrTCPIPCmdPrompt::GetKeyRowHeight(const DGrTCPIPCmdPrompt* o)
     return t && t->HasTouchScreen() && o->m_EnableAccKeys.GetValue() ? 40 : 0;
 }
 
+void TOGrTCPIPCmdPrompt::MeasureBox(const DGrTCPIPCmdPrompt* o, const DFFixedFont& font, int& width, int& height)
+{
+    int left = 0, top = 0, right = 0, bottom = 0;
+    MeasureCmdPromptAC(left, top, right, bottom, GetFixedFontNumber(font), o->m_Columns.GetValue(),
+                       o->m_Rows.GetValue(), o->m_Frame.GetValue() != 0);
+    width = right - left + 1;
+    height = bottom - top + 1;
+}
+
 int TOGrTCPIPCmdPrompt::GetWidth(const DGrTCPIPCmdPrompt* o)
 {
-    int left = 1, top = 0, right = 0, bottom = 0;
-    GetTextBoxRect(left, top, right, bottom, GetFixedFontNumber(o->m_Font), o->m_Columns.GetValue(),
-                   o->m_Rows.GetValue(), o->m_Frame.GetValue() != 0);
-    return right;
+    int width = 0, height = 0;
+    MeasureBox(o, o->m_Font, width, height);
+    return width;
 }
 
 int TOGrTCPIPCmdPrompt::GetHeight(const DGrTCPIPCmdPrompt* o)
 {
-    int left = 1, top = 0, right = 0, bottom = 0;
-    GetTextBoxRect(left, top, right, bottom, GetFixedFontNumber(o->m_Font), o->m_Columns.GetValue(),
-                   o->m_Rows.GetValue(), o->m_Frame.GetValue() != 0);
-    return bottom + GetKeyRowHeight(o) + 1;
+    int width = 0, height = 0;
+    MeasureBox(o, o->m_Font, width, height);
+    return height + GetKeyRowHeight(o);
 }
 
 void TOGrTCPIPCmdPrompt::FitRect(DGrTCPIPCmdPrompt* o, const DRect& r)
@@ -210,18 +217,11 @@ void TOGrTCPIPCmdPrompt_K300::Draw(DGrTCPIPCmdPrompt* o)
                           o->m_Columns.GetValue(), 1, o->m_Frame.GetValue());
 }
 
-int TOGrTCPIPCmdPrompt_K300::GetWidth(const DGrTCPIPCmdPrompt* o)
+void TOGrTCPIPCmdPrompt_K300::MeasureBox(const DGrTCPIPCmdPrompt* o, const DFFixedFont& font, int& width, int& height)
 {
-    int left = 1, top = 0, right = 0, bottom = 0;
-    GetTextBoxMeasure().MeasureTextA(left, top, right, bottom, GetFixedFontNumber(o->m_Font), o->m_Columns.GetValue(),
-                                     o->m_Rows.GetValue(), o->m_Frame.GetValue() != 0);
-    return right;
-}
-
-int TOGrTCPIPCmdPrompt_K300::GetHeight(const DGrTCPIPCmdPrompt* o)
-{
-    int left = 1, top = 0, right = 0, bottom = 0;
-    GetTextBoxMeasure().MeasureTextA(left, top, right, bottom, GetFixedFontNumber(o->m_Font), o->m_Columns.GetValue(),
-                                     o->m_Rows.GetValue(), o->m_Frame.GetValue() != 0);
-    return bottom + 1;
+    int left = 0, top = 0, right = 0, bottom = 0;
+    MeasureFixedTextA(left, top, right, bottom, GetFixedFontNumber(font), o->m_Columns.GetValue(), o->m_Rows.GetValue(),
+                      o->m_Frame.GetValue() != 0);
+    width = right - left + 1;
+    height = bottom - top + 1;
 }

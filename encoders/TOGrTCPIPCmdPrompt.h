@@ -75,6 +75,9 @@ protected:
     virtual int GetKeyRowHeight(const DGrTCPIPCmdPrompt* object);
     // The raster font number of a fixed font on the model.
     int GetFixedFontNumber(const DFFixedFont& font) const;
+    // The width and height of the console's box in a font as the drawing
+    // lays it out, the key row left out.
+    virtual void MeasureBox(const DGrTCPIPCmdPrompt* object, const DFFixedFont& font, int& width, int& height);
 };
 
 // The prompt of the K300 and K600 models: a smaller console in the size
@@ -87,14 +90,13 @@ public:
     // The terminal keeps every prompt in the same room.
     int GetSize(const DBase*) override { return 30; }
     void Draw(DGrTCPIPCmdPrompt* object) override;
-    int GetWidth(const DGrTCPIPCmdPrompt* object) override;
-    int GetHeight(const DGrTCPIPCmdPrompt* object) override;
 
 protected:
     int GetDefaultRows() const override { return 5; }
     int GetDefaultColumns() const override { return 20; }
     int GetDefaultFontClass(int) const override { return 1; }
     int GetKeyRowHeight(const DGrTCPIPCmdPrompt*) override { return 0; }
+    void MeasureBox(const DGrTCPIPCmdPrompt* object, const DFFixedFont& font, int& width, int& height) override;
 };
 
 // The TCP/IP command prompt encoder of the current terminal; null without

@@ -435,8 +435,7 @@ void DrawCmdPromptAC(int x1, int y1, const char* text, int font, int rows, int c
 {
     if (rows <= 0 || columns <= 0)
         return;
-    TextStyle* style = NewTextStyle(font, 2, 0);
-    TextStyle* previous = style ? SelectTextStyle(style) : nullptr;
+    const CmdPromptTextStyle style(font);
     int x2 = 0, y2 = 0;
     GetTextBoxRect(x1, y1, x2, y2, font, columns, rows, frameStyle != 0);
     if (frameStyle)
@@ -476,10 +475,6 @@ void DrawCmdPromptAC(int x1, int y1, const char* text, int font, int rows, int c
         DrawOemText(ix1, y, promptLine(text, k, columns, rows).c_str(), font, color, fg);
     }
     ScrFillBox(ix1, bottom, ix2, bottom + lineHeight - 1, color);
-    if (style) {
-        SelectTextStyle(previous);
-        FreeTextStyle(style);
-    }
 }
 
 // ----- keys

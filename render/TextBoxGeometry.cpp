@@ -135,6 +135,25 @@ void MeasureFixedTextA(int& x1, int& y1, int& x2, int& y2, int font, int columns
     framedBox(x2, y2, font, framed, true);
 }
 
+CmdPromptTextStyle::CmdPromptTextStyle(int font)
+    : m_style(NewTextStyle(font, 2, 0)), m_previous(m_style ? SelectTextStyle(m_style) : nullptr)
+{
+}
+
+CmdPromptTextStyle::~CmdPromptTextStyle()
+{
+    if (!m_style)
+        return;
+    SelectTextStyle(m_previous);
+    FreeTextStyle(m_style);
+}
+
+void MeasureCmdPromptAC(int& x1, int& y1, int& x2, int& y2, int font, int columns, int rows, int framed)
+{
+    const CmdPromptTextStyle style(font);
+    GetTextBoxRect(x1, y1, x2, y2, font, columns, rows, framed);
+}
+
 void TextBoxMeasure::MeasureTextC(int& x1, int& y1, int& x2, int& y2, int font, int columns, int rows, int framed)
 {
     GetTextBoxRect(x1, y1, x2, y2, font, columns, rows, framed);

@@ -6,6 +6,8 @@
 // Fonts: 0 5x5, 1 6x8, 2 8x8, 3 8x16, 4 16x8, 5 16x16, 6 32x32; any other
 // number has a 1 x 1 cell without gap.
 
+struct TextStyle;
+
 // The cell width and line height of a font.
 void GetFontCellSize(int font, int& width, int& lineHeight);
 // The blank columns at the right and rows at the bottom inside a cell.
@@ -27,6 +29,25 @@ void MeasureTextA(int& x1, int& y1, int& x2, int& y2, int font, int columns, int
 // the 12 x 16 font too.
 void MeasureFixedTextInnerA(int& x1, int& y1, int& x2, int& y2, int font, int columns, int rows, int framed);
 void MeasureFixedTextA(int& x1, int& y1, int& x2, int& y2, int font, int columns, int rows, int framed);
+
+// The text style that the colour half draws a command prompt's lines in
+// (the font with two blank rows above each line), current while this
+// lives; without a free style slot the current style stays.
+class CmdPromptTextStyle {
+public:
+    explicit CmdPromptTextStyle(int font);
+    ~CmdPromptTextStyle();
+    CmdPromptTextStyle(const CmdPromptTextStyle&) = delete;
+    CmdPromptTextStyle& operator=(const CmdPromptTextStyle&) = delete;
+
+private:
+    TextStyle* m_style;
+    TextStyle* m_previous;
+};
+// The box the colour half draws a command prompt of columns x rows in:
+// GetTextBoxRect in the prompt's own line height. Its size and its drawing
+// both come from here, so the box drawn is the box measured.
+void MeasureCmdPromptAC(int& x1, int& y1, int& x2, int& y2, int font, int columns, int rows, int framed);
 
 // The measure that the text objects take their size from: library C's box
 // (MeasureTextC, the colour models) and library A's (MeasureTextA). The

@@ -6,23 +6,30 @@
 
 #include "docmodel/DFuncContainer.h"
 #include "docmodel/ErrorCodes.h"
+#include "encoders/InstrumentChecks.h"
 #include "encoders/TOGrDiagram.h"
 #include "encoders/TOGrNumericTable.h"
 #include "encoders/TOGrSysMonitor.h"
 #include "encoders/TOGrTCPIPCmdPrompt.h"
 #include "project/DProp.h"
+#include "render/ScreenDrawing.h"
+#include "render/ScreenFacade.h"
+#include "render/TerminalScreen.h"
 #include "screenobjects/DGrDiagram.h"
 #include "screenobjects/DGrNumericTable.h"
 #include "screenobjects/DGrSysMonitor.h"
 #include "screenobjects/DGrTCPIPCmdPrompt.h"
 #include "tests/screenobjects/ConsoleProject.h"
 #include "tests/support/DocumentText.h"
+#include "tests/support/FakeRenderModel.h"
 #include "tests/support/RecordingDrawing.h"
 #include "tests/support/RecordingTransferMessage.h"
+#include "tests/support/TextObjectProject.h"
 #include "tests/terminals/ModelTesting.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <string>
 #include <vector>
@@ -273,6 +280,111 @@ TEST(TCPIPCmdPromptEncoder, TheSizeCountsWhatDiffersAndDrawsWithTheTouchFlag)
     RecordingDrawing drawing;
     GetCurrentTCPIPCmdPromptEncoder()->Draw(&prompt);
     EXPECT_EQ(drawing.calls, Fields{"DrawCmdPromptAC(5,0,\"ping 192.168.1.1\",1,4,40,1,1,9,4,1,1)"});
+}
+
+// The current model's preview drawing on a screen 64 rows taller than the
+// model's display, laid with a colour that no drawing uses, and the box of
+// the pixels a drawing changed.
+struct PreviewCanvas : ScreenContext {
+    static constexpr int kPaper = 99;
+    FakeRenderModel model;
+    ScreenDrawing drawing;
+    TerminalDrawing* previous = GetTerminalDrawing();
+    ColorScreen screen;
+
+    PreviewCanvas()
+        : model(ModelDisplayWidth(GetTerminal()), ModelDisplayHeight(GetTerminal())),
+          screen(model.width, model.height + 64, kPaper)
+    {
+        SetTerminalDrawing(&drawing);
+        ScrSetColorScreen(&screen);
+        ScrSetContext(this);
+    }
+    ~PreviewCanvas() override
+    {
+        ScrSetContext(nullptr);
+        ScrSetColorScreen(nullptr);
+        SetTerminalDrawing(previous);
+    }
+    ColorScreen* GetScreen() override { return &screen; }
+    DRect Drawn(DGrObject& object)
+    {
+        screen.Clear();
+        object.Draw();
+        DRect box(model.width, model.height + 64, -1, -1);
+        for (int y = 0; y < model.height + 64; ++y)
+            for (int x = 0; x < model.width; ++x)
+                if (screen.GetPixel(x, y) != kPaper)
+                    box = DRect(std::min(box.left, x), std::min(box.top, y), std::max(box.right, x),
+                                std::max(box.bottom, y));
+        return box;
+    }
+};
+
+std::string rectText(const DRect& r)
+{
+    return "(" + std::to_string(r.left) + "," + std::to_string(r.top) + ")-(" + std::to_string(r.right) + "," +
+           std::to_string(r.bottom) + ")";
+}
+
+TEST(TCPIPCmdPromptEncoder, ThePromptIsDrawnInItsRectangleInEveryFontAndRowCount)
+{
+    // A touch model (the key row below the console), a colour model
+    // without touch, and the monochrome library of the K300 variant, which
+    // draws no box around an unframed console; every prompt that fits the
+    // display.
+    TextObjectProject project;
+    for (const char* name : {"VOXK710_600", "VOXK610_600", "VOXK300_510"}) {
+        const bool boxed = std::string(name) != "VOXK300_510";
+        CurrentModel model(name);
+        ASSERT_NE(GetCurrentTCPIPCmdPromptEncoder(), nullptr) << name;
+        PreviewCanvas canvas;
+        int drawn = 0;
+        for (int size = 0; size < DFFixedFont().GetSizeCount(); ++size)
+            for (int rows : {1, 2, 5, 10})
+                for (int frame : {0, 1}) {
+                    if (!boxed && !frame)
+                        continue;
+                    DGrTCPIPCmdPrompt prompt;
+                    prompt.m_Font.SetSize(prompt.m_Font.GetSizeName(size));
+                    if (model->ValidateFixedFont(prompt.m_Font) != 0)
+                        continue;
+                    prompt.m_Rows.SetValue(rows);
+                    prompt.m_Columns.SetValue(6);
+                    prompt.m_Frame.SetValue(frame);
+                    prompt.SetX(3);
+                    prompt.SetY(4);
+                    DRect rect;
+                    prompt.GetRect(rect);
+                    if (rect.right >= canvas.model.width || rect.bottom >= canvas.model.height)
+                        continue;
+                    DRect expected = rect;
+                    // The 5x5 font's text background runs one column past
+                    // an unframed box, as the terminal draws it.
+                    if (size == 0 && rows > 1 && !frame)
+                        ++expected.right;
+                    EXPECT_EQ(rectText(canvas.Drawn(prompt)), rectText(expected))
+                        << name << " " << prompt.m_Font.GetSizeName(size) << " rows " << rows << " frame " << frame;
+                    ++drawn;
+                }
+        EXPECT_GE(drawn, 10) << name;
+    }
+}
+
+TEST(TCPIPCmdPromptEncoder, APromptPlacedAtTheDisplaysBottomIsDrawnWhole)
+{
+    TextObjectProject project;
+    CurrentModel model("VOXK710_600");
+    ASSERT_TRUE(model->HasTouchScreen());
+    PreviewCanvas canvas;
+    const int W = canvas.model.width, H = canvas.model.height;
+    DGrTCPIPCmdPrompt prompt;
+    ASSERT_EQ(prompt.m_EnableAccKeys.GetValue(), 1);
+    prompt.SetRect(DRect(0, H - 20, W / 2, H - 1));
+    DRect rect;
+    prompt.GetRect(rect);
+    EXPECT_EQ(rect.bottom, H - 1);
+    EXPECT_EQ(rectText(canvas.Drawn(prompt)), rectText(rect));
 }
 
 // ===== numeric table

@@ -362,6 +362,10 @@ TEST_F(ObjectSheetsTest, EveryGraphicKindOpensItsSheetFromADoubleClickAndANewOne
         x += r.Width() + 4;
         rowHeight = std::max(rowHeight, r.Height());
     }
+    // An empty spot: right of the last object when its row has room,
+    // else below the last row.
+    const DPoint empty = x < width - 1 ? DPoint(x, y) : DPoint(10, y + rowHeight + 10);
+    ASSERT_LT(empty.y, display->GetHeight());
     CViewGraph* view = OpenBlock();
     ASSERT_NE(view, nullptr);
     for (size_t i = 0; i < std::size(cases); ++i) {
@@ -381,7 +385,7 @@ TEST_F(ObjectSheetsTest, EveryGraphicKindOpensItsSheetFromADoubleClickAndANewOne
         dialogs.Expect(0, IDCANCEL, [&](CDialog& d) { caption = d.GetWindowText().c_str(); });
         GetMainFrame()->SendMessage(WM_COMMAND, c.tool);
         PumpWindowMessages();
-        Click(view, 10, y + rowHeight + 10);
+        Click(view, empty.x, empty.y);
         EXPECT_EQ(caption, std::string(c.caption) + " *");
         EXPECT_EQ(block_->GetCount(), count);
         GetMainFrame()->SendMessage(WM_COMMAND, ID_GRAPH_POINTER /* the pointer */);
