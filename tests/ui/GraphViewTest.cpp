@@ -15,8 +15,10 @@
 #include "project/DBlockContainer.h"
 #include "project/DGraphicBlock.h"
 #include "project/DProject.h"
+#include "render/DibUtilities.h"
 #include "render/PanelPainters.h"
 #include "screenobjects/DGrAnaBar.h"
+#include "screenobjects/DGrDiagram.h"
 #include "screenobjects/DGrDigFill.h"
 #include "screenobjects/DGrShapes.h"
 #include "screenobjects/DGrStaticText.h"
@@ -32,6 +34,7 @@
 #include "tests/support/TestProject.h"
 #include "tests/support/TestTerminal.h"
 #include "tests/support/WidgetTest.h"
+#include "ui/editors/CScreenContext.h"
 #include "ui/editors/CViewGraph.h"
 #include "ui/editors/EditorGridSettings.h"
 #include "ui/editors/GraphCommands.h"
@@ -39,6 +42,7 @@
 #include "ui/framework/CColorSelectButton.h"
 #include "ui/framework/CDiaColor.h"
 #include "ui/sheets/CColorSelect.h"
+#include "ui/sheets/DiaGrTouchKey.h"
 #include "ui/shell/Accessors.h"
 #include "ui/shell/CDiaPrint.h"
 #include "ui/shell/CMainFrame.h"
@@ -670,6 +674,102 @@ TEST_F(GraphViewTest, CreateToolsNeedTheirKindOnTheModelAndFramedRectanglesThree
             EXPECT_EQ(Enabled(view, id), colours) << id;
         EXPECT_TRUE(Enabled(view, ID_GRAPH_RECTANGLE));
     }
+}
+
+namespace {
+
+// The runs of columns in which the rows top..bottom of a picture hold the
+// colour, left to right, as (first, last) pairs.
+std::vector<std::pair<int, int>> graphViewColumnRuns(const Dib& picture, int left, int right, int top, int bottom,
+                                                     int color)
+{
+    std::vector<std::pair<int, int>> runs;
+    for (int x = left; x <= right; ++x) {
+        bool ink = false;
+        for (int y = top; y <= bottom && !ink; ++y)
+            ink = GetDibPixel(picture, x, y) == color;
+        if (!ink)
+            continue;
+        if (!runs.empty() && runs.back().second == x - 1)
+            runs.back().second = x;
+        else
+            runs.emplace_back(x, x);
+    }
+    return runs;
+}
+
+} // namespace
+
+TEST_F(GraphViewTest, TheDiagramAndTouchKeyToolsTakeTheDraggedRectangle)
+{
+    CViewGraph* view = OpenFromBlockList(7);
+    ASSERT_NE(view, nullptr);
+    DBlock* block = view->GetBlock();
+    auto* terminal = static_cast<TestTerminal*>(doc_->GetProject()->GetTerminal());
+    terminal->SetEncoderClass(Terminal::ENC_GrDiagram, "TOGrDiagram_K700");
+    terminal->SetEncoderClass(Terminal::ENC_GrTouchKey, "TOGrTouchKey");
+    const struct {
+        UINT tool;
+        int kind;
+        DRect dragged;
+    } cases[] = {
+        {30070, kKindGrDiagram, DRect(20, 20, 219, 139)},
+        {30085, kKindGrTouchKey, DRect(240, 30, 299, 79)},
+    };
+    // A touch key's sheet takes OK once the key has an address.
+    const auto addressed = [](CDialog& d) {
+        if (auto* key = dynamic_cast<DiaGrTouchKey*>(&d))
+            TypeInto(key->general, DiaGrTouchKeyGeneral::IDC_ADDRESS, "M1");
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.kind);
+        ScriptedDialogs sheet;
+        sheet.Expect(0, IDOK, addressed);
+        Command(c.tool);
+        Drag(view, At(view, c.dragged.left, c.dragged.top), At(view, c.dragged.right, c.dragged.bottom));
+        EXPECT_EQ(sheet.Shown().size(), 1u);
+        DGrObject* made = FirstOfKind(block, c.kind);
+        ASSERT_NE(made, nullptr);
+        EXPECT_EQ(RectOf(made), c.dragged);
+        EXPECT_TRUE(view->GetEngine().IsSelected(made));
+    }
+
+    // The X scale's labels 0 to 100 stand apart: the gap between "80" and
+    // "100" (the fourth and third run of columns from the right in the
+    // labels' bottom rows) is wider than any gap inside "100".
+    auto* diagram = static_cast<DGrDiagram*>(FirstOfKind(block, kKindGrDiagram));
+    const int scale = int(diagram->m_ScaleColor.GetValue());
+    const Dib picture = CScreenContext::RenderBlock(block);
+    ASSERT_FALSE(picture.IsNull());
+    int lowest = -1;
+    for (int y = 20; y <= 139; ++y)
+        for (int x = 20; x <= 219; ++x)
+            if (GetDibPixel(picture, x, y) == scale)
+                lowest = y;
+    ASSERT_GT(lowest, 100);
+    const auto runs = graphViewColumnRuns(picture, 20, 219, lowest - 4, lowest, scale);
+    ASSERT_GE(runs.size(), 5u);
+    const size_t n = runs.size();
+    const int between = runs[n - 3].first - runs[n - 4].second - 1;
+    const int inside = std::max(runs[n - 2].first - runs[n - 3].second, runs[n - 1].first - runs[n - 2].second) - 1;
+    EXPECT_GT(between, inside);
+
+    // A click makes one where it was pressed.
+    {
+        ScriptedDialogs sheet;
+        sheet.Expect(0, IDOK, addressed);
+        Command(30085);
+        Mouse(view, QEvent::MouseButtonPress, At(view, 30, 180));
+        Mouse(view, QEvent::MouseButtonRelease, At(view, 30, 180));
+        EXPECT_EQ(sheet.Shown().size(), 1u);
+    }
+    int keys = 0;
+    POSITION p;
+    for (DBase* child = block->GetFirst(p); child; child = block->GetNext(p))
+        if (child->GetTypeId() == kKindGrTouchKey &&
+            RectOf(static_cast<DGrObject*>(child)).TopLeft() == DPoint(30, 180))
+            ++keys;
+    EXPECT_EQ(keys, 1);
 }
 
 TEST_F(GraphViewTest, ASmallMainWindowOpensTheBlockAtZoomOne)

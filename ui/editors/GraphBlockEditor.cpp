@@ -61,6 +61,10 @@ void GraphEditorRewriteCorners(DGrObject* object)
 
 int GraphEditorIsSnappingHandle(int kind) { return kind == 4 || kind == 5 || kind == 10; }
 
+// The kinds whose rectangle the user drags out: a drag creates one in that
+// rectangle, a click where it was pressed.
+bool GraphEditorTakesDraggedRect(int kind) { return kind == kKindGrDiagram || kind == kKindGrTouchKey; }
+
 } // namespace
 
 DGrObject* GraphEditorWindow::ChooseObject(const std::vector<DGrObject*>& objects)
@@ -672,6 +676,8 @@ void GraphBlockEditor::OnLButtonDown(CPoint windowPoint)
         }
         m_press = m_last = SnapPoint(point);
         m_pressRect = DRect(m_press);
+        if (GraphEditorTakesDraggedRect(m_kind))
+            break; // the first move or the release decides
         createAtPress(m_press);
         return;
     case TOOL_POINTER:
@@ -898,6 +904,8 @@ void GraphBlockEditor::OnLButtonUp(CPoint windowPoint)
 
     if (m_state == STATE_RESIZING) {
         finishResize(point);
+    } else if (m_tool == TOOL_CREATE && m_state == STATE_IDLE && GraphEditorTakesDraggedRect(m_kind)) {
+        createAtPress(m_press);
     } else if (m_state != STATE_CREATING && point == m_press) {
         ClickSelect(point, isShift());
         if (m_state == STATE_MOVING)
@@ -968,8 +976,13 @@ void GraphBlockEditor::finishCreate(DPoint point)
     m_pending = 0;
     InvalidateAll();
     int ok = 1;
-    if (!object->IsPrimitive())
+    if (!object->IsPrimitive()) {
         ok = object->EditProperties(1);
+        // The sheet of a new object gives it its kind's default size; a
+        // dragged one keeps the rectangle it was dragged to.
+        if (ok)
+            object->SetCorners(m_press, point);
+    }
     object->SetEditor(nullptr);
     object->ComputeSize();
     if (ok && CheckBlockMemory(object->GetSize())) {
