@@ -154,27 +154,65 @@ void escapeSettingsValue(const QString& value, std::string& out)
     }
 }
 
-void chopSettingsSpaces(QString& text, qsizetype limit)
+// What the forms of typed values beginning with '@' give as text, for the
+// item of `length` units at `item`, changed in place (it never grows): its
+// new length.
+qsizetype settingsTypedForm(QChar* item, qsizetype length)
 {
-    while (text.size() > limit && (text.back() == QLatin1Char(' ') || text.back() == QLatin1Char('\t')))
-        text.chop(1);
+    const QStringView text(item, length);
+    if (!text.startsWith(u'@'))
+        return length;
+    if (text.startsWith(u"@@")) {
+        std::copy(item + 1, item + length, item);
+        return length - 1;
+    }
+    if (text == u"@Invalid()")
+        return 0;
+    if (text.startsWith(u"@ByteArray(") && text.endsWith(u')')) {
+        const QString bytes = QString::fromUtf8(text.sliced(11).chopped(1).toLatin1());
+        std::copy(bytes.cbegin(), bytes.cend(), item);
+        return bytes.size();
+    }
+    if (text.startsWith(u"@String(") && text.endsWith(u')')) {
+        std::copy(item + 8, item + length - 1, item);
+        return length - 9;
+    }
+    return length;
 }
 
 // One value as written: escapes, quotes, and items divided by unquoted
-// commas (read as one text, the items joined by commas).
+// commas (read as one text, the items joined by commas). One pass writes
+// into one buffer: a value of many items costs what its bytes cost.
 QString unescapeSettingsValue(std::string_view raw)
 {
-    QStringList items;
-    QString text;
-    bool list = false, inQuotes = false, quoted = false;
-    QStringDecoder fromUtf8(QStringDecoder::Utf8);
+    QString out(qsizetype(raw.size()) + 1, Qt::Uninitialized);
+    QChar* buffer = out.data();
+    qsizetype size = 0;      // units written
+    qsizetype itemStart = 0; // where the item being read begins
+    qsizetype kept = 0;      // the item's end blanks from here on are trimmed
+    bool inQuotes = false, quoted = false;
+    auto room = [&](qsizetype units) {
+        if (size + units > out.size()) {
+            out.resize(std::max(size + units, 2 * out.size()));
+            buffer = out.data();
+        }
+    };
+    // The item's end: blanks after its last escape or quote go (unless a
+    // quote protects them), then its typed form applies.
+    auto endItem = [&] {
+        if (!quoted)
+            while (size > kept && (buffer[size - 1] == QLatin1Char(' ') || buffer[size - 1] == QLatin1Char('\t')))
+                --size;
+        size = itemStart + settingsTypedForm(buffer + itemStart, size - itemStart);
+    };
+    // A value may begin with U+FEFF: it is text, not a byte order mark.
+    QStringDecoder fromUtf8(QStringDecoder::Utf8, QStringDecoder::Flag::ConvertInitialBom);
     size_t i = 0;
     auto skipSpaces = [&] {
         while (i < raw.size() && (raw[i] == ' ' || raw[i] == '\t'))
             ++i;
     };
     skipSpaces();
-    qsizetype chopLimit = 0;
     while (i < raw.size()) {
         const char c = raw[i];
         if (c == '\\') {
@@ -183,8 +221,9 @@ QString unescapeSettingsValue(std::string_view raw)
             const char e = raw[i++];
             static const char plain[] = "abfnrtv\"?'\\";
             static const char meant[] = "\a\b\f\n\r\t\v\"?'\\";
+            room(1);
             if (const char* p = std::strchr(plain, e); p && e) {
-                text += QLatin1Char(meant[p - plain]);
+                buffer[size++] = QLatin1Char(meant[p - plain]);
             } else if (e == 'x' || (e >= '0' && e <= '7')) {
                 const int base = e == 'x' ? 16 : 8;
                 char16_t unit = e == 'x' ? 0 : char16_t(e - '0');
@@ -197,12 +236,12 @@ QString unescapeSettingsValue(std::string_view raw)
                     any = true;
                 }
                 if (any)
-                    text += QChar(unit);
+                    buffer[size++] = QChar(unit);
             } else if (e == '\n' || e == '\r') {
                 if (i < raw.size() && (raw[i] == '\n' || raw[i] == '\r') && raw[i] != e)
                     ++i;
             }
-            chopLimit = text.size();
+            kept = size;
             continue;
         }
         if (c == '"') {
@@ -211,47 +250,34 @@ QString unescapeSettingsValue(std::string_view raw)
             inQuotes = !inQuotes;
             if (!inQuotes) {
                 skipSpaces();
-                chopLimit = text.size();
+                kept = size;
             }
             continue;
         }
         if (c == ',' && !inQuotes) {
-            if (!quoted)
-                chopSettingsSpaces(text, chopLimit);
-            list = true;
-            items << text;
-            text.clear();
+            endItem();
+            room(1);
+            buffer[size++] = QLatin1Char(',');
+            itemStart = kept = size;
             quoted = false;
             ++i;
             skipSpaces();
-            chopLimit = 0;
             continue;
         }
         size_t j = i + 1;
         while (j < raw.size() && raw[j] != '\\' && raw[j] != '"' && raw[j] != ',')
             ++j;
-        text += QString(fromUtf8(QByteArrayView(raw.data() + i, qsizetype(j - i))));
+        // The decoder keeps a sequence cut by an escape or a comma for the
+        // bytes after it.
+        const QByteArrayView bytes(raw.data() + i, qsizetype(j - i));
+        room(fromUtf8.requiredSpace(bytes.size()));
+        size = fromUtf8.appendToBuffer(buffer + size, bytes) - buffer;
         i = j;
     }
-    if (!quoted)
-        chopSettingsSpaces(text, chopLimit);
-    if (!list)
-        items.clear();
-    items << text;
-    // What the forms of typed values beginning with '@' give as text.
-    for (QString& item : items) {
-        if (!item.startsWith(QLatin1Char('@')))
-            continue;
-        if (item.startsWith(QLatin1String("@@")))
-            item.remove(0, 1);
-        else if (item == QLatin1String("@Invalid()"))
-            item.clear();
-        else if (item.startsWith(QLatin1String("@ByteArray(")) && item.endsWith(QLatin1Char(')')))
-            item = QString::fromUtf8(item.mid(11).chopped(1).toLatin1());
-        else if (item.startsWith(QLatin1String("@String(")) && item.endsWith(QLatin1Char(')')))
-            item = item.mid(8).chopped(1);
-    }
-    return items.join(QLatin1Char(','));
+    endItem();
+    out.resize(size);
+    out.squeeze();
+    return out;
 }
 
 // One line of the file: its start and length without the line end, and

@@ -2,6 +2,7 @@
 #include "platform/base/ProcessState.h"
 #include "platform/base/Profile.h"
 #include "platform/base/Registry.h"
+#include "platform/base/SettingsFile.h"
 #include "tests/support/CreationMask.h"
 #include "tests/support/DiskFaults.h"
 
@@ -569,6 +570,52 @@ TEST(Registry, OddKeysOfAFileSurviveAChangeElsewhere)
     ASSERT_TRUE(own.SetStringValue("k", "v"));
     reload();
     EXPECT_EQ(seen(), before) << slurp(file);
+}
+
+// Values of a file as other writers of the INI form leave them: lists of
+// items, quotes, escapes and the typed forms beginning with '@'.
+TEST(SettingsFile, ValuesReadItemByItem)
+{
+    struct Case {
+        const char* raw; // after the '='
+        const char* value;
+    };
+    const Case cases[] = {
+        {"a, b ,c", "a,b,c"},        // blanks at item ends go
+        {"\"a \", \" b\"", "a , b"}, // unless quoted
+        {"\"a\"b  ", "ab  "},        // an item with a quote keeps them all
+        {"a \\x20 ", "a  "},         // an escape keeps the blanks before it
+        {"\"a,b\", c", "a,b,c"},     // a comma inside quotes is text
+        {"\"a, b", "a, b"},          // a quote left open runs to the end
+        {",,x,", ",,x,"},            // empty items
+        {"  \t ", ""},
+        {"\\101\\7z", "A\az"}, // octal
+        {"a\\xg\\qb", "agb"},  // \x without digits, unknown escapes: nothing
+        {"x\\\r\ny", "xy"},    // an escaped line end
+        {"Gr\xC3\xBCn, \xD0\x96", "Gr\xC3\xBCn,\xD0\x96"},
+        {"@String(a),@@b,@Invalid(),@ByteArray(\\xc3\\xbc), @Other(x)", "a,@b,,\xC3\xBC,@Other(x)"},
+        {"@String(x, y)", "@String(x,y)"}, // the form is per item
+        {"@String(x)  ", "x"},
+        {"\"@String(q)\"", "q"},
+        {"\xEF\xBB\xBFx", "\xEF\xBB\xBFx"}, // U+FEFF is text, not a byte order mark
+    };
+    for (const Case& c : cases) {
+        const SettingsFile::Values values = SettingsFile::Parse(std::string("[S]\nk=") + c.raw);
+        ASSERT_EQ(values.count("S/k"), 1u) << c.raw;
+        EXPECT_EQ(values.at("S/k").toStdString(), c.value) << c.raw;
+    }
+}
+
+// What the store writes it reads back, whatever the text begins with.
+TEST(SettingsFile, ValuesRoundTripThroughTheFileText)
+{
+    for (const QString& value :
+         {QStringLiteral("\uFEFF"), QStringLiteral("\uFEFFa, b"), QStringLiteral(" \uFEFF"), QStringLiteral("@\uFEFF"),
+          QStringLiteral("@String(x)"), QStringLiteral("a,,\"b\", @@c ")}) {
+        const SettingsFile::Values values{{QStringLiteral("S/k"), value}};
+        const std::string text = SettingsFile::Format(values, {});
+        EXPECT_EQ(SettingsFile::Parse(text), values) << text;
+    }
 }
 
 TEST(Profile, SectionsLiveUnderTheCompanyAndProductKey)
