@@ -465,6 +465,11 @@ BOOL CControlBar::CreateBar(Kind kind, CWnd* parent, DWORD style, UINT id)
         dock->setObjectName(QStringLiteral("Bar%1").arg(id));
         dock->setFeatures(QDockWidget::DockWidgetMovable | QDockWidget::DockWidgetFloatable);
         dock->setAllowedAreas(Qt::NoDockWidgetArea);
+        // A floating bar is a palette beside the window the user works in:
+        // shown again as a dialog goes (the editors' tool boxes come back
+        // before the dialog's window does), it must not take the activation
+        // and the keys from that window. A click still activates it.
+        dock->setAttribute(Qt::WA_ShowWithoutActivating);
         auto* w = new ToolBarWidget(static_cast<CToolBar*>(this), dock);
         dock->setWidget(w);
         m_bar->widget = w;

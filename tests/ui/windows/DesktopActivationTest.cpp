@@ -7,9 +7,11 @@
 // ui_tests.desktop) and skip elsewhere.
 #include "docmodel/EditionTexts.h"
 #include "platform/base/Profile.h"
+#include "platform/ui/Dialog.h"
 #include "platform/ui/Frame.h"
 #include "platform/ui/MessageLoop.h"
 #include "platform/ui/QtWindow.h"
+#include "tests/support/MenuPick.h"
 #include "tests/support/ProgramRun.h"
 #include "tests/support/ScriptedUser.h"
 #include "tests/support/TestProject.h"
@@ -20,14 +22,79 @@
 #include "ui/shell/ViewManager.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QGuiApplication>
+#include <QPointer>
 #include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
 
 namespace {
+
+// The program's dialogs shown as the user sees them, each closed by one key
+// typed into it once the window manager made it the active window, as the
+// user's key would reach it. A dialog that does not become active within
+// five seconds fails the test and is cancelled.
+class DialogsClosedByKey {
+public:
+    explicit DialogsClosedByKey(Qt::Key key) : key_(key), timers_(std::make_unique<QObject>())
+    {
+        previous_ = SetModalDialogHandler(RunDialogInteractively);
+        watch();
+    }
+    ~DialogsClosedByKey()
+    {
+        timers_.reset();
+        SetModalDialogHandler(std::move(previous_));
+    }
+    DialogsClosedByKey(const DialogsClosedByKey&) = delete;
+    DialogsClosedByKey& operator=(const DialogsClosedByKey&) = delete;
+
+    int Closed() const { return closed_; }
+
+private:
+    void watch()
+    {
+        // A new timer each time: the key below runs the dialog's end, whose
+        // own loops must see the next look.
+        QTimer::singleShot(10, timers_.get(), [this] { watch(); });
+        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (!dialog || dialog == closing_)
+            return;
+        if (dialog != waiting_) {
+            waiting_ = dialog;
+            ticks_ = 0;
+        }
+        if (QApplication::activeWindow() != dialog) {
+            if (++ticks_ > 500) {
+                ADD_FAILURE() << "the dialog \"" << dialog->windowTitle().toStdString() << "\" never became active";
+                closing_ = dialog;
+                dialog->reject();
+            }
+            return;
+        }
+        closing_ = dialog;
+        ++closed_;
+        QWidget* target = QApplication::focusWidget();
+        if (!target || !dialog->isAncestorOf(target))
+            target = dialog;
+        QTest::keyClick(target, key_);
+    }
+
+    Qt::Key key_;
+    std::unique_ptr<QObject> timers_;
+    ModalDialogHandler previous_;
+    QPointer<QDialog> waiting_;
+    QPointer<QDialog> closing_;
+    int ticks_ = 0;
+    int closed_ = 0;
+};
 
 class DesktopActivationTest : public ::testing::Test {
 protected:
@@ -99,5 +166,50 @@ TEST_F(DesktopActivationTest, CtrlSLeavesTheWindowSavedFromInFront)
         Settle();
         ASSERT_EQ(GetMainFrame()->MDIGetActive(), saved) << "the save moved the user into the other project";
         ASSERT_EQ(QApplication::activeWindow(), main_);
+    }
+}
+
+// A dialog from the menus closed with OK or Cancel, and File > New's wizard
+// run to its end, over a Block Manager whose floating tool box the dialog
+// hides and brings back: the main window stays the active one and the
+// project window keeps the keys, not the tool box that came back.
+TEST_F(DesktopActivationTest, ClosingADialogLeavesTheProjectWindowActive)
+{
+    run_.NewProject();
+    Settle();
+    ASSERT_NE(GetMainFrame()->MDIGetActive(), nullptr);
+    QWidget* palette = WidgetOf(&GetMainFrame()->GetBlockPalette());
+    ASSERT_NE(palette, nullptr);
+    ASSERT_TRUE(palette->isVisible() && palette->window() != main_)
+        << "the Block tool box floats beside a Block Manager";
+
+    struct Case {
+        const char* name;
+        std::vector<std::string> menu;
+        Qt::Key key;
+    };
+    const Case cases[] = {
+        {"Port 1 parameters, OK", {"&Setup", "Port &1 parameters..."}, Qt::Key_Return},
+        {"Port 1 parameters, Cancel", {"&Setup", "Port &1 parameters..."}, Qt::Key_Escape},
+        {"Project settings, OK", {"&Setup", "Project s&ettings..."}, Qt::Key_Return},
+        {"File > New", {"&File", "&New...\tCtrl+N"}, Qt::Key_Return},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        {
+            DialogsClosedByKey closer(c.key);
+            PickProjectMenu(c.menu);
+            ASSERT_EQ(closer.Closed(), 1);
+        }
+        Settle();
+        EXPECT_TRUE(palette->isVisible()) << "the tool box came back";
+        EXPECT_EQ(QApplication::activeWindow(), main_)
+            << "active: "
+            << (QApplication::activeWindow() ? QApplication::activeWindow()->windowTitle().toStdString()
+                                             : std::string("none"));
+        QWidget* child = WidgetOf(GetMainFrame()->MDIGetActive());
+        QWidget* focus = QApplication::focusWidget();
+        EXPECT_TRUE(child && focus && (focus == child || child->isAncestorOf(focus)))
+            << "the keys go to " << (focus ? focus->metaObject()->className() : "nothing");
     }
 }
