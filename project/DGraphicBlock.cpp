@@ -241,31 +241,57 @@ void DGraphicBlock::ReapplyFonts()
     }
 }
 
-void DGraphicBlock::ReapplyGroupFonts(DGrGroup* group)
+namespace {
+
+// Each member of the group, and of the groups in it, fits its text again.
+// A member is refitted off its entry, so that the change does not mark the
+// group and the block modified.
+void refitGroupFonts(DGrGroup* group)
 {
-    // Every member fits its text again and the group remembers the members
-    // and itself as they now are. A member is refitted off its entry, so
-    // that the change does not mark the group and the block modified.
+    for (int i = 0; i < group->GetEntryCount(); ++i) {
+        DGrGroupObject* entry = group->GetEntryAt(i);
+        DGrObject* m = entry->GetMember();
+        if (auto* nested = CachedCast<DGrGroup>(m)) {
+            refitGroupFonts(nested);
+        } else if (DFFont font; m && m->GetFont(font)) {
+            m->SetParent(nullptr);
+            reapplyFont(m);
+            m->SetParent(entry);
+        }
+    }
+}
+
+// The group, and every group in it, remembers its members' corners and its
+// own rectangle as they are.
+void rememberGroupLayout(DGrGroup* group)
+{
     for (int i = 0; i < group->GetEntryCount(); ++i) {
         DGrGroupObject* entry = group->GetEntryAt(i);
         DGrObject* m = entry->GetMember();
         if (!m)
             continue;
-        if (auto* nested = CachedCast<DGrGroup>(m)) {
-            ReapplyGroupFonts(nested);
-        } else {
-            DFFont font;
-            if (m->GetFont(font)) {
-                m->SetParent(nullptr);
-                reapplyFont(m);
-                m->SetParent(entry);
-            }
-        }
+        if (auto* nested = CachedCast<DGrGroup>(m))
+            rememberGroupLayout(nested);
         DPoint tl, br;
         m->GetCorners(tl, br);
         entry->SetOrgCorners(tl, br);
     }
     group->RememberRect();
+}
+
+} // namespace
+
+void DGraphicBlock::ReapplyGroupFonts(DGrGroup* group)
+{
+    refitGroupFonts(group);
+    rememberGroupLayout(group);
+}
+
+void DGraphicBlock::RememberGroupLayouts()
+{
+    for (POSITION p = m_list.GetHeadPosition(); p;)
+        if (auto* group = CachedCast<DGrGroup>(static_cast<DBase*>(m_list.GetNext(p))))
+            rememberGroupLayout(group);
 }
 
 namespace {

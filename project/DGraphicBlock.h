@@ -64,6 +64,9 @@ public:
     // The same for a group's members; the group then remembers its members'
     // corners and its own rectangle as they are.
     void ReapplyGroupFonts(DGrGroup* group);
+    // Every group of the block, nested ones too, remembers its members'
+    // corners and its own rectangle as they are now.
+    void RememberGroupLayouts();
 
     // The block as the terminal shows it, for the documentation: a bitmap
     // of the display's size, or null when no picture can be made (or no

@@ -27,6 +27,7 @@
 #include "project/DBlockDiagramSettings.h"
 #include "project/DDocHeader.h"
 #include "project/DDriverDataExchange.h"
+#include "project/DGraphicBlock.h"
 #include "project/DKeyContainer.h"
 #include "project/DLED.h"
 #include "project/DLogger.h"
@@ -327,7 +328,7 @@ int DProject::LoadFromFile(const char* path)
     if (!m_SupportsLoadable.GetValue())
         BindDrivers(1);
     BuildLanguageMaps();
-    AdjustMultiLanguageTexts();
+    const int textsAdjusted = AdjustMultiLanguageTexts();
     SetSymbolSizeSwitch(0);
     m_blocksDoneAtCheck = 0;
     ScopeExit blocksDone([&] { m_blocksDoneAtCheck = 0; });
@@ -335,6 +336,15 @@ int DProject::LoadFromFile(const char* path)
         m_sizingAfterLoad = 1;
         ScopeExit sizeBelow([&] { m_sizingAfterLoad = 0; });
         RemoveUnsupported(1);
+    }
+    // The texts' pass had every group remember its layout, and the check
+    // may then have fitted a group into the display: the groups remember
+    // the layout the check left, which the next open finds as it is.
+    if (textsAdjusted && m_pBlockContainer) {
+        POSITION p;
+        for (DBase* b = m_pBlockContainer->GetFirst(p); b; b = m_pBlockContainer->GetNext(p))
+            if (auto* graphic = dynamic_cast<DGraphicBlock*>(b))
+                graphic->RememberGroupLayouts();
     }
     SetSymbolSizeSwitch(1);
     LoadColorScheme(OemToAnsi(m_ColorScheme.GetString().c_str()).c_str());

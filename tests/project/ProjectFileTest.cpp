@@ -810,6 +810,67 @@ TEST_F(ProjectFileTest, AFileOpenedSavedAndOpenedAgainIsTheSame)
     }
 }
 
+// A group whose stored rectangle is damaged (away from its members, out of
+// the display, of no or of negative size) is settled by the first open:
+// saved and opened again, the project is the same, whether or not the
+// project's languages have their texts laid out at the open.
+TEST_F(ProjectFileTest, AGroupWithDamagedGeometryIsSettledByTheFirstOpen)
+{
+    user_.TolerateMessages();
+    const std::string whole = ReadText(fs::path(PNF_FIXTURE_DIR) / "project" / "all_kinds.zpa");
+    const std::string indent(12, ' ');
+    auto geometry = [&](std::initializer_list<int> values) {
+        std::string lines;
+        auto value = values.begin();
+        for (const char* key : {"x", "y", "xSize", "ySize", "xOrg", "yOrg", "xOrgSize", "yOrgSize"})
+            lines += indent + key + "=" + std::to_string(*value++) + "\n";
+        return lines;
+    };
+    const std::string stored = geometry({40, 40, 21, 11, 40, 40, 21, 11});
+    ASSERT_NE(whole.find("[[[[GrGroup]]]]"), std::string::npos);
+    ASSERT_NE(whole.find(stored, whole.find("[[[[GrGroup]]]]")), std::string::npos);
+    struct Case {
+        const char* where;
+        std::string lines;
+    };
+    const Case cases[] = {
+        {"away from its members", geometry({100, 100, 21, 11, 40, 40, 21, 11})},
+        {"beyond the display", geometry({5000, 5000, 21, 11, 40, 40, 21, 11})},
+        {"at a negative place", geometry({-50, -50, 21, 11, 40, 40, 21, 11})},
+        {"larger than the display", geometry({40, 40, 32767, 32767, 40, 40, 21, 11})},
+        {"of no size", geometry({40, 40, 0, 0, 40, 40, 21, 11})},
+        {"of a negative size", geometry({40, 40, -21, -11, 40, 40, 21, 11})},
+        {"remembered with no size", geometry({40, 40, 21, 11, 40, 40, 0, 0})},
+        {"remembered away from its members", geometry({40, 40, 21, 11, 4000, 4000, 21, 11})},
+    };
+    const std::string enabled = "\n        Enable=TRUE\n";
+    ASSERT_NE(whole.find(enabled), std::string::npos);
+    for (const std::string& languages : {enabled, std::string("\n        Enable=FALSE\n")}) {
+        for (const Case& c : cases) {
+            std::string text = whole;
+            text.replace(text.find(stored, text.find("[[[[GrGroup]]]]")), stored.size(), c.lines);
+            text.replace(text.find(enabled), enabled.size(), languages);
+            if (languages != enabled)
+                for (size_t at; (at = text.find("\n        Lang=TRUE\n")) != std::string::npos;)
+                    text.replace(at, 19, "\n        Lang=FALSE\n");
+            WriteText(File("damaged.zpa"), text);
+            ASSERT_EQ(PROJECT_SAVED, Load(File("damaged.zpa"))->SaveToFile(File("first.zpa").string().c_str()))
+                << c.where;
+            SetCurrentProject(nullptr);
+            ASSERT_EQ(PROJECT_SAVED, Load(File("first.zpa"))->SaveToFile(File("second.zpa").string().c_str()))
+                << c.where;
+            SetCurrentProject(nullptr);
+            const std::string first = ReadText(File("first.zpa")), second = ReadText(File("second.zpa"));
+            if (first != second) {
+                const size_t at = size_t(std::mismatch(first.begin(), first.end(), second.begin(), second.end()).first -
+                                         first.begin());
+                ADD_FAILURE() << "a group " << c.where << languages << "differs when saved again, on \""
+                              << first.substr(first.rfind('\n', at) + 1, 40) << "\"";
+            }
+        }
+    }
+}
+
 // A file written without text-library references, opened for a model
 // whose texts are library entries: a text that has no entry yet, of a
 // text field or a static text, keeps its own text through a save and
