@@ -205,8 +205,11 @@ QString unescapeSettingsValue(std::string_view raw)
                 --size;
         size = itemStart + settingsTypedForm(buffer + itemStart, size - itemStart);
     };
-    // A value may begin with U+FEFF: it is text, not a byte order mark.
-    QStringDecoder fromUtf8(QStringDecoder::Utf8, QStringDecoder::Flag::ConvertInitialBom);
+    // Each run of text is decoded on its own: bytes that are not UTF-8 read
+    // as U+FFFD and take nothing after them along. A value may begin with
+    // U+FEFF: it is text, not a byte order mark.
+    QStringDecoder fromUtf8(QStringDecoder::Utf8,
+                            QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
     size_t i = 0;
     auto skipSpaces = [&] {
         while (i < raw.size() && (raw[i] == ' ' || raw[i] == '\t'))
@@ -264,11 +267,19 @@ QString unescapeSettingsValue(std::string_view raw)
             skipSpaces();
             continue;
         }
+        // A run up to the next character of meaning (a comma inside quotes
+        // opens it).
         size_t j = i + 1;
+        unsigned char high = static_cast<unsigned char>(c) & 0x80; // any byte beyond ASCII
         while (j < raw.size() && raw[j] != '\\' && raw[j] != '"' && raw[j] != ',')
-            ++j;
-        // The decoder keeps a sequence cut by an escape or a comma for the
-        // bytes after it.
+            high |= static_cast<unsigned char>(raw[j++]) & 0x80;
+        if (!high) {
+            // ASCII is its own text (the usual item).
+            room(qsizetype(j - i));
+            for (; i < j; ++i)
+                buffer[size++] = QLatin1Char(raw[i]);
+            continue;
+        }
         const QByteArrayView bytes(raw.data() + i, qsizetype(j - i));
         room(fromUtf8.requiredSpace(bytes.size()));
         size = fromUtf8.appendToBuffer(buffer + size, bytes) - buffer;
@@ -387,10 +398,10 @@ private:
 
 SettingsFile::SettingsFile(std::string path, bool ownerOnly) : path_(std::move(path)), ownerOnly_(ownerOnly) {}
 
-SettingsFile::Values SettingsFile::Parse(const std::string& text, std::map<QString, int>* order)
+SettingsFile::Values SettingsFile::Parse(std::string_view text, std::map<QString, int>* order)
 {
     Values values;
-    std::string_view data(text);
+    std::string_view data = text;
     if (data.substr(0, 3) == "\xEF\xBB\xBF")
         data.remove_prefix(3);
     QString section; // with its trailing '/'; empty for the general one
@@ -435,7 +446,13 @@ std::string SettingsFile::Format(const Values& values, const std::map<QString, i
     }
     std::sort(order.begin(), order.end());
 
+    // Room for the text as it is when nothing needs an escape, so that a
+    // large value is not copied again at every growth.
+    size_t estimate = 0;
+    for (const auto& entry : values)
+        estimate += size_t(entry.first.size() + entry.second.size()) + 8;
     std::string out;
+    out.reserve(estimate + 16 * sections.size());
     for (const auto& [place, name] : order) {
         if (!out.empty())
             out += '\n';
@@ -472,7 +489,7 @@ bool SettingsFile::load(Values& values, std::map<QString, int>& order) const
     } catch (const CFileException& e) {
         return e.m_lOsError == ENOENT;
     }
-    values = Parse(std::string(bytes.begin(), bytes.end()), &order);
+    values = Parse(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()), &order);
     return true;
 }
 

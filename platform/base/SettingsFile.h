@@ -21,6 +21,7 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <string_view>
 
 class SettingsFile {
 public:
@@ -47,7 +48,7 @@ public:
     bool Change(const std::function<bool(Values&)>& edit);
 
     // The values of a file's text, and the text of values.
-    static Values Parse(const std::string& text, std::map<QString, int>* sectionOrder = nullptr);
+    static Values Parse(std::string_view text, std::map<QString, int>* sectionOrder = nullptr);
     static std::string Format(const Values& values, const std::map<QString, int>& sectionOrder);
 
 private:

@@ -598,6 +598,9 @@ TEST(SettingsFile, ValuesReadItemByItem)
         {"@String(x)  ", "x"},
         {"\"@String(q)\"", "q"},
         {"\xEF\xBB\xBFx", "\xEF\xBB\xBFx"}, // U+FEFF is text, not a byte order mark
+        // a byte that is not UTF-8 reads as U+FFFD and takes nothing along
+        {"a\xC3,b", "a\xEF\xBF\xBD,b"},
+        {"\xC3\\tb", "\xEF\xBF\xBD\tb"},
     };
     for (const Case& c : cases) {
         const SettingsFile::Values values = SettingsFile::Parse(std::string("[S]\nk=") + c.raw);
