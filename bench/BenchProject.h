@@ -44,6 +44,8 @@ DBlock* BenchFirstGraphicBlock(DProject& project, bool withObjects = false);
 // wall time also counts the moments the thread waits for a CPU. Page faults
 // and the kernel's file reads are the thread's own time and count.
 double BenchThreadSeconds();
+// The page faults of the calling thread so far.
+long BenchThreadPageFaults();
 
 // The object kinds the generator put into the project's blocks.
 std::vector<int> BenchObjectKinds(DProject& project);

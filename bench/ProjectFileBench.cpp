@@ -45,7 +45,6 @@
 #include <optional>
 #include <sched.h>
 #include <string>
-#include <sys/resource.h>
 #include <sys/wait.h>
 #include <type_traits>
 #include <unistd.h>
@@ -296,12 +295,6 @@ void stayOnThisCpu()
     sched_setaffinity(0, sizeof one, &one);
 }
 
-long threadPageFaults()
-{
-    rusage usage{};
-    return getrusage(RUSAGE_THREAD, &usage) == 0 ? usage.ru_minflt + usage.ru_majflt : 0;
-}
-
 std::optional<LoadPass> loadInChildProcess(const std::string& path)
 {
     return inChildProcess<LoadPass>([&] {
@@ -315,12 +308,12 @@ std::optional<LoadPass> loadInChildProcess(const std::string& path)
         project->CreateContents(0);
         ResetPeakRss();
         const size_t before = CurrentRss();
-        const long faults = threadPageFaults();
+        const long faults = BenchThreadPageFaults();
         const double start = BenchThreadSeconds(), wallStart = wallSeconds();
         pass.loaded = project->LoadFromFile(path.c_str()) == 1 ? 1 : 0;
         pass.seconds = BenchThreadSeconds() - start;
         pass.wall = wallSeconds() - wallStart;
-        pass.faults = threadPageFaults() - faults;
+        pass.faults = BenchThreadPageFaults() - faults;
         pass.peak = double(PeakRss()) - double(before);
         return pass;
     });
