@@ -15,6 +15,7 @@
 #include "project/DTextBlock.h"
 #include "screenobjects/DGrShapes.h"
 #include "tests/support/FakeClock.h"
+#include "tests/support/HintRecorder.h"
 #include "tests/support/ProgramRun.h"
 #include "tests/support/ScriptedUser.h"
 #include "tests/support/TestProject.h"
@@ -34,23 +35,6 @@
 #include <memory>
 #include <string>
 #include <vector>
-
-// A view of the project window that records the hints it hears.
-class BlockListHintRecorder : public CView, public ProjectView {
-    DECLARE_DYNCREATE(BlockListHintRecorder)
-public:
-    CString GetViewTitle() const override { return "Recorder"; }
-    int GetViewTarget() const override { return 900; }
-    void OnUpdate(CView*, LPARAM hint, CObject* object) override
-    {
-        hints.push_back(int(hint));
-        auto* number = dynamic_cast<BlockNumberHint*>(object);
-        numbers.push_back(number ? int(number->GetNo()) : -1);
-    }
-    std::vector<int> hints;
-    std::vector<int> numbers;
-};
-IMPLEMENT_DYNCREATE(BlockListHintRecorder, CView)
 
 namespace {
 
@@ -117,14 +101,6 @@ protected:
         return ui.m_enabled;
     }
     int DefaultButton() { return int(list_->SendMessage(DM_GETDEFID) & 0xFFFF); }
-    BlockListHintRecorder* OpenRecorder()
-    {
-        EXPECT_TRUE(OpenViewOfKind(VIEW_GRAPHIC_EDITOR, 900, RUNTIME_CLASS(BlockListHintRecorder)));
-        auto* recorder = dynamic_cast<BlockListHintRecorder*>(FindView(VIEW_GRAPHIC_EDITOR, 900));
-        recorder->hints.clear();
-        recorder->numbers.clear();
-        return recorder;
-    }
     // The payload of the blocks as the block list copies them.
     void CopyBlocks(std::vector<unsigned> numbers)
     {
@@ -295,7 +271,7 @@ TEST_F(BlockListTest, PastingKeepsBlockNumbersUnique)
                         EXPECT_EQ(user_.Shown().back().text, CString("Selected block will be overwritten. Proceed?"));
                     }
                 });
-        BlockListHintRecorder* recorder = OpenRecorder();
+        HintRecorderView* recorder = OpenHintRecorder();
         list_->OnPaste();
         if (c.expectAt) {
             DBlock* placed = Blocks()->FindBlock(c.expectAt);
@@ -339,7 +315,7 @@ TEST_F(BlockListTest, ASystemBlockReplacesItsOwnNumberWithoutAskingAndThreeBlock
     for (unsigned no : {3u, 4u, 6u})
         Blocks()->RemoveBlock(no);
     Add(4, false, "old");
-    BlockListHintRecorder* recorder = OpenRecorder();
+    HintRecorderView* recorder = OpenHintRecorder();
     dialogs_.Expect(CDiaBlockChange::IDD, IDOK, [](CDialog& d) { TypeInto(&d, CDiaBlockChange::IDC_NEW_NO, "8"); });
     doc_->SetModifiedFlag(FALSE);
     list_->OnPaste();

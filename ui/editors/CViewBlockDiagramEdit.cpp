@@ -28,14 +28,13 @@
 #include "strings/services.h"
 #include "terminals/Hardware.h"
 #include "terminals/Terminal.h"
-#include "ui/dialogs/CDiaBlockChange.h"
 #include "ui/dialogs/CDiaBlockHeader.h"
 #include "ui/dialogs/CDiaFKey.h"
 #include "ui/dialogs/DiaKeyField.h"
 #include "ui/editors/BlockDiagram.h"
-#include "ui/editors/ClipboardPayload.h"
 #include "ui/editors/CViewBlockDiagram.h"
 #include "ui/framework/ObjectClipboard.h"
+#include "ui/shell/BlockClipboard.h"
 #include "ui/shell/ViewManager.h"
 
 #include <algorithm>
@@ -53,13 +52,6 @@ bool blockDiagramEditUserBlock(const BlockNode* node)
 bool blockDiagramEditDeletable(const BlockNode* node)
 {
     return blockDiagramEditUserBlock(node) && node->m_block->CanDelete();
-}
-
-// The I/O cross reference and the project test hear of every block added,
-// changed or removed.
-bool blockDiagramEditReferenceViewsOpen()
-{
-    return FindView(VIEW_IO_XREF, 0) != nullptr || FindView(VIEW_TEST_RESULTS, 0) != nullptr;
 }
 
 } // namespace
@@ -465,19 +457,11 @@ void CViewBlockDiagram::CopySelection()
         return;
     bool copied = false;
     if (CanCopy()) {
-        auto list = std::make_unique<DBlockContainer>(1);
-        list->DeleteAll();
-        for (BlockNode* n : m_diagram->m_nodes) {
-            if (!n->m_selected || !blockDiagramEditUserBlock(n))
-                continue;
-            DBlock* copy = list->GetOrCreateBlock(n->m_number, n->m_block->IsGraphicBlock());
-            if (!copy)
-                continue;
-            copy->CopyFrom(n->m_block);
-            if (n->m_block->IsGraphicBlock())
-                AddReferencedSymbols(copy);
-        }
-        copied = CopyContainerToClipboard(this, list.get(), 1) != 0;
+        std::vector<DBlock*> selected;
+        for (BlockNode* n : m_diagram->m_nodes)
+            if (n->m_selected && blockDiagramEditUserBlock(n))
+                selected.push_back(n->m_block);
+        copied = CopyBlocksToClipboard(this, selected) != 0;
         SetDocModified(1);
     }
     // The picture of the whole diagram, at 100 %.
@@ -514,70 +498,10 @@ void CViewBlockDiagram::CopySelection()
 void CViewBlockDiagram::PasteBlocks()
 {
     CWaitCursor wait;
-    DBlockContainer* blocks = m_project ? m_project->GetBlockContainer() : nullptr;
-    Terminal* terminal = m_project ? m_project->GetTerminal() : nullptr;
-    if (!blocks || !ClipboardHasObject(this, kKindBlockContainer))
+    if (!m_project || !m_project->GetBlockContainer() || !ClipboardHasObject(this, kKindBlockContainer))
         return;
     std::unique_ptr<DContainer> pasted(PasteContainerFromClipboard(this, kKindBlockContainer));
-    if (!pasted)
+    if (!pasted || PlacePastedBlocks(this, m_project, *pasted, BlockPasteHints::EachBlock) < 0)
         return;
-    // What this model cannot show does not come in.
-    pasted->RemoveUnsupported(1);
-    pasted->ComputeSize();
-    if (!CheckProjectMemoryForObject(m_project, pasted.get()))
-        return;
-    std::vector<DBase*> children;
-    pasted->CollectChildren(children);
-    int placed = 0;
-    bool announcedDeletion = false;
-    for (DBase* child : children) {
-        auto* source = dynamic_cast<DBlock*>(child);
-        if (!source)
-            continue;
-        const bool graphic = source->IsGraphicBlock() != 0;
-        unsigned target = source->GetNo();
-        // A taken number: the system blocks keep theirs, the others are
-        // given another one.
-        if (blocks->FindBlock(target) && !source->IsSystemBlock() &&
-            !(terminal && terminal->IsSystemBlockNo(int(target)))) {
-            CDiaBlockChange change(target, this);
-            if (change.DoModal() != IDOK)
-                continue;
-            target = change.GetNewNo();
-        }
-        DBlock* block = blocks->FindBlock(target);
-        if (block && (block->IsGraphicBlock() != 0) != graphic) {
-            if (!announcedDeletion) {
-                announcedDeletion = true;
-                BlockNumberHint hint(target);
-                UpdateActiveDocViews(this, HINT_BLOCK_DELETING, &hint);
-            }
-            if (blockDiagramEditReferenceViewsOpen())
-                UpdateActiveDocViews(this, HINT_OBJECT_DELETING, block);
-            blocks->RemoveBlock(target);
-            block = nullptr;
-        }
-        const bool created = block == nullptr;
-        if (created) {
-            if (!CheckBlockCount(m_project, 1))
-                continue;
-            block = blocks->GetOrCreateBlock(target, graphic ? 1 : 0);
-            if (!block)
-                continue;
-        }
-        if (graphic)
-            MergePastedSymbols(source);
-        source->SetNo(target);
-        block->CopyFrom(source);
-        block->ComputeSize();
-        BlockNumberHint hint(target);
-        UpdateActiveDocViews(nullptr, created ? HINT_BLOCK_CREATED : HINT_BLOCK_REPLACED, &hint);
-        if (blockDiagramEditReferenceViewsOpen())
-            UpdateActiveDocViews(nullptr, HINT_BLOCK_OBJECTS_CHANGED, block);
-        ++placed;
-        blocks->ComputeSize();
-    }
-    if (placed > 1)
-        UpdateActiveDocViews(nullptr, HINT_REFRESH, nullptr);
     SetDocModified(1);
 }

@@ -19,13 +19,13 @@
 #include "strings/lists.h"
 #include "strings/shell.h"
 #include "terminals/Terminal.h"
-#include "ui/dialogs/CDiaBlockChange.h"
 #include "ui/dialogs/CDiaBlockHeader.h"
-#include "ui/editors/ClipboardPayload.h"
 #include "ui/framework/ObjectClipboard.h"
 #include "ui/framework/UIRubberBand.h"
+#include "ui/shell/BlockClipboard.h"
 #include "ui/shell/CZPMdiChildWnd.h"
 #include "ui/shell/CZPWinDoc.h"
+#include "ui/shell/ViewManager.h"
 
 #include <memory>
 
@@ -266,11 +266,6 @@ void CViewBlockList::OnHeader()
     UpdateButtons();
 }
 
-bool CViewBlockList::referenceViewsOpen()
-{
-    return FindView(VIEW_IO_XREF, 0) != nullptr || FindView(VIEW_TEST_RESULTS, 0) != nullptr;
-}
-
 void CViewBlockList::OnDelete(bool ask)
 {
     actInOwnWindow();
@@ -285,7 +280,7 @@ void CViewBlockList::OnDelete(bool ask)
             continue;
         BlockNumberHint hint(*it);
         UpdateActiveDocViews(this, HINT_BLOCK_DELETING, &hint);
-        if (referenceViewsOpen())
+        if (ReferenceViewsOpen())
             UpdateActiveDocViews(this, HINT_OBJECT_DELETING, block);
         blocks->RemoveBlock(*it);
     }
@@ -300,22 +295,10 @@ void CViewBlockList::OnCopy()
     std::vector<unsigned> numbers = selectedNumbers();
     if (!blocks || numbers.empty())
         return;
-    // Only the copied blocks travel: the system blocks a new list makes for
-    // itself would overwrite the target project's own on paste.
-    auto copy = std::make_unique<DBlockContainer>(1);
-    copy->DeleteAll();
-    for (unsigned no : numbers) {
-        DBlock* block = blocks->FindBlock(no);
-        if (!block || block->IsSystemBlock())
-            continue;
-        DBlock* twin = copy->GetOrCreateBlock(no, block->IsGraphicBlock());
-        if (!twin)
-            continue;
-        twin->CopyFrom(block);
-        if (block->IsGraphicBlock())
-            AddReferencedSymbols(twin);
-    }
-    CopyContainerToClipboard(this, copy.get(), 1);
+    std::vector<DBlock*> copied;
+    for (unsigned no : numbers)
+        copied.push_back(blocks->FindBlock(no));
+    CopyBlocksToClipboard(this, copied);
     if (CDocument* doc = GetDocument())
         doc->SetModifiedFlag(TRUE);
 }
@@ -337,69 +320,10 @@ void CViewBlockList::OnPaste()
     if (CDocument* doc = GetDocument())
         doc->SetModifiedFlag(TRUE);
     DProject* project = GetCurrentProject();
-    DBlockContainer* blocks = blocksOf(project);
-    Terminal* terminal = project ? project->GetTerminal() : nullptr;
-    if (!pasted || !blocks)
+    if (!pasted || !blocksOf(project))
         return;
-    // What this model cannot show does not come in, whatever model the
-    // blocks were copied on.
-    pasted->RemoveUnsupported(1);
-    pasted->ComputeSize();
-    if (!CheckProjectMemoryForObject(project, pasted.get()))
+    if (PlacePastedBlocks(this, project, *pasted, BlockPasteHints::FirstBlock) < 0)
         return;
-    std::vector<DBase*> children;
-    pasted->CollectChildren(children);
-    int placed = 0;
-    for (DBase* child : children) {
-        auto* source = dynamic_cast<DBlock*>(child);
-        if (!source)
-            continue;
-        const bool graphic = source->IsGraphicBlock() != 0;
-        unsigned target = source->GetNo();
-        // A taken number: the system and table blocks keep theirs, the
-        // others are given another one or overwrite the block there.
-        if (blocks->FindBlock(target) && !source->IsSystemBlock() &&
-            !(terminal && terminal->IsSystemBlockNo(int(target)))) {
-            CDiaBlockChange change(target, this);
-            if (change.DoModal() != IDOK)
-                continue;
-            target = change.GetNewNo();
-        }
-        DBlock* block = blocks->FindBlock(target);
-        if (block && (block->IsGraphicBlock() != 0) != graphic) {
-            if (placed == 0) {
-                BlockNumberHint hint(target);
-                UpdateActiveDocViews(this, HINT_BLOCK_DELETING, &hint);
-            }
-            if (referenceViewsOpen())
-                UpdateActiveDocViews(this, HINT_OBJECT_DELETING, block);
-            blocks->RemoveBlock(target);
-            block = nullptr;
-        }
-        const bool created = block == nullptr;
-        if (created) {
-            if (!CheckBlockCount(project, 1))
-                continue;
-            block = blocks->GetOrCreateBlock(target, graphic ? 1 : 0);
-            if (!block)
-                continue;
-        }
-        if (graphic)
-            MergePastedSymbols(source);
-        source->SetNo(target);
-        block->CopyFrom(source);
-        block->ComputeSize();
-        if (placed == 0) {
-            BlockNumberHint hint(target);
-            UpdateActiveDocViews(nullptr, created ? HINT_BLOCK_CREATED : HINT_BLOCK_REPLACED, &hint);
-        }
-        if (referenceViewsOpen())
-            UpdateActiveDocViews(nullptr, HINT_BLOCK_OBJECTS_CHANGED, block);
-        ++placed;
-        blocks->ComputeSize();
-    }
-    if (placed > 1)
-        UpdateActiveDocViews(nullptr, HINT_REFRESH, nullptr);
     UpdateButtons();
 }
 

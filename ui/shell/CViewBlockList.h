@@ -66,9 +66,6 @@ private:
     std::vector<unsigned> selectedNumbers();
     DBlock* blockOfRow(int row);
     void writeRow(int row, DBlock* block, bool insert);
-    // Whether the I/O cross reference or the project test is open: they
-    // hear of every block added, changed or deleted.
-    static bool referenceViewsOpen();
     // Makes this list's window the active one and its project current.
     void actInOwnWindow();
 

@@ -120,6 +120,8 @@ void UpdateGraphicEditorScrollBars()
         view->GetEngine().UpdateScrollBars();
 }
 
+bool ReferenceViewsOpen() { return FindView(VIEW_IO_XREF, 0) != nullptr || FindView(VIEW_TEST_RESULTS, 0) != nullptr; }
+
 BOOL ActivateView(int kind, int target, BOOL activate)
 {
     CView* view = FindView(kind, target);

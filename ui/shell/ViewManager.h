@@ -97,6 +97,9 @@ int GetPendingViewTarget();
 // block target, for message-library table views the one of table target,
 // else the first. Null without an active document.
 CView* FindView(int kind, int target);
+// The I/O cross reference or the project test is open in the active
+// document: both hear of every object added, changed or removed.
+bool ReferenceViewsOpen();
 // FindView, and with activate its frame is activated (and restored when
 // minimised). FALSE when there is none.
 BOOL ActivateView(int kind, int target, BOOL activate);

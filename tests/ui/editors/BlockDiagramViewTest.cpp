@@ -28,6 +28,7 @@
 #include "terminals/TerminalRegistry.h"
 #include "tests/support/FakeClock.h"
 #include "tests/support/GraphicTerminal.h"
+#include "tests/support/HintRecorder.h"
 #include "tests/support/ProgramRun.h"
 #include "tests/support/ScriptedUser.h"
 #include "tests/support/TestProject.h"
@@ -497,8 +498,14 @@ TEST_F(BlockDiagramViewTest, CopiedBlocksPasteUnderANewNumberWithOneRefresh)
     for (const char* number : {"5", "6"})
         dialogs.Expect(CDiaBlockChange::IDD, IDOK,
                        [number](CDialog& d) { TypeInto(&d, CDiaBlockChange::IDC_NEW_NO, number); });
+    HintRecorderView* recorder = OpenHintRecorder();
+    ASSERT_NE(recorder, nullptr);
+    ASSERT_TRUE(ActivateView(VIEW_BLOCK_DIAGRAM, 0, TRUE));
     Command(ID_EDIT_PASTE);
     EXPECT_EQ(dialogs.Shown().size(), 2u);
+    // Each placed block is announced, then one refresh.
+    EXPECT_EQ(recorder->hints, (std::vector<int>{HINT_BLOCK_CREATED, HINT_BLOCK_CREATED, HINT_REFRESH}));
+    EXPECT_EQ(recorder->numbers, (std::vector<int>{5, 6, -1}));
     DBlockContainer* blocks = doc_->GetProject()->GetBlockContainer();
     ASSERT_NE(blocks->FindBlock(5), nullptr);
     EXPECT_TRUE(blocks->FindBlock(6) && blocks->FindBlock(6)->IsGraphicBlock());
