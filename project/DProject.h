@@ -406,6 +406,11 @@ public:
     // Deletes every index of the user languages that no field refers to
     // (never the lowest one).
     void PurgeUnusedTexts();
+    // Of the given indexes, deletes those that hold nothing but a line break
+    // in every user language and that no field refers to.
+    void PurgeUnusedLineBreakTexts(const std::set<uint32_t>& indexes);
+    // The indexes that fields, and the sections kept unread, refer to.
+    std::set<uint32_t> UsedTextIndexes();
 
     // ----- what multi-language values ask of the project
     // The next number of an object's dynamics in a download (16 bits).

@@ -936,11 +936,8 @@ void DProject::ConvertToPlainTexts()
     SetDocModified(1);
 }
 
-void DProject::PurgeUnusedTexts()
+std::set<uint32_t> DProject::UsedTextIndexes()
 {
-    DTextLibraryTable* table = GetFirstLanguageTable();
-    if (!table)
-        return;
     std::vector<DMultiLangString*> fields;
     CollectMultiLangFields(fields, nullptr);
     std::set<uint32_t> used;
@@ -953,6 +950,52 @@ void DProject::PurgeUnusedTexts()
         collectKeptReferences(m_pSetup->GetKeptSections(), used);
     collectKeptReferencesBelow(m_pBlockContainer.get(), used);
     collectKeptReferencesBelow(m_pTextLibrary.get(), used);
+    return used;
+}
+
+void DProject::PurgeUnusedLineBreakTexts(const std::set<uint32_t>& indexes)
+{
+    if (!GetFirstLanguageTable() || indexes.empty())
+        return;
+    const std::vector<DTextLibraryTable*> tables = UserLanguageTables();
+    // A lone line break (or nothing) in every language that has the index.
+    auto lineBreakOnly = [&](uint32_t index) {
+        bool any = false;
+        for (DTextLibraryTable* table : tables) {
+            const DTextLibraryTextLang* held = langText(table, index);
+            if (!held)
+                continue;
+            any = true;
+            if (table->IsUnicode()) {
+                const CStringW wide = held->m_TextW.GetValue();
+                if (wide.GetLength() > 1 || (wide.GetLength() == 1 && wide[0] != u'\r' && wide[0] != u'\n'))
+                    return false;
+            } else {
+                const CString text = held->m_Text.GetString();
+                if (text.GetLength() > 1 || (text.GetLength() == 1 && text[0] != '\r' && text[0] != '\n'))
+                    return false;
+            }
+        }
+        return any;
+    };
+    std::vector<uint32_t> lineBreaks;
+    for (uint32_t index : indexes)
+        if (index != 0 && lineBreakOnly(index))
+            lineBreaks.push_back(index);
+    if (lineBreaks.empty())
+        return;
+    const std::set<uint32_t> used = UsedTextIndexes();
+    for (uint32_t index : lineBreaks)
+        if (!used.count(index))
+            DeleteUserText(index, 0);
+}
+
+void DProject::PurgeUnusedTexts()
+{
+    DTextLibraryTable* table = GetFirstLanguageTable();
+    if (!table)
+        return;
+    const std::set<uint32_t> used = UsedTextIndexes();
     std::vector<int> keys = table->GetKeys();
     bool deleted = false;
     for (size_t i = 1; i < keys.size(); ++i) {

@@ -46,7 +46,10 @@
 #include "terminals/Terminal.h"
 #include "terminals/TerminalRegistry.h"
 
+#include <algorithm>
 #include <memory>
+#include <set>
+#include <vector>
 
 namespace {
 
@@ -316,11 +319,17 @@ int DProject::LoadFromFile(const char* path)
     ar.LeaveLevel();
     if (!result)
         return 0;
-    // The references to entries the library lacks stay theirs.
-    if (DTextLibraryTable* table = GetFirstLanguageTable())
+    // The references to entries the library lacks stay theirs. The entries
+    // the texts read refer to, and those that the passes below make, are
+    // the load's own: a pass that joins a line break to a text, or makes
+    // one, may leave such an entry to no text.
+    std::set<uint32_t> loadsEntries;
+    std::vector<int> keysRead;
+    if (DTextLibraryTable* table = GetFirstLanguageTable()) {
+        keysRead = table->GetKeys();
         for (uint32_t index : m_textReferencesRead)
-            if (!table->Lookup(int(index)))
-                m_missingTextEntries.insert(index);
+            (table->Lookup(int(index)) ? loadsEntries : m_missingTextEntries).insert(index);
+    }
     m_textReferencesRead.clear();
     m_textReferencesRead.shrink_to_fit();
     // A file of an older program keeps its controller settings in the
@@ -345,6 +354,14 @@ int DProject::LoadFromFile(const char* path)
         for (DBase* b = m_pBlockContainer->GetFirst(p); b; b = m_pBlockContainer->GetNext(p))
             if (auto* graphic = dynamic_cast<DGraphicBlock*>(b))
                 graphic->RememberGroupLayouts();
+    }
+    // A line break's entry that the passes left to no text goes: the file
+    // saved holds no entry that nothing uses, and opens to the same.
+    if (DTextLibraryTable* table = GetFirstLanguageTable()) {
+        for (int key : table->GetKeys())
+            if (!std::binary_search(keysRead.begin(), keysRead.end(), key))
+                loadsEntries.insert(uint32_t(key));
+        PurgeUnusedLineBreakTexts(loadsEntries);
     }
     SetSymbolSizeSwitch(1);
     LoadColorScheme(OemToAnsi(m_ColorScheme.GetString().c_str()).c_str());

@@ -42,6 +42,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <memory>
 #include <regex>
 #include <set>
@@ -869,6 +870,53 @@ TEST_F(ProjectFileTest, AGroupWithDamagedGeometryIsSettledByTheFirstOpen)
             }
         }
     }
+}
+
+// Laying a block's texts out as lines, a load joins a line break to the
+// text before it: the line break's library entry, which the file's text
+// referred to, is then held by no text and is not saved. The entries that
+// the file holds for no text stay, whatever they hold. Saved and opened
+// again, the project is the same.
+TEST_F(ProjectFileTest, ALineBreakEntryALoadLeavesToNoTextIsNotSaved)
+{
+    user_.TolerateMessages();
+    // The texts of the saved library (by number) and the numbers referred to.
+    auto library = [](const std::string& saved, std::set<std::string>& referred) {
+        std::map<std::string, std::string> entries;
+        std::istringstream lines(saved);
+        std::string line, number;
+        bool inEntry = false;
+        while (std::getline(lines, line)) {
+            line.erase(0, line.find_first_not_of(' '));
+            if (line.empty() || line[0] == '[')
+                inEntry = line == "[[[[Text language library text]]]]";
+            else if (inEntry && line.rfind("No=", 0) == 0)
+                entries[number = line.substr(3)];
+            else if (inEntry && line.rfind("Text=", 0) == 0)
+                entries[number] = line.substr(5);
+            else if (const size_t at = line.find("=@") != std::string::npos     ? line.find("=@") + 2
+                                       : line.find("=\"@") != std::string::npos ? line.find("=\"@") + 3
+                                                                                : std::string::npos;
+                     at != std::string::npos)
+                referred.insert(line.substr(at, line.find_first_not_of("0123456789", at) - at));
+        }
+        return entries;
+    };
+    std::string saved[2];
+    fs::path from = fs::path(PNF_FIXTURE_DIR) / "project" / "line_breaks.zpa";
+    for (int i = 0; i < 2; ++i) {
+        const fs::path to = File(i == 0 ? "first.zpa" : "second.zpa");
+        ASSERT_EQ(PROJECT_SAVED, Load(from)->SaveToFile(to.string().c_str()));
+        SetCurrentProject(nullptr);
+        saved[i] = ReadText(to);
+        from = to;
+    }
+    std::set<std::string> referred;
+    const std::map<std::string, std::string> entries = library(saved[0], referred);
+    const std::map<std::string, std::string> expected = {{"0", ""}, {"1", "Level\\r"}, {"3", "Spare"}, {"4", "\\r"}};
+    EXPECT_EQ(expected, entries);
+    EXPECT_EQ(std::set<std::string>{"1"}, referred);
+    EXPECT_TRUE(saved[0] == saved[1]) << "a load and a save change nothing";
 }
 
 // A file written without text-library references, opened for a model
