@@ -31,9 +31,22 @@ bool blockDiagramContains(const std::vector<T*>& list, const T* item)
 }
 
 template <class T>
+bool blockDiagramContains(const std::vector<std::unique_ptr<T>>& list, const T* item)
+{
+    return std::any_of(list.begin(), list.end(), [item](const std::unique_ptr<T>& own) { return own.get() == item; });
+}
+
+template <class T>
 void blockDiagramErase(std::vector<T*>& list, const T* item)
 {
     list.erase(std::remove(list.begin(), list.end(), item), list.end());
+}
+
+// Out of an owning list the item is destroyed.
+template <class T>
+void blockDiagramErase(std::vector<std::unique_ptr<T>>& list, const T* item)
+{
+    std::erase_if(list, [item](const std::unique_ptr<T>& own) { return own.get() == item; });
 }
 
 LOGFONT blockDiagramLogFont(const DFLOGFONT& field)
@@ -225,21 +238,14 @@ BlockDiagram::BlockDiagram(DProject* project) : m_project(project)
     m_facePen.CreatePen(PS_SOLID, 1, GetSysColor(COLOR_BTNFACE));
     m_shadowPen.CreatePen(PS_SOLID, 1, GetSysColor(COLOR_BTNSHADOW));
     m_faceBrush.CreateSolidBrush(GetSysColor(COLOR_BTNFACE));
-    m_globalNode = new BlockNode(this, BlockNode::kNoBlock, nullptr);
+    m_nodes.push_back(std::make_unique<BlockNode>(this, BlockNode::kNoBlock, nullptr));
+    m_globalNode = m_nodes.back().get();
     m_globalNode->m_label = LoadResString(IDS_BLOCK_DIAGRAM_GLOBAL);
-    m_nodes.push_back(m_globalNode);
     Build();
 }
 
 BlockDiagram::~BlockDiagram()
 {
-    DeleteUnrefLinks();
-    for (BlockReference* r : m_references)
-        delete r;
-    for (BlockReference* r : m_pending)
-        delete r;
-    for (BlockNode* n : m_nodes)
-        delete n;
     m_nameFont.DeleteObject();
     m_numberFont.DeleteObject();
 }
@@ -257,7 +263,7 @@ void BlockDiagram::Build()
         POSITION p;
         for (DBase* b = blocks->GetFirst(p); b; b = blocks->GetNext(p))
             if (auto* block = dynamic_cast<DBlock*>(b))
-                m_nodes.push_back(new BlockNode(this, block->GetNo(), block));
+                m_nodes.push_back(std::make_unique<BlockNode>(this, block->GetNo(), block));
     }
     if (m_project)
         m_project->CollectBlockRefs(this);
@@ -266,9 +272,10 @@ void BlockDiagram::Build()
 
 BlockReference* BlockDiagram::AddReference(unsigned from, unsigned to, int kind, DBase* object)
 {
-    auto* r = new BlockReference(this, kind, from, to, object);
+    auto& list = m_collectToPending ? m_pending : m_references;
+    list.push_back(std::make_unique<BlockReference>(this, kind, from, to, object));
+    BlockReference* r = list.back().get();
     ResolveNodes(r);
-    (m_collectToPending ? m_pending : m_references).push_back(r);
     return r;
 }
 
@@ -280,9 +287,9 @@ void BlockDiagram::ResolveNodes(BlockReference* r) const
 
 BlockNode* BlockDiagram::FindNode(unsigned number) const
 {
-    for (BlockNode* n : m_nodes)
+    for (const auto& n : m_nodes)
         if (n->m_number == number)
-            return n;
+            return n.get();
     return nullptr;
 }
 
@@ -290,15 +297,15 @@ void BlockDiagram::Relayout()
 {
     m_startNode = nullptr;
     m_candidates.clear();
-    for (BlockNode* n : m_nodes) {
+    for (const auto& n : m_nodes) {
         if (n->m_number == 0)
-            m_startNode = n;
+            m_startNode = n.get();
         n->m_reached = false;
         if (n->m_number != 0 && n->m_number != BlockNode::kNoBlock)
-            m_candidates.push_back(n);
+            m_candidates.push_back(n.get());
     }
-    for (BlockReference* r : m_references)
-        ResolveNodes(r);
+    for (const auto& r : m_references)
+        ResolveNodes(r.get());
     if (m_startNode)
         MarkReachable(m_startNode);
     AttachGlobalReferences();
@@ -310,11 +317,11 @@ void BlockDiagram::Relayout()
 void BlockDiagram::MarkReachable(BlockNode* node)
 {
     node->m_reached = true;
-    for (BlockReference* r : m_references) {
+    for (const auto& r : m_references) {
         if (r->m_fromNode != node)
             continue;
-        if (!blockDiagramContains(node->m_outgoing, r))
-            node->m_outgoing.push_back(r);
+        if (!blockDiagramContains(node->m_outgoing, r.get()))
+            node->m_outgoing.push_back(r.get());
         if (r->m_toNode && r->m_toNode != node && !r->m_toNode->m_reached)
             blockDiagramErase(m_candidates, r->m_toNode);
     }
@@ -329,14 +336,14 @@ void BlockDiagram::MarkReachable(BlockNode* node)
 void BlockDiagram::AttachGlobalReferences()
 {
     for (size_t i = 0; i < m_nodes.size(); ++i) {
-        BlockNode* n = m_nodes[i];
-        for (BlockReference* r : m_references) {
+        BlockNode* n = m_nodes[i].get();
+        for (const auto& r : m_references) {
             if ((r->m_fromNode && r->m_fromNode != m_globalNode) || r->m_toNode != n)
                 continue;
             if (!r->m_fromNode) {
                 r->m_fromNode = m_globalNode;
-                if (!blockDiagramContains(m_globalNode->m_outgoing, r))
-                    m_globalNode->m_outgoing.push_back(r);
+                if (!blockDiagramContains(m_globalNode->m_outgoing, r.get()))
+                    m_globalNode->m_outgoing.push_back(r.get());
             }
             blockDiagramErase(m_candidates, n);
             MarkReachable(n);
@@ -346,11 +353,9 @@ void BlockDiagram::AttachGlobalReferences()
 
 void BlockDiagram::DeleteUnrefLinks()
 {
-    if (!m_unrefNode)
-        return;
-    for (BlockReference* r : m_unrefNode->m_outgoing)
-        delete r;
-    m_unrefNode->m_outgoing.clear();
+    if (m_unrefNode)
+        m_unrefNode->m_outgoing.clear();
+    m_unrefLinks.clear();
 }
 
 void BlockDiagram::AttachUnreferencedBlocks()
@@ -359,8 +364,8 @@ void BlockDiagram::AttachUnreferencedBlocks()
     while (!m_candidates.empty()) {
         BlockNode* pick = nullptr;
         for (BlockNode* c : m_candidates) {
-            const bool referenced = std::any_of(m_references.begin(), m_references.end(),
-                                                [c](const BlockReference* r) { return r->m_toNode == c; });
+            const bool referenced =
+                std::any_of(m_references.begin(), m_references.end(), [c](const auto& r) { return r->m_toNode == c; });
             if (!referenced) {
                 pick = c;
                 break;
@@ -370,10 +375,9 @@ void BlockDiagram::AttachUnreferencedBlocks()
             size_t most = 0;
             pick = m_candidates.front();
             for (BlockNode* c : m_candidates) {
-                const size_t n =
-                    size_t(std::count_if(m_references.begin(), m_references.end(), [c](const BlockReference* r) {
-                        return r->m_fromNode == c && r->m_toNode && r->m_toNode != c;
-                    }));
+                const size_t n = size_t(std::count_if(m_references.begin(), m_references.end(), [c](const auto& r) {
+                    return r->m_fromNode == c && r->m_toNode && r->m_toNode != c;
+                }));
                 if (n > most) {
                     most = n;
                     pick = c;
@@ -381,39 +385,38 @@ void BlockDiagram::AttachUnreferencedBlocks()
             }
         }
         if (!m_unrefNode) {
-            m_unrefNode = new BlockNode(this, BlockNode::kNoBlock, nullptr);
+            m_nodes.push_back(std::make_unique<BlockNode>(this, BlockNode::kNoBlock, nullptr));
+            m_unrefNode = m_nodes.back().get();
             m_unrefNode->m_label = LoadResString(IDS_BLOCK_DIAGRAM_UNREF);
-            m_nodes.push_back(m_unrefNode);
         }
-        auto* link =
-            new BlockReference(this, BlockReference::kUnreferencedLink, BlockNode::kNoBlock, pick->m_number, nullptr);
+        auto link = std::make_unique<BlockReference>(this, BlockReference::kUnreferencedLink, BlockNode::kNoBlock,
+                                                     pick->m_number, nullptr);
         link->m_fromNode = m_unrefNode;
         link->m_toNode = pick;
         const bool known = std::any_of(m_unrefNode->m_outgoing.begin(), m_unrefNode->m_outgoing.end(),
-                                       [link](const BlockReference* r) { return r->IsEqual(*link); });
-        if (known)
-            delete link;
-        else
-            m_unrefNode->m_outgoing.push_back(link);
+                                       [&link](const BlockReference* r) { return r->IsEqual(*link); });
+        if (!known) {
+            m_unrefNode->m_outgoing.push_back(link.get());
+            m_unrefLinks.push_back(std::move(link));
+        }
         blockDiagramErase(m_candidates, pick);
         MarkReachable(pick);
     }
     if (m_unrefNode && m_unrefNode->m_outgoing.empty()) {
         blockDiagramErase(m_nodes, m_unrefNode);
-        delete m_unrefNode;
         m_unrefNode = nullptr;
     }
 }
 
 void BlockDiagram::PlaceNodes()
 {
-    for (BlockNode* n : m_nodes) {
+    for (const auto& n : m_nodes) {
         n->m_column = n->m_row = BlockNode::kNotPlaced;
         n->m_visible = false;
     }
     if (m_startNode)
         m_startNode->m_column = m_startNode->m_row = 0;
-    for (BlockReference* r : m_references)
+    for (const auto& r : m_references)
         r->m_visited = false;
     BlockNode* roots[] = {m_startNode, m_globalNode, m_unrefNode};
     for (int pass = 0; pass < 2; ++pass) {
@@ -459,7 +462,7 @@ void BlockDiagram::Measure(BlockTextMetric& metric)
 {
     const int average = metric.GetAverageCharWidth();
     int w0 = 10 * average;
-    for (BlockNode* n : m_nodes)
+    for (const auto& n : m_nodes)
         w0 = std::max(w0, metric.GetTextWidth(n->GetLabel()) + average);
     const int nameHeight = std::abs(int(m_nameLogFont.lfHeight));
     const int numberHeight = std::abs(int(m_numberLogFont.lfHeight));
@@ -487,27 +490,27 @@ void BlockDiagram::Measure(BlockTextMetric& metric)
 
 BlockNode* BlockDiagram::NodeAt(CPoint point) const
 {
-    for (BlockNode* n : m_nodes)
+    for (const auto& n : m_nodes)
         if (n->HitTest(point))
-            return n;
+            return n.get();
     return nullptr;
 }
 
 BlockNode* BlockDiagram::ExpandBoxAt(CPoint point) const
 {
-    for (BlockNode* n : m_nodes) {
+    for (const auto& n : m_nodes) {
         CRect r;
         if (n->GetExpandBoxRect(r) && point.x >= r.left && point.x < r.right && point.y >= r.top && point.y < r.bottom)
-            return n;
+            return n.get();
     }
     return nullptr;
 }
 
 BlockReference* BlockDiagram::ReferenceAt(CPoint point) const
 {
-    for (BlockReference* r : m_references)
+    for (const auto& r : m_references)
         if (r->HitTest(point))
-            return r;
+            return r.get();
     return nullptr;
 }
 
@@ -539,11 +542,11 @@ bool BlockDiagram::IsCellRangeOccupied(unsigned c1, unsigned r1, unsigned c2, un
 
 // ------------------------------------------------ keeping in step
 
-void BlockDiagram::RemoveFromReferences(BlockReference* reference)
+void BlockDiagram::DestroyReference(BlockReference* reference)
 {
-    blockDiagramErase(m_references, reference);
-    for (BlockNode* n : m_nodes)
+    for (const auto& n : m_nodes)
         blockDiagramErase(n->m_outgoing, reference);
+    blockDiagramErase(m_references, reference);
 }
 
 bool BlockDiagram::AddBlock(unsigned number)
@@ -555,7 +558,7 @@ bool BlockDiagram::AddBlock(unsigned number)
     if (!block)
         return false;
     block->CollectBlockRefs(this);
-    m_nodes.push_back(new BlockNode(this, number, block));
+    m_nodes.push_back(std::make_unique<BlockNode>(this, number, block));
     Relayout();
     return true;
 }
@@ -565,36 +568,27 @@ bool BlockDiagram::RemoveBlock(unsigned number)
     BlockNode* node = FindNode(number);
     if (!node || node->IsPseudo())
         return false;
-    for (BlockReference* r : m_references)
+    for (const auto& r : m_references)
         if (r->m_toNode == node)
             r->m_toNode = nullptr;
     std::vector<BlockReference*> leaving;
-    for (BlockReference* r : m_references)
+    for (const auto& r : m_references)
         if (r->m_fromNode == node)
-            leaving.push_back(r);
-    for (BlockReference* r : leaving) {
-        RemoveFromReferences(r);
-        delete r;
-    }
+            leaving.push_back(r.get());
+    for (BlockReference* r : leaving)
+        DestroyReference(r);
     // The Unref node's link to it goes too.
     if (m_unrefNode) {
-        auto& links = m_unrefNode->m_outgoing;
-        for (auto it = links.begin(); it != links.end();) {
-            if ((*it)->m_toNode == node) {
-                delete *it;
-                it = links.erase(it);
-            } else {
-                ++it;
-            }
-        }
+        auto toNode = [node](const auto& link) { return link->m_toNode == node; };
+        std::erase_if(m_unrefNode->m_outgoing, toNode);
+        std::erase_if(m_unrefLinks, toNode);
     }
-    for (BlockNode* n : m_nodes)
+    for (const auto& n : m_nodes)
         if (n->m_treeParent == node)
             n->m_treeParent = nullptr;
     if (node == m_startNode)
         m_startNode = nullptr;
     blockDiagramErase(m_nodes, node);
-    delete node;
     Relayout();
     return true;
 }
@@ -612,27 +606,22 @@ bool BlockDiagram::SyncPending(BlockNode* node)
     bool changed = false;
     std::vector<BlockReference*> gone;
     for (BlockReference* r : node->m_outgoing)
-        if (std::none_of(m_pending.begin(), m_pending.end(), [r](const BlockReference* p) { return p->IsEqual(*r); }))
+        if (std::none_of(m_pending.begin(), m_pending.end(), [r](const auto& p) { return p->IsEqual(*r); }))
             gone.push_back(r);
     for (BlockReference* r : gone) {
-        RemoveFromReferences(r);
-        delete r;
+        DestroyReference(r);
         changed = true;
     }
-    std::vector<BlockReference*> rest;
-    for (BlockReference* p : m_pending) {
+    for (auto& p : m_pending) {
         const bool known = std::any_of(node->m_outgoing.begin(), node->m_outgoing.end(),
-                                       [p](const BlockReference* r) { return r->IsEqual(*p); });
-        if (known) {
-            rest.push_back(p);
+                                       [&p](const BlockReference* r) { return r->IsEqual(*p); });
+        if (known)
             continue;
-        }
-        m_references.push_back(p);
-        node->m_outgoing.push_back(p);
+        node->m_outgoing.push_back(p.get());
+        m_references.push_back(std::move(p));
         changed = true;
     }
-    for (BlockReference* p : rest)
-        delete p;
+    // The ones the node has already go.
     m_pending.clear();
     return changed;
 }
@@ -675,9 +664,7 @@ bool BlockDiagram::RemoveReference(BlockReference* reference)
 {
     if (!blockDiagramContains(m_references, reference))
         return false;
-    if (reference->m_fromNode)
-        blockDiagramErase(reference->m_fromNode->m_outgoing, reference);
-    blockDiagramErase(m_references, reference);
+    DestroyReference(reference);
     Relayout();
     return true;
 }

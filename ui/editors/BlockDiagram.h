@@ -19,6 +19,7 @@
 #include "platform/base/Object.h"
 #include "platform/ui/Gdi.h"
 
+#include <memory>
 #include <vector>
 
 class BlockDiagram;
@@ -85,7 +86,7 @@ public:
     bool m_visible = false;
     bool m_selected = false;
     unsigned m_childCount = 0;
-    // References leaving this node (owned only by the Unref node).
+    // References leaving this node; the diagram owns them.
     std::vector<BlockReference*> m_outgoing;
     DBlock* m_block;
     BlockNode* m_treeParent = nullptr;
@@ -156,7 +157,8 @@ public:
 
     // ----- building
     void Build();
-    // Called by the producers of references; answers the new reference.
+    // Called by the producers of references; answers the new reference,
+    // which the diagram owns.
     BlockReference* AddReference(unsigned from, unsigned to, int kind, DBase* object);
     // The adder that the program installs for the producers.
     static void AddReferenceOf(BlockDiagram* diagram, unsigned from, unsigned to, int kind, DBase* object);
@@ -183,6 +185,8 @@ public:
     bool RemoveBlock(unsigned number);
     bool RefreshBlock(unsigned number);
     bool RefreshGlobalKeys();
+    // Takes the reference out and destroys it; false when it is not one
+    // of the diagram's references.
     bool RemoveReference(BlockReference* reference);
 
     // ----- settings
@@ -206,13 +210,16 @@ public:
 
     // ----- state
     DProject* m_project;
-    std::vector<BlockReference*> m_references;
-    std::vector<BlockNode*> m_nodes;
-    std::vector<BlockReference*> m_pending;
+    std::vector<std::unique_ptr<BlockReference>> m_references;
+    std::vector<std::unique_ptr<BlockNode>> m_nodes;
+    std::vector<std::unique_ptr<BlockReference>> m_pending;
     bool m_collectToPending = false;
     BlockNode* m_startNode = nullptr;
     BlockNode* m_globalNode = nullptr;
     BlockNode* m_unrefNode = nullptr;
+    // The links of the Unref node to the blocks nothing leads to; they are
+    // in its outgoing list and nowhere else.
+    std::vector<std::unique_ptr<BlockReference>> m_unrefLinks;
     int m_columnPitch = 250;
     int m_rowPitch = 30;
     int m_nodeHeight = 20;
@@ -267,7 +274,8 @@ private:
     void CollectPending(DBase* object);
     // Brings the node's outgoing list in step with the pending list.
     bool SyncPending(BlockNode* node);
-    void RemoveFromReferences(BlockReference* reference);
+    // Takes the reference out of every list and destroys it.
+    void DestroyReference(BlockReference* reference);
     bool WalkOccupied(const BlockNode* node, unsigned c1, unsigned r1, unsigned c2, unsigned r2) const;
     void PrintTile(CPrintFormatter* formatter, CDC* dc, CSize resolution, int scale, int firstColumn, int firstRow,
                    int columns, int rows, int offsetY);

@@ -213,13 +213,13 @@ void BlockDiagram::Draw(CDC* dc)
 
 void BlockDiagram::DrawSelection(CDC* dc)
 {
-    for (BlockNode* n : m_nodes) {
+    for (const auto& n : m_nodes) {
         if (!n->m_visible)
             n->m_selected = false;
         else if (n->m_selected)
             n->DrawHandles(dc);
     }
-    for (BlockReference* r : m_references) {
+    for (const auto& r : m_references) {
         if (!r->m_visited)
             r->m_selected = false;
         else if (r->m_selected)

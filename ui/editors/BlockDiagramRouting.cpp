@@ -336,8 +336,8 @@ void BlockReference::SeparateOverlaps()
     for (int sweep = 0; sweep < 5; ++sweep) {
         bool moved = false;
         for (size_t i = 0; i + 1 < m_bends.size(); ++i) {
-            for (const BlockReference* other : d.m_references)
-                if (other != this && SeparateSegment(m_bends[i], m_bends[i + 1], *other)) {
+            for (const auto& other : d.m_references)
+                if (other.get() != this && SeparateSegment(m_bends[i], m_bends[i + 1], *other)) {
                     moved = true;
                     break;
                 }
@@ -355,9 +355,11 @@ void BlockReference::SeparateOverlaps()
 
 void BlockDiagram::RouteAll()
 {
-    for (BlockNode* n : m_nodes)
+    for (const auto& n : m_nodes)
         std::fill(std::begin(n->m_ports), std::end(n->m_ports), 0u);
-    std::vector<BlockReference*> all = m_references;
+    std::vector<BlockReference*> all;
+    for (const auto& r : m_references)
+        all.push_back(r.get());
     if (m_unrefNode)
         all.insert(all.end(), m_unrefNode->m_outgoing.begin(), m_unrefNode->m_outgoing.end());
     // Lines of an earlier layout are no obstacles to this one.

@@ -511,10 +511,10 @@ BlockNode* CViewBlockDiagram::GetSingleSelectedNode() const
         return nullptr;
     BlockNode* found = nullptr;
     int count = 0;
-    for (BlockNode* n : m_diagram->m_nodes) {
+    for (const auto& n : m_diagram->m_nodes) {
         if (!n->m_selected)
             continue;
-        found = n;
+        found = n.get();
         if (++count == 2)
             break;
     }
@@ -525,9 +525,9 @@ void CViewBlockDiagram::ClearSelection()
 {
     if (!m_diagram)
         return;
-    for (BlockNode* n : m_diagram->m_nodes)
+    for (const auto& n : m_diagram->m_nodes)
         n->m_selected = false;
-    for (BlockReference* r : m_diagram->m_references)
+    for (const auto& r : m_diagram->m_references)
         r->m_selected = false;
     Invalidate();
 }
@@ -536,9 +536,9 @@ void CViewBlockDiagram::SelectAll()
 {
     if (!m_diagram)
         return;
-    for (BlockNode* n : m_diagram->m_nodes)
+    for (const auto& n : m_diagram->m_nodes)
         n->m_selected = n->m_visible;
-    for (BlockReference* r : m_diagram->m_references)
+    for (const auto& r : m_diagram->m_references)
         r->m_selected = r->m_visited;
     Invalidate();
 }
@@ -696,10 +696,10 @@ void CViewBlockDiagram::OnLButtonUp(UINT, CPoint point)
         CRect band(std::min(m_downPoint.x, logical.x), std::min(m_downPoint.y, logical.y),
                    std::max(m_downPoint.x, logical.x), std::max(m_downPoint.y, logical.y));
         ClearSelection();
-        for (BlockNode* n : m_diagram->m_nodes)
+        for (const auto& n : m_diagram->m_nodes)
             if (n->m_visible && n->IsInsideRect(band))
                 n->m_selected = true;
-        for (BlockReference* r : m_diagram->m_references)
+        for (const auto& r : m_diagram->m_references)
             if (r->m_visited && r->IsInsideRect(band))
                 r->m_selected = true;
         Invalidate();
@@ -896,25 +896,25 @@ bool CViewBlockDiagram::CanOpen() const
         return false;
     int nodes = 0;
     int references = 0;
-    for (BlockNode* n : m_diagram->m_nodes)
+    for (const auto& n : m_diagram->m_nodes)
         nodes += n->m_selected ? 1 : 0;
-    for (BlockReference* r : m_diagram->m_references)
+    for (const auto& r : m_diagram->m_references)
         references += r->m_selected ? 1 : 0;
     if (nodes == 0 && references != 1)
         return false;
     // Only the first two selected boxes count.
     int seen = 0;
-    for (BlockNode* n : m_diagram->m_nodes) {
+    for (const auto& n : m_diagram->m_nodes) {
         if (!n->m_selected)
             continue;
-        if (blockDiagramEditable(n))
+        if (blockDiagramEditable(n.get()))
             return true;
-        if (n == m_diagram->m_globalNode && blockDiagramGlobalKeyCount(blockDiagramTerminal(m_project)) > 0)
+        if (n.get() == m_diagram->m_globalNode && blockDiagramGlobalKeyCount(blockDiagramTerminal(m_project)) > 0)
             return true;
         if (++seen == 2)
             break;
     }
-    for (BlockReference* r : m_diagram->m_references)
+    for (const auto& r : m_diagram->m_references)
         if (r->m_selected && r->m_fromNode && r->m_fromNode != m_diagram->m_unrefNode)
             return true;
     return false;
@@ -927,12 +927,12 @@ void CViewBlockDiagram::OpenSelection()
     bool opened = false;
     std::vector<std::pair<unsigned, bool>> blocks;
     bool global = false;
-    for (BlockNode* n : m_diagram->m_nodes) {
+    for (const auto& n : m_diagram->m_nodes) {
         if (!n->m_selected)
             continue;
-        if (blockDiagramEditable(n))
+        if (blockDiagramEditable(n.get()))
             blocks.emplace_back(n->m_number, n->m_block->IsGraphicBlock() != 0);
-        else if (n == m_diagram->m_globalNode)
+        else if (n.get() == m_diagram->m_globalNode)
             global = true;
     }
     // Opening a window may change the diagram: the numbers are taken first.
@@ -947,7 +947,7 @@ void CViewBlockDiagram::OpenSelection()
     }
     if (opened)
         return;
-    for (BlockReference* r : m_diagram->m_references)
+    for (const auto& r : m_diagram->m_references)
         if (r->m_selected && r->m_fromNode && r->m_object) {
             OpenObjectEditor(r->m_object, TRUE);
             return;

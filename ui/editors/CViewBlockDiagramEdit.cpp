@@ -316,10 +316,10 @@ bool CViewBlockDiagram::CanDelete() const
 {
     if (!m_diagram)
         return false;
-    for (BlockNode* n : m_diagram->m_nodes)
-        if (n->m_selected && blockDiagramEditDeletable(n))
+    for (const auto& n : m_diagram->m_nodes)
+        if (n->m_selected && blockDiagramEditDeletable(n.get()))
             return true;
-    for (BlockReference* r : m_diagram->m_references)
+    for (const auto& r : m_diagram->m_references)
         if (r->m_selected && r->m_object && r->m_kind != 6)
             return true;
     return false;
@@ -335,15 +335,16 @@ void CViewBlockDiagram::DeleteSelection(bool ask)
     BlockDiagram& d = *m_diagram;
     // 1. The ways into a deleted block go with it.
     if (d.m_EditDelRef)
-        for (BlockNode* n : d.m_nodes)
-            if (n->m_selected && blockDiagramEditDeletable(n))
-                for (BlockReference* r : d.m_references)
-                    if (r->m_object && r->m_toNode == n)
+        for (const auto& n : d.m_nodes)
+            if (n->m_selected && blockDiagramEditDeletable(n.get()))
+                for (const auto& r : d.m_references)
+                    if (r->m_object && r->m_toNode == n.get())
                         r->m_selected = true;
     // 2. The objects of the selected references, one at a time.
     for (bool deleted = true; deleted;) {
         deleted = false;
-        for (BlockReference* r : d.m_references) {
+        for (const auto& own : d.m_references) {
+            BlockReference* r = own.get();
             if (!r->m_selected || !r->m_object)
                 continue;
             DBase* object = r->m_object;
@@ -370,9 +371,7 @@ void CViewBlockDiagram::DeleteSelection(bool ask)
                     block->DeleteAt(at);
                 block->ComputeSize();
             }
-            // The model lets go of the reference; it is this caller's to delete.
-            if (d.RemoveReference(r))
-                delete r;
+            d.RemoveReference(r);
             deleted = true;
             break;
         }
@@ -380,7 +379,7 @@ void CViewBlockDiagram::DeleteSelection(bool ask)
     // 3. The blocks.
     for (;;) {
         auto it = std::find_if(d.m_nodes.begin(), d.m_nodes.end(),
-                               [](const BlockNode* n) { return n->m_selected && blockDiagramEditDeletable(n); });
+                               [](const auto& n) { return n->m_selected && blockDiagramEditDeletable(n.get()); });
         if (it == d.m_nodes.end())
             break;
         const unsigned number = (*it)->m_number;
@@ -448,7 +447,7 @@ bool CViewBlockDiagram::CanCopy() const
     if (!m_diagram)
         return false;
     return std::any_of(m_diagram->m_nodes.begin(), m_diagram->m_nodes.end(),
-                       [](const BlockNode* n) { return n->m_selected && blockDiagramEditUserBlock(n); });
+                       [](const auto& n) { return n->m_selected && blockDiagramEditUserBlock(n.get()); });
 }
 
 void CViewBlockDiagram::CopySelection()
@@ -458,8 +457,8 @@ void CViewBlockDiagram::CopySelection()
     bool copied = false;
     if (CanCopy()) {
         std::vector<DBlock*> selected;
-        for (BlockNode* n : m_diagram->m_nodes)
-            if (n->m_selected && blockDiagramEditUserBlock(n))
+        for (const auto& n : m_diagram->m_nodes)
+            if (n->m_selected && blockDiagramEditUserBlock(n.get()))
                 selected.push_back(n->m_block);
         copied = CopyBlocksToClipboard(this, selected) != 0;
         SetDocModified(1);

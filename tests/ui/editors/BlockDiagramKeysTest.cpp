@@ -176,9 +176,9 @@ protected:
     }
     BlockReference* Line(int kind, unsigned from, unsigned to)
     {
-        for (BlockReference* r : Diagram().m_references)
+        for (const auto& r : Diagram().m_references)
             if (r->m_kind == kind && r->m_from == from && r->m_to == to)
-                return r;
+                return r.get();
         return nullptr;
     }
     // The line selected alone, then Delete answered Yes.
@@ -377,8 +377,8 @@ TEST_F(BlockDiagramKeysTest, TheGlobalNodeMakesAGlobalKeyOnlyWhileOneIsFree)
     ASSERT_NE(keys->FindKey(2), nullptr);
     EXPECT_EQ(int(keys->FindKey(2)->m_BlockNo.GetValue()), 1);
     BlockReference* line = nullptr;
-    for (BlockReference* r : Diagram().m_references)
-        line = r->m_fromNode == Diagram().m_globalNode && r->m_to == 1 ? r : line;
+    for (const auto& r : Diagram().m_references)
+        line = r->m_fromNode == Diagram().m_globalNode && r->m_to == 1 ? r.get() : line;
     ASSERT_NE(line, nullptr);
     EXPECT_EQ(CViewBlockDiagram::GetReferenceText(line), CString("Global F2 block jump to graphic block 1 (Tank)"));
 }

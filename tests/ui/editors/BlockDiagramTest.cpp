@@ -142,7 +142,7 @@ TEST_F(BlockDiagramTest, TwoJumpsToOneBlockPlaceItOnceAndRouteBoth)
     EXPECT_EQ(Cell(Node(1)), "1/0");
     EXPECT_EQ(d.m_rowCount, 2u) << "start row and Global row only";
     ASSERT_EQ(d.m_references.size(), 2u);
-    for (BlockReference* r : d.m_references) {
+    for (const auto& r : d.m_references) {
         EXPECT_TRUE(r->m_visited);
         EXPECT_EQ(r->m_bends.size(), 2u);
     }
@@ -352,8 +352,8 @@ TEST_F(BlockDiagramTest, HitsNeedThreeUnitsOfADrawnLine)
 {
     BlockDiagram& d = Make(1, {{0, 1}});
     ASSERT_EQ(Bends(0), "225,35 265,35");
-    EXPECT_EQ(d.ReferenceAt(CPoint(245, 38)), d.m_references[0]);
-    EXPECT_EQ(d.ReferenceAt(CPoint(245, 32)), d.m_references[0]);
+    EXPECT_EQ(d.ReferenceAt(CPoint(245, 38)), d.m_references[0].get());
+    EXPECT_EQ(d.ReferenceAt(CPoint(245, 32)), d.m_references[0].get());
     EXPECT_EQ(d.ReferenceAt(CPoint(245, 39)), nullptr);
     EXPECT_EQ(d.ReferenceAt(CPoint(275, 35)), nullptr) << "past the end of the segment";
     // A link from Unref is never hit.
@@ -367,9 +367,9 @@ TEST_F(BlockDiagramTest, HitsNeedThreeUnitsOfADrawnLine)
 TEST_F(BlockDiagramTest, ReferencesToDeeperLevelsCanBeLeftOut)
 {
     BlockDiagram& d = Make(1, {{0, 1}, {1, 0}, {1, 1}});
-    BlockReference* down = d.m_references[0];
-    BlockReference* up = d.m_references[1];
-    BlockReference* self = d.m_references[2];
+    BlockReference* down = d.m_references[0].get();
+    BlockReference* up = d.m_references[1].get();
+    BlockReference* self = d.m_references[2].get();
     EXPECT_TRUE(down->IsDrawn());
     EXPECT_FALSE(up->IsDrawn()) << "references up are off by default";
     EXPECT_FALSE(self->IsDrawn());
@@ -476,11 +476,12 @@ TEST_F(BlockDiagramTest, TheProjectsObjectsReportTheirJumpsAndChangesFollow)
     EXPECT_TRUE(d.RemoveBlock(3));
     ASSERT_EQ(d.m_references.size(), 1u);
     EXPECT_FALSE(d.RemoveBlock(3));
-    BlockReference* left = d.m_references[0];
+    BlockReference* left = d.m_references[0].get();
     EXPECT_TRUE(d.RemoveReference(left));
     EXPECT_TRUE(Node(0).m_outgoing.empty());
-    EXPECT_FALSE(d.RemoveReference(left)) << "no longer in the list";
-    delete left;
+    EXPECT_TRUE(d.m_references.empty());
+    BlockReference stranger(&d, 1, 0, 1, nullptr);
+    EXPECT_FALSE(d.RemoveReference(&stranger)) << "not one of the diagram's: left alone";
 }
 
 TEST_F(BlockDiagramTest, TheSettingsMirrorReadsAndWritesTheProjects)

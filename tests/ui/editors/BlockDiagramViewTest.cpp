@@ -288,7 +288,7 @@ TEST_F(BlockDiagramViewTest, ADraggedBlockJumpMakesAJumpObjectKeptInTheFile)
     EXPECT_EQ(made.GetSizeText(), CString("Resizable"));
     // The diagram shows the arrow from 0 to 1.
     bool arrow = false;
-    for (BlockReference* r : Diagram().m_references)
+    for (const auto& r : Diagram().m_references)
         arrow = arrow || (r->m_kind == 1 && r->m_from == 0 && r->m_to == 1);
     EXPECT_TRUE(arrow);
     // A drag from the global node in this mode starts nothing.
@@ -321,7 +321,7 @@ TEST_F(BlockDiagramViewTest, ADraggedBlockJumpMakesAJumpObjectKeptInTheFile)
     view_ = dynamic_cast<CViewBlockDiagram*>(FindView(VIEW_BLOCK_DIAGRAM, 0));
     ASSERT_NE(view_, nullptr);
     arrow = false;
-    for (BlockReference* r : Diagram().m_references)
+    for (const auto& r : Diagram().m_references)
         arrow = arrow || (r->m_kind == 1 && r->m_from == 0 && r->m_to == 1);
     EXPECT_TRUE(arrow);
 }
@@ -356,7 +356,7 @@ TEST_F(BlockDiagramViewTest, ALineEndingOnEmptySpaceOffersANewBlockAndLeadsToIt)
     ASSERT_NE(jump, nullptr);
     EXPECT_EQ(int(jump->m_BlockNo.GetValue()), 4);
     bool arrow = false;
-    for (BlockReference* r : Diagram().m_references)
+    for (const auto& r : Diagram().m_references)
         arrow = arrow || (r->m_kind == 1 && r->m_from == 0 && r->m_to == 4);
     EXPECT_TRUE(arrow);
 }
