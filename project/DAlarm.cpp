@@ -50,6 +50,27 @@ DTxStaticString* asString(DTxObject* o)
     return o && o->IsStaticString() ? static_cast<DTxStaticString*>(o) : nullptr;
 }
 
+// The object as a text object; any other kind is destroyed.
+std::unique_ptr<DTxObject> asTextObject(std::unique_ptr<DBase> object)
+{
+    auto* text = dynamic_cast<DTxObject*>(object.get());
+    if (!text)
+        return nullptr;
+    static_cast<void>(object.release());
+    return std::unique_ptr<DTxObject>(text);
+}
+
+// The list takes the object when `add` places it; one it refuses is
+// destroyed here.
+template <class Add>
+auto handOver(std::unique_ptr<DTxObject> object, Add add)
+{
+    const auto placed = add(object.get());
+    if (placed)
+        static_cast<void>(object.release());
+    return placed;
+}
+
 // The cells an object shows in the editors and, for dynamic objects, on
 // the terminal: its placeholder or its characters.
 std::string displayText(const DTxObject* o)
@@ -253,10 +274,9 @@ int DAlarm::ReadText(TextArchive& ar)
     // An alarm written without objects holds its text in the Text line.
     const CString text = m_Text.GetString();
     if (GetCount() == 0 && !text.IsEmpty()) {
-        auto* string = new DTxStaticString(text, 0, 0);
+        auto string = std::make_unique<DTxStaticString>(text, 0, 0);
         string->SetParent(this);
-        if (!InsertObject(string))
-            delete string;
+        InsertObject(std::move(string));
     }
     m_length = unsigned(text.GetLength());
     return result;
@@ -399,11 +419,8 @@ int DAlarm::ReadOldSection(TextLineStream& in)
             m_AckIOReset.FromString(value);
         else if (in.IsKey("Text")) {
             m_Text.SetText(value);
-            auto* string = new DTxStaticString(value, 0, UpdateLength());
-            if (AddTail(string))
+            if (AppendObject(std::make_unique<DTxStaticString>(value, 0, UpdateLength())))
                 UpdateLength();
-            else
-                delete string;
         } else if (in.IsKey("AckIO"))
             m_IOAck.AssignText(ignored, value);
         else if (in.IsKey("History"))
@@ -531,7 +548,17 @@ DTxObject* DAlarm::ObjectAtOrBefore(unsigned col, POSITION& position) const
     return found;
 }
 
-POSITION DAlarm::InsertObject(DTxObject* object)
+POSITION DAlarm::InsertObject(std::unique_ptr<DTxObject> object)
+{
+    return handOver(std::move(object), [this](DTxObject* o) { return PlaceObject(o); });
+}
+
+int DAlarm::AppendObject(std::unique_ptr<DTxObject> object)
+{
+    return handOver(std::move(object), [this](DTxObject* o) { return AddTail(o); });
+}
+
+POSITION DAlarm::PlaceObject(DTxObject* object)
 {
     if (!object)
         return nullptr;
@@ -912,9 +939,8 @@ void DAlarm::SplitAtCursor()
     DTxStaticString* s = asString(ObjectAt(m_cursor, p));
     if (!s || m_cursor <= s->GetCol() || m_cursor >= endOf(s))
         return;
-    if (DTxStaticString* tail = s->SplitAt(int(m_cursor - s->GetCol())))
-        if (!InsertAfter(p, tail))
-            delete tail;
+    if (std::unique_ptr<DTxObject> tail{s->SplitAt(int(m_cursor - s->GetCol()))})
+        handOver(std::move(tail), [this, p](DTxObject* o) { return InsertAfter(p, o); });
 }
 
 void DAlarm::InsertString(const char* text)
@@ -927,12 +953,10 @@ void DAlarm::InsertString(const char* text)
     if (DTxStaticString* s = asString(ObjectAtOrBefore(m_cursor, p))) {
         s->InsertText(int(m_cursor - s->GetCol()), piece, n);
     } else {
-        auto* string = new DTxStaticString(piece, 0, m_cursor);
+        auto string = std::make_unique<DTxStaticString>(piece, 0, m_cursor);
         string->SetParent(this);
-        if (!InsertObject(string)) {
-            delete string;
+        if (!InsertObject(std::move(string)))
             return;
-        }
     }
     m_cursor += unsigned(n);
     m_length += unsigned(n);
@@ -941,30 +965,29 @@ void DAlarm::InsertString(const char* text)
 
 void DAlarm::AddStaticText(const char* text, unsigned col, uint32_t libraryIndex)
 {
-    auto* string = new DTxStaticString;
+    auto string = std::make_unique<DTxStaticString>();
     string->m_Text.SetLibIndex(libraryIndex);
     string->m_Text.SetText(CString(text ? text : ""), libraryIndex ? 1 : 0);
-    AddString(string, col);
+    AddString(std::move(string), col);
 }
 
 void DAlarm::AddStaticTextW(const CStringW& text, unsigned col, uint32_t libraryIndex)
 {
-    auto* string = new DTxStaticString;
+    auto string = std::make_unique<DTxStaticString>();
     string->m_Text.SetLibIndex(libraryIndex);
     string->m_Text.SetWText(text, libraryIndex ? 1 : 0);
-    AddString(string, col);
+    AddString(std::move(string), col);
 }
 
-void DAlarm::AddString(DTxStaticString* string, unsigned col)
+void DAlarm::AddString(std::unique_ptr<DTxStaticString> string, unsigned col)
 {
     string->SetCol(col);
     string->SetParent(this);
     string->ComputeSize();
-    if (!InsertObject(string)) {
-        delete string;
+    const DTxStaticString* placed = string.get();
+    if (!InsertObject(std::move(string)))
         return;
-    }
-    m_length = std::max(m_length, endOf(string));
+    m_length = std::max(m_length, endOf(placed));
 }
 
 DTxObject* DAlarm::InsertDynamic(int kind)
@@ -977,20 +1000,17 @@ DTxObject* DAlarm::InsertDynamic(int kind)
         return nullptr;
     if (m_selectionShown)
         DeleteSelection();
-    std::unique_ptr<DBase> created = CreateObjectByTypeId(kind);
-    auto* object = dynamic_cast<DTxObject*>(created.get());
-    if (!object)
+    std::unique_ptr<DTxObject> created = asTextObject(CreateObjectByTypeId(kind));
+    if (!created)
         return nullptr;
-    created.release();
+    DTxObject* object = created.get();
     object->SetRow(0);
     object->SetCol(m_cursor);
     object->SetParent(this);
     SplitAtCursor();
-    POSITION p = InsertObject(object);
-    if (!p) {
-        delete object;
+    POSITION p = InsertObject(std::move(created));
+    if (!p)
         return nullptr;
-    }
     if (object->EditProperties(0) && m_length + object->GetLength() <= GetCapacity()) {
         if (object->IsModified())
             SetModified(1);
@@ -1018,12 +1038,11 @@ DTxObject* DAlarm::InsertStaticChar()
         return nullptr;
     if (m_selectionShown)
         DeleteSelection();
-    auto* object = new DTxStaticChar(0, m_cursor);
-    object->SetParent(this);
-    if (!InsertObject(object)) {
-        delete object;
+    auto owned = std::make_unique<DTxStaticChar>(0, m_cursor);
+    owned->SetParent(this);
+    DTxStaticChar* object = owned.get();
+    if (!InsertObject(std::move(owned)))
         return nullptr;
-    }
     object->SetModified(1);
     SetModified(1);
     return object;
@@ -1151,12 +1170,11 @@ int DAlarm::PasteObjects(DAlarm* source)
 {
     if (!source)
         return 0;
-    auto take = [source]() { return dynamic_cast<DTxObject*>(source->RemoveHead()); };
+    auto take = [source]() { return asTextObject(std::unique_ptr<DBase>(source->RemoveHead())); };
     auto peek = [source]() { return source->TextAt(source->m_list.GetHeadPosition()); };
     // Places an object before a list position (at the end without one).
-    auto placeBefore = [this](POSITION before, DTxObject* o) {
-        if (!(before ? InsertBefore(before, o) : AddTail(o)))
-            delete o;
+    auto placeBefore = [this](POSITION before, std::unique_ptr<DTxObject> o) {
+        handOver(std::move(o), [this, before](DTxObject* x) { return before ? InsertBefore(before, x) : AddTail(x); });
     };
     POSITION p = nullptr;
     DTxObject* at = ObjectAt(m_cursor, p);
@@ -1167,7 +1185,7 @@ int DAlarm::PasteObjects(DAlarm* source)
             return 0;
         unsigned inserted = 0;
         while (IsStaticString(peek())) {
-            std::unique_ptr<DTxObject> piece(take());
+            std::unique_ptr<DTxObject> piece = take();
             const CString text = static_cast<DTxStaticString*>(piece.get())->GetText();
             s->InsertText(int(m_cursor - s->GetCol() + inserted), text, text.GetLength());
             inserted += unsigned(text.GetLength());
@@ -1187,29 +1205,29 @@ int DAlarm::PasteObjects(DAlarm* source)
         // Every object but the last goes in behind the cursor's string.
         unsigned middle = 0;
         while (source->GetCount() > 1) {
-            DTxObject* o = take();
+            std::unique_ptr<DTxObject> o = take();
             if (!o)
                 continue;
             o->SetRow(0);
             o->SetCol(m_cursor + middle);
             middle += o->GetLength();
-            placeBefore(after, o);
+            placeBefore(after, std::move(o));
         }
         ShiftObjects(after, int(middle));
         m_cursor += middle;
         m_length += middle;
         // The last one joins the string now at the cursor, or goes in by
         // column.
-        DTxObject* last = take();
+        std::unique_ptr<DTxObject> last = take();
         if (!last)
             return 1;
         const unsigned width = last->GetLength();
         POSITION q = nullptr;
         DTxStaticString* target = asString(ObjectAt(m_cursor, q));
-        if (target && target->GetCol() == m_cursor && IsStaticString(last)) {
-            const CString text = static_cast<DTxStaticString*>(last)->GetText();
+        if (target && target->GetCol() == m_cursor && IsStaticString(last.get())) {
+            const CString text = static_cast<DTxStaticString*>(last.get())->GetText();
             target->InsertText(0, text, text.GetLength());
-            delete last;
+            last.reset();
             POSITION next = q;
             m_list.GetNext(next);
             ShiftObjects(next, int(width));
@@ -1217,11 +1235,9 @@ int DAlarm::PasteObjects(DAlarm* source)
             last->SetRow(0);
             last->SetCol(m_cursor);
             last->SetParent(this);
-            POSITION placed = InsertObject(last);
-            if (!placed) {
-                delete last;
+            POSITION placed = InsertObject(std::move(last));
+            if (!placed)
                 return 1;
-            }
             m_list.GetNext(placed);
             ShiftObjects(placed, int(width));
         }
@@ -1235,16 +1251,16 @@ int DAlarm::PasteObjects(DAlarm* source)
         unsigned col = m_length;
         DTxStaticString* lastString = m_length ? asString(TextAt(m_list.GetTailPosition())) : nullptr;
         if (lastString && endOf(lastString) == m_length && IsStaticString(peek())) {
-            std::unique_ptr<DTxObject> piece(take());
+            std::unique_ptr<DTxObject> piece = take();
             const CString text = static_cast<DTxStaticString*>(piece.get())->GetText();
             lastString->InsertText(int(lastString->GetLength()), text, text.GetLength());
             col += unsigned(text.GetLength());
         }
-        while (DTxObject* o = take()) {
+        while (std::unique_ptr<DTxObject> o = take()) {
             o->SetRow(0);
             o->SetCol(col);
             col += o->GetLength();
-            placeBefore(nullptr, o);
+            placeBefore(nullptr, std::move(o));
         }
         m_cursor = m_length = col;
         SetModified(1);

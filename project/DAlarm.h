@@ -182,8 +182,12 @@ public:
     DTxObject* ObjectAt(unsigned col, POSITION& position) const;
     // That object, else the last one wholly before the column.
     DTxObject* ObjectAtOrBefore(unsigned col, POSITION& position) const;
-    // Inserts by column; the position, null when refused.
-    POSITION InsertObject(DTxObject* object);
+    // Inserts by column and takes the object; the position, null when
+    // refused (the object is then destroyed).
+    POSITION InsertObject(std::unique_ptr<DTxObject> object);
+    // Appends whatever the column and takes the object; 0 when refused
+    // (the object is then destroyed).
+    int AppendObject(std::unique_ptr<DTxObject> object);
     // Moves every object from the position on by delta columns.
     void ShiftObjects(POSITION position, int delta);
 
@@ -261,7 +265,10 @@ private:
     DTxObject* TextAt(POSITION position) const;
     DTxObject* InsertDynamic(int kind);
     // Places a new string at the column; the length grows to its end.
-    void AddString(DTxStaticString* string, unsigned col);
+    void AddString(std::unique_ptr<DTxStaticString> string, unsigned col);
+    // Inserts by column; the position, null when refused. The list owns
+    // what it takes.
+    POSITION PlaceObject(DTxObject* object);
     // Moves the cursor and keeps the selection by the move rules; widen
     // is the column whose dynamic object a new selection end covers.
     int MoveTo(unsigned col, int extend, bool atLimit, int widenFrom);

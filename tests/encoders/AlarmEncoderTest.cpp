@@ -411,11 +411,11 @@ TEST(AlarmMessages, ADynamicObjectTakesThePlaceOfItsPlaceholderAndComesBack)
     DAlarm a;
     SetAddress(a.m_IOActive, "M1");
     a.AddStaticText("Temp ", 0, 0);
-    auto* numeric = new DTxAnaNumeric;
+    auto numeric = std::make_unique<DTxAnaNumeric>();
     numeric->SetCol(5);
     numeric->m_Positions.SetValue(4);
     SetAddress(numeric->m_IO, "D5");
-    ASSERT_TRUE(a.InsertObject(numeric));
+    ASSERT_TRUE(a.InsertObject(std::move(numeric)));
     a.AddStaticText(" C", 9, 0);
     a.UpdateLength();
     a.m_Text.SetText(a.FormatText(38).c_str());
@@ -443,11 +443,11 @@ TEST(AlarmMessages, TextObjectRecordsThatDoNotFitGoWholeIntoTheNextFrame)
     DAlarm a;
     SetAddress(a.m_IOActive, "M1");
     for (unsigned col = 0; col < 70; col += 7) {
-        auto* numeric = new DTxAnaNumeric;
+        auto numeric = std::make_unique<DTxAnaNumeric>();
         numeric->SetCol(col);
         numeric->m_Positions.SetValue(6);
         SetAddress(numeric->m_IO, "D5");
-        ASSERT_TRUE(a.InsertObject(numeric));
+        ASSERT_TRUE(a.InsertObject(std::move(numeric)));
         a.UpdateLength();
     }
     AlarmEncoderLink link(std::make_unique<SmallFrames>());

@@ -499,7 +499,7 @@ protected:
 TEST_F(LanguagePassesTest, AnAlarmPrintsInTheCurrentLanguage)
 {
     DAlarm alarm;
-    ASSERT_NE(nullptr, alarm.InsertObject(new DTxStaticString("Tank high", 0, 0)));
+    ASSERT_NE(nullptr, alarm.InsertObject(std::make_unique<DTxStaticString>("Tank high", 0, 0)));
     ASSERT_NE(nullptr, project_.GetAlarmContainer()->AddAlarmCopy(&alarm));
     ASSERT_EQ(0, project_.AddUserLanguage(nullptr, "English"));
     ASSERT_EQ(1, project_.AddUserLanguage(nullptr, "German"));
@@ -527,7 +527,7 @@ TEST_F(LanguagePassesTest, AlarmsAndAlarmGroupsKeepTheirTextsThroughLanguagesAnd
     ASSERT_NE(nullptr, project_.GetAlarmGroupContainer()->AddGroupCopy(&tanks));
     DAlarm alarm;
     alarm.m_GroupName.SetText("TANKS", 1);
-    ASSERT_NE(nullptr, alarm.InsertObject(new DTxStaticString("Tank high", 0, 0)));
+    ASSERT_NE(nullptr, alarm.InsertObject(std::make_unique<DTxStaticString>("Tank high", 0, 0)));
     ASSERT_NE(nullptr, project_.GetAlarmContainer()->AddAlarmCopy(&alarm));
     ASSERT_NE(nullptr, AlarmText());
 
@@ -574,8 +574,8 @@ TEST_F(LanguagePassesTest, AlarmsAndAlarmGroupsKeepTheirTextsThroughLanguagesAnd
 TEST_F(LanguagePassesTest, ALongerTextPushesTheNextObjectOfItsAlarmAlongOnTheAdjustment)
 {
     DAlarm alarm;
-    ASSERT_NE(nullptr, alarm.InsertObject(new DTxStaticString("Tank", 0, 0)));
-    ASSERT_NE(nullptr, alarm.InsertObject(new DTxStaticString("high", 5, 0)));
+    ASSERT_NE(nullptr, alarm.InsertObject(std::make_unique<DTxStaticString>("Tank", 0, 0)));
+    ASSERT_NE(nullptr, alarm.InsertObject(std::make_unique<DTxStaticString>("high", 5, 0)));
     ASSERT_NE(nullptr, project_.GetAlarmContainer()->AddAlarmCopy(&alarm));
     ASSERT_EQ(0, project_.AddUserLanguage(nullptr, "English"));
     project_.AdjustMultiLanguageTexts();

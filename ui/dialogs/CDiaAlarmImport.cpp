@@ -339,9 +339,7 @@ void CDiaAlarmImport::makeAlarm(DAlarm& alarm, const CString& address, const CSt
     const int width = int(alarm.GetCapacity());
     const CString text = width > 0 && comment.GetLength() > width ? comment.Left(width) : comment;
     alarm.m_Text.SetText(text.c_str());
-    auto* string = new DTxStaticString(text, 0, 0);
-    if (!alarm.AddTail(string))
-        delete string;
+    alarm.AppendObject(std::make_unique<DTxStaticString>(text, 0, 0));
     alarm.UpdateLength();
 }
 

@@ -78,11 +78,8 @@ void alarmSyncSetText(DAlarm& alarm, const CString& text)
 {
     alarm.DeleteAll();
     alarm.m_Text.SetText(text.c_str());
-    if (!text.IsEmpty()) {
-        auto* string = new DTxStaticString(text, 0, 0);
-        if (!alarm.AddTail(string))
-            delete string;
-    }
+    if (!text.IsEmpty())
+        alarm.AppendObject(std::make_unique<DTxStaticString>(text, 0, 0));
     alarm.UpdateLength();
 }
 
