@@ -80,14 +80,14 @@ FieldEnumerator DGrGroupObject::GetFieldEnumerator(short level) const
     return level == 0 ? &DGrGroupObject::EnumFields : level > 0 ? DBase::GetFieldEnumerator(short(level - 1)) : nullptr;
 }
 
-DGrGroupObject::DGrGroupObject(DGrObject* member)
+DGrGroupObject::DGrGroupObject(std::unique_ptr<DGrObject> member)
 {
     if (!member)
         return;
     DPoint tl, br;
     member->GetCorners(tl, br);
     SetOrgCorners(tl, br);
-    m_member = member;
+    m_member = std::move(member);
     m_member->SetParent(this);
 }
 
@@ -100,25 +100,24 @@ void DGrGroupObject::DeleteMember()
     if (!m_member)
         return;
     m_member->SetGroup(nullptr);
-    delete m_member;
-    m_member = nullptr;
+    m_member.reset();
 }
 
 DGrGroup* DGrGroupObject::GetOwningGroup() const { return dynamic_cast<DGrGroup*>(GetParent()); }
 
-void DGrGroupObject::SetMember(DGrObject* member)
+void DGrGroupObject::SetMember(std::unique_ptr<DGrObject> member)
 {
-    m_member = member;
+    DeleteMember();
+    m_member = std::move(member);
     if (m_member) {
         m_member->SetParent(this);
         m_member->SetGroup(GetOwningGroup());
     }
 }
 
-DGrObject* DGrGroupObject::DetachMember()
+std::unique_ptr<DGrObject> DGrGroupObject::DetachMember()
 {
-    DGrObject* member = m_member;
-    m_member = nullptr;
+    std::unique_ptr<DGrObject> member = std::move(m_member);
     if (member) {
         member->SetGroup(nullptr);
         member->SetParent(nullptr);
@@ -147,7 +146,7 @@ void DGrGroupObject::Serialize(CArchive& ar)
     DBase::Serialize(ar);
     SerializeFieldsWith(ar, this, &DGrGroupObject::EnumFields);
     if (ar.IsStoring()) {
-        ar.WriteObject(m_member);
+        ar.WriteObject(m_member.get());
         return;
     }
     auto* member = static_cast<DGrObject*>(ar.ReadObject(RUNTIME_CLASS(DGrObject)));
@@ -160,7 +159,7 @@ void DGrGroupObject::Serialize(CArchive& ar)
         owned = a == member;
     if (owned)
         AfxThrowArchiveException(CArchiveException::badIndex);
-    SetMember(member);
+    SetMember(std::unique_ptr<DGrObject>(member));
 }
 
 void DGrGroupObject::CopyFrom(const DBase* source)
@@ -175,9 +174,11 @@ void DGrGroupObject::CopyFrom(const DBase* source)
         return;
     m_kept = other->m_kept;
     if (other->m_member) {
-        if (auto* copy = dynamic_cast<DGrObject*>(other->m_member->CreateSameType())) {
-            copy->CopyFrom(other->m_member);
-            SetMember(copy);
+        std::unique_ptr<DBase> made(other->m_member->CreateSameType());
+        if (auto* copy = dynamic_cast<DGrObject*>(made.get())) {
+            static_cast<void>(made.release());
+            copy->CopyFrom(other->m_member.get());
+            SetMember(std::unique_ptr<DGrObject>(copy));
         }
     }
 }
@@ -189,7 +190,7 @@ int DGrGroupObject::IsEqual(const DBase* other)
         result = CompareFieldsWith(this, other, &DGrGroupObject::EnumFields) && result;
     if (result) {
         auto* entry = dynamic_cast<const DGrGroupObject*>(other);
-        DGrObject* theirs = entry ? entry->m_member : nullptr;
+        DGrObject* theirs = entry ? entry->m_member.get() : nullptr;
         if (!m_member != !theirs)
             result = 0;
         else if (m_member)
@@ -247,7 +248,7 @@ int DGrGroupObject::ReadText(TextArchive& ar)
             return target;
         },
         [this](std::unique_ptr<DBase> child) {
-            SetMember(static_cast<DGrObject*>(child.release()));
+            SetMember(std::unique_ptr<DGrObject>(static_cast<DGrObject*>(child.release())));
             m_member->ComputeSize();
             return 1;
         });
@@ -281,13 +282,8 @@ DGrGroup::DGrGroup(int x, int y, int width, int height) : DGrDynFreeSize(x, y)
     RememberRect();
 }
 
-DGrGroup::~DGrGroup() { DeleteEntries(); }
-
-void DGrGroup::DeleteEntries()
-{
-    while (!m_entries.IsEmpty())
-        delete static_cast<DGrGroupObject*>(m_entries.RemoveHead());
-}
+// The entries go while the group is whole.
+DGrGroup::~DGrGroup() { m_entries.Clear(); }
 
 void DGrGroup::Adopt(DGrGroupObject* entry)
 {
@@ -324,7 +320,7 @@ DGrObject* DGrGroup::GetFirstObject(POSITION& position) const
 DGrObject* DGrGroup::GetNextObject(POSITION& position) const
 {
     while (position)
-        if (DGrObject* m = static_cast<DGrGroupObject*>(m_entries.GetNext(position))->GetMember())
+        if (DGrObject* m = m_entries.GetNext(position)->GetMember())
             return m;
     return nullptr;
 }
@@ -338,7 +334,7 @@ DGrObject* DGrGroup::GetLastObject(POSITION& position) const
 DGrObject* DGrGroup::GetPrevObject(POSITION& position) const
 {
     while (position)
-        if (DGrObject* m = static_cast<DGrGroupObject*>(m_entries.GetPrev(position))->GetMember())
+        if (DGrObject* m = m_entries.GetPrev(position)->GetMember())
             return m;
     return nullptr;
 }
@@ -361,17 +357,13 @@ POSITION DGrGroup::FindEntry(const DGrObject* object) const
 
 int DGrGroup::AddMember(DGrObject* object)
 {
-    auto* entry = new DGrGroupObject(object);
-    m_entries.AddTail(entry);
-    Adopt(entry);
+    Adopt(m_entries.AddTail(std::make_unique<DGrGroupObject>(std::unique_ptr<DGrObject>(object))));
     return 1;
 }
 
 int DGrGroup::AddMemberFirst(DGrObject* object)
 {
-    auto* entry = new DGrGroupObject(object);
-    m_entries.AddHead(entry);
-    Adopt(entry);
+    Adopt(m_entries.AddHead(std::make_unique<DGrGroupObject>(std::unique_ptr<DGrObject>(object))));
     return 1;
 }
 
@@ -380,9 +372,7 @@ int DGrGroup::RemoveMember(DGrObject* object)
     POSITION p = FindEntry(object);
     if (!p)
         return 0;
-    DGrGroupObject* entry = EntryAt(p);
-    m_entries.RemoveAt(p);
-    delete entry;
+    m_entries.Take(p);
     return 1;
 }
 
@@ -405,8 +395,9 @@ int DGrGroup::ReplaceMember(DGrObject* oldObject, DGrObject* newObject)
     if (!p)
         return 1;
     DGrGroupObject* entry = EntryAt(p);
-    delete entry->DetachMember();
-    entry->SetMember(newObject);
+    // The old member goes, ungrouped and unparented first.
+    entry->DetachMember();
+    entry->SetMember(std::unique_ptr<DGrObject>(newObject));
     return 1;
 }
 
@@ -415,33 +406,30 @@ int DGrGroup::ReplaceMemberBy(DGrObject* member, DReplacement& replacement)
     POSITION p = FindEntry(member);
     if (!p)
         return 0;
-    std::vector<DGrObject*> objects;
+    std::vector<std::unique_ptr<DGrObject>> objects;
     for (std::unique_ptr<DBase>& object : replacement.objects)
         if (auto* o = dynamic_cast<DGrObject*>(object.get())) {
-            object.release();
-            objects.push_back(o);
+            static_cast<void>(object.release());
+            objects.emplace_back(o);
         }
     replacement.objects.clear();
     if (replacement.toGroupFront || objects.empty()) {
-        for (DGrObject* o : objects)
-            AddMemberFirst(o);
+        for (std::unique_ptr<DGrObject>& o : objects)
+            AddMemberFirst(o.release());
         return RemoveMember(member);
     }
-    for (size_t i = 0; i + 1 < objects.size(); ++i) {
-        auto* entry = new DGrGroupObject(objects[i]);
-        m_entries.InsertBefore(p, entry);
-        Adopt(entry);
-    }
-    return ReplaceMember(member, objects.back());
+    for (size_t i = 0; i + 1 < objects.size(); ++i)
+        Adopt(m_entries.InsertBefore(p, std::make_unique<DGrGroupObject>(std::move(objects[i]))));
+    return ReplaceMember(member, objects.back().release());
 }
 
 void DGrGroup::RemoveAll(int deleteMembers)
 {
     while (!m_entries.IsEmpty()) {
-        auto* entry = static_cast<DGrGroupObject*>(m_entries.RemoveHead());
+        std::unique_ptr<DGrGroupObject> entry = m_entries.Take(m_entries.GetHeadPosition());
+        // Not deleted: the caller holds the members.
         if (!deleteMembers)
-            entry->DetachMember();
-        delete entry;
+            static_cast<void>(entry->DetachMember().release());
     }
 }
 
@@ -459,7 +447,7 @@ int DGrGroup::CountLeaves() const
 int DGrGroup::HasUnreadEntries() const
 {
     for (POSITION p = m_entries.GetHeadPosition(); p;) {
-        DGrObject* m = static_cast<DGrGroupObject*>(m_entries.GetNext(p))->GetMember();
+        DGrObject* m = m_entries.GetNext(p)->GetMember();
         auto* group = dynamic_cast<DGrGroup*>(m);
         if (!m || (group && group->HasUnreadEntries()))
             return 1;
@@ -559,7 +547,7 @@ void DGrGroup::RecalcMembers()
     const int ox = m_xOrg.GetValue(), oy = m_yOrg.GetValue();
     const int ow = m_xOrgSize.GetValue(), oh = m_yOrgSize.GetValue();
     for (POSITION p = m_entries.GetHeadPosition(); p;) {
-        DGrGroupObject* entry = static_cast<DGrGroupObject*>(m_entries.GetNext(p));
+        DGrGroupObject* entry = m_entries.GetNext(p);
         DGrObject* m = entry->GetMember();
         if (!m || !m->IsSupportedByTerminal())
             continue;
@@ -676,8 +664,7 @@ int DGrGroup::RemoveUnsupported(int apply)
         result = 1;
     for (POSITION p = m_entries.GetHeadPosition(); p;) {
         POSITION here = p;
-        DGrGroupObject* entry = static_cast<DGrGroupObject*>(m_entries.GetNext(p));
-        DGrObject* m = entry->GetMember();
+        DGrObject* m = m_entries.GetNext(p)->GetMember();
         if (!m || m->IsUnjudgedByTerminal())
             continue;
         int answer = 0;
@@ -691,16 +678,13 @@ int DGrGroup::RemoveUnsupported(int apply)
             auto* group = dynamic_cast<DGrGroup*>(m);
             if (group && group->CountLeaves() == 0 && !group->HasUnreadEntries()) {
                 answer = 1;
-                if (apply) {
-                    m_entries.RemoveAt(here);
-                    delete entry;
-                }
+                if (apply)
+                    m_entries.Take(here);
             }
         } else {
             if (!apply)
                 return 1;
-            m_entries.RemoveAt(here);
-            delete entry;
+            m_entries.Take(here);
             answer = 1;
         }
         if (answer)
@@ -718,17 +702,14 @@ void DGrGroup::CopyFrom(const DBase* source)
     auto* other = dynamic_cast<const DGrGroup*>(source);
     if (!source || source == this)
         return;
-    DeleteEntries();
+    m_entries.Clear();
     DGrDynFreeSize::CopyFrom(source);
     CopyFieldsWith(this, source, &DGrGroup::EnumFields);
     if (!other)
         return;
     m_kept = other->m_kept;
-    for (POSITION p = other->m_entries.GetHeadPosition(); p;) {
-        auto* entry = new DGrGroupObject(*static_cast<DGrGroupObject*>(other->m_entries.GetNext(p)));
-        m_entries.AddTail(entry);
-        Adopt(entry);
-    }
+    for (POSITION p = other->m_entries.GetHeadPosition(); p;)
+        Adopt(m_entries.AddTail(std::make_unique<DGrGroupObject>(*other->m_entries.GetNext(p))));
 }
 
 int DGrGroup::IsEqual(const DBase* other)
@@ -745,8 +726,8 @@ int DGrGroup::IsEqual(const DBase* other)
             POSITION a = m_entries.GetHeadPosition();
             POSITION b = group->m_entries.GetHeadPosition();
             while (a && b && (result || report)) {
-                DGrGroupObject* mine = static_cast<DGrGroupObject*>(m_entries.GetNext(a));
-                DGrGroupObject* theirs = static_cast<DGrGroupObject*>(group->m_entries.GetNext(b));
+                DGrGroupObject* mine = m_entries.GetNext(a);
+                DGrGroupObject* theirs = group->m_entries.GetNext(b);
                 if (!mine->IsEqual(theirs))
                     result = 0;
             }
@@ -758,24 +739,24 @@ int DGrGroup::IsEqual(const DBase* other)
 void DGrGroup::Serialize(CArchive& ar)
 {
     if (ar.IsLoading())
-        DeleteEntries();
+        m_entries.Clear();
     DGrDynFreeSize::Serialize(ar);
     SerializeFieldsWith(ar, this, &DGrGroup::EnumFields);
     if (ar.IsStoring()) {
         // The entries must not take their group into the archive.
         for (POSITION p = m_entries.GetHeadPosition(); p;)
-            static_cast<DGrGroupObject*>(m_entries.GetNext(p))->SetParent(nullptr);
+            m_entries.GetNext(p)->SetParent(nullptr);
         try {
             ar.WriteCount(DWORD(m_entries.GetCount()));
             for (POSITION p = m_entries.GetHeadPosition(); p;)
                 ar.WriteObject(m_entries.GetNext(p));
         } catch (...) {
             for (POSITION p = m_entries.GetHeadPosition(); p;)
-                Adopt(static_cast<DGrGroupObject*>(m_entries.GetNext(p)));
+                Adopt(m_entries.GetNext(p));
             throw;
         }
         for (POSITION p = m_entries.GetHeadPosition(); p;)
-            Adopt(static_cast<DGrGroupObject*>(m_entries.GetNext(p)));
+            Adopt(m_entries.GetNext(p));
         return;
     }
     ReadNesting nesting;
@@ -791,8 +772,7 @@ void DGrGroup::Serialize(CArchive& ar)
             owned = a == entry;
         if (owned)
             AfxThrowArchiveException(CArchiveException::badIndex);
-        m_entries.AddTail(entry);
-        Adopt(entry);
+        Adopt(m_entries.AddTail(std::unique_ptr<DGrGroupObject>(entry)));
     }
 }
 
@@ -818,7 +798,7 @@ int DGrGroup::WriteMembers(TextArchive& ar)
     for (POSITION p = m_entries.GetHeadPosition(); p;) {
         if (ar.IsWriteStopped())
             break;
-        if (!WriteChildSection(ar, static_cast<DGrGroupObject*>(m_entries.GetNext(p)), kept))
+        if (!WriteChildSection(ar, m_entries.GetNext(p), kept))
             return 0;
     }
     return kept.End();
@@ -826,7 +806,7 @@ int DGrGroup::WriteMembers(TextArchive& ar)
 
 int DGrGroup::ReadText(TextArchive& ar)
 {
-    DeleteEntries();
+    m_entries.Clear();
     m_kept.Clear();
     ReadNesting nesting;
     if (ReadNesting::TooDeep()) {
@@ -854,9 +834,7 @@ int DGrGroup::ReadMembers(TextArchive& ar)
             return target;
         },
         [this](std::unique_ptr<DBase> child) {
-            auto* entry = static_cast<DGrGroupObject*>(child.release());
-            m_entries.AddTail(entry);
-            Adopt(entry);
+            Adopt(m_entries.AddTail(std::unique_ptr<DGrGroupObject>(static_cast<DGrGroupObject*>(child.release()))));
             return 1;
         });
 }

@@ -16,9 +16,11 @@
 #include "docmodel/KeywordField.h"
 #include "docmodel/ObjectKinds.h"
 #include "platform/base/Collections.h"
+#include "platform/base/OwnedObList.h"
 #include "screenobjects/DGrBases.h"
 #include "strings/shapesandgroups.h"
 
+#include <memory>
 #include <vector>
 
 class DGrGroup;
@@ -34,7 +36,7 @@ public:
 
     DGrGroupObject() = default;
     // Takes the member and records its present corners.
-    explicit DGrGroupObject(DGrObject* member);
+    explicit DGrGroupObject(std::unique_ptr<DGrObject> member);
     // A deep copy of another entry.
     DGrGroupObject(const DGrGroupObject& other);
     // Deletes the member.
@@ -56,12 +58,12 @@ public:
 
     // The member; null for an entry whose member section this program
     // cannot read (that section is kept and written back).
-    DGrObject* GetMember() const { return m_member; }
-    // Takes a new member (the old one is not touched); it gets the entry as
-    // parent and the entry's group as group.
-    void SetMember(DGrObject* member);
+    DGrObject* GetMember() const { return m_member.get(); }
+    // Takes a new member in place of the old one, which is deleted; it gets
+    // the entry as parent and the entry's group as group.
+    void SetMember(std::unique_ptr<DGrObject> member);
     // Hands the member over: its parent and group references are cleared.
-    DGrObject* DetachMember();
+    std::unique_ptr<DGrObject> DetachMember();
     void GetOrgCorners(DPoint& topLeft, DPoint& bottomRight) const;
     void SetOrgCorners(const DPoint& topLeft, const DPoint& bottomRight);
 
@@ -76,7 +78,7 @@ private:
     void DeleteMember();
     DGrGroup* GetOwningGroup() const;
 
-    DGrObject* m_member = nullptr;
+    std::unique_ptr<DGrObject> m_member;
     KeptSections m_kept;
 };
 
@@ -210,15 +212,14 @@ protected:
 
 private:
     friend class DGrGroupObject;
-    DGrGroupObject* EntryAt(POSITION position) const { return static_cast<DGrGroupObject*>(m_entries.GetAt(position)); }
+    DGrGroupObject* EntryAt(POSITION position) const { return m_entries.GetAt(position); }
     POSITION FindEntry(const DGrObject* object) const;
     void Adopt(DGrGroupObject* entry);
-    void DeleteEntries();
     // The union of the supported members' rectangles as rectOf gives them;
     // the group's own rectangle when there is none.
     DRect UniteMembers(void (DGrObject::*rectOf)(DRect&) const) const;
 
-    CObList m_entries{10};
+    OwnedObList<DGrGroupObject> m_entries{10};
     KeptSections m_kept;
     // The placement pass and rectangle the members were last placed for.
     unsigned m_placedPass = 0;

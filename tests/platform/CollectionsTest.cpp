@@ -1,7 +1,9 @@
 #include "platform/base/Collections.h"
+#include "platform/base/OwnedObList.h"
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <vector>
 
 namespace {
@@ -206,6 +208,37 @@ TEST(MapIntToOb, WalkOrderFollowsTheHashTable)
     }
     EXPECT_EQ(order, (V{159056, 3, 5, 31, 16, 40, 137168, -1}));
     EXPECT_TRUE(map.IsEmpty());
+}
+
+// An item that notes its end.
+struct Noted : CObject {
+    Noted(int v, std::vector<int>& gone) : value(v), ended(gone) {}
+    ~Noted() override { ended.push_back(value); }
+    int value;
+    std::vector<int>& ended;
+};
+
+TEST(OwnedObList, DestroysWhatItStillHoldsFromTheHeadAndNotWhatWasTaken)
+{
+    std::vector<int> gone;
+    std::unique_ptr<Noted> taken;
+    {
+        OwnedObList<Noted> list;
+        list.AddTail(std::make_unique<Noted>(2, gone));
+        Noted* one = list.AddHead(std::make_unique<Noted>(1, gone));
+        list.AddTail(std::make_unique<Noted>(4, gone));
+        POSITION four = list.GetTailPosition();
+        list.InsertBefore(four, std::make_unique<Noted>(3, gone));
+        EXPECT_EQ(list.GetAt(list.GetHeadPosition()), one);
+        taken = list.Take(list.Find(one));
+        EXPECT_EQ(taken.get(), one);
+        EXPECT_EQ(list.Take(nullptr), nullptr);
+        EXPECT_EQ(list.GetCount(), 3);
+        EXPECT_TRUE(gone.empty());
+    }
+    EXPECT_EQ(gone, (V{2, 3, 4}));
+    taken.reset();
+    EXPECT_EQ(gone, (V{2, 3, 4, 1}));
 }
 
 } // namespace
