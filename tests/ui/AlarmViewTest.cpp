@@ -30,6 +30,7 @@
 #include "tests/support/AlarmProject.h"
 #include "tests/support/FakeClock.h"
 #include "tests/support/FakeNamingComponents.h"
+#include "tests/support/MenuPick.h"
 #include "tests/support/ProgramRun.h"
 #include "tests/support/ScriptedUser.h"
 #include "tests/support/TestProject.h"
@@ -144,27 +145,7 @@ protected:
     // Functions > Alarms, as the user picks it.
     CViewAlarm* Open()
     {
-        CMainFrame* frame = GetMainFrame();
-        CMenu* menu = CMenu::FromHandle(GetActiveChildFrame()->m_hMenuShared);
-        CMenu* functions = nullptr;
-        for (int i = 0; i < menu->GetMenuItemCount() && !functions; ++i) {
-            CString text;
-            menu->GetMenuString(UINT(i), text, MF_BYPOSITION);
-            if (text == "&Functions")
-                functions = menu->GetSubMenu(i);
-        }
-        if (!functions)
-            return nullptr;
-        frame->UpdateMenuCmdUI(functions);
-        for (int i = 0; i < functions->GetMenuItemCount(); ++i) {
-            CString text;
-            functions->GetMenuString(UINT(i), text, MF_BYPOSITION);
-            if (text != "&Alarms...\tCtrl+L")
-                continue;
-            EXPECT_FALSE(functions->GetMenuState(UINT(i), MF_BYPOSITION) & MF_GRAYED);
-            frame->SendMessage(WM_COMMAND, functions->GetMenuItemID(i));
-            PumpWindowMessages();
-        }
+        PickProjectMenu({"&Functions", "&Alarms...\tCtrl+L"});
         // The text toolbox that comes with the view takes the activation:
         // the user goes back to the program's window.
         QWidget* top = WidgetOf(GetMainFrame());

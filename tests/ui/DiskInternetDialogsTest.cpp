@@ -10,6 +10,7 @@
 #include "project/DSetup.h"
 #include "project/DSetupDisk.h"
 #include "terminals/TerminalRegistry.h"
+#include "tests/support/MenuPick.h"
 #include "tests/support/ProgramRun.h"
 #include "tests/support/ScriptedUser.h"
 #include "tests/support/TestProject.h"
@@ -47,32 +48,7 @@ protected:
 
     // The Setup menu's entry, picked as the user does: enabled once the
     // update handlers ran.
-    void PickDiskSettings()
-    {
-        CMainFrame* frame = GetMainFrame();
-        CMenu* menu = CMenu::FromHandle(GetActiveChildFrame()->m_hMenuShared);
-        frame->UpdateMenuCmdUI(menu);
-        CMenu* setup = nullptr;
-        for (int i = 0; i < menu->GetMenuItemCount() && !setup; ++i) {
-            CString text;
-            menu->GetMenuString(UINT(i), text, MF_BYPOSITION);
-            if (text == "&Setup")
-                setup = menu->GetSubMenu(i);
-        }
-        ASSERT_NE(setup, nullptr);
-        frame->UpdateMenuCmdUI(setup);
-        for (int i = 0; i < setup->GetMenuItemCount(); ++i) {
-            CString text;
-            setup->GetMenuString(UINT(i), text, MF_BYPOSITION);
-            if (text == "Dis&k settings...") {
-                ASSERT_FALSE(setup->GetMenuState(UINT(i), MF_BYPOSITION) & MF_GRAYED);
-                frame->SendMessage(WM_COMMAND, setup->GetMenuItemID(i));
-                PumpWindowMessages();
-                return;
-            }
-        }
-        ADD_FAILURE() << "no Disk settings entry";
-    }
+    void PickDiskSettings() { PickProjectMenu({"&Setup", "Dis&k settings..."}); }
     static DSetupDisk* Disk(CZPWinDoc* doc)
     {
         return doc->GetProject()->GetSetup()->GetMemberAs<DSetupDisk>(DSetup::DISK);

@@ -10,6 +10,7 @@
 #include "project/DProject.h"
 #include "terminals/TerminalRegistry.h"
 #include "tests/support/GraphicTerminal.h"
+#include "tests/support/MenuPick.h"
 #include "tests/support/ProgramRun.h"
 #include "tests/support/ScriptedUser.h"
 #include "tests/support/TestProject.h"
@@ -269,24 +270,12 @@ TEST_F(GridSettingsMenuTest, TheGraphicWindowsViewMenuOpensTheGridSettings)
     list->SendMessage(WM_COMMAND, CViewBlockList::IDC_OPEN);
     PumpWindowMessages();
     ASSERT_NE(FindView(VIEW_GRAPHIC_EDITOR, 7), nullptr);
-    CMainFrame* frame = GetMainFrame();
-    CMenu* menu = CMenu::FromHandle(GetActiveChildFrame()->m_hMenuShared);
-    ASSERT_NE(menu, nullptr);
-    // Find the entry where the user finds it, and see it enabled.
-    CMenu* holder = nullptr;
-    for (int i = 0; i < menu->GetMenuItemCount() && !holder; ++i)
-        if (CMenu* popup = menu->GetSubMenu(i))
-            for (int j = 0; j < popup->GetMenuItemCount(); ++j)
-                if (popup->GetMenuItemID(j) == ID_GRAPH_GRID_SETTINGS)
-                    holder = popup;
-    ASSERT_NE(holder, nullptr);
-    frame->UpdateMenuCmdUI(holder);
-    EXPECT_FALSE(holder->GetMenuState(ID_GRAPH_GRID_SETTINGS, MF_BYCOMMAND) & MF_GRAYED);
     dialogs_.Expect(DiaGridSettings::IDD, IDOK, [](CDialog& d) {
         EditorSettingsClick(d, DiaGridSettings::IDC_GRID);
         TypeInto(&d, DiaGridSettings::IDC_SPACING_X, "16");
     });
-    frame->SendMessage(WM_COMMAND, ID_GRAPH_GRID_SETTINGS);
+    // The entry where the user finds it, enabled.
+    PickProjectMenu({"&View", "Grid &settings..."});
     EXPECT_EQ(dialogs_.Shown().size(), 1u);
     EXPECT_EQ(GetEditorGrid().GetStepX(), 16);
     EXPECT_EQ(GetEditorGrid().IsOn(), 1);

@@ -24,6 +24,7 @@
 #include "terminals/EncoderFactory.h"
 #include "terminals/TerminalRegistry.h"
 #include "tests/support/FakeClock.h"
+#include "tests/support/MenuPick.h"
 #include "tests/support/ProgramRun.h"
 #include "tests/support/ScriptedUser.h"
 #include "tests/support/TestProject.h"
@@ -140,28 +141,7 @@ protected:
 
     CViewFKey* Open()
     {
-        CMainFrame* frame = GetMainFrame();
-        CMenu* menu = CMenu::FromHandle(GetActiveChildFrame()->m_hMenuShared);
-        frame->UpdateMenuCmdUI(menu);
-        CMenu* functions = nullptr;
-        for (int i = 0; i < menu->GetMenuItemCount() && !functions; ++i) {
-            CString text;
-            menu->GetMenuString(UINT(i), text, MF_BYPOSITION);
-            if (text == "&Functions")
-                functions = menu->GetSubMenu(i);
-        }
-        if (!functions)
-            return nullptr;
-        frame->UpdateMenuCmdUI(functions);
-        for (int i = 0; i < functions->GetMenuItemCount(); ++i) {
-            CString text;
-            functions->GetMenuString(UINT(i), text, MF_BYPOSITION);
-            if (text == "&Function keys...\tCtrl+K") {
-                EXPECT_FALSE(functions->GetMenuState(UINT(i), MF_BYPOSITION) & MF_GRAYED);
-                frame->SendMessage(WM_COMMAND, functions->GetMenuItemID(i));
-                PumpWindowMessages();
-            }
-        }
+        PickProjectMenu({"&Functions", "&Function keys...\tCtrl+K"});
         return dynamic_cast<CViewFKey*>(FindView(VIEW_FUNCTION_KEYS, 0));
     }
     DKeyContainer* Keys() { return doc_->GetProject()->GetKeyContainer(); }

@@ -16,6 +16,7 @@
 #include "render/TerminalPainter.h"
 #include "terminals/TerminalRegistry.h"
 #include "tests/support/FakeClock.h"
+#include "tests/support/MenuPick.h"
 #include "tests/support/ProgramRun.h"
 #include "tests/support/ScriptedUser.h"
 #include "tests/support/TestProject.h"
@@ -112,28 +113,7 @@ protected:
 
     CViewLed* Open()
     {
-        CMainFrame* frame = GetMainFrame();
-        CMenu* menu = CMenu::FromHandle(GetActiveChildFrame()->m_hMenuShared);
-        frame->UpdateMenuCmdUI(menu);
-        CMenu* functions = nullptr;
-        for (int i = 0; i < menu->GetMenuItemCount() && !functions; ++i) {
-            CString text;
-            menu->GetMenuString(UINT(i), text, MF_BYPOSITION);
-            if (text == "&Functions")
-                functions = menu->GetSubMenu(i);
-        }
-        if (!functions)
-            return nullptr;
-        frame->UpdateMenuCmdUI(functions);
-        for (int i = 0; i < functions->GetMenuItemCount(); ++i) {
-            CString text;
-            functions->GetMenuString(UINT(i), text, MF_BYPOSITION);
-            if (text == "&LED...\tCtrl+E") {
-                EXPECT_FALSE(functions->GetMenuState(UINT(i), MF_BYPOSITION) & MF_GRAYED);
-                frame->SendMessage(WM_COMMAND, functions->GetMenuItemID(i));
-                PumpWindowMessages();
-            }
-        }
+        PickProjectMenu({"&Functions", "&LED...\tCtrl+E"});
         return dynamic_cast<CViewLed*>(FindView(VIEW_LEDS, 0));
     }
     DLEDContainer* Leds() { return doc_->GetProject()->GetLEDContainer(); }

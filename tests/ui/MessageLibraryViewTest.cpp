@@ -18,6 +18,7 @@
 #include "terminals/EncoderFactory.h"
 #include "terminals/TerminalRegistry.h"
 #include "tests/support/FakeClock.h"
+#include "tests/support/MenuPick.h"
 #include "tests/support/ProgramRun.h"
 #include "tests/support/ScriptedUser.h"
 #include "tests/support/TestProject.h"
@@ -78,28 +79,8 @@ protected:
 
     CViewTextLibrary* Open()
     {
-        CMainFrame* frame = GetMainFrame();
-        CMenu* menu = CMenu::FromHandle(GetActiveChildFrame()->m_hMenuShared);
-        frame->UpdateMenuCmdUI(menu);
-        for (int i = 0; i < menu->GetMenuItemCount(); ++i) {
-            CString text;
-            menu->GetMenuString(UINT(i), text, MF_BYPOSITION);
-            if (text != "&Functions")
-                continue;
-            CMenu* functions = menu->GetSubMenu(i);
-            frame->UpdateMenuCmdUI(functions);
-            for (int j = 0; j < functions->GetMenuItemCount(); ++j) {
-                functions->GetMenuString(UINT(j), text, MF_BYPOSITION);
-                if (text == "&Message library...") {
-                    EXPECT_FALSE(functions->GetMenuState(UINT(j), MF_BYPOSITION) & MF_GRAYED);
-                    frame->SendMessage(WM_COMMAND, functions->GetMenuItemID(j));
-                    PumpWindowMessages();
-                    return dynamic_cast<CViewTextLibrary*>(FindView(VIEW_MESSAGE_LIBRARY, 0));
-                }
-            }
-        }
-        ADD_FAILURE() << "no Message library entry";
-        return nullptr;
+        PickProjectMenu({"&Functions", "&Message library..."});
+        return dynamic_cast<CViewTextLibrary*>(FindView(VIEW_MESSAGE_LIBRARY, 0));
     }
     DTextLibrary* Library() { return doc_->GetProject()->GetTextLibrary(); }
     DTextLibraryTable* Table(unsigned number)
