@@ -128,6 +128,157 @@ bool alarmSyncSwitchOn()
     return app && app->IsAlarmSyncEnabled();
 }
 
+// Whether a silent run has anything to do: an alarm-import project marked
+// for automatic import, or an alarm that came from the tag server.
+bool alarmSyncHasWork(DAlarmImportProjectContainer& importProjects, DAlarmContainer& alarms)
+{
+    POSITION p;
+    for (DBase* b = importProjects.GetFirst(p); b; b = importProjects.GetNext(p))
+        if (static_cast<DAlarmImportProject*>(b)->m_AutoImport.GetValue() != 0)
+            return true;
+    for (int i = 0; DAlarm* alarm = alarms.GetAlarmAt(i); ++i)
+        if (alarm->m_TagID.GetValue() > 0)
+            return true;
+    return false;
+}
+
+// The link is told the project as it stands: its TSNP servers, blocks,
+// alarm-import projects, alarms and alarm defaults, in this order.
+void alarmSyncTellProject(IZPMXChange_AlarmImport& link, DProject& project,
+                          DAlarmImportProjectContainer& importProjects, DAlarmContainer& alarms, DAlarm& defaults)
+{
+    link.ClearTSNPServerList();
+    if (DSetup* setup = project.GetSetup())
+        if (auto* services = dynamic_cast<DSetupNetServices*>(setup->GetMember(DSetup::NETWORK_SERVICES)))
+            if (auto* client =
+                    dynamic_cast<DSetupNetServiceTSNPClient*>(services->FindService(kKindNetServiceTSNPClnt)))
+                for (int number = 1; number <= 16; ++number)
+                    if (client->IsServerConfigured(number))
+                        link.AddTSNPServer(int16_t(number));
+    link.ClearBlockList();
+    if (DBlockContainer* blocks = project.GetBlockContainer()) {
+        POSITION p;
+        for (DBase* b = blocks->GetFirst(p); b; b = blocks->GetNext(p)) {
+            auto* block = static_cast<DBlock*>(b);
+            link.AddBlock(int16_t(block->GetNo()), alarmSyncWide(block->m_Name.GetText()));
+        }
+    }
+    link.ClearProjectList();
+    POSITION p;
+    for (DBase* b = importProjects.GetFirst(p); b; b = importProjects.GetNext(p)) {
+        auto* entry = static_cast<DAlarmImportProject*>(b);
+        link.AddProject(alarmSyncWide(entry->m_ProjectName.GetText()), int16_t(entry->m_AutoImport.GetValue()),
+                        int16_t(entry->m_StationNo.GetValue()), int16_t(entry->m_TSNPServer.GetValue()));
+    }
+    link.ClearAlarmList();
+    for (int i = 0; DAlarm* alarm = alarms.GetAlarmAt(i); ++i) {
+        if (alarm->m_TagID.GetValue() == 0)
+            continue;
+        MXCAlarm sent;
+        static_cast<MXCAlarmAttributes&>(sent) = alarmSyncAttributes(*alarm);
+        sent.tagId = int32_t(alarm->m_TagID.GetValue());
+        sent.io = alarmSyncWide(alarm->m_IOActive.GetText());
+        sent.text = alarmSyncWide(alarmSyncText(*alarm));
+        link.AddAlarm(sent);
+    }
+    link.SetDefaultAlarmAttributes(alarmSyncAttributes(defaults));
+    link.SetAlarmImportConfiguration(int16_t(project.m_UseAlarmStack.GetValue()));
+}
+
+// The alarm-import projects as the link returns them take the place of
+// the project's; the document is marked modified when they differ. With
+// no project returned the project's stay.
+void alarmSyncTakeImportProjects(IZPMXChange_AlarmImport& link, DAlarmImportProjectContainer& importProjects,
+                                 bool stack)
+{
+    CStringW name;
+    int16_t autoImport = 0, station = 0, server = 0;
+    HRESULT hr = link.GetFirstProject(name, autoImport, station, server);
+    if (hr != S_OK)
+        return;
+    std::unique_ptr<DAlarmImportProjectContainer> before(
+        static_cast<DAlarmImportProjectContainer*>(importProjects.CreateSameType()));
+    before->CopyFrom(&importProjects);
+    importProjects.DeleteAll();
+    for (; hr == S_OK; hr = link.GetNextProject(name, autoImport, station, server)) {
+        const int stationNo = int(uint16_t(station));
+        if (stationNo == kAlarmSyncNoStation || (stack && stationNo == kAlarmSyncStackStation))
+            continue;
+        auto* entry = new DAlarmImportProject;
+        entry->m_ProjectName.FromString(alarmSyncOem(name).c_str());
+        entry->m_AutoImport.SetValue(autoImport ? 1 : 0);
+        entry->m_StationNo.SetValue(stationNo);
+        entry->m_TSNPServer.SetValue(server);
+        if (!importProjects.AddTail(entry))
+            delete entry;
+    }
+    if (!importProjects.IsEqual(before.get()))
+        SetDocModified(1);
+}
+
+// What a merge of the returned alarms did to the project's.
+struct AlarmSyncCounts {
+    int deleted = 0;
+    int added = 0;
+    int updated = 0;
+    bool Any() const { return deleted || added || updated; }
+};
+
+// The project's tag-server alarms made those returned, matched by tag id:
+// an alarm the link no longer holds is deleted, one that differs takes the
+// returned values, and a returned alarm the project lacks is added.
+AlarmSyncCounts alarmSyncMerge(DAlarmContainer& alarms, const CAlarmList& returned)
+{
+    AlarmSyncCounts counts;
+    for (int i = 0; DAlarm* alarm = alarms.GetAlarmAt(i);) {
+        const uint32_t id = alarm->m_TagID.GetValue();
+        DAlarm* theirs = id ? returned.Lookup(id) : nullptr;
+        if (!id) {
+            ++i;
+        } else if (!theirs) {
+            alarms.DeleteAlarmAt(i);
+            ++counts.deleted;
+        } else {
+            if (!alarmSyncSame(*alarm, *theirs)) {
+                alarm->m_IOActive.FromString(theirs->m_IOActive.GetText().c_str());
+                alarmSyncApplyAttributes(*alarm, alarmSyncAttributes(*theirs));
+                alarmSyncSetText(*alarm, alarmSyncText(*theirs));
+                ++counts.updated;
+            }
+            ++i;
+        }
+    }
+    std::map<uint32_t, DAlarm*> mine;
+    for (int i = 0; DAlarm* alarm = alarms.GetAlarmAt(i); ++i)
+        if (alarm->m_TagID.GetValue())
+            mine[alarm->m_TagID.GetValue()] = alarm;
+    for (const auto& [id, alarm] : returned.Alarms())
+        if (!mine.count(id) && alarms.AddAlarmCopy(alarm.get()))
+            ++counts.added;
+    return counts;
+}
+
+// The groups that the synchronised alarms name and the project lacks are
+// made; true when one was.
+bool alarmSyncAddNamedGroups(DProject& project, DAlarmContainer& alarms)
+{
+    DAlarmGroupContainer* groups = project.GetAlarmGroupContainer();
+    if (!groups)
+        return false;
+    bool added = false;
+    for (int i = 0; DAlarm* alarm = alarms.GetAlarmAt(i); ++i) {
+        const CString group = alarm->m_GroupName.GetText();
+        if (!alarm->m_TagID.GetValue() || group.IsEmpty() || groups->FindGroup(group.c_str()))
+            continue;
+        groups->RemoveDefaultGroup();
+        DAlarmGroup newGroup;
+        newGroup.m_GroupName.FromString(group.c_str());
+        if (groups->AddGroupCopy(&newGroup))
+            added = true;
+    }
+    return added;
+}
+
 } // namespace
 
 CAlarmList::CAlarmList() = default;
@@ -174,100 +325,21 @@ int ImportAlarmsFromController(int interactive, int manual)
     auto* defaults = naming ? dynamic_cast<DAlarm*>(naming->GetTemplateAlarm()) : nullptr;
     if (!link || !alarms || !importProjects || !defaults)
         return 1;
-
     // A silent run looks for work first.
-    if (!interactive) {
-        bool work = false;
-        POSITION p;
-        for (DBase* b = importProjects->GetFirst(p); b && !work; b = importProjects->GetNext(p))
-            work = static_cast<DAlarmImportProject*>(b)->m_AutoImport.GetValue() != 0;
-        for (int i = 0; DAlarm* alarm = alarms->GetAlarmAt(i); ++i)
-            work = work || alarm->m_TagID.GetValue() > 0;
-        if (!work)
-            return 1;
-    }
+    if (!interactive && !alarmSyncHasWork(*importProjects, *alarms))
+        return 1;
 
     // No poll calls into the link until the run is over.
     IONamingPollPause pause;
-
-    // The link is told the project as it stands: its TSNP servers, blocks,
-    // alarm-import projects, alarms and alarm defaults, in this order.
-    link->ClearTSNPServerList();
-    if (DSetup* setup = project->GetSetup())
-        if (auto* services = dynamic_cast<DSetupNetServices*>(setup->GetMember(DSetup::NETWORK_SERVICES)))
-            if (auto* client =
-                    dynamic_cast<DSetupNetServiceTSNPClient*>(services->FindService(kKindNetServiceTSNPClnt)))
-                for (int number = 1; number <= 16; ++number)
-                    if (client->IsServerConfigured(number))
-                        link->AddTSNPServer(int16_t(number));
-    link->ClearBlockList();
-    if (DBlockContainer* blocks = project->GetBlockContainer()) {
-        POSITION p;
-        for (DBase* b = blocks->GetFirst(p); b; b = blocks->GetNext(p)) {
-            auto* block = static_cast<DBlock*>(b);
-            link->AddBlock(int16_t(block->GetNo()), alarmSyncWide(block->m_Name.GetText()));
-        }
-    }
-    link->ClearProjectList();
-    {
-        POSITION p;
-        for (DBase* b = importProjects->GetFirst(p); b; b = importProjects->GetNext(p)) {
-            auto* entry = static_cast<DAlarmImportProject*>(b);
-            link->AddProject(alarmSyncWide(entry->m_ProjectName.GetText()), int16_t(entry->m_AutoImport.GetValue()),
-                             int16_t(entry->m_StationNo.GetValue()), int16_t(entry->m_TSNPServer.GetValue()));
-        }
-    }
-    link->ClearAlarmList();
-    for (int i = 0; DAlarm* alarm = alarms->GetAlarmAt(i); ++i) {
-        if (alarm->m_TagID.GetValue() == 0)
-            continue;
-        MXCAlarm sent;
-        static_cast<MXCAlarmAttributes&>(sent) = alarmSyncAttributes(*alarm);
-        sent.tagId = int32_t(alarm->m_TagID.GetValue());
-        sent.io = alarmSyncWide(alarm->m_IOActive.GetText());
-        sent.text = alarmSyncWide(alarmSyncText(*alarm));
-        link->AddAlarm(sent);
-    }
-    link->SetDefaultAlarmAttributes(alarmSyncAttributes(*defaults));
-    link->SetAlarmImportConfiguration(int16_t(project->m_UseAlarmStack.GetValue()));
+    alarmSyncTellProject(*link, *project, *importProjects, *alarms, *defaults);
 
     // The link's run; when it succeeds, its results come back into the
     // project.
-    int deleted = 0, added = 0, updated = 0;
-    bool changed = false;
     if (link->DoAlarmImport(int16_t(interactive ? 1 : 0)) == S_OK) {
-        // The alarm-stack setting.
         int16_t useStack = 0;
         if (link->GetAlarmImportConfiguration(useStack) == S_OK)
             project->m_UseAlarmStack.SetValue(useStack ? 1 : 0);
-        const bool stack = project->m_UseAlarmStack.GetValue() != 0;
-
-        // The alarm-import projects as the link returns them.
-        CStringW name;
-        int16_t autoImport = 0, station = 0, server = 0;
-        HRESULT hr = link->GetFirstProject(name, autoImport, station, server);
-        if (hr == S_OK) {
-            std::unique_ptr<DAlarmImportProjectContainer> before(
-                static_cast<DAlarmImportProjectContainer*>(importProjects->CreateSameType()));
-            before->CopyFrom(importProjects);
-            importProjects->DeleteAll();
-            for (; hr == S_OK; hr = link->GetNextProject(name, autoImport, station, server)) {
-                const int stationNo = int(uint16_t(station));
-                if (stationNo == kAlarmSyncNoStation || (stack && stationNo == kAlarmSyncStackStation))
-                    continue;
-                auto* entry = new DAlarmImportProject;
-                entry->m_ProjectName.FromString(alarmSyncOem(name).c_str());
-                entry->m_AutoImport.SetValue(autoImport ? 1 : 0);
-                entry->m_StationNo.SetValue(stationNo);
-                entry->m_TSNPServer.SetValue(server);
-                if (!importProjects->AddTail(entry))
-                    delete entry;
-            }
-            if (!importProjects->IsEqual(before.get()))
-                SetDocModified(1);
-        }
-
-        // The new defaults.
+        alarmSyncTakeImportProjects(*link, *importProjects, project->m_UseAlarmStack.GetValue() != 0);
         MXCAlarmAttributes attributes;
         if (link->GetDefaultAlarmAttributes(attributes) == S_OK)
             alarmSyncApplyAttributes(*defaults, attributes);
@@ -276,7 +348,8 @@ int ImportAlarmsFromController(int interactive, int manual)
         // is the link failing, and a list cut short would delete alarms.
         CAlarmList returned;
         MXCAlarm next;
-        for (hr = link->GetFirstAlarm(next); hr == S_OK; hr = link->GetNextAlarm(next))
+        HRESULT hr = link->GetFirstAlarm(next);
+        for (; hr == S_OK; hr = link->GetNextAlarm(next))
             returned.Add(alarmSyncNewAlarm(next));
         if (hr != S_FALSE) {
             if (IZPMXChange* errors = naming->GetLink())
@@ -284,59 +357,16 @@ int ImportAlarmsFromController(int interactive, int manual)
             return 0;
         }
 
-        // Update and delete by tag id.
-        for (int i = 0; DAlarm* alarm = alarms->GetAlarmAt(i);) {
-            const uint32_t id = alarm->m_TagID.GetValue();
-            DAlarm* theirs = id ? returned.Lookup(id) : nullptr;
-            if (!id) {
-                ++i;
-            } else if (!theirs) {
-                alarms->DeleteAlarmAt(i);
-                ++deleted;
-                changed = true;
-            } else {
-                if (!alarmSyncSame(*alarm, *theirs)) {
-                    alarm->m_IOActive.FromString(theirs->m_IOActive.GetText().c_str());
-                    alarmSyncApplyAttributes(*alarm, alarmSyncAttributes(*theirs));
-                    alarmSyncSetText(*alarm, alarmSyncText(*theirs));
-                    ++updated;
-                    changed = true;
-                }
-                ++i;
-            }
-        }
-
-        // Add what the project does not hold yet.
-        std::map<uint32_t, DAlarm*> mine;
-        for (int i = 0; DAlarm* alarm = alarms->GetAlarmAt(i); ++i)
-            if (alarm->m_TagID.GetValue())
-                mine[alarm->m_TagID.GetValue()] = alarm;
-        for (const auto& [id, alarm] : returned.Alarms())
-            if (!mine.count(id) && alarms->AddAlarmCopy(alarm.get())) {
-                ++added;
-                changed = true;
-            }
-
-        // The groups the synchronised alarms name.
-        if (DAlarmGroupContainer* groups = project->GetAlarmGroupContainer())
-            for (int i = 0; DAlarm* alarm = alarms->GetAlarmAt(i); ++i) {
-                const CString group = alarm->m_GroupName.GetText();
-                if (!alarm->m_TagID.GetValue() || group.IsEmpty() || groups->FindGroup(group.c_str()))
-                    continue;
-                groups->RemoveDefaultGroup();
-                DAlarmGroup newGroup;
-                newGroup.m_GroupName.FromString(group.c_str());
-                if (groups->AddGroupCopy(&newGroup))
-                    changed = true;
-            }
-        if (changed) {
+        const AlarmSyncCounts counts = alarmSyncMerge(*alarms, returned);
+        const bool groupsAdded = alarmSyncAddNamedGroups(*project, *alarms);
+        if (counts.Any() || groupsAdded) {
             GetShellServices().UpdateActiveDocViews(HINT_REFRESH);
             GetShellServices().UpdateActiveDocViews(HINT_ALARM_GROUPS_CHANGED);
         }
-        if (deleted || added || updated) {
+        if (counts.Any()) {
             CString text;
             text.Format(LoadResString(IDS_ALARM_SYNC_CHANGES).c_str(), !interactive && !manual ? "Automatic " : "",
-                        deleted, added, updated);
+                        counts.deleted, counts.added, counts.updated);
             AfxMessageBox(text.c_str(), MB_OK | MB_ICONINFORMATION);
             SetDocModified(1);
             return 0;
