@@ -430,34 +430,57 @@ void CDiaProjSet::ResetAddedSetupParts(Terminal* oldTerminal)
     }
 }
 
+bool CDiaProjSet::ReplaceWithNewProject()
+{
+    // The new project is made first; only then the fresh one goes, so that a
+    // failure leaves a project.
+    DMain* main = GetMain();
+    DProject* fresh = m_project;
+    if (!main || !main->NewProjectFor(m_terminalId, m_selection1)) {
+        SetCurrentProject(fresh);
+        return false;
+    }
+    DProject* made = GetProject();
+    projSetDeleteProject(fresh);
+    SetCurrentProject(made);
+    m_project = made;
+    return true;
+}
+
+void CDiaProjSet::ApplyChosenScheme(DProject* project)
+{
+    if (!HasColorSchemes(project->GetTerminal())) {
+        project->LoadColorScheme("");
+        return;
+    }
+    WriteProfileString("ColorScheme", m_modelName, AnsiToOem(m_schemeName.view()));
+    project->LoadColorScheme(m_schemeName);
+    if (m_mode != MODE_NEW)
+        return;
+    if (DAlarmGroupContainer* groups = project->GetAlarmGroupContainer()) {
+        groups->RemoveDefaultGroup();
+        groups->AddDefaultGroup();
+    }
+    if (DBlockContainer* blocks = project->GetBlockContainer())
+        blocks->ApplyColorSchemeToBlocks();
+}
+
 int CDiaProjSet::Validate()
 {
     m_declined = false;
     if (!m_project)
         return 0;
-    // 1. A new project is made for the chosen model and driver first; only
-    // then the fresh one goes, so that a failure leaves a project.
-    if (m_mode == MODE_NEW) {
-        DMain* main = GetMain();
-        DProject* fresh = m_project;
-        if (!main || !main->NewProjectFor(m_terminalId, m_selection1)) {
-            SetCurrentProject(fresh);
-            return 0;
-        }
-        DProject* made = GetProject();
-        projSetDeleteProject(fresh);
-        SetCurrentProject(made);
-        m_project = made;
-    }
+    if (m_mode == MODE_NEW && !ReplaceWithNewProject())
+        return 0;
     DProject* project = m_project;
 
-    // 2. What the project was.
+    // What the project was.
     int oldId = 0, ignored = 0;
     DriverSelection old1, old2;
     project->GetDriverSelection(oldId, old1, 1);
     project->GetDriverSelection(ignored, old2, 2);
 
-    // 3. The chosen model must take the drivers.
+    // The chosen model must take the drivers.
     std::unique_ptr<Terminal> terminal = TerminalRegistry::CreateTerminal(m_terminalId);
     if (!terminal || !terminal->AcceptsStoredDriver(m_selection1) ||
         (terminal->TakesTwoLoadableDrivers() && !m_selection2.IsEmpty() &&
@@ -466,7 +489,7 @@ int CDiaProjSet::Validate()
         return 0;
     }
 
-    // 4. The model and drivers go in.
+    // The model and drivers go in.
     auto install = [project](int id, const DriverSelection& s1, const DriverSelection& s2) {
         try {
             return project->SetTerminalAndDrivers(id, s1, s2);
@@ -477,7 +500,7 @@ int CDiaProjSet::Validate()
     if (!install(m_terminalId, m_selection1, m_selection2))
         return 0;
 
-    // 5. The old driver and model tell how the addresses read.
+    // The old driver and model tell how the addresses read.
     ProjSetConversion conversion(old1, oldId);
     CWaitCursor wait;
     DSetup* setup = project->GetSetup();
@@ -491,7 +514,7 @@ int CDiaProjSet::Validate()
     };
 
     if (m_terminalId == oldId) {
-        // 6. The same model.
+        // The same model.
         if (m_mode == MODE_NEW) {
             CZPWinDoc::ApplyModelKeyDefaults(project);
             if (setup)
@@ -499,7 +522,7 @@ int CDiaProjSet::Validate()
         }
         tellDriverChanges();
     } else {
-        // 7. Another model: what it cannot show goes, after a question.
+        // Another model: what it cannot show goes, after a question.
         if (m_mode == MODE_CURRENT && project->HoldsUnsupportedObjects()) {
             install(oldId, old1, old2);
             wait.Restore();
@@ -538,11 +561,11 @@ int CDiaProjSet::Validate()
         }
     }
 
-    // 8. The menus follow the model.
+    // The menus follow the model.
     if (CWnd* frame = AfxGetMainWnd())
         frame->PostMessage(WM_REBUILD_MENU);
 
-    // 9. Addresses of a changed driver are checked again.
+    // Addresses of a changed driver are checked again.
     const bool driverChanged = m_selection1 != old1 || m_selection2 != old2;
     if (m_mode == MODE_CURRENT && driverChanged) {
         project->ValidateIOFields();
@@ -552,7 +575,7 @@ int CDiaProjSet::Validate()
                 ports->Normalize();
     }
 
-    // 10. The model's own reaction, and the drivers' configuration texts.
+    // The model's own reaction, and the drivers' configuration texts.
     if (Terminal* installed = project->GetTerminal())
         installed->OnTerminalInstalled();
     conversion.Release();
@@ -562,22 +585,7 @@ int CDiaProjSet::Validate()
         if (config && driver)
             config->LoadFromDriver(driver);
     }
-
-    // 11. The colour scheme.
-    if (HasColorSchemes(project->GetTerminal())) {
-        WriteProfileString("ColorScheme", m_modelName, AnsiToOem(m_schemeName.view()));
-        project->LoadColorScheme(m_schemeName);
-        if (m_mode == MODE_NEW) {
-            if (DAlarmGroupContainer* groups = project->GetAlarmGroupContainer()) {
-                groups->RemoveDefaultGroup();
-                groups->AddDefaultGroup();
-            }
-            if (DBlockContainer* blocks = project->GetBlockContainer())
-                blocks->ApplyColorSchemeToBlocks();
-        }
-    } else {
-        project->LoadColorScheme("");
-    }
+    ApplyChosenScheme(project);
 
     m_applied = 1;
     return 1;

@@ -92,6 +92,13 @@ private:
     void CloseUnsupportedViews();
     // Setup parts that the model adds get their defaults.
     void ResetAddedSetupParts(Terminal* oldTerminal);
+    // A new project for the chosen model and first driver takes the place
+    // of the fresh one; false (the fresh one kept) when it cannot be made.
+    bool ReplaceWithNewProject();
+    // The chosen colour scheme is remembered for the model and loaded; a
+    // new project's default alarm group and blocks take it. A model without
+    // schemes loads none.
+    void ApplyChosenScheme(DProject* project);
 
     int m_mode = MODE_CURRENT;
     int m_terminalId = 0;
