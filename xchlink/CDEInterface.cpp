@@ -662,6 +662,86 @@ bool CCDEinterface::ControllerLinks(int32_t project, int32_t controllerId, std::
     return true;
 }
 
+bool CCDEinterface::AddProjectTag(int32_t project, const StoreNode& global, const std::string& name, bool& added,
+                                  TagRefusal& refusal)
+{
+    const auto* g = reinterpret_cast<const unsigned char*>(global.data.data());
+    const int32_t controller = CDEReadInt32(g + kCDEGlobalTagControllerId);
+    std::vector<StoreNode> links;
+    if (!ControllerLinks(project, controller, links))
+        return false;
+    if (links.empty()) {
+        refusal = {CDE_NO_CONTROLLER_LINK, "The project has no link to the controller of " + name};
+        return false;
+    }
+    StoreNode present;
+    if (!m_store->Named(CDE_CLASS_PROJECT_TAG, links[0].id, name, &present))
+        return false;
+    if (present.id != 0)
+        return true;
+    StoreNode tag;
+    tag.name = name;
+    tag.level = int16_t(links[0].level + 1);
+    tag.classId = CDE_CLASS_PROJECT_TAG;
+    tag.data.assign(size_t(kCDEProjectTagSize), '\0');
+    auto* t = reinterpret_cast<unsigned char*>(tag.data.data());
+    CDEWriteText(t, kCDEProjectTagName, kCDEProjectTagValue, name);
+    CDEWriteInt32(t + kCDEProjectTagId, global.id);
+    CDEWriteText(t, kCDEProjectTagDescription, kCDEProjectTagControllerId - kCDEProjectTagDescription,
+                 CDEReadText(g, kCDEGlobalTagDescription, kCDEGlobalTagControllerId - kCDEGlobalTagDescription).view());
+    CDEWriteInt32(t + kCDEProjectTagControllerId, controller);
+    CDEWriteText(t, kCDEProjectTagDevice, 8, CDEReadText(g, kCDEGlobalTagDevice, 8).view());
+    std::memcpy(t + kCDEProjectTagAddress, g + kCDEGlobalTagAddress, 4);
+    std::memcpy(t + kCDEProjectTagBit, g + kCDEGlobalTagBit, 2);
+    std::vector<int32_t> tagIds;
+    if (!m_store->InsertNodes(links[0].id, {tag}, tagIds))
+        return false;
+    added = true;
+    return true;
+}
+
+bool CCDEinterface::AddTagRecord(const unsigned char* r, int32_t root, const std::vector<int32_t>& projects,
+                                 TagRefusal& refusal)
+{
+    const std::string name(CDEReadText(r, kCDETagName, 70));
+    const int32_t controller = CDEReadInt32(r + kCDETagControllerId);
+    StoreNode global;
+    if (!m_store->GlobalTag(name, controller, &global))
+        return false;
+    bool added = false;
+    if (global.id == 0) {
+        global.name = name;
+        global.level = 1;
+        global.classId = CDE_CLASS_GLOBAL_TAG;
+        global.data.assign(size_t(kCDEGlobalTagSize), '\0');
+        auto* g = reinterpret_cast<unsigned char*>(global.data.data());
+        CDEWriteText(g, kCDEGlobalTagName, kCDEGlobalTagDescription, name);
+        CDEWriteText(g, kCDEGlobalTagDescription, kCDEGlobalTagControllerId - kCDEGlobalTagDescription,
+                     CDEReadText(r, kCDETagDescription, 268).view());
+        CDEWriteInt32(g + kCDEGlobalTagControllerId, controller);
+        std::memcpy(g + kCDEGlobalTagTypeCode, r + kCDETagTypeCode, 2);
+        CDEWriteText(g, kCDEGlobalTagDevice, 8, CDEReadText(r, kCDETagDevice, 8).view());
+        std::memcpy(g + kCDEGlobalTagAddress, r + kCDETagAddress, 4);
+        std::memcpy(g + kCDEGlobalTagBit, r + kCDETagBit, 2);
+        std::memcpy(g + kCDEGlobalTagSizeCode, r + kCDETagSizeCode, 2);
+        std::vector<int32_t> made;
+        if (root == 0 || !m_store->InsertNodes(root, {global}, made))
+            return false;
+        global.id = made[0];
+        added = true;
+    }
+    // A tag of that name goes, as the server keeps it, to the projects that
+    // lack it; one that every project has is refused.
+    for (int32_t project : projects)
+        if (!AddProjectTag(project, global, name, added, refusal))
+            return false;
+    if (!added) {
+        refusal = {CDE_TAG_EXISTS, "A tag named " + name + " exists"};
+        return false;
+    }
+    return true;
+}
+
 tCDEErrCode CCDEinterface::AddCDEtags(int, long*, const unsigned char* records, const int32_t* projects, void*,
                                       int32_t* count)
 {
@@ -680,90 +760,7 @@ tCDEErrCode CCDEinterface::AddCDEtags(int, long*, const unsigned char* records, 
         if (node.classId == CDE_CLASS_ROOT)
             root = node.id;
     const std::vector<int32_t> projectIds = CDEIdList(projects);
-    tCDEErrCode refused = CDE_OK;
-    std::string reason;
-    // The project's tag of a global tag, below the project's link to its
-    // controller; false with refused set when the project has no link.
-    auto addToProject = [&](int32_t project, const StoreNode& global, const std::string& name, bool* added) {
-        const auto* g = reinterpret_cast<const unsigned char*>(global.data.data());
-        const int32_t controller = CDEReadInt32(g + kCDEGlobalTagControllerId);
-        std::vector<StoreNode> links;
-        if (!ControllerLinks(project, controller, links))
-            return false;
-        if (links.empty()) {
-            refused = CDE_NO_CONTROLLER_LINK;
-            reason = "The project has no link to the controller of " + name;
-            return false;
-        }
-        StoreNode present;
-        if (!m_store->Named(CDE_CLASS_PROJECT_TAG, links[0].id, name, &present))
-            return false;
-        if (present.id != 0)
-            return true;
-        StoreNode tag;
-        tag.name = name;
-        tag.level = int16_t(links[0].level + 1);
-        tag.classId = CDE_CLASS_PROJECT_TAG;
-        tag.data.assign(size_t(kCDEProjectTagSize), '\0');
-        auto* t = reinterpret_cast<unsigned char*>(tag.data.data());
-        CDEWriteText(t, kCDEProjectTagName, kCDEProjectTagValue, name);
-        CDEWriteInt32(t + kCDEProjectTagId, global.id);
-        CDEWriteText(
-            t, kCDEProjectTagDescription, kCDEProjectTagControllerId - kCDEProjectTagDescription,
-            CDEReadText(g, kCDEGlobalTagDescription, kCDEGlobalTagControllerId - kCDEGlobalTagDescription).view());
-        CDEWriteInt32(t + kCDEProjectTagControllerId, controller);
-        CDEWriteText(t, kCDEProjectTagDevice, 8, CDEReadText(g, kCDEGlobalTagDevice, 8).view());
-        std::memcpy(t + kCDEProjectTagAddress, g + kCDEGlobalTagAddress, 4);
-        std::memcpy(t + kCDEProjectTagBit, g + kCDEGlobalTagBit, 2);
-        std::vector<int32_t> tagIds;
-        if (!m_store->InsertNodes(links[0].id, {tag}, tagIds))
-            return false;
-        *added = true;
-        return true;
-    };
-    // One record: its global tag (unless the controller has one of the
-    // name) and its tags in the projects that lack one; false with refused
-    // set when the server refuses it.
-    auto addRecord = [&](const unsigned char* r) {
-        const std::string name(CDEReadText(r, kCDETagName, 70));
-        const int32_t controller = CDEReadInt32(r + kCDETagControllerId);
-        StoreNode global;
-        if (!m_store->GlobalTag(name, controller, &global))
-            return false;
-        bool added = false;
-        if (global.id == 0) {
-            global.name = name;
-            global.level = 1;
-            global.classId = CDE_CLASS_GLOBAL_TAG;
-            global.data.assign(size_t(kCDEGlobalTagSize), '\0');
-            auto* g = reinterpret_cast<unsigned char*>(global.data.data());
-            CDEWriteText(g, kCDEGlobalTagName, kCDEGlobalTagDescription, name);
-            CDEWriteText(g, kCDEGlobalTagDescription, kCDEGlobalTagControllerId - kCDEGlobalTagDescription,
-                         CDEReadText(r, kCDETagDescription, 268).view());
-            CDEWriteInt32(g + kCDEGlobalTagControllerId, controller);
-            std::memcpy(g + kCDEGlobalTagTypeCode, r + kCDETagTypeCode, 2);
-            CDEWriteText(g, kCDEGlobalTagDevice, 8, CDEReadText(r, kCDETagDevice, 8).view());
-            std::memcpy(g + kCDEGlobalTagAddress, r + kCDETagAddress, 4);
-            std::memcpy(g + kCDEGlobalTagBit, r + kCDETagBit, 2);
-            std::memcpy(g + kCDEGlobalTagSizeCode, r + kCDETagSizeCode, 2);
-            std::vector<int32_t> made;
-            if (root == 0 || !m_store->InsertNodes(root, {global}, made))
-                return false;
-            global.id = made[0];
-            added = true;
-        }
-        // A tag of that name goes, as the server keeps it, to the
-        // projects that lack it; one that every project has is refused.
-        for (int32_t project : projectIds)
-            if (!addToProject(project, global, name, &added))
-                return false;
-        if (!added) {
-            refused = CDE_TAG_EXISTS;
-            reason = "A tag named " + name + " exists";
-            return false;
-        }
-        return true;
-    };
+    TagRefusal refusal;
     std::vector<const unsigned char*> list;
     // The list ends with an all-zero record: a record with an empty name and
     // a controller, say, is a tag without a name, not the end.
@@ -792,11 +789,11 @@ tCDEErrCode CCDEinterface::AddCDEtags(int, long*, const unsigned char* records, 
         // index: the batch runs again and finds the tag, as a later add
         // would.
         for (int attempt = 0; attempt < kCDEAddAttempts && !written; ++attempt) {
-            refused = CDE_OK;
+            refusal = TagRefusal();
             const auto start = std::chrono::steady_clock::now();
             written = m_store->Write([&] {
                 for (size_t i = done; end == 0 ? i < list.size() : i < end; ++i) {
-                    if (!addRecord(list[i]))
+                    if (!AddTagRecord(list[i], root, projectIds, refusal))
                         return false;
                     if (end == 0 && (i + 1 - done >= kCDEAddBatch ||
                                      std::chrono::steady_clock::now() - start >= kCDEAddBatchTime)) {
@@ -808,13 +805,13 @@ tCDEErrCode CCDEinterface::AddCDEtags(int, long*, const unsigned char* records, 
                     end = list.size();
                 return true;
             });
-            if (refused != CDE_OK || m_store->Db().Failure() != StoreFailure::Exists)
+            if (refusal.code != CDE_OK || m_store->Db().Failure() != StoreFailure::Exists)
                 break;
         }
         if (!written) {
             if (count)
                 *count = int32_t(done);
-            return refused != CDE_OK ? Fail(refused, reason) : StoreFailed();
+            return refusal.code != CDE_OK ? Fail(refusal.code, refusal.reason) : StoreFailed();
         }
         done = end;
     }

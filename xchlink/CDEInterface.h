@@ -257,6 +257,23 @@ private:
     void Close();
     // The designer project's links to the controller.
     bool ControllerLinks(int32_t project, int32_t controllerId, std::vector<StoreNode>& links);
+    // Why the store refused a tag record: the code and the text that
+    // GetLastErrorText gives.
+    struct TagRefusal {
+        tCDEErrCode code = CDE_OK;
+        std::string reason;
+    };
+    // The project's tag of a global tag, below the project's link to its
+    // controller, unless it has one of the name; added is set when it was
+    // made. False when the store fails, or with refusal set when the project
+    // has no link to the controller.
+    bool AddProjectTag(int32_t project, const StoreNode& global, const std::string& name, bool& added,
+                       TagRefusal& refusal);
+    // One record of AddCDEtags: its global tag (unless the controller has
+    // one of the name) and its tags in the projects that lack one. False
+    // when the store fails, or with refusal set when it refuses the record.
+    bool AddTagRecord(const unsigned char* record, int32_t root, const std::vector<int32_t>& projects,
+                      TagRefusal& refusal);
 
     mutable std::recursive_mutex m_mutex;
     std::unique_ptr<TagStore> m_store;
