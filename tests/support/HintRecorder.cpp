@@ -1,5 +1,6 @@
 #include "tests/support/HintRecorder.h"
 
+#include "platform/ui/WaitCursor.h"
 #include "ui/shell/CZPMdiChildWnd.h"
 
 #include <gtest/gtest.h>
@@ -11,6 +12,7 @@ void HintRecorderView::OnUpdate(CView*, LPARAM hint, CObject* object)
     hints.push_back(int(hint));
     auto* number = dynamic_cast<BlockNumberHint*>(object);
     numbers.push_back(number ? int(number->GetNo()) : -1);
+    waiting.push_back(IsWaitCursorShown());
 }
 
 HintRecorderView* OpenHintRecorder()
@@ -22,6 +24,7 @@ HintRecorderView* OpenHintRecorder()
     if (recorder) {
         recorder->hints.clear();
         recorder->numbers.clear();
+        recorder->waiting.clear();
     }
     return recorder;
 }

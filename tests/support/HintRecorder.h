@@ -17,6 +17,8 @@ public:
     std::vector<int> hints;
     // The block number each hint carried; -1 for a hint without one.
     std::vector<int> numbers;
+    // Whether the wait cursor was up when each hint came.
+    std::vector<bool> waiting;
 };
 
 // Opens the recorder in a window of its own in the active project window,

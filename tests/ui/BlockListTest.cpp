@@ -7,6 +7,7 @@
 #include "platform/ui/Clipboard.h"
 #include "platform/ui/FormView.h"
 #include "platform/ui/MessageLoop.h"
+#include "platform/ui/WaitCursor.h"
 #include "project/DBlock.h"
 #include "project/DBlockContainer.h"
 #include "project/DGraphicBlock.h"
@@ -158,8 +159,14 @@ TEST_F(BlockListTest, DeletingASelectionWithSystemBlocksDeletesOnlyTheOthersAfte
     EXPECT_EQ(user_.Shown()[0].type, unsigned(MB_YESNO | MB_ICONEXCLAMATION | MB_DEFBUTTON2));
     EXPECT_EQ(Numbers(), before) << "No deletes nothing";
 
+    HintRecorderView* recorder = OpenHintRecorder();
+    ASSERT_NE(recorder, nullptr);
     user_.Answer(IDYES);
     list_->PressButton(CViewBlockList::IDC_DELETE);
+    ASSERT_FALSE(recorder->waiting.empty());
+    EXPECT_EQ(std::count(recorder->waiting.begin(), recorder->waiting.end(), false), 0)
+        << "the blocks are deleted under the wait cursor";
+    EXPECT_FALSE(IsWaitCursorShown());
     std::vector<unsigned> left = Numbers();
     ASSERT_FALSE(left.empty());
     for (unsigned no : left)
@@ -326,6 +333,9 @@ TEST_F(BlockListTest, ASystemBlockReplacesItsOwnNumberWithoutAskingAndThreeBlock
     EXPECT_EQ(recorder->hints.back(), HINT_REFRESH);
     EXPECT_EQ(std::count(recorder->hints.begin(), recorder->hints.end(), HINT_BLOCK_CREATED), 1)
         << "only the first block placed is announced";
+    EXPECT_EQ(std::count(recorder->waiting.begin(), recorder->waiting.end(), false), 0)
+        << "the blocks are placed under the wait cursor";
+    EXPECT_FALSE(IsWaitCursorShown());
     EXPECT_EQ(Blocks()->FindBlock(8)->m_Name.GetText(), CString("b"));
     EXPECT_EQ(Blocks()->FindBlock(4)->m_Name.GetText(), CString("old"));
     EXPECT_EQ(Blocks()->FindBlock(6)->m_Name.GetText(), CString("c"));

@@ -9,6 +9,7 @@
 #include "platform/ui/DataExchange.h"
 #include "platform/ui/FormView.h"
 #include "platform/ui/Frame.h"
+#include "platform/ui/WaitCursor.h"
 #include "project/DBlock.h"
 #include "project/DBlockContainer.h"
 #include "project/DMain.h"
@@ -235,6 +236,7 @@ void CViewBlockList::OnNew()
 void CViewBlockList::OnOpen()
 {
     actInOwnWindow();
+    CWaitCursor wait;
     std::vector<unsigned> numbers = selectedNumbers();
     DBlockContainer* blocks = blocksOf(GetCurrentProject());
     for (auto it = numbers.rbegin(); blocks && it != numbers.rend(); ++it) {
@@ -272,6 +274,7 @@ void CViewBlockList::OnDelete(bool ask)
     if (ask && MessageBoxWithCaption(LoadResString(IDS_DELETE_BLOCKS_QUESTION), LoadResString(IDS_DELETE_CAPTION),
                                      MB_YESNO | MB_ICONEXCLAMATION | MB_DEFBUTTON2) != IDYES)
         return;
+    CWaitCursor wait;
     DBlockContainer* blocks = blocksOf(GetCurrentProject());
     std::vector<unsigned> numbers = selectedNumbers();
     for (auto it = numbers.rbegin(); blocks && it != numbers.rend(); ++it) {
@@ -316,6 +319,7 @@ void CViewBlockList::OnPaste()
     actInOwnWindow();
     if (!ClipboardHasObject(this, kKindBlockContainer))
         return;
+    CWaitCursor wait;
     std::unique_ptr<DContainer> pasted(PasteContainerFromClipboard(this, kKindBlockContainer));
     if (CDocument* doc = GetDocument())
         doc->SetModifiedFlag(TRUE);
