@@ -221,6 +221,27 @@ TEST_F(ExpansionSlotsDialogTest, TheKeyboardCardOfTheK910KeepsItsKeysOnTheTermin
     }
 }
 
+TEST_F(ExpansionSlotsDialogTest, TheMemoryCardShowsItsSettingsAndTakesTheChangedOnes)
+{
+    UseModel("VOXK700_400");
+    DSetupCardMemory card;
+    card.m_Use.SetValue(DSetupCardMemory::MemExp);
+    card.m_Size.SetValue(DSetupCardMemory::Size4MB);
+    const CString size8 = card.m_Size.GetItemText(1);
+    ScriptedDialogs dialogs;
+    dialogs.Expect(DiaSetupCardMemory::IDD, IDOK, [&](CDialog& d) {
+        EXPECT_EQ(d.IsDlgButtonChecked(DiaSetupCardMemory::IDC_MEMORY_EXPANSION), 1u);
+        EXPECT_EQ(d.IsDlgButtonChecked(DiaSetupCardMemory::IDC_BACKUP), 0u);
+        EXPECT_EQ(ComboEntryShown(&d, DiaSetupCardMemory::IDC_SIZE), std::string(card.m_Size.GetText().c_str()));
+        ExpansionSlotsClick(d, DiaSetupCardMemory::IDC_BACKUP);
+        ExpansionSlotsChoose(d, DiaSetupCardMemory::IDC_SIZE, size8);
+    });
+    DiaSetupCardMemory dialog(&card);
+    ASSERT_EQ(dialog.DoModal(), IDOK);
+    EXPECT_EQ(card.m_Use.GetValue(), DSetupCardMemory::Backup);
+    EXPECT_EQ(card.m_Size.GetValue(), DSetupCardMemory::Size8MB);
+}
+
 TEST_F(ExpansionSlotsDialogTest, RemovingACardMovesTheFunctionsOffItsPortsOnOk)
 {
     UseModel("VOXK700_110");

@@ -26,6 +26,7 @@
 #include "ui/shell/CZPWinDoc.h"
 #include "ui/shell/ShellCommands.h"
 
+#include <QAbstractButton>
 #include <QListWidget>
 #include <QToolButton>
 
@@ -250,6 +251,25 @@ TEST_F(NetServicesDialogsTest, CancelLeavesTheServiceAndTheWwwAccountsStartEmpty
                     [](CDialog& d) { ChooseComboEntry(&d, CDiaSetupNetServiceWWWServer::IDC_ACCOUNT, ""); });
     EXPECT_TRUE(RunNetServiceDialog(&www));
     EXPECT_TRUE(www.m_UserName.GetText().IsEmpty());
+}
+
+TEST_F(NetServicesDialogsTest, TheTerminalControlServiceShowsAndTakesItsPortAndAuthentication)
+{
+    using Dialog = CDiaSetupNetServiceTermCtrl;
+    UseModel<VOXK900_500>();
+    DSetupNetServiceTermCtrl service;
+    service.m_Port.SetValue(2000);
+    service.m_RequestAuthentication.SetValue(0);
+    dialogs_.Expect(Dialog::IDD, IDOK, [](CDialog& d) {
+        EXPECT_EQ(NetServicesText(d, Dialog::IDC_PORT), "2000");
+        EXPECT_EQ(d.IsDlgButtonChecked(Dialog::IDC_AUTHENTICATION), 0u);
+        TypeInto(&d, Dialog::IDC_PORT, "2001");
+        qobject_cast<QAbstractButton*>(FindControl(&d, Dialog::IDC_AUTHENTICATION))->click();
+    });
+    Dialog dialog(&service);
+    ASSERT_EQ(dialog.DoModal(), IDOK);
+    EXPECT_EQ(service.m_Port.GetValue(), 2001u);
+    EXPECT_TRUE(service.m_RequestAuthentication.GetValue());
 }
 
 // ---- the address lists

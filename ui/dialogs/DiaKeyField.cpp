@@ -12,6 +12,7 @@
 #include "project/Globals.h"
 #include "terminals/Hardware.h"
 #include "terminals/Terminal.h"
+#include "ui/framework/BindingTable.h"
 
 #include <algorithm>
 
@@ -82,37 +83,25 @@ bool DiaKeyField::unicodeTexts() const
 
 int DiaKeyField::GetBinding(int index, DiaCtrlBinding& binding)
 {
-    binding.Init();
-    binding.SetPage(this);
-    if (index == 0) {
-        binding.SetUnsignedField(&m_copy.m_Size);
-        binding.SetMemberLong(&m_sizeIndex);
-        binding.SetControl(GetDlgItem(IDC_SIZE_GROUP));
-        for (int id : {IDC_DISABLED, IDC_ONE_LINE, IDC_TWO_LINES})
-            binding.AddDependentWindow(GetDlgItem(id));
-        return 1;
-    }
-    if (index == 1) {
-        binding.SetFieldKind4(&m_copy.m_ShowEmpty);
-        binding.SetMemberLong(&m_showEmpty);
-        binding.SetControl(GetDlgItem(IDC_SHOW_EMPTY));
-        return 1;
-    }
-    const int k = (index - 2) / 2;
-    if (k >= keyCount())
-        return 0;
-    const bool upper = (index - 2) % 2 == 0;
-    DMultiLangString& field = upper ? static_cast<DMultiLangString&>(m_copy.m_Upper[k]) : m_copy.m_Lower[k];
-    binding.SetMultiLangField(&field);
-    if (unicodeTexts())
-        binding.SetMemberWideString(upper ? &m_upperW[k] : &m_lowerW[k]);
-    else
-        binding.SetMemberString(upper ? &m_upper[k] : &m_lower[k]);
-    binding.SetControl(GetDlgItem(upper ? kUpperEdits[k] : kLowerEdits[k]));
-    if (!upper)
-        binding.AddDependentWindow(GetDlgItem(IDC_KEY_LABEL_FIRST + k));
-    binding.SetTextLimit(field.GetMaxLength());
-    return 1;
+    using Row = BindingRow<DiaKeyField, DKeyField>;
+    using Block = BindingBlock<DiaKeyField, DKeyField>;
+    static constexpr Row head[] = {
+        Row{field<&DKeyField::m_Size>, longMember<&DiaKeyField::m_sizeIndex>, IDC_SIZE_GROUP}.windows(
+            {IDC_DISABLED, IDC_ONE_LINE, IDC_TWO_LINES}),
+        {field<&DKeyField::m_ShowEmpty>, longMember<&DiaKeyField::m_showEmpty>, IDC_SHOW_EMPTY},
+    };
+    // Each key's upper and lower text.
+    static constexpr Row keys[] = {
+        Row{limitedField<&DKeyField::m_Upper>,
+            textMember<&DiaKeyField::m_upper, &DiaKeyField::m_upperW, &DiaKeyField::unicodeTexts>}
+            .controls(kUpperEdits),
+        Row{limitedField<&DKeyField::m_Lower>,
+            textMember<&DiaKeyField::m_lower, &DiaKeyField::m_lowerW, &DiaKeyField::unicodeTexts>}
+            .controls(kLowerEdits)
+            .windows({IDC_KEY_LABEL_FIRST}),
+    };
+    const Block blocks[] = {{head}, {keys, keyCount()}};
+    return FillBinding(blocks, index, *this, &m_copy, binding, this);
 }
 
 void DiaKeyField::PreInitDialog()

@@ -2,6 +2,7 @@
 
 #include "docmodel/EditionTexts.h"
 #include "platform/ui/DataExchange.h"
+#include "ui/framework/BindingTable.h"
 #include "ui/shell/ViewManager.h"
 
 IMPLEMENT_DYNAMIC(DiaKkeyProperties, CDiaGeneral)
@@ -14,14 +15,9 @@ DiaKkeyProperties::DiaKkeyProperties(DKkey* panel, CWnd* parent) : CDiaGeneral(I
 
 int DiaKkeyProperties::GetBinding(int index, DiaCtrlBinding& binding)
 {
-    binding.Init();
-    binding.SetPage(this);
-    if (index != 0)
-        return 0;
-    binding.SetFieldKind4(&m_copy.m_LEDAck);
-    binding.SetMemberLong(&m_ledAck);
-    binding.SetControl(GetDlgItem(IDC_LED_ACK));
-    return 1;
+    using Row = BindingRow<DiaKkeyProperties, DKkey>;
+    static constexpr Row rows[] = {{field<&DKkey::m_LEDAck>, longMember<&DiaKkeyProperties::m_ledAck>, IDC_LED_ACK}};
+    return FillBinding(rows, index, *this, &m_copy, binding, this);
 }
 
 void DiaKkeyProperties::DoDataExchange(CDataExchange* dx) { DDX_Check(dx, IDC_LED_ACK, m_ledAck); }

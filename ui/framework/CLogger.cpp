@@ -4,6 +4,7 @@
 #include "platform/ui/Controls.h"
 #include "platform/ui/DataExchange.h"
 #include "screenobjects/DGrTrend.h"
+#include "ui/framework/BindingTable.h"
 #include "ui/framework/CharFilters.h"
 
 IMPLEMENT_DYNAMIC(CLogger, CDiaGeneral)
@@ -34,43 +35,17 @@ CLogger::CLogger(DLogger* logger, CWnd* parent) : CDiaGeneral(IDD, parent), m_lo
 
 int CLogger::GetBinding(int index, DiaCtrlBinding& binding)
 {
-    binding.Init();
-    binding.SetPage(this);
-    switch (index) {
-    case 0:
-        binding.SetStringField(&m_copy.m_Name);
-        binding.SetMemberString(&m_name);
-        binding.SetControl(GetDlgItem(IDC_NAME));
-        binding.SetCharFilter(IsPrintable);
-        binding.SetTextLimit(m_copy.m_Name.GetMaxLength());
-        return 1;
-    case 1:
-        binding.SetUnsignedField(&m_copy.m_SampleFullLimit);
-        binding.SetMemberUShort(&m_fullLimit);
-        binding.SetControl(GetDlgItem(IDC_FULL_LIMIT));
-        return 1;
-    case 2:
-        binding.SetStringField(&m_copy.m_SampleInt);
-        binding.SetMemberString(&m_interval);
-        binding.SetControl(GetDlgItem(IDC_INTERVAL));
-        return 1;
-    case 3:
-        binding.SetUnsignedField(&m_copy.m_SampleCount);
-        binding.SetMemberUShort(&m_sampleCount);
-        binding.SetControl(GetDlgItem(IDC_SAMPLE_COUNT));
-        return 1;
-    case 4:
-        binding.SetFieldKind4(&m_copy.m_StoreAll);
-        binding.SetMemberLong(&m_storeMode);
-        binding.SetControl(GetDlgItem(IDC_STORE_GROUP));
-        binding.SetIndexToValue(loggerStoreModeToValue);
-        binding.SetValueToIndex(loggerStoreValueToMode);
-        binding.AddDependentId(IDC_STORE_CHANGED);
-        binding.AddDependentId(IDC_STORE_ALL);
-        return 1;
-    default:
-        return 0;
-    }
+    using Row = BindingRow<CLogger, DLogger>;
+    static constexpr Row rows[] = {
+        Row{limitedField<&DLogger::m_Name>, member<&CLogger::m_name>, IDC_NAME}.filter(IsPrintable),
+        Row{field<&DLogger::m_SampleFullLimit>, ushortMember<&CLogger::m_fullLimit>, IDC_FULL_LIMIT},
+        Row{field<&DLogger::m_SampleInt>, member<&CLogger::m_interval>, IDC_INTERVAL},
+        Row{field<&DLogger::m_SampleCount>, ushortMember<&CLogger::m_sampleCount>, IDC_SAMPLE_COUNT},
+        Row{field<&DLogger::m_StoreAll>, longMember<&CLogger::m_storeMode>, IDC_STORE_GROUP}
+            .maps(loggerStoreModeToValue, loggerStoreValueToMode)
+            .items({IDC_STORE_CHANGED, IDC_STORE_ALL}),
+    };
+    return FillBinding(rows, index, *this, &m_copy, binding, this);
 }
 
 void CLogger::PreInitDialog()

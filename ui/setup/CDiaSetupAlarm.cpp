@@ -12,6 +12,7 @@
 #include "strings/ports.h"
 #include "strings/services.h"
 #include "strings/setupsettings.h"
+#include "ui/framework/BindingTable.h"
 #include "ui/framework/ComboFill.h"
 #include "ui/shell/ViewManager.h"
 
@@ -278,70 +279,31 @@ int SetupPrinterNewLineIndex(unsigned value)
 
 int CDiaSetupPrinter::GetBinding(int index, DiaCtrlBinding& binding)
 {
-    binding.Init();
-    binding.SetPage(this);
-    auto dependents = [&](std::initializer_list<int> ids) {
-        for (int id : ids)
-            binding.AddDependentWindow(GetDlgItem(id));
+    using Row = BindingRow<CDiaSetupPrinter, DSetupPrinter>;
+    using Self = CDiaSetupPrinter;
+    static constexpr Row rows[] = {
+        Row{field<&DSetupPrinter::m_Handshake>, longMember<&Self::m_handshake>, IDC_HANDSHAKE_GROUP}
+            .maps(SetupPrinterHandshakeValue, SetupPrinterHandshakeIndex)
+            .items({IDC_XONXOFF, IDC_RTSCTS}),
+        Row{field<&DSetupPrinter::m_NewLine>, longMember<&Self::m_newLine>, IDC_NEWLINE_GROUP}
+            .maps(SetupPrinterNewLineValue, SetupPrinterNewLineIndex)
+            .items({IDC_NEWLINE_NONE, IDC_NEWLINE_CRLF, IDC_NEWLINE_CR, IDC_NEWLINE_LF}),
+        Row{field<&DSetupPrinter::m_PageLength>, ulongMember<&Self::m_pageLength>, IDC_PAGE_LENGTH}.windows(
+            {IDC_PAGE_LENGTH_LABEL}),
+        Row{field<&DSetupPrinter::m_GrSize>, member<&Self::m_grSize>, IDC_GR_SIZE}.windows({IDC_GR_SIZE_LABEL}),
+        Row{field<&DSetupPrinter::m_GrOrientation>, member<&Self::m_grOrientation>, IDC_GR_ORIENTATION}.windows(
+            {IDC_GR_ORIENTATION_LABEL}),
+        Row{field<&DSetupPrinter::m_TextOrientation>, member<&Self::m_textOrientation>, IDC_TEXT_ORIENTATION}.windows(
+            {IDC_TEXT_ORIENTATION_LABEL}),
+        Row{field<&DSetupPrinter::m_PrinterType>, member<&Self::m_printerType>, IDC_PRINTER_TYPE}.windows(
+            {IDC_PRINTER_TYPE_LABEL}),
+        Row{field<&DSetupPrinter::m_PaperType>, member<&Self::m_paperType>, IDC_PAPER_TYPE}.windows(
+            {IDC_PAPER_TYPE_LABEL}),
+        Row{field<&DSetupPrinter::m_ScreenDump>, longMember<&Self::m_screenDump>, IDC_SCREEN_DUMP_GROUP}
+            .maps(SetupPrinterHandshakeValue, SetupPrinterHandshakeIndex)
+            .items({IDC_DUMP_NORMAL, IDC_DUMP_INVERTED}),
     };
-    auto combo = [&](DEnumerated* field, CString* member, int control, int label) {
-        binding.SetEnumField(field);
-        binding.SetMemberString(member);
-        binding.SetControl(GetDlgItem(control));
-        dependents({label});
-    };
-    switch (index) {
-    case 0:
-        binding.SetEnumField(&m_copy.m_Handshake);
-        binding.SetMemberLong(&m_handshake);
-        binding.SetControl(GetDlgItem(IDC_HANDSHAKE_GROUP));
-        binding.SetIndexToValue(SetupPrinterHandshakeValue);
-        binding.SetValueToIndex(SetupPrinterHandshakeIndex);
-        binding.AddDependentId(IDC_XONXOFF);
-        binding.AddDependentId(IDC_RTSCTS);
-        return 1;
-    case 1:
-        binding.SetEnumField(&m_copy.m_NewLine);
-        binding.SetMemberLong(&m_newLine);
-        binding.SetControl(GetDlgItem(IDC_NEWLINE_GROUP));
-        binding.SetIndexToValue(SetupPrinterNewLineValue);
-        binding.SetValueToIndex(SetupPrinterNewLineIndex);
-        for (int id : {IDC_NEWLINE_NONE, IDC_NEWLINE_CRLF, IDC_NEWLINE_CR, IDC_NEWLINE_LF})
-            binding.AddDependentId(id);
-        return 1;
-    case 2:
-        binding.SetUnsignedField(&m_copy.m_PageLength);
-        binding.SetMemberULong(&m_pageLength);
-        binding.SetControl(GetDlgItem(IDC_PAGE_LENGTH));
-        dependents({IDC_PAGE_LENGTH_LABEL});
-        return 1;
-    case 3:
-        combo(&m_copy.m_GrSize, &m_grSize, IDC_GR_SIZE, IDC_GR_SIZE_LABEL);
-        return 1;
-    case 4:
-        combo(&m_copy.m_GrOrientation, &m_grOrientation, IDC_GR_ORIENTATION, IDC_GR_ORIENTATION_LABEL);
-        return 1;
-    case 5:
-        combo(&m_copy.m_TextOrientation, &m_textOrientation, IDC_TEXT_ORIENTATION, IDC_TEXT_ORIENTATION_LABEL);
-        return 1;
-    case 6:
-        combo(&m_copy.m_PrinterType, &m_printerType, IDC_PRINTER_TYPE, IDC_PRINTER_TYPE_LABEL);
-        return 1;
-    case 7:
-        combo(&m_copy.m_PaperType, &m_paperType, IDC_PAPER_TYPE, IDC_PAPER_TYPE_LABEL);
-        return 1;
-    case 8:
-        binding.SetEnumField(&m_copy.m_ScreenDump);
-        binding.SetMemberLong(&m_screenDump);
-        binding.SetControl(GetDlgItem(IDC_SCREEN_DUMP_GROUP));
-        binding.SetIndexToValue(SetupPrinterHandshakeValue);
-        binding.SetValueToIndex(SetupPrinterHandshakeIndex);
-        binding.AddDependentId(IDC_DUMP_NORMAL);
-        binding.AddDependentId(IDC_DUMP_INVERTED);
-        return 1;
-    default:
-        return 0;
-    }
+    return FillBinding(rows, index, *this, &m_copy, binding, this);
 }
 
 BOOL CDiaSetupPrinter::OnCommand(WPARAM wParam, LPARAM lParam)

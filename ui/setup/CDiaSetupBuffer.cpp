@@ -16,6 +16,7 @@
 #include "project/Globals.h"
 #include "strings/setupoptions.h"
 #include "strings/symbols.h"
+#include "ui/framework/BindingTable.h"
 #include "ui/shell/Accessors.h"
 #include "ui/shell/CZPWinDoc.h"
 #include "ui/shell/ViewManager.h"
@@ -276,49 +277,28 @@ DIOValue& CDiaPassword::Field(int group)
 
 int CDiaPassword::GetBinding(int index, DiaCtrlBinding& binding)
 {
-    binding.Init();
-    binding.SetPage(this);
+    using Row = BindingRow<CDiaPassword, DPassword>;
+    using Block = BindingBlock<CDiaPassword, DPassword>;
     constexpr int levels = DPassword::kLevels;
-    auto text = [&](DString* field, CString* member, int control) {
-        binding.SetStringField(field);
-        binding.SetMemberString(member);
-        binding.SetControl(GetDlgItem(control));
+    static constexpr Row passwords[] = {
+        Row{field<&DPassword::m_Password>, member<&CDiaPassword::m_passwords>, IDC_PASSWORD}.windows({IDC_LEVEL_LABEL}),
     };
-    if (index < levels) {
-        text(&m_copy.m_Password[index], &m_passwords[index], int(IDC_PASSWORD) + index);
-        binding.AddDependentWindow(GetDlgItem(int(IDC_LEVEL_LABEL) + index));
-        return 1;
-    }
-    if (index < 2 * levels) {
-        const int n = index - levels;
-        text(&m_copy.m_Name[n], &m_comments[n], int(IDC_COMMENT) + n);
-        return 1;
-    }
-    if (index == 2 * levels) {
-        binding.SetUnsignedField(&m_copy.m_TimeoutLimit);
-        binding.SetMemberULong(&m_timeout);
-        binding.SetControl(GetDlgItem(IDC_TIMEOUT));
-        binding.SetTextLimit(2);
-        binding.AddDependentWindow(GetDlgItem(IDC_MINUTES));
-        return 1;
-    }
-    if (index <= 3 * levels) {
-        const int n = index - 2 * levels - 1;
-        text(&m_copy.m_ConfirmText[n], &m_confirms[n], int(IDC_CONFIRM) + n);
-        return 1;
-    }
-    if (index == 3 * levels + 1) {
-        text(&m_copy.m_PasswordRunProg, &m_runProg, IDC_RUN_PROG);
-        binding.AddDependentWindow(GetDlgItem(IDC_RUN_PROG_LABEL));
-        return 1;
-    }
-    if (index == 3 * levels + 2) {
-        binding.SetFieldKind4(&m_copy.m_AutoLogin);
-        binding.SetMemberLong(&m_autoLogin);
-        binding.SetControl(GetDlgItem(IDC_AUTO_LOGIN));
-        return 1;
-    }
-    return 0;
+    static constexpr Row comments[] = {{field<&DPassword::m_Name>, member<&CDiaPassword::m_comments>, IDC_COMMENT}};
+    static constexpr Row timeout[] = {
+        Row{field<&DPassword::m_TimeoutLimit>, ulongMember<&CDiaPassword::m_timeout>, IDC_TIMEOUT}.limit(2).windows(
+            {IDC_MINUTES}),
+    };
+    static constexpr Row confirms[] = {
+        {field<&DPassword::m_ConfirmText>, member<&CDiaPassword::m_confirms>, IDC_CONFIRM}};
+    static constexpr Row rest[] = {
+        Row{field<&DPassword::m_PasswordRunProg>, member<&CDiaPassword::m_runProg>, IDC_RUN_PROG}.windows(
+            {IDC_RUN_PROG_LABEL}),
+        {field<&DPassword::m_AutoLogin>, longMember<&CDiaPassword::m_autoLogin>, IDC_AUTO_LOGIN},
+    };
+    static constexpr Block blocks[] = {
+        {passwords, levels}, {comments, levels}, {timeout}, {confirms, levels}, {rest},
+    };
+    return FillBinding(blocks, index, *this, &m_copy, binding, this);
 }
 
 BOOL CDiaPassword::OnCommand(WPARAM wParam, LPARAM lParam)

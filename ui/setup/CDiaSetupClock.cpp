@@ -8,6 +8,7 @@
 #include "project/DMain.h"
 #include "project/DProject.h"
 #include "project/Globals.h"
+#include "ui/framework/BindingTable.h"
 #include "ui/framework/CharFilters.h"
 #include "ui/framework/ComboFill.h"
 #include "ui/shell/ViewManager.h"
@@ -96,108 +97,41 @@ void CDiaSetupClock::DoDataExchange(CDataExchange* dx)
 
 int CDiaSetupClock::GetBinding(int index, DiaCtrlBinding& binding)
 {
-    binding.Init();
-    binding.SetPage(this);
-    auto dependent = [&](std::initializer_list<int> ids) {
-        for (int id : ids)
-            binding.AddDependentWindow(GetDlgItem(id));
+    using Row = BindingRow<CDiaSetupClock, DSetupClock>;
+    using Self = CDiaSetupClock;
+    using Clock = DSetupClock;
+    static constexpr Row rows[] = {
+        Row{limitedField<&Clock::m_DateFormat>, member<&Self::m_dateFormat>, IDC_DATE_FORMAT}
+            .windows({IDC_DATE_LABEL})
+            .filter(IsDateFormatChar),
+        Row{limitedField<&Clock::m_TimeFormat>, member<&Self::m_timeFormat>, IDC_TIME_FORMAT}
+            .windows({IDC_TIME_LABEL})
+            .filter(IsTimeFormatChar),
+        {field<&Clock::m_DumpToDevice>, longMember<&Self::m_dump1>, IDC_DUMP1},
+        Row{field<&Clock::m_Interval>, ulongMember<&Self::m_interval1>, IDC_INTERVAL1}
+            .windows({IDC_INTERVAL1_LABEL})
+            .limit(5),
+        Row{field<&Clock::m_UseTermClock>, longMember<&Self::m_clock>, IDC_CLOCK_TERMINAL}.windows(
+            {IDC_CLOCK_GROUP, IDC_CLOCK_CONTROLLER1}),
+        // The combo boxes of the rule, the texts of hours and adjustments.
+        Row{field<&Clock::m_StartWDay>, member<&Self::m_startWDay>, IDC_START_WDAY}.windows(
+            {IDC_WDAY_LABEL, IDC_START_LABEL, IDC_END_LABEL, IDC_DST_GROUP}),
+        Row{field<&Clock::m_StartOrderWDay>, member<&Self::m_startOrder>, IDC_START_ORDER}.windows({IDC_ORDER_LABEL}),
+        Row{field<&Clock::m_StartMonth>, member<&Self::m_startMonth>, IDC_START_MONTH}.windows(
+            {IDC_PRESET_GROUP, IDC_PRESET_EUROPE, IDC_PRESET_US}),
+        Row{field<&Clock::m_EndWDay>, member<&Self::m_endWDay>, IDC_END_WDAY}.windows({IDC_MONTH_LABEL}),
+        {field<&Clock::m_EndOrderWDay>, member<&Self::m_endOrder>, IDC_END_ORDER},
+        Row{field<&Clock::m_EndMonth>, member<&Self::m_endMonth>, IDC_END_MONTH}.windows({IDC_END_LABEL}),
+        Row{field<&Clock::m_StartHour>, member<&Self::m_startHour>, IDC_START_HOUR}.windows({IDC_HOUR_LABEL}),
+        Row{field<&Clock::m_StartAdjust>, member<&Self::m_startAdjust>, IDC_START_ADJUST}.windows({IDC_ADJUST_LABEL}),
+        {field<&Clock::m_EndHour>, member<&Self::m_endHour>, IDC_END_HOUR},
+        {field<&Clock::m_EndAdjust>, member<&Self::m_endAdjust>, IDC_END_ADJUST},
+        {field<&Clock::m_DumpToDevice2>, longMember<&Self::m_dump2>, IDC_DUMP2},
+        Row{field<&Clock::m_Interval2>, ulongMember<&Self::m_interval2>, IDC_INTERVAL2}
+            .windows({IDC_INTERVAL2_LABEL})
+            .limit(5),
     };
-    // The combo boxes of the rule, the texts of hours and adjustments.
-    auto text = [&](CString* member, int control) {
-        binding.SetMemberString(member);
-        binding.SetControl(GetDlgItem(control));
-    };
-    switch (index) {
-    case 0:
-    case 1: {
-        DString& field = index == 0 ? static_cast<DString&>(m_copy.m_DateFormat) : m_copy.m_TimeFormat;
-        binding.SetStringField(&field);
-        text(index == 0 ? &m_dateFormat : &m_timeFormat, index == 0 ? IDC_DATE_FORMAT : IDC_TIME_FORMAT);
-        dependent({index == 0 ? IDC_DATE_LABEL : IDC_TIME_LABEL});
-        binding.SetTextLimit(field.GetMaxLength());
-        binding.SetCharFilter(index == 0 ? IsDateFormatChar : IsTimeFormatChar);
-        return 1;
-    }
-    case 2:
-        binding.SetFieldKind4(&m_copy.m_DumpToDevice);
-        binding.SetMemberLong(&m_dump1);
-        binding.SetControl(GetDlgItem(IDC_DUMP1));
-        return 1;
-    case 3:
-        binding.SetFieldKind2(&m_copy.m_Interval);
-        binding.SetMemberULong(&m_interval1);
-        binding.SetControl(GetDlgItem(IDC_INTERVAL1));
-        dependent({IDC_INTERVAL1_LABEL});
-        binding.SetTextLimit(5);
-        return 1;
-    case 4:
-        binding.SetUnsignedField(&m_copy.m_UseTermClock);
-        binding.SetMemberLong(&m_clock);
-        binding.SetControl(GetDlgItem(IDC_CLOCK_TERMINAL));
-        dependent({IDC_CLOCK_GROUP, IDC_CLOCK_CONTROLLER1});
-        return 1;
-    case 5:
-        binding.SetEnumField(&m_copy.m_StartWDay);
-        text(&m_startWDay, IDC_START_WDAY);
-        dependent({IDC_WDAY_LABEL, IDC_START_LABEL, IDC_END_LABEL, IDC_DST_GROUP});
-        return 1;
-    case 6:
-        binding.SetEnumField(&m_copy.m_StartOrderWDay);
-        text(&m_startOrder, IDC_START_ORDER);
-        dependent({IDC_ORDER_LABEL});
-        return 1;
-    case 7:
-        binding.SetEnumField(&m_copy.m_StartMonth);
-        text(&m_startMonth, IDC_START_MONTH);
-        dependent({IDC_PRESET_GROUP, IDC_PRESET_EUROPE, IDC_PRESET_US});
-        return 1;
-    case 8:
-        binding.SetEnumField(&m_copy.m_EndWDay);
-        text(&m_endWDay, IDC_END_WDAY);
-        dependent({IDC_MONTH_LABEL});
-        return 1;
-    case 9:
-        binding.SetEnumField(&m_copy.m_EndOrderWDay);
-        text(&m_endOrder, IDC_END_ORDER);
-        return 1;
-    case 10:
-        binding.SetEnumField(&m_copy.m_EndMonth);
-        text(&m_endMonth, IDC_END_MONTH);
-        dependent({IDC_END_LABEL});
-        return 1;
-    case 11:
-        binding.SetUnsignedField(&m_copy.m_StartHour);
-        text(&m_startHour, IDC_START_HOUR);
-        dependent({IDC_HOUR_LABEL});
-        return 1;
-    case 12:
-        binding.SetDoubleField(&m_copy.m_StartAdjust);
-        text(&m_startAdjust, IDC_START_ADJUST);
-        dependent({IDC_ADJUST_LABEL});
-        return 1;
-    case 13:
-        binding.SetUnsignedField(&m_copy.m_EndHour);
-        text(&m_endHour, IDC_END_HOUR);
-        return 1;
-    case 14:
-        binding.SetDoubleField(&m_copy.m_EndAdjust);
-        text(&m_endAdjust, IDC_END_ADJUST);
-        return 1;
-    case 15:
-        binding.SetFieldKind4(&m_copy.m_DumpToDevice2);
-        binding.SetMemberLong(&m_dump2);
-        binding.SetControl(GetDlgItem(IDC_DUMP2));
-        return 1;
-    case 16:
-        binding.SetFieldKind2(&m_copy.m_Interval2);
-        binding.SetMemberULong(&m_interval2);
-        binding.SetControl(GetDlgItem(IDC_INTERVAL2));
-        dependent({IDC_INTERVAL2_LABEL});
-        binding.SetTextLimit(5);
-        return 1;
-    default:
-        return 0;
-    }
+    return FillBinding(rows, index, *this, &m_copy, binding, this);
 }
 
 void CDiaSetupClock::InitControls()

@@ -7,6 +7,7 @@
 #include "project/DSetupDisk.h"
 #include "project/Globals.h"
 #include "terminals/Terminal.h"
+#include "ui/framework/BindingTable.h"
 #include "ui/framework/CharFilters.h"
 
 IMPLEMENT_DYNAMIC(CDiaSetupDisk, CDiaGeneral)
@@ -24,32 +25,16 @@ CDiaSetupDisk::CDiaSetupDisk(DSetupDisk* disk, CWnd* parent) : CDiaGeneral(IDD, 
 
 int CDiaSetupDisk::GetBinding(int index, DiaCtrlBinding& binding)
 {
-    binding.Init();
-    binding.SetPage(this);
-    if (!m_disk)
-        return 0;
-    switch (index) {
-    case 0:
-        binding.SetUnsignedField(&m_disk->m_Size);
-        binding.SetMemberString(&m_size);
-        binding.SetControl(GetDlgItem(IDC_SIZE));
-        binding.SetTextLimit(kDiskNumberLimit);
-        return 1;
-    case 1:
-        binding.SetStringField(&m_disk->m_Extension);
-        binding.SetMemberString(&m_extension);
-        binding.SetControl(GetDlgItem(IDC_EXTENSION));
-        binding.SetTextLimit(kDiskExtensionLimit);
-        return 1;
-    case 2:
-        binding.SetUnsignedField(&m_disk->m_Separator);
-        binding.SetMemberString(&m_separator);
-        binding.SetControl(GetDlgItem(IDC_SEPARATOR));
-        binding.SetTextLimit(kDiskNumberLimit);
-        return 1;
-    default:
-        return 0;
-    }
+    using Row = BindingRow<CDiaSetupDisk, DSetupDisk>;
+    static constexpr Row rows[] = {
+        Row{field<&DSetupDisk::m_Size>, member<&CDiaSetupDisk::m_size>, IDC_SIZE}.limit(kDiskNumberLimit),
+        Row{field<&DSetupDisk::m_Extension>, member<&CDiaSetupDisk::m_extension>, IDC_EXTENSION}.limit(
+            kDiskExtensionLimit),
+        Row{field<&DSetupDisk::m_Separator>, member<&CDiaSetupDisk::m_separator>, IDC_SEPARATOR}.limit(
+            kDiskNumberLimit),
+    };
+    // Without a disk the dialog binds nothing.
+    return FillBinding(rows, index, *this, m_disk, binding, this);
 }
 
 void CDiaSetupDisk::DoDataExchange(CDataExchange* dx)

@@ -10,6 +10,7 @@
 #include "strings/blocklist.h"
 #include "strings/netsetup.h"
 #include "strings/project.h"
+#include "ui/framework/BindingTable.h"
 #include "ui/framework/CharFilters.h"
 #include "ui/framework/ComboFill.h"
 
@@ -25,15 +26,6 @@ namespace {
 constexpr int kAddressListEntries = 16;
 
 int AddressListIsDigit(unsigned char c) { return c >= '0' && c <= '9' ? 1 : 0; }
-
-void AddressListBind(DiaCtrlBinding& binding, CWnd* dialog, int id, int label = 0)
-{
-    binding.Init();
-    binding.SetPage(dialog);
-    binding.SetControl(dialog->GetDlgItem(id));
-    if (label)
-        binding.AddDependentId(label);
-}
 
 void AddressListEnable(CWnd* dialog, std::initializer_list<int> ids, bool on)
 {
@@ -196,36 +188,17 @@ void CDiaSetupNetServiceSMTPClient::DoDataExchange(CDataExchange* dx)
 
 int CDiaSetupNetServiceSMTPClient::GetBinding(int index, DiaCtrlBinding& binding)
 {
-    auto& copy = Copy<DSetupNetServiceSMTPClient>();
-    switch (index) {
-    case 0:
-        AddressListBind(binding, this, IDC_PORT, 1316);
-        binding.SetUnsignedField(&copy.m_Port);
-        binding.SetMemberULong(&m_port);
-        return 1;
-    case 1:
-        AddressListBind(binding, this, IDC_MAIL_SERVER, 1368);
-        binding.SetStringField(&copy.m_MailServer);
-        binding.SetMemberString(&m_mailServer);
-        return 1;
-    case 2:
-        AddressListBind(binding, this, IDC_DOMAIN, 1369);
-        binding.SetStringField(&copy.m_MyDomainName);
-        binding.SetMemberString(&m_domain);
-        return 1;
-    case 3:
-        AddressListBind(binding, this, IDC_MY_ADDRESS, 1370);
-        binding.SetStringField(&copy.m_MyEmailAddress);
-        binding.SetMemberString(&m_myAddress);
-        return 1;
-    case 4:
-        AddressListBind(binding, this, IDC_CONNECTION, 1371);
-        binding.SetEnumField(&copy.m_Connection);
-        binding.SetMemberString(&m_connection);
-        return 1;
-    default:
-        return 0;
-    }
+    using Service = DSetupNetServiceSMTPClient;
+    using Self = CDiaSetupNetServiceSMTPClient;
+    using Row = BindingRow<Self, Service>;
+    static constexpr Row rows[] = {
+        Row{field<&Service::m_Port>, ulongMember<&Self::m_port>, IDC_PORT}.items({1316}),
+        Row{field<&Service::m_MailServer>, member<&Self::m_mailServer>, IDC_MAIL_SERVER}.items({1368}),
+        Row{field<&Service::m_MyDomainName>, member<&Self::m_domain>, IDC_DOMAIN}.items({1369}),
+        Row{field<&Service::m_MyEmailAddress>, member<&Self::m_myAddress>, IDC_MY_ADDRESS}.items({1370}),
+        Row{field<&Service::m_Connection>, member<&Self::m_connection>, IDC_CONNECTION}.items({1371}),
+    };
+    return FillBinding(rows, index, *this, &Copy<Service>(), binding, this);
 }
 
 void CDiaSetupNetServiceSMTPClient::InitControls()
@@ -270,26 +243,15 @@ void CDiaSetupNetServiceTSNPClient::DoDataExchange(CDataExchange* dx)
 
 int CDiaSetupNetServiceTSNPClient::GetBinding(int index, DiaCtrlBinding& binding)
 {
-    auto& copy = Copy<DSetupNetServiceTSNPClient>();
-    switch (index) {
-    case 0:
-        AddressListBind(binding, this, IDC_PORT, 1316);
-        binding.SetUnsignedField(&copy.m_Port);
-        binding.SetMemberULong(&m_port);
-        return 1;
-    case 1:
-        AddressListBind(binding, this, IDC_CLOCK_SYNC);
-        binding.SetFieldKind4(&copy.m_ClockSync);
-        binding.SetMemberLong(&m_clockSync);
-        return 1;
-    case 2:
-        AddressListBind(binding, this, IDC_CLOCK_SERVER);
-        binding.SetUnsignedField(&copy.m_ClockServer);
-        binding.SetMemberString(&m_clockServer);
-        return 1;
-    default:
-        return 0;
-    }
+    using Service = DSetupNetServiceTSNPClient;
+    using Self = CDiaSetupNetServiceTSNPClient;
+    using Row = BindingRow<Self, Service>;
+    static constexpr Row rows[] = {
+        Row{field<&Service::m_Port>, ulongMember<&Self::m_port>, IDC_PORT}.items({1316}),
+        {field<&Service::m_ClockSync>, longMember<&Self::m_clockSync>, IDC_CLOCK_SYNC},
+        {field<&Service::m_ClockServer>, member<&Self::m_clockServer>, IDC_CLOCK_SERVER},
+    };
+    return FillBinding(rows, index, *this, &Copy<Service>(), binding, this);
 }
 
 void CDiaSetupNetServiceTSNPClient::InitControls()
@@ -395,26 +357,15 @@ void CDiaSetupNetServiceTSNPServer::DoDataExchange(CDataExchange* dx)
 
 int CDiaSetupNetServiceTSNPServer::GetBinding(int index, DiaCtrlBinding& binding)
 {
-    auto& copy = Copy<DSetupNetServiceTSNPServer>();
-    switch (index) {
-    case 0:
-        AddressListBind(binding, this, IDC_PORT, 1313);
-        binding.SetUnsignedField(&copy.m_Port);
-        binding.SetMemberULong(&m_port);
-        return 1;
-    case 1:
-        AddressListBind(binding, this, IDC_CLOCK_SERVER);
-        binding.SetFieldKind4(&copy.m_ClockSync);
-        binding.SetMemberLong(&m_clockSync);
-        return 1;
-    case 2:
-        AddressListBind(binding, this, IDC_MAX_CLIENTS);
-        binding.SetUnsignedField(&copy.m_MaxClients);
-        binding.SetMemberULong(&m_maxClients);
-        return 1;
-    default:
-        return 0;
-    }
+    using Service = DSetupNetServiceTSNPServer;
+    using Self = CDiaSetupNetServiceTSNPServer;
+    using Row = BindingRow<Self, Service>;
+    static constexpr Row rows[] = {
+        Row{field<&Service::m_Port>, ulongMember<&Self::m_port>, IDC_PORT}.items({1313}),
+        {field<&Service::m_ClockSync>, longMember<&Self::m_clockSync>, IDC_CLOCK_SERVER},
+        {field<&Service::m_MaxClients>, ulongMember<&Self::m_maxClients>, IDC_MAX_CLIENTS},
+    };
+    return FillBinding(rows, index, *this, &Copy<Service>(), binding, this);
 }
 
 void CDiaSetupNetServiceTSNPServer::InitControls()

@@ -11,6 +11,7 @@
 #include "project/DSetup.h"
 #include "project/Globals.h"
 #include "terminals/Terminal.h"
+#include "ui/framework/BindingTable.h"
 #include "ui/framework/CharFilters.h"
 
 #include <cstdlib>
@@ -76,44 +77,25 @@ CDiaSetupNetServiceTranspMode::CDiaSetupNetServiceTranspMode(DSetupNetServiceTra
 
 int CDiaSetupNetServiceTranspMode::GetBinding(int index, DiaCtrlBinding& binding)
 {
-    binding.Init();
-    binding.SetPage(this);
-    switch (index) {
-    case 0:
-    case 1:
-        binding.SetEnumField(index == 0 ? static_cast<DEnumerated*>(&m_configCopy.m_Mode)
-                                        : static_cast<DEnumerated*>(&m_configCopy.m_Controller));
-        binding.SetMemberLong(index == 0 ? &m_mode : &m_controller);
-        binding.SetControl(GetDlgItem(index == 0 ? IDC_TRANSPARENT : IDC_CONTROLLER1));
-        binding.SetIndexToValue(TranspModeIndexToValue);
-        binding.SetValueToIndex(TranspModeValueToIndex);
-        binding.AddDependentId(index == 0 ? IDC_PASSTHROUGH : IDC_CONTROLLER2);
-        return 1;
-    case 2:
-        binding.SetUnsignedField(&m_configCopy.m_TimeOut);
-        binding.SetMemberULong(&m_timeOut);
-        binding.SetControl(GetDlgItem(IDC_TIMEOUT));
-        return 1;
-    case 3:
-        if (!m_serviceCopy)
-            return 0;
-        binding.SetUnsignedField(&m_serviceCopy->m_Port);
-        binding.SetMemberULong(&m_port);
-        binding.SetControl(GetDlgItem(IDC_PORT));
-        return 1;
-    case 4:
-        if (!m_serviceCopy)
-            return 0;
-        binding.SetEnumField(&m_serviceCopy->m_Protocol);
-        binding.SetMemberLong(&m_protocol);
-        binding.SetControl(GetDlgItem(IDC_UDP));
-        binding.SetIndexToValue(TranspModeIndexToValue);
-        binding.SetValueToIndex(TranspModeValueToIndex);
-        binding.AddDependentId(IDC_TCP);
-        return 1;
-    default:
-        return 0;
-    }
+    using Self = CDiaSetupNetServiceTranspMode;
+    using Row = BindingRow<Self>;
+    // The service's port and protocol only while the dialog has the service.
+    static constexpr Row rows[] = {
+        Row{field<&Self::m_configCopy, &DSetupTranspCfg::m_Mode>, longMember<&Self::m_mode>, IDC_TRANSPARENT}
+            .maps(TranspModeIndexToValue, TranspModeValueToIndex)
+            .items({IDC_PASSTHROUGH}),
+        Row{field<&Self::m_configCopy, &DSetupTranspCfg::m_Controller>, longMember<&Self::m_controller>,
+            IDC_CONTROLLER1}
+            .maps(TranspModeIndexToValue, TranspModeValueToIndex)
+            .items({IDC_CONTROLLER2}),
+        {field<&Self::m_configCopy, &DSetupTranspCfg::m_TimeOut>, ulongMember<&Self::m_timeOut>, IDC_TIMEOUT},
+        {field<&Self::m_serviceCopy, &DSetupNetServiceTranspMode::m_Port>, ulongMember<&Self::m_port>, IDC_PORT},
+        Row{field<&Self::m_serviceCopy, &DSetupNetServiceTranspMode::m_Protocol>, longMember<&Self::m_protocol>,
+            IDC_UDP}
+            .maps(TranspModeIndexToValue, TranspModeValueToIndex)
+            .items({IDC_TCP}),
+    };
+    return FillBinding(rows, index, *this, this, binding, this);
 }
 
 void CDiaSetupNetServiceTranspMode::DoDataExchange(CDataExchange* dx)

@@ -10,6 +10,7 @@
 #include "project/DSetupNetConnections.h"
 #include "project/DSetupSerialServices.h"
 #include "project/Globals.h"
+#include "ui/framework/BindingTable.h"
 #include "ui/framework/CharFilters.h"
 #include "ui/framework/CIOControls.h"
 #include "ui/framework/ComboFill.h"
@@ -33,13 +34,6 @@ void NetServicesDigitsOnly(CWnd* dialog, std::initializer_list<int> ids)
     for (int id : ids)
         if (CWnd* edit = dialog->GetDlgItem(id))
             SubclassEditProc(edit, NetServicesIsDigit, false);
-}
-
-void NetServicesBind(DiaCtrlBinding& binding, CWnd* dialog, int id)
-{
-    binding.Init();
-    binding.SetPage(dialog);
-    binding.SetControl(dialog->GetDlgItem(id));
 }
 
 DSetup* NetServicesSetup()
@@ -258,12 +252,10 @@ void CDiaSetupNetServiceGeneral::DoDataExchange(CDataExchange* dx) { DDX_Text(dx
 
 int CDiaSetupNetServiceGeneral::GetBinding(int index, DiaCtrlBinding& binding)
 {
-    if (index != 0)
-        return 0;
-    NetServicesBind(binding, this, IDC_PORT);
-    binding.SetUnsignedField(&m_copy->m_Port);
-    binding.SetMemberULong(&m_port);
-    return 1;
+    using Row = BindingRow<CDiaSetupNetServiceGeneral, DSetupNetService>;
+    static constexpr Row rows[] = {
+        {field<&DSetupNetService::m_Port>, ulongMember<&CDiaSetupNetServiceGeneral::m_port>, IDC_PORT}};
+    return FillBinding(rows, index, *this, m_copy.get(), binding, this);
 }
 
 void CDiaSetupNetServiceGeneral::InitControls()
@@ -287,21 +279,14 @@ void CDiaSetupNetServiceTermCtrl::DoDataExchange(CDataExchange* dx)
 
 int CDiaSetupNetServiceTermCtrl::GetBinding(int index, DiaCtrlBinding& binding)
 {
-    auto& copy = Copy<DSetupNetServiceTermCtrl>();
-    switch (index) {
-    case 0:
-        NetServicesBind(binding, this, IDC_PORT);
-        binding.SetUnsignedField(&copy.m_Port);
-        binding.SetMemberULong(&m_port);
-        return 1;
-    case 1:
-        NetServicesBind(binding, this, IDC_AUTHENTICATION);
-        binding.SetFieldKind4(&copy.m_RequestAuthentication);
-        binding.SetMemberLong(&m_authentication);
-        return 1;
-    default:
-        return 0;
-    }
+    using Service = DSetupNetServiceTermCtrl;
+    using Self = CDiaSetupNetServiceTermCtrl;
+    using Row = BindingRow<Self, Service>;
+    static constexpr Row rows[] = {
+        {field<&Service::m_Port>, ulongMember<&Self::m_port>, IDC_PORT},
+        {field<&Service::m_RequestAuthentication>, longMember<&Self::m_authentication>, IDC_AUTHENTICATION},
+    };
+    return FillBinding(rows, index, *this, &Copy<Service>(), binding, this);
 }
 
 void CDiaSetupNetServiceTermCtrl::InitControls()
@@ -325,21 +310,14 @@ void CDiaSetupNetServiceWWWServer::DoDataExchange(CDataExchange* dx)
 
 int CDiaSetupNetServiceWWWServer::GetBinding(int index, DiaCtrlBinding& binding)
 {
-    auto& copy = Copy<DSetupNetServiceWWWServer>();
-    switch (index) {
-    case 0:
-        NetServicesBind(binding, this, IDC_PORT);
-        binding.SetUnsignedField(&copy.m_Port);
-        binding.SetMemberULong(&m_port);
-        return 1;
-    case 1:
-        NetServicesBind(binding, this, IDC_ACCOUNT);
-        binding.SetStringField(&copy.m_UserName);
-        binding.SetMemberString(&m_account);
-        return 1;
-    default:
-        return 0;
-    }
+    using Service = DSetupNetServiceWWWServer;
+    using Self = CDiaSetupNetServiceWWWServer;
+    using Row = BindingRow<Self, Service>;
+    static constexpr Row rows[] = {
+        {field<&Service::m_Port>, ulongMember<&Self::m_port>, IDC_PORT},
+        {field<&Service::m_UserName>, member<&Self::m_account>, IDC_ACCOUNT},
+    };
+    return FillBinding(rows, index, *this, &Copy<Service>(), binding, this);
 }
 
 void CDiaSetupNetServiceWWWServer::InitControls()
@@ -382,33 +360,18 @@ void CDiaSetupNetServiceFTPServer::DoDataExchange(CDataExchange* dx)
 
 int CDiaSetupNetServiceFTPServer::GetBinding(int index, DiaCtrlBinding& binding)
 {
-    auto& copy = Copy<DSetupNetServiceFTPServer>();
-    switch (index) {
-    case 0:
-    case 1:
-        NetServicesBind(binding, this, index == 0 ? IDC_CONTROL_PORT : IDC_DATA_PORT);
-        binding.SetUnsignedField(index == 0 ? static_cast<DUnsigned*>(&copy.m_Port) : &copy.m_DataPort);
-        binding.SetMemberULong(index == 0 ? &m_port : &m_dataPort);
-        return 1;
-    case 2:
-    case 3:
-        NetServicesBind(binding, this, index == 2 ? IDC_PRE_LOGIN : IDC_POST_LOGIN);
-        binding.SetStringField(index == 2 ? static_cast<DString*>(&copy.m_PreLoginText) : &copy.m_PostLoginText);
-        binding.SetMemberString(index == 2 ? &m_preLogin : &m_postLogin);
-        return 1;
-    case 4:
-        NetServicesBind(binding, this, IDC_REQUEST_LOGIN);
-        binding.SetFieldKind4(&copy.m_RequestLogin);
-        binding.SetMemberLong(&m_requestLogin);
-        return 1;
-    case 5:
-        NetServicesBind(binding, this, IDC_TIMEOUT);
-        binding.SetFieldKind2(&copy.m_ConnectionTimeOut);
-        binding.SetMemberLong(&m_timeOut);
-        return 1;
-    default:
-        return 0;
-    }
+    using Service = DSetupNetServiceFTPServer;
+    using Self = CDiaSetupNetServiceFTPServer;
+    using Row = BindingRow<Self, Service>;
+    static constexpr Row rows[] = {
+        {field<&Service::m_Port>, ulongMember<&Self::m_port>, IDC_CONTROL_PORT},
+        {field<&Service::m_DataPort>, ulongMember<&Self::m_dataPort>, IDC_DATA_PORT},
+        {field<&Service::m_PreLoginText>, member<&Self::m_preLogin>, IDC_PRE_LOGIN},
+        {field<&Service::m_PostLoginText>, member<&Self::m_postLogin>, IDC_POST_LOGIN},
+        {field<&Service::m_RequestLogin>, longMember<&Self::m_requestLogin>, IDC_REQUEST_LOGIN},
+        {field<&Service::m_ConnectionTimeOut>, longMember<&Self::m_timeOut>, IDC_TIMEOUT},
+    };
+    return FillBinding(rows, index, *this, &Copy<Service>(), binding, this);
 }
 
 void CDiaSetupNetServiceFTPServer::InitControls()

@@ -11,6 +11,7 @@
 #include "project/DSetupUI.h"
 #include "project/Globals.h"
 #include "terminals/Terminal.h"
+#include "ui/framework/BindingTable.h"
 #include "ui/framework/CharFilters.h"
 #include "ui/framework/ComboFill.h"
 #include "ui/setup/CDiaSetupPortParam.h"
@@ -339,14 +340,10 @@ CDiaSetupOnline::CDiaSetupOnline(CWnd* parent) : CDiaGeneral(IDD, parent), m_onl
 
 int CDiaSetupOnline::GetBinding(int index, DiaCtrlBinding& binding)
 {
-    binding.Init();
-    binding.SetPage(this);
-    if (index != 0 || !m_online)
-        return 0;
-    binding.SetFieldKind4(&m_online->m_OnlineTimeCh);
-    binding.SetMemberLong(&m_timeChannels);
-    binding.SetControl(GetDlgItem(IDC_TIME_CHANNELS));
-    return 1;
+    using Row = BindingRow<CDiaSetupOnline, DSetupOnline>;
+    static constexpr Row rows[] = {
+        {field<&DSetupOnline::m_OnlineTimeCh>, longMember<&CDiaSetupOnline::m_timeChannels>, IDC_TIME_CHANNELS}};
+    return FillBinding(rows, index, *this, m_online, binding, this);
 }
 
 void CDiaSetupOnline::DoDataExchange(CDataExchange* dx) { DDX_Check(dx, IDC_TIME_CHANNELS, m_timeChannels); }
@@ -364,67 +361,26 @@ int SetupTerminalValueToIndex(unsigned value) { return int(value) - 1; }
 
 int CDiaSetupTerminal::GetBinding(int index, DiaCtrlBinding& binding)
 {
-    binding.Init();
-    binding.SetPage(this);
-    if (!m_ui)
-        return 0;
-    DSetupUI& ui = *m_ui;
-    switch (index) {
-    case 0:
-        binding.SetUnsignedField(&ui.m_ScreenSaveTime);
-        binding.SetMemberUShort(&m_screenSave);
-        binding.SetControl(GetDlgItem(IDC_SCREEN_SAVE));
-        binding.AddDependentId(IDC_SCREEN_SAVE_LABEL);
-        return 1;
-    case 1:
-        binding.SetFieldKind4(&ui.m_Beep);
-        binding.SetMemberLong(&m_beep);
-        binding.SetControl(GetDlgItem(IDC_BEEP));
-        return 1;
-    case 2:
-        binding.SetFieldKind4(&ui.m_Repeat);
-        binding.SetMemberLong(&m_repeat);
-        binding.SetControl(GetDlgItem(IDC_REPEAT));
-        return 1;
-    case 3:
-    case 4:
-    case 5: {
-        DFColor* fields[] = {&ui.m_WindowColor, &ui.m_FgColor, &ui.m_BgColor};
-        DFColor* members[] = {&m_windowColor, &m_fgColor, &m_bgColor};
-        const UINT ids[] = {IDC_WINDOW_COLOR, IDC_FG_COLOR, IDC_BG_COLOR};
-        binding.SetColorField(fields[index - 3]);
-        binding.SetMemberColor(members[index - 3]);
-        binding.SetControl(GetDlgItem(int(ids[index - 3])));
-        return 1;
-    }
-    case 6:
-        binding.SetUnsignedField(&ui.m_KeyDelayTime);
-        binding.SetMemberUShort(&m_keyDelay);
-        binding.SetControl(GetDlgItem(IDC_KEY_DELAY));
-        binding.AddDependentId(IDC_KEY_DELAY_LABEL);
-        return 1;
-    case 7:
-        binding.SetEnumField(&ui.m_TrendStorage);
-        binding.SetMemberLong(&m_trend);
-        binding.SetControl(GetDlgItem(IDC_TREND_FRAME));
-        binding.SetIndexToValue(SetupTerminalIndexToValue);
-        binding.SetValueToIndex(SetupTerminalValueToIndex);
-        binding.AddDependentId(IDC_TREND_CHANGED);
-        binding.AddDependentId(IDC_TREND_ALL);
-        return 1;
-    case 8:
-        binding.SetEnumField(&ui.m_Delimiter);
-        binding.SetMemberLong(&m_delimiter);
-        binding.SetControl(GetDlgItem(IDC_DELIMITER_FRAME));
-        binding.SetIndexToValue(SetupTerminalIndexToValue);
-        binding.SetValueToIndex(SetupTerminalValueToIndex);
-        binding.AddDependentId(IDC_DELIMITER_TAB);
-        binding.AddDependentId(IDC_DELIMITER_SEMICOLON);
-        binding.AddDependentId(IDC_DELIMITER_COMMA);
-        return 1;
-    default:
-        return 0;
-    }
+    using Self = CDiaSetupTerminal;
+    using Row = BindingRow<Self, DSetupUI>;
+    static constexpr Row rows[] = {
+        Row{field<&DSetupUI::m_ScreenSaveTime>, ushortMember<&Self::m_screenSave>, IDC_SCREEN_SAVE}.items(
+            {IDC_SCREEN_SAVE_LABEL}),
+        {field<&DSetupUI::m_Beep>, longMember<&Self::m_beep>, IDC_BEEP},
+        {field<&DSetupUI::m_Repeat>, longMember<&Self::m_repeat>, IDC_REPEAT},
+        {field<&DSetupUI::m_WindowColor>, member<&Self::m_windowColor>, IDC_WINDOW_COLOR},
+        {field<&DSetupUI::m_FgColor>, member<&Self::m_fgColor>, IDC_FG_COLOR},
+        {field<&DSetupUI::m_BgColor>, member<&Self::m_bgColor>, IDC_BG_COLOR},
+        Row{field<&DSetupUI::m_KeyDelayTime>, ushortMember<&Self::m_keyDelay>, IDC_KEY_DELAY}.items(
+            {IDC_KEY_DELAY_LABEL}),
+        Row{field<&DSetupUI::m_TrendStorage>, longMember<&Self::m_trend>, IDC_TREND_FRAME}
+            .maps(SetupTerminalIndexToValue, SetupTerminalValueToIndex)
+            .items({IDC_TREND_CHANGED, IDC_TREND_ALL}),
+        Row{field<&DSetupUI::m_Delimiter>, longMember<&Self::m_delimiter>, IDC_DELIMITER_FRAME}
+            .maps(SetupTerminalIndexToValue, SetupTerminalValueToIndex)
+            .items({IDC_DELIMITER_TAB, IDC_DELIMITER_SEMICOLON, IDC_DELIMITER_COMMA}),
+    };
+    return FillBinding(rows, index, *this, m_ui, binding, this);
 }
 
 void CDiaSetupTerminal::PreInitDialog()

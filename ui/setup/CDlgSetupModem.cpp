@@ -5,6 +5,7 @@
 #include "project/DProject.h"
 #include "project/DSetup.h"
 #include "project/Globals.h"
+#include "ui/framework/BindingTable.h"
 #include "ui/framework/CharFilters.h"
 
 IMPLEMENT_DYNAMIC(CDlgSetupModem, CDiaGeneral)
@@ -37,42 +38,22 @@ CDlgSetupModem::CDlgSetupModem(CWnd* parent) : CDiaGeneral(IDD, parent), m_live(
 
 int CDlgSetupModem::GetBinding(int index, DiaCtrlBinding& binding)
 {
-    binding.Init();
-    binding.SetPage(this);
-    switch (index) {
-    case 0:
-        binding.SetEnumField(&m_copy.m_DialMode);
-        binding.SetMemberLong(&m_dialMode);
-        binding.SetControl(GetDlgItem(IDC_PULSE));
-        binding.SetIndexToValue(SetupModemIndexToValue);
-        binding.SetValueToIndex(SetupModemValueToIndex);
-        binding.AddDependentId(IDC_DIAL_FRAME);
-        binding.AddDependentId(IDC_TONE);
-        return 1;
-    case 1:
-        binding.SetStringField(&m_copy.m_Init);
-        binding.SetMemberString(&m_init);
-        binding.SetControl(GetDlgItem(IDC_INIT));
-        binding.SetTextLimit(m_copy.m_Init.GetMaxLength());
-        binding.AddDependentId(IDC_INIT_LABEL);
-        return 1;
-    case 2:
-        binding.SetUnsignedField(&m_copy.m_TimeOut);
-        binding.SetMemberULong(&m_timeOut);
-        binding.SetControl(GetDlgItem(IDC_TIMEOUT));
-        binding.AddDependentId(IDC_TIMEOUT_LABEL);
-        return 1;
-    default:
-        if (index < 3 || index >= 3 + DSetupModem::PHONE_NUMBERS)
-            return 0;
-        const int n = index - 3;
-        binding.SetStringField(&m_copy.m_PhoneNo[n]);
-        binding.SetMemberString(&m_phone[n]);
-        binding.SetControl(GetDlgItem(IDC_PHONE_FIRST + n));
-        binding.SetTextLimit(m_copy.m_PhoneNo[n].GetMaxLength());
-        binding.AddDependentId(IDC_PHONE_LABEL_FIRST + n);
-        return 1;
-    }
+    using Row = BindingRow<CDlgSetupModem, DSetupModem>;
+    using Block = BindingBlock<CDlgSetupModem, DSetupModem>;
+    static constexpr Row settings[] = {
+        Row{field<&DSetupModem::m_DialMode>, longMember<&CDlgSetupModem::m_dialMode>, IDC_PULSE}
+            .maps(SetupModemIndexToValue, SetupModemValueToIndex)
+            .items({IDC_DIAL_FRAME, IDC_TONE}),
+        Row{limitedField<&DSetupModem::m_Init>, member<&CDlgSetupModem::m_init>, IDC_INIT}.items({IDC_INIT_LABEL}),
+        Row{field<&DSetupModem::m_TimeOut>, ulongMember<&CDlgSetupModem::m_timeOut>, IDC_TIMEOUT}.items(
+            {IDC_TIMEOUT_LABEL}),
+    };
+    static constexpr Row phones[] = {
+        Row{limitedField<&DSetupModem::m_PhoneNo>, member<&CDlgSetupModem::m_phone>, IDC_PHONE_FIRST}.items(
+            {IDC_PHONE_LABEL_FIRST}),
+    };
+    static constexpr Block blocks[] = {{settings}, {phones, DSetupModem::PHONE_NUMBERS}};
+    return FillBinding(blocks, index, *this, &m_copy, binding, this);
 }
 
 void CDlgSetupModem::DoDataExchange(CDataExchange* dx)

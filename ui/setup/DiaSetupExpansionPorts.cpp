@@ -12,6 +12,7 @@
 #include "project/DSetup.h"
 #include "project/Globals.h"
 #include "terminals/Terminal.h"
+#include "ui/framework/BindingTable.h"
 #include "ui/framework/ComboFill.h"
 #include "ui/setup/CDiaSetupPort.h"
 #include "ui/shell/ViewManager.h"
@@ -86,15 +87,13 @@ DiaSetupExpansionPorts::DiaSetupExpansionPorts(int slot, CWnd* parent) : CDiaGen
 
 int DiaSetupExpansionPorts::GetBinding(int index, DiaCtrlBinding& binding)
 {
-    binding.Init();
-    binding.SetPage(this);
-    if (index < 0 || index > 1)
-        return 0;
-    binding.SetEnumField(index == 0 ? static_cast<DEnumerated*>(&m_copy.m_Card1Type) : &m_copy.m_Card2Type);
-    binding.SetMemberString(index == 0 ? &m_card1 : &m_card2);
-    binding.SetControl(GetDlgItem(index == 0 ? IDC_SLOT1 : IDC_SLOT2));
-    binding.AddDependentWindow(GetDlgItem(index == 0 ? IDC_SLOT1_LABEL : IDC_SLOT2_LABEL));
-    return 1;
+    using Row = BindingRow<DiaSetupExpansionPorts, DSetupExpansionPorts>;
+    using Self = DiaSetupExpansionPorts;
+    static constexpr Row rows[] = {
+        Row{field<&DSetupExpansionPorts::m_Card1Type>, member<&Self::m_card1>, IDC_SLOT1}.windows({IDC_SLOT1_LABEL}),
+        Row{field<&DSetupExpansionPorts::m_Card2Type>, member<&Self::m_card2>, IDC_SLOT2}.windows({IDC_SLOT2_LABEL}),
+    };
+    return FillBinding(rows, index, *this, &m_copy, binding, this);
 }
 
 void DiaSetupExpansionPorts::DoDataExchange(CDataExchange* dx)
@@ -245,15 +244,12 @@ DiaSetupCardPBDP::DiaSetupCardPBDP(DSetupCardPBDP* card, CWnd* parent) : CDiaGen
 
 int DiaSetupCardPBDP::GetBinding(int index, DiaCtrlBinding& binding)
 {
-    binding.Init();
-    binding.SetPage(this);
-    if (index != 0)
-        return 0;
-    binding.SetUnsignedField(&m_copy.m_IOAreaSize);
-    binding.SetMemberULong(&m_areaSize);
-    binding.SetControl(GetDlgItem(IDC_AREA_SIZE));
-    binding.AddDependentWindow(GetDlgItem(IDC_AREA_SIZE_LABEL));
-    return 1;
+    using Row = BindingRow<DiaSetupCardPBDP, DSetupCardPBDP>;
+    static constexpr Row rows[] = {
+        Row{field<&DSetupCardPBDP::m_IOAreaSize>, ulongMember<&DiaSetupCardPBDP::m_areaSize>, IDC_AREA_SIZE}.windows(
+            {IDC_AREA_SIZE_LABEL}),
+    };
+    return FillBinding(rows, index, *this, &m_copy, binding, this);
 }
 
 void DiaSetupCardPBDP::DoDataExchange(CDataExchange* dx) { DDX_Text(dx, IDC_AREA_SIZE, m_areaSize); }
@@ -296,23 +292,13 @@ bool DiaSetupCardXP128E::KeysAlwaysOnTerminal() const
 
 int DiaSetupCardXP128E::GetBinding(int index, DiaCtrlBinding& binding)
 {
-    binding.Init();
-    binding.SetPage(this);
-    switch (index) {
-    case 0:
-        binding.SetUnsignedField(&m_copy.m_NumberOfKeys);
-        binding.SetMemberULong(&m_keys);
-        binding.SetControl(GetDlgItem(IDC_KEYS));
-        binding.AddDependentWindow(GetDlgItem(IDC_KEYS_LABEL));
-        return 1;
-    case 1:
-        binding.SetFieldKind4(&m_copy.m_AllKeysOnExp);
-        binding.SetMemberLong(&m_allKeys);
-        binding.SetControl(GetDlgItem(IDC_ALL_KEYS));
-        return 1;
-    default:
-        return 0;
-    }
+    using Row = BindingRow<DiaSetupCardXP128E, DSetupCardXP128E>;
+    static constexpr Row rows[] = {
+        Row{field<&DSetupCardXP128E::m_NumberOfKeys>, ulongMember<&DiaSetupCardXP128E::m_keys>, IDC_KEYS}.windows(
+            {IDC_KEYS_LABEL}),
+        {field<&DSetupCardXP128E::m_AllKeysOnExp>, longMember<&DiaSetupCardXP128E::m_allKeys>, IDC_ALL_KEYS},
+    };
+    return FillBinding(rows, index, *this, &m_copy, binding, this);
 }
 
 BOOL DiaSetupCardXP128E::OnCommand(WPARAM wParam, LPARAM lParam)
@@ -427,32 +413,17 @@ DiaSetupCardMemory::DiaSetupCardMemory(DSetupCardMemory* card, CWnd* parent) : C
 
 int DiaSetupCardMemory::GetBinding(int index, DiaCtrlBinding& binding)
 {
-    binding.Init();
-    binding.SetPage(this);
-    switch (index) {
-    case 0:
-        binding.SetEnumField(&m_copy.m_Use);
-        binding.SetMemberLong(&m_use);
-        binding.SetControl(GetDlgItem(IDC_MEMORY_EXPANSION));
-        binding.SetIndexToValue(ExpansionPortsIndexToValue);
-        binding.SetValueToIndex(ExpansionPortsValueToIndex);
-        binding.AddDependentId(IDC_BACKUP);
-        return 1;
-    case 1:
-        binding.SetEnumField(&m_copy.m_Manufacturer);
-        binding.SetMemberString(&m_manufacturer);
-        binding.SetControl(GetDlgItem(IDC_MANUFACTURER));
-        binding.AddDependentWindow(GetDlgItem(IDC_MANUFACTURER_LABEL));
-        return 1;
-    case 2:
-        binding.SetEnumField(&m_copy.m_Size);
-        binding.SetMemberString(&m_size);
-        binding.SetControl(GetDlgItem(IDC_SIZE));
-        binding.AddDependentWindow(GetDlgItem(IDC_SIZE_LABEL));
-        return 1;
-    default:
-        return 0;
-    }
+    using Row = BindingRow<DiaSetupCardMemory, DSetupCardMemory>;
+    using Self = DiaSetupCardMemory;
+    static constexpr Row rows[] = {
+        Row{field<&DSetupCardMemory::m_Use>, longMember<&Self::m_use>, IDC_MEMORY_EXPANSION}
+            .maps(ExpansionPortsIndexToValue, ExpansionPortsValueToIndex)
+            .items({IDC_BACKUP}),
+        Row{field<&DSetupCardMemory::m_Manufacturer>, member<&Self::m_manufacturer>, IDC_MANUFACTURER}.windows(
+            {IDC_MANUFACTURER_LABEL}),
+        Row{field<&DSetupCardMemory::m_Size>, member<&Self::m_size>, IDC_SIZE}.windows({IDC_SIZE_LABEL}),
+    };
+    return FillBinding(rows, index, *this, &m_copy, binding, this);
 }
 
 void DiaSetupCardMemory::DoDataExchange(CDataExchange* dx)

@@ -4,6 +4,7 @@
 #include "docmodel/ErrorRecord.h"
 #include "platform/ui/DataExchange.h"
 #include "project/DFunc.h"
+#include "ui/framework/BindingTable.h"
 
 IMPLEMENT_DYNAMIC(CSignalPairFuncPage, CPropertyPageFunc)
 
@@ -50,20 +51,27 @@ void CSignalPairFuncPage::DoDataExchange(CDataExchange* dx)
 
 int CSignalPairFuncPage::GetBinding(int index, DiaCtrlBinding& binding)
 {
-    binding.Init();
-    if (index < 0 || index >= 2 + kNumberCount)
-        return 0;
-    if (index < 2) {
-        if (m_func)
-            binding.SetIOField(signalField(index));
-        binding.SetControl(&m_addressEdits[index]);
-        return 1;
-    }
-    if (m_func)
-        binding.SetUnsignedField(numberField(index - 2));
-    binding.SetMemberUShort(&m_numbers[index - 2]);
-    binding.SetControl(GetDlgItem(IDC_NUMBER_FIRST + index - 2));
-    return 1;
+    using Row = BindingRow<CSignalPairFuncPage>;
+    using Block = BindingBlock<CSignalPairFuncPage>;
+    // The fields are the function's, while the page has one; the members
+    // and controls stay bound without it.
+    static constexpr Row signals[] = {
+        Row{[](CSignalPairFuncPage* page, int axis, DiaCtrlBinding& b) {
+            if (page->m_func)
+                b.SetIOField(page->signalField(axis));
+            return true;
+        }}.control(heldControl<&CSignalPairFuncPage::m_addressEdits>),
+    };
+    static constexpr Row numbers[] = {
+        {[](CSignalPairFuncPage* page, int n, DiaCtrlBinding& b) {
+             if (page->m_func)
+                 b.SetUnsignedField(page->numberField(n));
+             return true;
+         },
+         ushortMember<&CSignalPairFuncPage::m_numbers>, IDC_NUMBER_FIRST},
+    };
+    static constexpr Block blocks[] = {{signals, 2}, {numbers, kNumberCount}};
+    return FillBinding(blocks, index, *this, this, binding, nullptr);
 }
 
 int CSignalPairFuncPage::findFunction()

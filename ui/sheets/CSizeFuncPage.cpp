@@ -4,6 +4,7 @@
 #include "platform/ui/DataExchange.h"
 #include "project/DSizeMoveFunc.h"
 #include "screenobjects/DGrObject.h"
+#include "ui/framework/BindingTable.h"
 
 IMPLEMENT_DYNAMIC(CSizeFuncPage, CSignalPairFuncPage)
 
@@ -51,16 +52,21 @@ void CSizeFuncPage::DoDataExchange(CDataExchange* dx)
 
 int CSizeFuncPage::GetBinding(int index, DiaCtrlBinding& binding)
 {
-    if (index != 2 + kNumberCount)
+    // The origin follows the pair's bindings.
+    constexpr int origin = 2 + kNumberCount;
+    if (index != origin)
         return CSignalPairFuncPage::GetBinding(index, binding);
-    binding.Init();
-    if (m_func)
-        binding.SetEnumField(&GetSizeFunction()->m_Origin);
-    binding.SetMemberShort(&m_origin);
-    binding.SetIndexToValue(sizeFuncPageOriginOfIndex);
-    binding.SetValueToIndex(sizeFuncPageIndexOfOrigin);
-    binding.SetControl(GetDlgItem(IDC_ORIGIN_LOWER_LEFT));
-    return 1;
+    using Row = BindingRow<CSizeFuncPage>;
+    static constexpr Row rows[] = {
+        Row{[](CSizeFuncPage* page, int, DiaCtrlBinding& b) {
+                if (page->m_func)
+                    b.SetEnumField(&page->GetSizeFunction()->m_Origin);
+                return true;
+            },
+            shortMember<&CSizeFuncPage::m_origin>, IDC_ORIGIN_LOWER_LEFT}
+            .maps(sizeFuncPageOriginOfIndex, sizeFuncPageIndexOfOrigin),
+    };
+    return FillBinding(rows, index - origin, *this, this, binding, nullptr);
 }
 
 void CSizeFuncPage::setDefaults()

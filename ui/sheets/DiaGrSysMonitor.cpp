@@ -4,6 +4,7 @@
 #include "encoders/TOGrSysMonitor.h"
 #include "platform/ui/DataExchange.h"
 #include "screenobjects/DGrSysMonitor.h"
+#include "ui/framework/BindingTable.h"
 
 IMPLEMENT_DYNAMIC(DiaGrSysMonitor, CDiaGeneral)
 
@@ -28,20 +29,14 @@ void DiaGrSysMonitor::DoDataExchange(CDataExchange* dx)
 
 int DiaGrSysMonitor::GetBinding(int index, DiaCtrlBinding& binding)
 {
-    if (index < 0 || index > 1)
-        return 0;
-    binding.Init();
-    binding.SetPage(this);
-    if (index == 0) {
-        binding.SetMemberColor(&m_bgColor);
-        binding.SetColorField(&m_copy->m_BgColor);
-        binding.SetControl(&m_bgButton);
-    } else {
-        binding.SetMemberColor(&m_textColor);
-        binding.SetColorField(&m_copy->m_TextColor);
-        binding.SetControl(&m_textButton);
-    }
-    return 1;
+    using Row = BindingRow<DiaGrSysMonitor, DGrSysMonitor>;
+    static constexpr Row rows[] = {
+        Row{field<&DGrSysMonitor::m_BgColor>, member<&DiaGrSysMonitor::m_bgColor>}.control(
+            heldControl<&DiaGrSysMonitor::m_bgButton>),
+        Row{field<&DGrSysMonitor::m_TextColor>, member<&DiaGrSysMonitor::m_textColor>}.control(
+            heldControl<&DiaGrSysMonitor::m_textButton>),
+    };
+    return FillBinding(rows, index, *this, m_copy.get(), binding, this);
 }
 
 int DiaGrSysMonitor::Validate()

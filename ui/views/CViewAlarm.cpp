@@ -22,6 +22,7 @@
 #include "strings/tableviews.h"
 #include "terminals/Terminal.h"
 #include "ui/dialogs/CDiaAlarmImport.h"
+#include "ui/framework/BindingTable.h"
 #include "ui/framework/ComboFill.h"
 #include "ui/framework/ObjectClipboard.h"
 #include "ui/framework/UIRubberBand.h"
@@ -129,58 +130,23 @@ void CViewAlarm::ResetWorkingObject()
 
 int CViewAlarm::GetBinding(int index, DiaCtrlBinding& binding)
 {
-    DAlarm& work = GetWorkingAlarm();
-    binding.Init();
-    switch (index) {
-    case 0:
-    case 1:
-    case 2:
-    case 3: {
-        static constexpr int ids[] = {IDC_TO_PRINTER, IDC_HISTORY, IDC_RESET, IDC_ACK_REQUIRED};
-        DBoolean* fields[] = {&work.m_Printer, &work.m_History, &work.m_AckIOReset, &work.m_Acknowledge};
-        int* members[] = {&m_toPrinter, &m_history, &m_reset, &m_ackRequired};
-        binding.SetFieldKind4(fields[index]);
-        binding.SetMemberLong(members[index]);
-        binding.SetControl(GetDlgItem(ids[index]));
-        return 1;
-    }
-    case 4:
-        binding.SetStringField(&work.m_Text);
-        binding.SetMemberString(&m_text);
-        binding.SetControl(&m_textEdit);
-        return 1;
-    case 5:
-        binding.SetUnsignedField(&work.m_BlockNo);
-        binding.SetMemberString(&m_blockText);
-        binding.SetControl(GetDlgItem(IDC_BLOCK));
-        binding.AddDependentId(IDC_BLOCK_LABEL);
-        binding.AddDependentId(IDC_BLOCK_NAME);
-        binding.SetCharFilter([](unsigned char c) -> int { return c >= '0' && c <= '9' ? 1 : 0; });
-        return 1;
-    case 6:
-        binding.SetFieldKind4(&work.m_AlarmOnFalling);
-        binding.SetMemberLong(&m_onOff);
-        binding.SetControl(GetDlgItem(IDC_ON));
-        binding.AddDependentId(IDC_OFF);
-        return 1;
-    case 7:
-        binding.SetFieldKind4(&work.m_Repeat);
-        binding.SetMemberLong(&m_repeat);
-        binding.SetControl(GetDlgItem(IDC_REPEAT));
-        return 1;
-    case kConditionBinding:
-        binding.SetEnumField(&work.m_Condition);
-        binding.SetMemberString(&m_conditionText);
-        binding.SetControl(GetDlgItem(IDC_CONDITION));
-        return 1;
-    case kConditionValueBinding:
-        binding.SetStringField(&work.m_ConditionValue);
-        binding.SetMemberString(&m_conditionValue);
-        binding.SetControl(GetDlgItem(IDC_CONDITION_VALUE));
-        return 1;
-    default:
-        return 0;
-    }
+    using Row = BindingRow<CViewAlarm, DAlarm>;
+    static constexpr Row rows[] = {
+        {field<&DAlarm::m_Printer>, longMember<&CViewAlarm::m_toPrinter>, IDC_TO_PRINTER},
+        {field<&DAlarm::m_History>, longMember<&CViewAlarm::m_history>, IDC_HISTORY},
+        {field<&DAlarm::m_AckIOReset>, longMember<&CViewAlarm::m_reset>, IDC_RESET},
+        {field<&DAlarm::m_Acknowledge>, longMember<&CViewAlarm::m_ackRequired>, IDC_ACK_REQUIRED},
+        Row{field<&DAlarm::m_Text>, member<&CViewAlarm::m_text>}.control(heldControl<&CViewAlarm::m_textEdit>),
+        Row{field<&DAlarm::m_BlockNo>, member<&CViewAlarm::m_blockText>, IDC_BLOCK}
+            .items({IDC_BLOCK_LABEL, IDC_BLOCK_NAME})
+            .filter([](unsigned char c) -> int { return c >= '0' && c <= '9' ? 1 : 0; }),
+        Row{field<&DAlarm::m_AlarmOnFalling>, longMember<&CViewAlarm::m_onOff>, IDC_ON}.items({IDC_OFF}),
+        {field<&DAlarm::m_Repeat>, longMember<&CViewAlarm::m_repeat>, IDC_REPEAT},
+        // kConditionBinding and kConditionValueBinding.
+        {field<&DAlarm::m_Condition>, member<&CViewAlarm::m_conditionText>, IDC_CONDITION},
+        {field<&DAlarm::m_ConditionValue>, member<&CViewAlarm::m_conditionValue>, IDC_CONDITION_VALUE},
+    };
+    return FillBinding(rows, index, *this, &GetWorkingAlarm(), binding, nullptr);
 }
 
 void CViewAlarm::DoDataExchange(CDataExchange* dx)

@@ -11,6 +11,7 @@
 #include "strings/project.h"
 #include "strings/tableviews.h"
 #include "terminals/Terminal.h"
+#include "ui/framework/BindingTable.h"
 #include "ui/framework/UIRubberBand.h"
 #include "ui/shell/CZPMdiChildWnd.h"
 #include "ui/shell/ViewManager.h"
@@ -49,21 +50,12 @@ void CViewTextLibrary::ResetWorkingObject()
 
 int CViewTextLibrary::GetBinding(int index, DiaCtrlBinding& binding)
 {
-    binding.Init();
-    switch (index) {
-    case 0:
-        binding.SetUnsignedField(&m_work.m_No);
-        binding.SetMemberString(&m_numberText);
-        binding.SetControl(GetDlgItem(IDC_NUMBER));
-        return 1;
-    case 1:
-        binding.SetStringField(&m_work.m_Descr);
-        binding.SetMemberString(&m_name);
-        binding.SetControl(GetDlgItem(IDC_NAME));
-        return 1;
-    default:
-        return 0;
-    }
+    using Row = BindingRow<CViewTextLibrary, DTextLibraryTable>;
+    static constexpr Row rows[] = {
+        {field<&DTextLibraryTable::m_No>, member<&CViewTextLibrary::m_numberText>, IDC_NUMBER},
+        {field<&DTextLibraryTable::m_Descr>, member<&CViewTextLibrary::m_name>, IDC_NAME},
+    };
+    return FillBinding(rows, index, *this, &m_work, binding, nullptr);
 }
 
 void CViewTextLibrary::DoDataExchange(CDataExchange* dx)

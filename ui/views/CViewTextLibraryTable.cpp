@@ -10,6 +10,7 @@
 #include "strings/blocklist.h"
 #include "strings/project.h"
 #include "strings/tableviews.h"
+#include "ui/framework/BindingTable.h"
 #include "ui/framework/ObjectClipboard.h"
 #include "ui/framework/UIRubberBand.h"
 #include "ui/shell/CZPMdiChildWnd.h"
@@ -55,24 +56,13 @@ void CViewTextLibraryTable::ResetWorkingObject()
 
 int CViewTextLibraryTable::GetBinding(int index, DiaCtrlBinding& binding)
 {
-    binding.Init();
-    switch (index) {
-    case 0:
-        binding.SetUnsignedField(&m_work.m_No);
-        binding.SetMemberString(&m_numberText);
-        binding.SetControl(GetDlgItem(IDC_NUMBER));
-        return 1;
-    case 1:
-        binding.SetMultiLangField(&m_work.m_Text);
-        if (m_unicode)
-            binding.SetMemberWideString(&m_textW);
-        else
-            binding.SetMemberString(&m_text);
-        binding.SetControl(GetDlgItem(IDC_TEXT));
-        return 1;
-    default:
-        return 0;
-    }
+    using Self = CViewTextLibraryTable;
+    using Row = BindingRow<Self, DTextLibraryText>;
+    static constexpr Row rows[] = {
+        {field<&DTextLibraryText::m_No>, member<&Self::m_numberText>, IDC_NUMBER},
+        {field<&DTextLibraryText::m_Text>, textMember<&Self::m_text, &Self::m_textW, &Self::m_unicode>, IDC_TEXT},
+    };
+    return FillBinding(rows, index, *this, &m_work, binding, nullptr);
 }
 
 void CViewTextLibraryTable::DoDataExchange(CDataExchange* dx)

@@ -11,6 +11,7 @@
 #include "strings/properties.h"
 #include "strings/tableviews.h"
 #include "terminals/Terminal.h"
+#include "ui/framework/BindingTable.h"
 #include "ui/framework/ComboFill.h"
 #include "ui/framework/UIRubberBand.h"
 #include "ui/shell/CZPMdiChildWnd.h"
@@ -44,43 +45,25 @@ void CViewTimeCh::ResetWorkingObject()
 
 int CViewTimeCh::GetBinding(int index, DiaCtrlBinding& binding)
 {
-    binding.Init();
-    if (index == 0) {
-        binding.SetMultiLangField(&m_work.m_Text);
-        if (m_unicode)
-            binding.SetMemberWideString(&m_textW);
-        else
-            binding.SetMemberString(&m_text);
-        binding.SetControl(GetDlgItem(IDC_TEXT));
-        return 1;
-    }
-    const int k = (index - 1) / 4;
-    if (index < 0 || k >= kIntervals)
-        return 0;
-    DTimeChannel::IntervalField& interval = m_work.m_Interval[k];
-    switch ((index - 1) % 4) {
-    case 0:
-        binding.SetEnumField(&interval.m_StartDay);
-        binding.SetMemberString(&m_fromDay[k]);
-        binding.SetControl(GetDlgItem(kFromDayIds[k]));
-        break;
-    case 1:
-        binding.SetEnumField(&interval.m_EndDay);
-        binding.SetMemberString(&m_toDay[k]);
-        binding.SetControl(GetDlgItem(kToDayIds[k]));
-        break;
-    case 2:
-        binding.SetStringField(&interval.m_StartTime);
-        binding.SetMemberString(&m_fromTime[k]);
-        binding.SetControl(GetDlgItem(kFromTimeIds[k]));
-        break;
-    default:
-        binding.SetStringField(&interval.m_EndTime);
-        binding.SetMemberString(&m_toTime[k]);
-        binding.SetControl(GetDlgItem(kToTimeIds[k]));
-        break;
-    }
-    return 1;
+    using Row = BindingRow<CViewTimeCh, DTimeChannel>;
+    using Block = BindingBlock<CViewTimeCh, DTimeChannel>;
+    using Interval = DTimeChannel::IntervalField;
+    static constexpr Row text[] = {
+        {field<&DTimeChannel::m_Text>, textMember<&CViewTimeCh::m_text, &CViewTimeCh::m_textW, &CViewTimeCh::m_unicode>,
+         IDC_TEXT},
+    };
+    // Each interval's days and times.
+    static constexpr Row intervals[] = {
+        Row{field<&DTimeChannel::m_Interval, &Interval::m_StartDay>, member<&CViewTimeCh::m_fromDay>}.controls(
+            kFromDayIds),
+        Row{field<&DTimeChannel::m_Interval, &Interval::m_EndDay>, member<&CViewTimeCh::m_toDay>}.controls(kToDayIds),
+        Row{field<&DTimeChannel::m_Interval, &Interval::m_StartTime>, member<&CViewTimeCh::m_fromTime>}.controls(
+            kFromTimeIds),
+        Row{field<&DTimeChannel::m_Interval, &Interval::m_EndTime>, member<&CViewTimeCh::m_toTime>}.controls(
+            kToTimeIds),
+    };
+    static constexpr Block blocks[] = {{text}, {intervals, kIntervals}};
+    return FillBinding(blocks, index, *this, &m_work, binding, nullptr);
 }
 
 void CViewTimeCh::DoDataExchange(CDataExchange* dx)
