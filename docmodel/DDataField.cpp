@@ -32,19 +32,31 @@ void DDataField::ListReadKeys(std::vector<std::string>& keys) const
         keys.emplace_back(old);
 }
 
-// ----- DUnsigned
+// ----- one value
 
-int DUnsigned::IsEqual(const DDataField& other) const
+template <class Self, class Value, int Kind>
+int DValueField<Self, Value, Kind>::IsEqual(const DDataField& other) const
 {
-    auto* o = CachedCast<const DUnsigned>(&other);
+    auto* o = CachedCast<const Self>(&other);
     return o && o->m_value == m_value ? 1 : 0;
 }
 
-void DUnsigned::CopyFrom(const DDataField& other)
+template <class Self, class Value, int Kind>
+void DValueField<Self, Value, Kind>::CopyFrom(const DDataField& other)
 {
-    if (auto* o = CachedCast<const DUnsigned>(&other))
+    if (auto* o = CachedCast<const Self>(&other))
         m_value = o->m_value;
 }
+
+template class DValueField<DUnsigned, int, FieldKind::Unsigned>;
+template class DValueField<DUnsignedLong, uint32_t, FieldKind::UnsignedLong>;
+template class DValueField<DInteger, int, FieldKind::Integer>;
+template class DValueField<DDouble, double, FieldKind::Double>;
+template class DValueField<DBoolean, unsigned char, FieldKind::Boolean>;
+template class DValueField<DString, CString, FieldKind::String>;
+template class DValueField<DWString, CStringW, FieldKind::WString>;
+
+// ----- DUnsigned
 
 void DUnsigned::ToString(CString& text) const { text = CFormat("%u", unsigned(m_value)).c_str(); }
 
@@ -90,18 +102,6 @@ int DUnsigned::ReadText(TextArchive& ar, int arrayIndex)
 
 // ----- DUnsignedLong
 
-int DUnsignedLong::IsEqual(const DDataField& other) const
-{
-    auto* o = CachedCast<const DUnsignedLong>(&other);
-    return o && o->m_value == m_value ? 1 : 0;
-}
-
-void DUnsignedLong::CopyFrom(const DDataField& other)
-{
-    if (auto* o = CachedCast<const DUnsignedLong>(&other))
-        m_value = o->m_value;
-}
-
 void DUnsignedLong::ToString(CString& text) const
 {
     text = CFormat("%lu", static_cast<unsigned long>(m_value)).c_str();
@@ -142,18 +142,6 @@ int DUnsignedLong::ReadText(TextArchive& ar, int arrayIndex)
 
 // ----- DInteger
 
-int DInteger::IsEqual(const DDataField& other) const
-{
-    auto* o = CachedCast<const DInteger>(&other);
-    return o && o->m_value == m_value ? 1 : 0;
-}
-
-void DInteger::CopyFrom(const DDataField& other)
-{
-    if (auto* o = CachedCast<const DInteger>(&other))
-        m_value = o->m_value;
-}
-
 void DInteger::ToString(CString& text) const { text = CFormat("%d", m_value).c_str(); }
 
 void DInteger::FromString(const char* text) { m_value = RtAtoi(text); }
@@ -176,18 +164,6 @@ int DInteger::ReadText(TextArchive& ar, int arrayIndex)
 }
 
 // ----- DDouble
-
-int DDouble::IsEqual(const DDataField& other) const
-{
-    auto* o = CachedCast<const DDouble>(&other);
-    return o && o->m_value == m_value ? 1 : 0;
-}
-
-void DDouble::CopyFrom(const DDataField& other)
-{
-    if (auto* o = CachedCast<const DDouble>(&other))
-        m_value = o->m_value;
-}
 
 void DDouble::ToString(CString& text) const { text = CFormat("%G", m_value).c_str(); }
 
@@ -219,18 +195,6 @@ int DDouble::ReadText(TextArchive& ar, int arrayIndex)
 }
 
 // ----- DBoolean
-
-int DBoolean::IsEqual(const DDataField& other) const
-{
-    auto* o = CachedCast<const DBoolean>(&other);
-    return o && o->m_value == m_value ? 1 : 0;
-}
-
-void DBoolean::CopyFrom(const DDataField& other)
-{
-    if (auto* o = CachedCast<const DBoolean>(&other))
-        m_value = o->m_value;
-}
 
 void DBoolean::ToString(CString& text) const { text = m_value ? GetTrueText() : GetFalseText(); }
 
@@ -273,21 +237,9 @@ int DBoolean::ReadText(TextArchive& ar, int arrayIndex)
 
 // ----- DString
 
-CString DString::GetOemText() const { return AnsiToOem(m_text.view()); }
+CString DString::GetOemText() const { return AnsiToOem(m_value.view()); }
 
-CString DString::GetAnsiText() const { return OemToAnsi(m_text.view()); }
-
-int DString::IsEqual(const DDataField& other) const
-{
-    auto* o = CachedCast<const DString>(&other);
-    return o && o->m_text == m_text ? 1 : 0;
-}
-
-void DString::CopyFrom(const DDataField& other)
-{
-    if (auto* o = CachedCast<const DString>(&other))
-        m_text = o->m_text;
-}
+CString DString::GetAnsiText() const { return OemToAnsi(m_value.view()); }
 
 int DString::IsShortEnough(const char* text) const
 {
@@ -312,35 +264,35 @@ int DString::IsValidText(const char* text) const
 
 int DString::WriteText(TextArchive& ar, int arrayIndex) const
 {
-    return ar.WriteString(GetKeyword(), m_text, arrayIndex);
+    return ar.WriteString(GetKeyword(), m_value, arrayIndex);
 }
 
 int DString::ReadText(TextArchive& ar, int arrayIndex)
 {
     if (!IsMyLine(ar, arrayIndex))
         return 0;
-    ar.ReadString(m_text);
+    ar.ReadString(m_value);
     return 1;
 }
 
 void DString::MakeUpperOem()
 {
-    CString t = OemToAnsi(m_text.view());
+    CString t = OemToAnsi(m_value.view());
     t.MakeUpper();
-    m_text = AnsiToOem(t.view());
+    m_value = AnsiToOem(t.view());
 }
 
 void DString::MakeLowerOem()
 {
-    CString t = OemToAnsi(m_text.view());
+    CString t = OemToAnsi(m_value.view());
     t.MakeLower();
-    m_text = AnsiToOem(t.view());
+    m_value = AnsiToOem(t.view());
 }
 
 void DString::SetDatatypeValue(const char* text, unsigned datatype)
 {
     if (!text || !*text) {
-        m_text.Empty();
+        m_value.Empty();
         return;
     }
     std::string out;
@@ -382,7 +334,7 @@ void DString::SetDatatypeValue(const char* text, unsigned datatype)
         break;
     }
     size_t first = out.find_first_not_of(' ');
-    m_text = first == std::string::npos ? "" : out.c_str() + first;
+    m_value = first == std::string::npos ? "" : out.c_str() + first;
 }
 
 // ----- DWString
@@ -397,32 +349,20 @@ int DWString::IsValidWideText(const CStringW& text) const
     return 1;
 }
 
-int DWString::IsEqual(const DDataField& other) const
-{
-    auto* o = CachedCast<const DWString>(&other);
-    return o && o->m_text == m_text ? 1 : 0;
-}
+void DWString::ToString(CString& text) const { text = WideToMultiByte(GetAnsiCodePage(), m_value.view()); }
 
-void DWString::CopyFrom(const DDataField& other)
-{
-    if (auto* o = CachedCast<const DWString>(&other))
-        m_text = o->m_text;
-}
-
-void DWString::ToString(CString& text) const { text = WideToMultiByte(GetAnsiCodePage(), m_text.view()); }
-
-void DWString::FromString(const char* text) { m_text = MultiByteToWide(GetAnsiCodePage(), text ? text : ""); }
+void DWString::FromString(const char* text) { m_value = MultiByteToWide(GetAnsiCodePage(), text ? text : ""); }
 
 int DWString::WriteText(TextArchive& ar, int arrayIndex) const
 {
-    return ar.WriteWideString(GetKeyword(), m_text, arrayIndex);
+    return ar.WriteWideString(GetKeyword(), m_value, arrayIndex);
 }
 
 int DWString::ReadText(TextArchive& ar, int arrayIndex)
 {
     if (!IsMyLine(ar, arrayIndex))
         return 0;
-    ar.ReadWideString(m_text);
+    ar.ReadWideString(m_value);
     return 1;
 }
 
@@ -613,7 +553,7 @@ CString DFMultiString::Unescape(const char* text)
 
 int DFMultiString::WriteText(TextArchive& ar, int arrayIndex) const
 {
-    return ar.WriteString(GetKeyword(), Escape(m_text), arrayIndex);
+    return ar.WriteString(GetKeyword(), Escape(m_value), arrayIndex);
 }
 
 int DFMultiString::ReadText(TextArchive& ar, int arrayIndex)
@@ -622,15 +562,18 @@ int DFMultiString::ReadText(TextArchive& ar, int arrayIndex)
         return 0;
     CString v;
     if (ar.ReadString(v))
-        m_text = Unescape(v);
+        m_value = Unescape(v);
     return 1;
 }
 
-int DFMultiString::GetLineCount() const { return int(std::count(m_text.str().begin(), m_text.str().end(), '\n')) + 1; }
+int DFMultiString::GetLineCount() const
+{
+    return int(std::count(m_value.str().begin(), m_value.str().end(), '\n')) + 1;
+}
 
 CString DFMultiString::GetLine(int n) const
 {
-    const std::string& s = m_text.str();
+    const std::string& s = m_value.str();
     size_t pos = 0;
     for (int i = 0; i < n; ++i) {
         size_t lf = s.find('\n', pos);
@@ -660,4 +603,4 @@ const CString& DFTimeStamp::Today()
     return formatted;
 }
 
-void DFTimeStamp::Touch() { m_text = Today(); }
+void DFTimeStamp::Touch() { m_value = Today(); }

@@ -12,6 +12,7 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 class CArchive;
@@ -158,11 +159,28 @@ protected:
     int IsMyLine(TextArchive& ar, int arrayIndex) const;
 };
 
+// A field that holds one value: equal to, and copied from, a field of its
+// own type (Self) by that value, never equal to and copying nothing from a
+// field of another type; its kind code is Kind.
+template <class Self, class Value, int Kind>
+class DValueField : public DDataField {
+public:
+    int IsEqual(const DDataField& other) const override;
+    void CopyFrom(const DDataField& other) override;
+    int IsKind(int kind) const override { return kind == Kind; }
+
+protected:
+    DValueField() = default;
+    explicit DValueField(Value value) : m_value(std::move(value)) {}
+
+    Value m_value{};
+};
+
 // 16-bit unsigned value (held in an int); stored as a 16-bit word.
-class DUnsigned : public DDataField {
+class DUnsigned : public DValueField<DUnsigned, int, FieldKind::Unsigned> {
 public:
     DUnsigned() = default;
-    explicit DUnsigned(int value) : m_value(value) {}
+    explicit DUnsigned(int value) : DValueField(value) {}
 
     virtual int IsInRange(int value) const
     {
@@ -171,8 +189,6 @@ public:
     virtual int GetMin() const { return 0; }
     virtual int GetMax() const { return 65535; }
 
-    int IsEqual(const DDataField& other) const override;
-    void CopyFrom(const DDataField& other) override;
     void ToString(CString& text) const override;
     // A value outside the field's limits is brought to the nearest limit,
     // so the text, key-line and binary forms always store the same value.
@@ -182,28 +198,23 @@ public:
     int IsValid() const override { return IsInRange(m_value); }
     int WriteText(TextArchive& ar, int arrayIndex) const override;
     int ReadText(TextArchive& ar, int arrayIndex) override;
-    int IsKind(int kind) const override { return kind == FieldKind::Unsigned; }
 
     int GetValue() const { return m_value; }
     // Keeps the value within the 16 bits the field stores.
     void SetValue(int value);
-
-protected:
-    int m_value = 0;
 };
+extern template class DValueField<DUnsigned, int, FieldKind::Unsigned>;
 
 // 32-bit unsigned value.
-class DUnsignedLong : public DDataField {
+class DUnsignedLong : public DValueField<DUnsignedLong, uint32_t, FieldKind::UnsignedLong> {
 public:
     DUnsignedLong() = default;
-    explicit DUnsignedLong(unsigned long value) : m_value(uint32_t(value)) {}
+    explicit DUnsignedLong(unsigned long value) : DValueField(uint32_t(value)) {}
 
     virtual int IsInRange(unsigned long value) const { return value >= GetMin() && value <= GetMax(); }
     virtual unsigned long GetMin() const { return 0; }
     virtual unsigned long GetMax() const { return 0xFFFFFFFFul; }
 
-    int IsEqual(const DDataField& other) const override;
-    void CopyFrom(const DDataField& other) override;
     void ToString(CString& text) const override;
     void FromString(const char* text) override;
     void Serialize(CArchive& ar) override;
@@ -211,27 +222,22 @@ public:
     int IsValid() const override { return IsInRange(m_value); }
     int WriteText(TextArchive& ar, int arrayIndex) const override;
     int ReadText(TextArchive& ar, int arrayIndex) override;
-    int IsKind(int kind) const override { return kind == FieldKind::UnsignedLong; }
 
     unsigned long GetValue() const { return m_value; }
     void SetValue(unsigned long value) { m_value = uint32_t(value); }
-
-protected:
-    uint32_t m_value = 0;
 };
+extern template class DValueField<DUnsignedLong, uint32_t, FieldKind::UnsignedLong>;
 
 // Signed value, limits -32768 .. 32767; stored as 32 bits.
-class DInteger : public DDataField {
+class DInteger : public DValueField<DInteger, int, FieldKind::Integer> {
 public:
     DInteger() = default;
-    explicit DInteger(int value) : m_value(value) {}
+    explicit DInteger(int value) : DValueField(value) {}
 
     virtual int IsInRange(int value) const { return value >= GetMin() && value <= GetMax(); }
     virtual int GetMin() const { return -32768; }
     virtual int GetMax() const { return 32767; }
 
-    int IsEqual(const DDataField& other) const override;
-    void CopyFrom(const DDataField& other) override;
     void ToString(CString& text) const override;
     void FromString(const char* text) override;
     void Serialize(CArchive& ar) override;
@@ -239,27 +245,22 @@ public:
     int IsValid() const override { return IsInRange(m_value); }
     int WriteText(TextArchive& ar, int arrayIndex) const override;
     int ReadText(TextArchive& ar, int arrayIndex) override;
-    int IsKind(int kind) const override { return kind == FieldKind::Integer; }
 
     int GetValue() const { return m_value; }
     void SetValue(int value) { m_value = value; }
-
-protected:
-    int m_value = 0;
 };
+extern template class DValueField<DInteger, int, FieldKind::Integer>;
 
 // 64-bit real, written "%G".
-class DDouble : public DDataField {
+class DDouble : public DValueField<DDouble, double, FieldKind::Double> {
 public:
     DDouble() = default;
-    explicit DDouble(double value) : m_value(value) {}
+    explicit DDouble(double value) : DValueField(value) {}
 
     virtual int IsInRange(double value) const { return value >= GetMin() && value <= GetMax(); }
     virtual double GetMin() const { return -1.7E+300; }
     virtual double GetMax() const { return 1.7E+300; }
 
-    int IsEqual(const DDataField& other) const override;
-    void CopyFrom(const DDataField& other) override;
     void ToString(CString& text) const override;
     void FromString(const char* text) override;
     void Serialize(CArchive& ar) override;
@@ -267,19 +268,16 @@ public:
     int IsValid() const override { return IsInRange(m_value); }
     int WriteText(TextArchive& ar, int arrayIndex) const override;
     int ReadText(TextArchive& ar, int arrayIndex) override;
-    int IsKind(int kind) const override { return kind == FieldKind::Double; }
 
     double GetValue() const { return m_value; }
     void SetValue(double value) { m_value = value; }
-
-protected:
-    double m_value = 0.0;
 };
+extern template class DValueField<DDouble, double, FieldKind::Double>;
 
-class DBoolean : public DDataField {
+class DBoolean : public DValueField<DBoolean, unsigned char, FieldKind::Boolean> {
 public:
     DBoolean() = default;
-    explicit DBoolean(bool value) : m_value(value ? 1 : 0) {}
+    explicit DBoolean(bool value) : DValueField(value ? 1 : 0) {}
 
     virtual const char* GetTrueText() const { return "TRUE"; }
     virtual const char* GetFalseText() const { return "FALSE"; }
@@ -289,28 +287,23 @@ public:
         return 1;
     }
 
-    int IsEqual(const DDataField& other) const override;
-    void CopyFrom(const DDataField& other) override;
     void ToString(CString& text) const override;
     void FromString(const char* text) override;
     void Serialize(CArchive& ar) override;
     int WriteText(TextArchive& ar, int arrayIndex) const override;
     int ReadText(TextArchive& ar, int arrayIndex) override;
-    int IsKind(int kind) const override { return kind == FieldKind::Boolean; }
 
     void SetValue(int value) { m_value = value != 0 ? 1 : 0; }
     int GetValue() const { return m_value; }
-
-protected:
-    unsigned char m_value = 0;
 };
+extern template class DValueField<DBoolean, unsigned char, FieldKind::Boolean>;
 
 // 8-bit text.
-class DString : public DDataField {
+class DString : public DValueField<DString, CString, FieldKind::String> {
 public:
     DString() = default;
-    explicit DString(const char* text) : m_text(text) {}
-    explicit DString(const CString& text) : m_text(text) {}
+    explicit DString(const char* text) : DValueField(CString(text)) {}
+    explicit DString(const CString& text) : DValueField(text) {}
 
     // The text converted from the Windows to the OEM code page, and back.
     virtual CString GetOemText() const;
@@ -318,23 +311,20 @@ public:
     // 0: no limit.
     virtual int GetMaxLength() const { return 0; }
 
-    int IsEqual(const DDataField& other) const override;
-    void CopyFrom(const DDataField& other) override;
-    void ToString(CString& text) const override { text = m_text; }
-    void FromString(const char* text) override { m_text = text ? text : ""; }
+    void ToString(CString& text) const override { text = m_value; }
+    void FromString(const char* text) override { m_value = text ? text : ""; }
     void Serialize(CArchive& ar) override;
     // A text longer than GetMaxLength sets error kErrStringTooLong and is refused; so is
     // a text with a line break (error kErrInvalidCharacter): a key line holds one line.
     // Every way in for outside text (keyboard, name files, terminal
     // replies, clipboard) asks this before it sets the field.
     int IsValidText(const char* text) const override;
-    int IsValid() const override { return IsValidText(m_text); }
+    int IsValid() const override { return IsValidText(m_value); }
     int WriteText(TextArchive& ar, int arrayIndex) const override;
     int ReadText(TextArchive& ar, int arrayIndex) override;
-    int IsKind(int kind) const override { return kind == FieldKind::String; }
 
-    const CString& GetString() const { return m_text; }
-    void SetText(const char* text) { m_text = text ? text : ""; }
+    const CString& GetString() const { return m_value; }
+    void SetText(const char* text) { m_value = text ? text : ""; }
     // The text is taken from OEM, changed in case and turned back to OEM.
     void MakeUpperOem();
     void MakeLowerOem();
@@ -344,37 +334,31 @@ public:
 protected:
     // The length check of IsValidText (error kErrStringTooLong).
     int IsShortEnough(const char* text) const;
-
-    CString m_text;
 };
+extern template class DValueField<DString, CString, FieldKind::String>;
 
 // UTF-16 text; written as "%04X " per code unit.
-class DWString : public DDataField {
+class DWString : public DValueField<DWString, CStringW, FieldKind::WString> {
 public:
     DWString() = default;
-    explicit DWString(const CStringW& text) : m_text(text) {}
+    explicit DWString(const CStringW& text) : DValueField(text) {}
 
-    virtual CStringW* GetValuePtr() { return &m_text; }
-    virtual void SetValue(const CStringW& text) { m_text = text; }
+    virtual CStringW* GetValuePtr() { return &m_value; }
+    virtual void SetValue(const CStringW& text) { m_value = text; }
     virtual int IsValidWideText(const CStringW& text) const;
     virtual int GetMaxLength() const { return 0; }
 
-    int IsEqual(const DDataField& other) const override;
-    void CopyFrom(const DDataField& other) override;
     // Converted to and from the ANSI code page.
     void ToString(CString& text) const override;
     void FromString(const char* text) override;
     void Serialize(CArchive& ar) override;
-    int IsValid() const override { return IsValidWideText(m_text); }
+    int IsValid() const override { return IsValidWideText(m_value); }
     int WriteText(TextArchive& ar, int arrayIndex) const override;
     int ReadText(TextArchive& ar, int arrayIndex) override;
-    int IsKind(int kind) const override { return kind == FieldKind::WString; }
 
-    const CStringW& GetValue() const { return m_text; }
-
-protected:
-    CStringW m_text;
+    const CStringW& GetValue() const { return m_value; }
 };
+extern template class DValueField<DWString, CStringW, FieldKind::WString>;
 
 // One choice of an enumeration.
 struct EnumEntry {

@@ -67,18 +67,18 @@ void DBoolean::Serialize(CArchive& ar)
 void DString::Serialize(CArchive& ar)
 {
     if (ar.IsStoring())
-        ar << m_text;
+        ar << m_value;
     else
-        ar >> m_text;
+        ar >> m_value;
 }
 
 void DWString::Serialize(CArchive& ar)
 {
     // A 32-bit count, then the code units last first.
     if (ar.IsStoring()) {
-        ar << DWORD(m_text.GetLength());
-        for (int i = m_text.GetLength() - 1; i >= 0; --i)
-            ar << WORD(m_text.GetAt(i));
+        ar << DWORD(m_value.GetLength());
+        for (int i = m_value.GetLength() - 1; i >= 0; --i)
+            ar << WORD(m_value.GetAt(i));
     } else {
         DWORD count;
         ar >> count;
@@ -91,7 +91,7 @@ void DWString::Serialize(CArchive& ar)
             units.push_back(char16_t(w));
         }
         std::reverse(units.begin(), units.end());
-        m_text = CStringW(std::move(units));
+        m_value = CStringW(std::move(units));
     }
 }
 

@@ -7,7 +7,7 @@
 int DFLOGFONT::GetLogFont(LOGFONT& font, int* size) const
 {
     int v[14] = {};
-    int n = CSScanF(m_text, "%d,%d,%d,%d,%d,%d,%d,%d,%d,%d,%d,%d,%d,%d", &v[0], &v[1], &v[2], &v[3], &v[4], &v[5],
+    int n = CSScanF(m_value, "%d,%d,%d,%d,%d,%d,%d,%d,%d,%d,%d,%d,%d,%d", &v[0], &v[1], &v[2], &v[3], &v[4], &v[5],
                     &v[6], &v[7], &v[8], &v[9], &v[10], &v[11], &v[12], &v[13]);
     if (size)
         *size = v[0];
@@ -24,7 +24,7 @@ int DFLOGFONT::GetLogFont(LOGFONT& font, int* size) const
     font.lfClipPrecision = BYTE(v[11]);
     font.lfQuality = BYTE(v[12]);
     font.lfPitchAndFamily = BYTE(v[13]);
-    CString face = m_text.Mid(m_text.ReverseFind(',') + 1);
+    CString face = m_value.Mid(m_value.ReverseFind(',') + 1);
     std::memset(font.lfFaceName, 0, sizeof font.lfFaceName);
     std::strncpy(font.lfFaceName, face, LF_FACESIZE - 1);
     return n == 14 ? 1 : 0;
@@ -35,9 +35,9 @@ void DFLOGFONT::SetLogFont(const LOGFONT& font, int size)
     char face[LF_FACESIZE];
     std::memcpy(face, font.lfFaceName, LF_FACESIZE);
     face[LF_FACESIZE - 1] = 0;
-    m_text = CFormat("%d,%d,%d,%d,%d,%d,%d,%d,%d,%d,%d,%d,%d,%d,%s", size, int(font.lfHeight), int(font.lfWidth),
-                     int(font.lfEscapement), int(font.lfOrientation), int(font.lfWeight), font.lfItalic,
-                     font.lfUnderline, font.lfStrikeOut, font.lfCharSet, font.lfOutPrecision, font.lfClipPrecision,
-                     font.lfQuality, font.lfPitchAndFamily, face)
-                 .c_str();
+    m_value = CFormat("%d,%d,%d,%d,%d,%d,%d,%d,%d,%d,%d,%d,%d,%d,%s", size, int(font.lfHeight), int(font.lfWidth),
+                      int(font.lfEscapement), int(font.lfOrientation), int(font.lfWeight), font.lfItalic,
+                      font.lfUnderline, font.lfStrikeOut, font.lfCharSet, font.lfOutPrecision, font.lfClipPrecision,
+                      font.lfQuality, font.lfPitchAndFamily, face)
+                  .c_str();
 }

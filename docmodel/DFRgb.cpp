@@ -5,11 +5,11 @@
 COLORREF DFRgb::GetColor() const
 {
     int r = 0, g = 0, b = 0;
-    CSScanF(m_text, "%d,%d,%d", &r, &g, &b);
+    CSScanF(m_value, "%d,%d,%d", &r, &g, &b);
     return RGB(BYTE(r), BYTE(g), BYTE(b));
 }
 
 void DFRgb::SetColor(COLORREF color)
 {
-    m_text = CFormat("%d,%d,%d", GetRValue(color), GetGValue(color), GetBValue(color)).c_str();
+    m_value = CFormat("%d,%d,%d", GetRValue(color), GetGValue(color), GetBValue(color)).c_str();
 }

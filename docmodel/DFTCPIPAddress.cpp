@@ -26,6 +26,6 @@ int DFTCPIPAddress::IsValidAddress(const char* text)
 
 int DFTCPIPAddress::GetCheckedText(CString& text) const
 {
-    text = m_text;
-    return IsValidAddress(m_text);
+    text = m_value;
+    return IsValidAddress(m_value);
 }

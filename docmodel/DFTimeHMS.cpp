@@ -107,9 +107,9 @@ int DFTimeHMS::GetSeconds() const
 {
     long long h = 0, m = 0, s = 0;
     // A trend lays itself out from its times several times an object.
-    if (!ReadPlainSeconds(m_text.view(), h, m, s)) {
+    if (!ReadPlainSeconds(m_value.view(), h, m, s)) {
         h = m = s = 0;
-        CSScanF(m_text, "%lld:%lld:%lld", &h, &m, &s);
+        CSScanF(m_value, "%lld:%lld:%lld", &h, &m, &s);
     }
     // Held within int; a damaged text cannot overflow the sum.
     auto clamp = [](long long v) { return std::clamp(v, -1000000000LL, 1000000000LL); };
@@ -117,15 +117,15 @@ int DFTimeHMS::GetSeconds() const
     return int(std::clamp(total, -2147483647LL - 1, 2147483647LL));
 }
 
-void DFTimeHMS::SetSeconds(int s) { m_text = FormatTimeTriplet(s / 3600, s % 3600 / 60, s % 60, ':'); }
+void DFTimeHMS::SetSeconds(int s) { m_value = FormatTimeTriplet(s / 3600, s % 3600 / 60, s % 60, ':'); }
 
 int DFTimeHMS::Normalize()
 {
     int h = 0, m = 0, s = 0;
-    if (!ParseTimeTriplet(m_text, h, m, s, ':'))
+    if (!ParseTimeTriplet(m_value, h, m, s, ':'))
         return kErrInvalidTime;
     CString text = FormatTimeTriplet(std::min(h, 99), std::min(m, 59), std::min(s, 59), ':');
-    if (text != m_text)
-        m_text = text;
+    if (text != m_value)
+        m_value = text;
     return 0;
 }
