@@ -43,15 +43,25 @@ if [ -z "$display" ]; then
 fi
 export DISPLAY=":$display"
 
-# The window manager is there once it names itself on the root window.
-HOME="$work" openbox --sm-disable >"$work/wm.log" 2>&1 &
-wm=$!
-for _ in $(seq 200); do
-  xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id" && break
-  kill -0 "$wm" 2>/dev/null || break
-  sleep 0.05
+# The window manager is there once it names itself on the root window. On
+# a loaded machine its first connection can be refused while the server
+# still settles: a manager that ends without naming itself starts again.
+wm_named() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id"; }
+for _ in 1 2 3 4 5; do
+  HOME="$work" openbox --sm-disable >"$work/wm.log" 2>&1 &
+  wm=$!
+  for _ in $(seq 200); do
+    wm_named && break
+    kill -0 "$wm" 2>/dev/null || break
+    sleep 0.05
+  done
+  wm_named && break
+  kill "$wm" 2>/dev/null
+  wait "$wm" 2>/dev/null
+  wm=""
+  sleep 0.2
 done
-if ! xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id"; then
+if ! wm_named; then
   echo "FAILED: the window manager did not start: $(cat "$work/wm.log")"
   exit 1
 fi
