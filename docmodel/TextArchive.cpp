@@ -375,17 +375,22 @@ int TextArchive::NextLine()
         cutLine_.assign(line_.substr(0, 40));
     }
     // The closing line is no line of any part: the readers never see it,
-    // and a part kept as it stands does not take it in.
-    if (!closing_.empty() && !line_.empty()) {
-        closed_ = line_ == closing_;
-        if (closed_)
-            return NextLine();
+    // and a part kept as it stands does not take it in. A blank line
+    // leaves the file as closed as it was.
+    if (!line_.empty()) {
+        closed_ = line_.size() == closing_.size() && line_[0] == closing_[0] && line_ == closing_;
+        if (closed_) [[unlikely]]
+            return lineAfterClosing();
     }
     // A cancelled load ends here with a file exception.
     if (ProgressReporter* progress = GetCurrentProgress())
         progress->SetPosCheckCancel(inStart_ + cursor_);
     return 1;
 }
+
+// A call of its own: this function has no loop for the compiler to make of
+// the repeated call, which would cost every line of a load its set-up.
+[[gnu::noinline]] int TextArchive::lineAfterClosing() { return NextLine(); }
 
 void TextArchive::parseLine()
 {

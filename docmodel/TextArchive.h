@@ -234,6 +234,8 @@ private:
     // Reading: moves the unread rest to the front of the buffer and appends
     // the file's next piece; false at the end of the file.
     bool fill();
+    // NextLine past the closing line.
+    int lineAfterClosing();
 
     Mode mode_ = Mode::closed;
     CString path_;
