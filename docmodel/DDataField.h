@@ -171,7 +171,8 @@ public:
 
 protected:
     DValueField() = default;
-    explicit DValueField(Value value) : m_value(std::move(value)) {}
+    explicit DValueField(const Value& value) : m_value(value) {}
+    explicit DValueField(Value&& value) : m_value(std::move(value)) {}
 
     Value m_value{};
 };
