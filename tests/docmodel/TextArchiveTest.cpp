@@ -415,6 +415,41 @@ TEST(TextArchiveTest, SkipSectionPassesNestedSections)
     EXPECT_TRUE(ar.IsEof());
 }
 
+// The closing line is never a line the readers see, wherever it stands;
+// the text counts as closed when it is the last line that is not blank.
+TEST(TextArchiveTest, TheClosingLineIsSkippedAndEndsTheText)
+{
+    const struct {
+        const char* text;
+        std::vector<std::string> seen; // keys and blank lines, in order
+        bool closed;
+    } cases[] = {
+        {"A=1\n; end\n", {"A"}, true},
+        {"A=1\n; end", {"A"}, true},
+        {"A=1\n; end\n\n\n", {"A", "", ""}, true},
+        {"A=1\n; end\nB=2\n", {"A", "B"}, false},
+        {"; end\n; end\n", {}, true},
+        {"A=1\n", {"A"}, false},
+        // As long as the closing line, or beginning as it does: a line.
+        {"A=1\n; enD\n", {"A", "; enD"}, false},
+        {"A=1\nx end\n", {"A", "x end"}, false},
+        {"A=1\n; en\n", {"A", "; en"}, false},
+        {"A=1\n; end \n", {"A", "; end "}, false},
+    };
+    for (const auto& c : cases) {
+        TextArchive ar;
+        ar.OpenText(c.text);
+        ar.ExpectClosingLine("; end");
+        std::vector<std::string> seen;
+        while (ar.NextLine()) {
+            const std::string_view raw = ar.GetRawLine();
+            seen.emplace_back(raw.substr(0, raw.find('=')));
+        }
+        EXPECT_EQ(seen, c.seen) << c.text;
+        EXPECT_EQ(ar.EndsWithClosingLine(), c.closed) << c.text;
+    }
+}
+
 TEST(TextArchiveTest, NumberValues)
 {
     TextArchive w;
