@@ -77,6 +77,20 @@ CLangTool::~CLangTool()
         g_langToolMenuProject = nullptr;
 }
 
+LangCopyModeScope::LangCopyModeScope(DProject* project, int mode) : m_tool(project ? project->GetLangTool() : nullptr)
+{
+    if (!m_tool)
+        return;
+    m_previous = m_tool->GetCopyMode();
+    m_tool->SetCopyMode(mode);
+}
+
+LangCopyModeScope::~LangCopyModeScope()
+{
+    if (m_tool)
+        m_tool->SetCopyMode(m_previous);
+}
+
 // ===== state
 
 int CLangTool::ShouldReuseIndex() const

@@ -54,6 +54,7 @@ public:
 
     // How a multi-language value is copied: 0 keeps the library index, 1
     // copies the text only, 2 keeps the index when ShouldReuseIndex says so.
+    enum : int { COPY_KEEP_INDEX = 0, COPY_TEXT_ONLY = 1, COPY_BY_REUSE_OPTION = 2 };
     int GetCopyMode() const { return m_copyMode; }
     void SetCopyMode(int mode) { m_copyMode = mode; }
     // The project's "ReUseIndex" is set or the main frame shows language
@@ -183,4 +184,19 @@ private:
     std::vector<CString> m_systemLanguages;
     int m_unicodeState = UNICODE_UNKNOWN;
     int m_menuBuilt = 0;
+};
+
+// The copies made while it lives copy multi-language values in the given
+// mode; the mode before it comes back when it ends. Without a project (or
+// its language tool) it changes nothing.
+class LangCopyModeScope {
+public:
+    LangCopyModeScope(DProject* project, int mode);
+    ~LangCopyModeScope();
+    LangCopyModeScope(const LangCopyModeScope&) = delete;
+    LangCopyModeScope& operator=(const LangCopyModeScope&) = delete;
+
+private:
+    CLangTool* m_tool;
+    int m_previous = 0;
 };

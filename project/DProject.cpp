@@ -267,6 +267,7 @@ void DProject::SetDefaults()
     m_currentUser = nullptr;
     m_currentSystem = nullptr;
     m_lastIndex = 0;
+    m_textsMade.clear();
     m_converting = 0;
 }
 

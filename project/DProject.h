@@ -48,6 +48,7 @@ class DSetupMultiLanguage;
 class DSymbolContainer;
 class DTextLibrary;
 class DTextLibraryTable;
+class DTextLibraryTextLang;
 class DTextStripContainer;
 class DUnicodeCharacters;
 class DTimeChContainer;
@@ -79,6 +80,24 @@ void SetProgramIdentity(const ProgramIdentity& identity);
 // the program wrote two ("3.05", "3.12"). So a version of three numbers is
 // this program's own, whatever the numbers, as is the running program's.
 bool IsOwnProgramVersion(const CString& version);
+
+// Copies of library entries in every user language, taken to be put back
+// later (DProject::CopyBlockTexts, DProject::PutBackTexts).
+class UserTextCopies {
+public:
+    UserTextCopies();
+    ~UserTextCopies();
+    UserTextCopies(UserTextCopies&&) noexcept;
+    UserTextCopies& operator=(UserTextCopies&&) noexcept;
+
+private:
+    friend class DProject;
+    struct Entry {
+        uint32_t table = 0; // the language table's number
+        std::unique_ptr<DTextLibraryTextLang> text;
+    };
+    std::vector<Entry> m_entries;
+};
 
 // The outcome of DProject::SaveToFile.
 enum ProjectSaveResult : int {
@@ -369,6 +388,22 @@ public:
     // Deletes the index from every user language.
     void DeleteUserText(uint32_t index, int adjust);
     uint32_t GetLastAddedIndex() const { return m_lastIndex; }
+
+    // ----- block copies that editors keep to put back (undo)
+    // Such a copy refers to the block's own library entries, not to copies
+    // of them: while it is kept its texts count as used, so that no purge
+    // takes an entry it would bring back. It is forgotten before it goes.
+    void KeepBlockCopy(DBase* copy);
+    void ForgetBlockCopy(DBase* copy);
+    // The entries that the block's texts refer to, as they are now, in
+    // every user language; putting them back gives an entry changed since
+    // its texts again and brings back one deleted since under its index.
+    UserTextCopies CopyBlockTexts(DBase* block);
+    void PutBackTexts(const UserTextCopies& copies);
+    // Deletes the entries made since the project was read (or made) that
+    // nothing refers to: they hold texts of objects undone, deleted or
+    // given new texts. The entries the file brought stay, used or not.
+    void PurgeUnusedNewTexts();
 
     // ----- adding and deleting languages
     // Checks a new language's name (blanks around it are trimmed): 0 when
@@ -713,6 +748,10 @@ private:
     DTextLibraryTable* m_currentSystem = nullptr;
     uint32_t m_lastIndex = 0;
     int m_converting = 0;
+    // The entries made in this run (PurgeUnusedNewTexts), and the block
+    // copies that editors keep.
+    std::set<uint32_t> m_textsMade;
+    std::vector<DBase*> m_keptBlockCopies;
     struct HeldTextAnswers {
         int holds = 0;
         int library = 0;

@@ -514,6 +514,7 @@ uint32_t DProject::AddUserTextForms(const CString& oem, const CStringW& wide, bo
         return 0;
     const uint32_t index = NextFreeTextIndex();
     m_lastIndex = index;
+    m_textsMade.insert(index);
     for (DTextLibraryTable* table : UserLanguageTables()) {
         DTextLibraryTextLang prepared;
         prepare(prepared, index, *table, oem, wide);
@@ -534,6 +535,7 @@ uint32_t DProject::DuplicateUserText(uint32_t index)
         return 0;
     const uint32_t copy = NextFreeTextIndex();
     m_lastIndex = copy;
+    m_textsMade.insert(copy);
     for (DTextLibraryTable* table : UserLanguageTables()) {
         DTextLibraryTextLang* held = langText(table, index);
         if (!held)
@@ -778,13 +780,16 @@ void DProject::CollectBlockFields(DBase* blockBase, std::vector<DMultiLangString
 
 void DProject::CollectMultiLangFields(std::vector<DMultiLangString*>& fields, std::vector<DBase*>* owners)
 {
-    // 1. The blocks with their objects and key fields. (The block copies of
-    // open graphic block editors join here once the editors exist.)
+    // 1. The blocks with their objects and key fields, then (not for the
+    // views that list owners) the block copies that editors keep.
     if (m_pBlockContainer) {
         POSITION p;
         for (DBase* block = m_pBlockContainer->GetFirst(p); block; block = m_pBlockContainer->GetNext(p))
             CollectBlockFields(block, fields, owners);
     }
+    if (!owners)
+        for (DBase* copy : m_keptBlockCopies)
+            CollectBlockFields(copy, fields, nullptr);
     // 2. The alarms: the group name, then the texts of the alarm text.
     if (m_pAlarmContainer) {
         POSITION p;
@@ -1006,6 +1011,92 @@ void DProject::PurgeUnusedTexts()
     }
     if (deleted)
         SetModified(1);
+}
+
+void DProject::PurgeUnusedNewTexts()
+{
+    if (m_textsMade.empty())
+        return;
+    if (!GetFirstLanguageTable()) {
+        m_textsMade.clear();
+        return;
+    }
+    const std::set<uint32_t> used = UsedTextIndexes();
+    // Nothing else changes: the texts that are used are as they were.
+    const std::vector<DTextLibraryTable*> tables = UserLanguageTables();
+    for (auto made = m_textsMade.begin(); made != m_textsMade.end();) {
+        if (*made == 0 || used.count(*made)) {
+            ++made;
+            continue;
+        }
+        for (DTextLibraryTable* table : tables)
+            table->DeleteText(*made);
+        made = m_textsMade.erase(made);
+    }
+}
+
+// ===== block copies that editors keep
+
+UserTextCopies::UserTextCopies() = default;
+UserTextCopies::~UserTextCopies() = default;
+UserTextCopies::UserTextCopies(UserTextCopies&&) noexcept = default;
+UserTextCopies& UserTextCopies::operator=(UserTextCopies&&) noexcept = default;
+
+void DProject::KeepBlockCopy(DBase* copy)
+{
+    if (copy && std::find(m_keptBlockCopies.begin(), m_keptBlockCopies.end(), copy) == m_keptBlockCopies.end())
+        m_keptBlockCopies.push_back(copy);
+}
+
+void DProject::ForgetBlockCopy(DBase* copy)
+{
+    m_keptBlockCopies.erase(std::remove(m_keptBlockCopies.begin(), m_keptBlockCopies.end(), copy),
+                            m_keptBlockCopies.end());
+}
+
+UserTextCopies DProject::CopyBlockTexts(DBase* block)
+{
+    UserTextCopies copies;
+    if (!GetFirstLanguageTable())
+        return copies;
+    std::vector<DMultiLangString*> fields;
+    CollectBlockFields(block, fields, nullptr);
+    std::set<uint32_t> indexes;
+    for (DMultiLangString* field : fields)
+        if (field->GetLibIndex() != 0)
+            indexes.insert(field->GetLibIndex());
+    for (DTextLibraryTable* table : UserLanguageTables()) {
+        for (uint32_t index : indexes) {
+            DTextLibraryTextLang* held = langText(table, index);
+            if (!held)
+                continue;
+            auto copy = std::make_unique<DTextLibraryTextLang>();
+            copy->CopyFrom(held);
+            copies.m_entries.push_back({table->GetNumber(), std::move(copy)});
+        }
+    }
+    return copies;
+}
+
+void DProject::PutBackTexts(const UserTextCopies& copies)
+{
+    bool changed = false;
+    for (const UserTextCopies::Entry& entry : copies.m_entries) {
+        auto slot = m_userLanguages.find(int(entry.table) - kUserLanguageBase);
+        if (slot == m_userLanguages.end() || slot->second->GetNumber() != entry.table)
+            continue;
+        DTextLibraryTable* table = slot->second;
+        DTextLibraryTextLang* held = langText(table, entry.text->GetIndex());
+        if (held && held->IsEqual(entry.text.get()))
+            continue;
+        if (held)
+            table->UpdateLangText(entry.text.get());
+        else
+            table->FindOrAddLangText(entry.text.get());
+        changed = true;
+    }
+    if (changed && m_pLangChange)
+        m_pLangChange->Set(CLangChange::BOTH);
 }
 
 // ===== what multi-language values ask of the project

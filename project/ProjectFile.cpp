@@ -155,6 +155,8 @@ int DProject::SaveToFile(const char* path)
         if (AfxMessageBox(question, MB_YESNO | MB_ICONQUESTION) != IDYES)
             return PROJECT_NOT_SAVED;
     }
+    // Entries made for texts that are gone are not the project's.
+    PurgeUnusedNewTexts();
     // The file carries the program's version and name; the project keeps
     // them only once the file is written, so that after a failure the next
     // save asks its question again.
@@ -363,6 +365,8 @@ int DProject::LoadFromFile(const char* path)
                 loadsEntries.insert(uint32_t(key));
         PurgeUnusedLineBreakTexts(loadsEntries);
     }
+    // What the load made is the file's as much as what it read.
+    m_textsMade.clear();
     SetSymbolSizeSwitch(1);
     LoadColorScheme(OemToAnsi(m_ColorScheme.GetString().c_str()).c_str());
     SetSizeAccounting(1);

@@ -284,6 +284,9 @@ int DProject::Send(TransferMessage* message, const TransferOptions& options)
     // is current for the walk, whichever window is active.
     CurrentScope current(SetCurrentProject, this);
     message->m_project = this;
+    // The terminal gets the texts the project uses, not those made for
+    // texts that are gone.
+    PurgeUnusedNewTexts();
     Terminal* terminal = m_pTerminal.get();
     const bool loadable = terminal && terminal->SupportsDriverDownload();
     const bool twoDrivers = loadable && terminal->TakesTwoLoadableDrivers();

@@ -275,16 +275,27 @@ TEST_F(LanguageIndexTest, PurgeKeepsTheTextsOfPartsTheProgramDoesNotRead)
     ASSERT_EQ(0, P().AddUserLanguage(nullptr, "English"));
     const uint32_t theirs = P().AddUserText("read by a newer program", 0);
     const uint32_t unused = P().AddUserText("nobody's", 0);
+    // Saved while two messages use them; in the file, only a part this
+    // program does not know uses the first, and nothing the second.
+    Message(1).SetLibIndex(theirs);
+    Message(2).SetLibIndex(unused);
     ScratchFolder scratch("language-purge");
     const std::string path = scratch.Path("purge.zpa");
     ASSERT_EQ(PROJECT_SAVED, P().SaveToFile(path.c_str()));
     {
-        std::FILE* f = std::fopen(path.c_str(), "ab");
-        ASSERT_NE(nullptr, f);
-        const std::string part =
-            "\n    [[Gadgets]]\n\n        [[[Gadget]]]\n        Caption=@" + std::to_string(theirs) + "\n";
-        std::fwrite(part.data(), 1, part.size(), f);
-        std::fclose(f);
+        std::string text;
+        {
+            std::ifstream in(path, std::ios::binary);
+            text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        }
+        for (uint32_t index : {theirs, unused}) {
+            const std::string reference = "Text=@" + std::to_string(index) + "\n";
+            const size_t at = text.find(reference);
+            ASSERT_NE(at, std::string::npos) << reference;
+            text.replace(at, reference.size(), "Text=@0\n");
+        }
+        text += "\n    [[Gadgets]]\n\n        [[[Gadget]]]\n        Caption=@" + std::to_string(theirs) + "\n";
+        std::ofstream(path, std::ios::binary | std::ios::trunc) << text;
     }
     DProject loaded(TestProjectEnvironment::kTerminalId, TestProjectEnvironment::Selection());
     loaded.CreateContents(1);
@@ -796,4 +807,46 @@ TEST_F(LanguagePassesTest, AStringWhoseEntryALanguageLacksOutlivesAWrap)
         if (auto* s = dynamic_cast<DTxStaticString*>(o))
             texts.push_back(LanguageIndexStr(s->GetText()));
     EXPECT_EQ((std::vector<std::string>{"Tank", "Pump"}), texts);
+}
+
+// A block copy that an editor keeps to put back (its undo) refers to the
+// block's own entries: a purge leaves them to it, and it puts back a text
+// changed since in its entry, or an entry deleted since under its number.
+TEST_F(LanguagePassesTest, AKeptBlockCopyHoldsItsEntriesAndPutsTheirTextsBack)
+{
+    ASSERT_EQ(0, project_.AddUserLanguage(nullptr, "English"));
+    const std::vector<DGrStaticText*> made = StaticTexts(project_, {"Pump 1", "Tank"});
+    ASSERT_EQ(2u, made.size());
+    auto* block = dynamic_cast<DGraphicBlock*>(made[0]->GetParent());
+    ASSERT_NE(nullptr, block);
+    const uint32_t pump = made[0]->m_Text.GetLibIndex(), tank = made[1]->m_Text.GetLibIndex();
+    DTextLibraryTable* english = project_.GetUserLanguageTable(0);
+    const size_t entries = english->GetKeys().size();
+
+    DGraphicBlock copy;
+    {
+        LangCopyModeScope keep(&project_, CLangTool::COPY_KEEP_INDEX);
+        copy.CopyFrom(block);
+    }
+    EXPECT_EQ(entries, english->GetKeys().size()) << "the copy made no entries";
+    const UserTextCopies texts = project_.CopyBlockTexts(&copy);
+    project_.KeepBlockCopy(&copy);
+
+    block->DeleteAt(block->Find(made[0]));
+    ASSERT_TRUE(project_.SetUserText(tank, "Silo", -1));
+    project_.PurgeUnusedTexts();
+    EXPECT_NE(nullptr, english->FindText(pump)) << "the kept copy uses it";
+    project_.PutBackTexts(texts);
+    CString text;
+    CStringW wide;
+    int unicode = 0;
+    ASSERT_TRUE(project_.GetUserText(tank, text, wide, unicode, -1));
+    EXPECT_EQ("Tank", LanguageIndexStr(text));
+
+    project_.ForgetBlockCopy(&copy);
+    project_.PurgeUnusedTexts();
+    EXPECT_EQ(nullptr, english->FindText(pump)) << "forgotten, the copy holds nothing";
+    project_.PutBackTexts(texts);
+    ASSERT_TRUE(project_.GetUserText(pump, text, wide, unicode, -1));
+    EXPECT_EQ("Pump 1", LanguageIndexStr(text));
 }

@@ -59,8 +59,20 @@ protected:
     {
         ASSERT_EQ(0, P()->AddUserLanguage(nullptr, "English"));
         ASSERT_EQ(1, P()->AddUserLanguage(nullptr, "German"));
-        pump_ = P()->AddUserText("Pump", 0);
-        valve_ = P()->AddUserText("Valve", 0);
+        // The texts of a message table: a save keeps the entries that
+        // the project's texts refer to.
+        auto* table = new DTextLibraryTable;
+        table->m_No.SetValue(5);
+        uint32_t* indexes[] = {&pump_, &valve_};
+        const char* texts[] = {"Pump", "Valve"};
+        for (int i = 0; i < 2; ++i) {
+            auto* text = new DTextLibraryText;
+            text->SetIndex(uint32_t(i + 1));
+            text->m_Text.SetText(texts[i], 0);
+            *indexes[i] = text->m_Text.GetLibIndex();
+            table->Add(text);
+        }
+        P()->GetTextLibrary()->AddTail(table);
         ASSERT_TRUE(P()->SetUserText(pump_, "Pumpe", 1));
         ASSERT_TRUE(P()->SetUserText(valve_, "Ventil", 1));
     }
