@@ -163,7 +163,9 @@ int TOAlarmGroup::ReadFields(TransferMessage* m, DAlarmGroup* g)
 int TOAlarmGroup::WriteObject(TransferMessage* m, DAlarmGroup& g)
 {
     m->BeginMessage(TC_AG);
-    m->m_currentGroupName.AssignFrom(g.m_GroupName);
+    // The group's own library entry: a copy of it would stay in the
+    // library, and travel with it, after every send.
+    m->m_currentGroupName.AssignFromField(g.m_GroupName, 1);
     if (!WriteFields(m, &g)) {
         m->m_state = TS_ERROR;
         return 0;

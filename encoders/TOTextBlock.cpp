@@ -723,9 +723,10 @@ int TOTextBlock_K700_110::WriteStaticChar(TransferMessage* message, DTxStaticCha
 {
     if (!IsSentChar(c->GetChar()))
         return 1;
-    // A one-character static string in the character's cell.
+    // A one-character static string in the character's cell, with the
+    // character's own library entry.
     DTxStaticString single;
-    single.m_Text.AssignFrom(c->m_Text);
+    single.m_Text.AssignFromField(c->m_Text, 1);
     single.SetRow(c->GetRow());
     single.SetCol(c->GetCol());
     single.ComputeSize();

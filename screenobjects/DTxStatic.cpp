@@ -429,9 +429,10 @@ int DTxStaticString::GetDisplayText(char* buffer, int size) const
 
 void DTxStaticString::SplitIntoLines(CObList& list) const
 {
+    // The first line starts as this text, with its library entry.
     auto* first = new DTxStaticString;
     first->DTxObject::CopyFrom(this);
-    first->m_Text.AssignFrom(m_Text);
+    first->m_Text.AssignFromField(m_Text, 1);
     first->SetParent(GetParent());
     list.AddTail(first);
     const char lineBreak = GetLineBreakChar();
