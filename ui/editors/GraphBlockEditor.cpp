@@ -800,6 +800,8 @@ void GraphBlockEditor::OnMouseMove(CPoint windowPoint)
     m_last = point;
 }
 
+DProject* GraphBlockEditor::GetBlockProject() const { return m_context ? m_context->GetProject() : nullptr; }
+
 int GraphBlockEditor::duplicate(DGrObject* source, DGrObject*& copy)
 {
     copy = nullptr;

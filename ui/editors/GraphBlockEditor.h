@@ -121,6 +121,9 @@ public:
     void SetBlock(DGraphicBlock* block);
     DGraphicBlock* GetBlock() const { return m_block; }
     CScreenContext* GetContext() const { return m_context; }
+    // The project of the edited block (the screen context's); null without
+    // a context.
+    DProject* GetBlockProject() const;
 
     // ----- tools
     void SetTool(int tool, int kind);

@@ -6,6 +6,7 @@
 #include "encoders/TObject.h"
 #include "platform/base/Dib.h"
 #include "platform/base/ResourceStrings.h"
+#include "project/CLangTool.h"
 #include "project/DGraphicBlock.h"
 #include "project/DMain.h"
 #include "project/DProject.h"
@@ -99,7 +100,9 @@ int GraphBlockEditor::CopySelection()
     if (!temporary)
         return 0;
     // The block's order, front to back, whatever order they were selected
-    // in.
+    // in. The copies go out of the program with their texts: they make no
+    // library entries of their own.
+    LangCopyModeScope share(GetBlockProject(), CLangTool::COPY_KEEP_INDEX);
     POSITION p;
     for (DBase* child = m_block->GetFirst(p); child; child = m_block->GetNext(p)) {
         auto* object = dynamic_cast<DGrObject*>(child);
@@ -211,8 +214,10 @@ int GraphBlockEditor::InsertObjects(DContainer* container)
         return 0;
 
     // Walked from the back, each put in front: they keep the clipboard's
-    // order, ahead of everything else.
+    // order, ahead of everything else. Each takes over the library entries
+    // of the object it copies, which goes with the container.
     objects = pasted();
+    LangCopyModeScope takeOver(GetBlockProject(), CLangTool::COPY_KEEP_INDEX);
     int inserted = 0;
     for (auto it = objects.rbegin(); it != objects.rend(); ++it) {
         auto* copy = dynamic_cast<DGrObject*>((*it)->CreateSameType());

@@ -2,6 +2,7 @@
 // check of the block's size before anything is added.
 #include "docmodel/CommonServices.h"
 #include "encoders/TOBlock.h"
+#include "project/CLangTool.h"
 #include "project/DGraphicBlock.h"
 #include "project/DMain.h"
 #include "project/DProject.h"
@@ -16,13 +17,24 @@
 #include <vector>
 
 // One snapshot: a full copy of the block, the selection by list index and
-// the tool settings.
+// the tool settings. The copy's texts refer to the block's own library
+// entries (a copy of each entry per snapshot would fill the library with
+// texts nothing uses); the entries' texts are kept beside it, so that an
+// undo also takes back a text changed in its entry.
 class UndoInfo {
 public:
-    explicit UndoInfo(const GraphBlockEditor& editor) : m_copy(std::make_unique<DGraphicBlock>())
+    explicit UndoInfo(const GraphBlockEditor& editor)
+        : m_project(editor.GetBlockProject()), m_copy(std::make_unique<DGraphicBlock>())
     {
         DGraphicBlock* block = editor.GetBlock();
-        m_copy->CopyFrom(block);
+        {
+            LangCopyModeScope share(m_project, CLangTool::COPY_KEEP_INDEX);
+            m_copy->CopyFrom(block);
+        }
+        if (m_project) {
+            m_texts = m_project->CopyBlockTexts(m_copy.get());
+            m_project->KeepBlockCopy(m_copy.get());
+        }
         m_tool = editor.GetTool();
         m_kind = editor.GetKind();
         m_filled = editor.GetFilled();
@@ -34,12 +46,24 @@ public:
                 m_selection.push_back(index);
         }
     }
+    ~UndoInfo()
+    {
+        if (m_project)
+            m_project->ForgetBlockCopy(m_copy.get());
+    }
+    UndoInfo(const UndoInfo&) = delete;
+    UndoInfo& operator=(const UndoInfo&) = delete;
 
     void Restore(GraphBlockEditor& editor)
     {
         DGraphicBlock* block = editor.GetBlock();
         editor.ClearSelection();
-        block->CopyFrom(m_copy.get());
+        if (m_project)
+            m_project->PutBackTexts(m_texts);
+        {
+            LangCopyModeScope share(m_project, CLangTool::COPY_KEEP_INDEX);
+            block->CopyFrom(m_copy.get());
+        }
         editor.SetTool(m_tool, m_kind);
         editor.SetFilled(m_filled);
         editor.SetFrameStyle(m_frame);
@@ -51,7 +75,9 @@ public:
     }
 
 private:
+    DProject* m_project;
     std::unique_ptr<DGraphicBlock> m_copy;
+    UserTextCopies m_texts;
     std::vector<int> m_selection;
     int m_tool = 1, m_kind = 0, m_filled = 0, m_frame = 0;
 };
