@@ -233,6 +233,12 @@ public:
     // inside a line, or, written by this program, before the last of the
     // parts it always writes.
     const CString& GetLoadDamage() const { return m_loadDamage; }
+    // Tells the user, with a warning, why the file read was cut short,
+    // followed by what the reader does about it (a further paragraph, when
+    // given); false, saying nothing, when the file was whole. Every reader
+    // of a project file asks it: what a cut file still held must never
+    // pass for the whole.
+    bool ReportLoadDamage(const char* consequence = nullptr) const;
     // The child sections of the file that the project could not read.
     const KeptSections& GetKeptSections() const { return m_kept; }
 

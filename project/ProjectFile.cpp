@@ -390,6 +390,17 @@ int DProject::LoadFromFile(const char* path)
     return 1;
 }
 
+bool DProject::ReportLoadDamage(const char* consequence) const
+{
+    if (m_loadDamage.IsEmpty())
+        return false;
+    CString message = m_loadDamage;
+    if (consequence && *consequence)
+        message += CString("\n\n") + consequence;
+    AfxMessageBox(message, MB_OK | MB_ICONEXCLAMATION);
+    return true;
+}
+
 CString DProject::DescribeCutShortFile(const TextArchive& ar, const char* path) const
 {
     // A file that ends with the closing line is whole, even without a line

@@ -279,6 +279,36 @@ TEST_F(BlockTemplatesTest, FilesThatAreNoTemplatesAreRefused)
     EXPECT_EQ(GetProject(), project_.Get());
 }
 
+// A template file cut short is refused and said so: the block it offered
+// would lack what the file lost.
+TEST_F(BlockTemplatesTest, ATemplateFileCutShortIsRefusedAndSaidSo)
+{
+    const std::string whole = ScratchFolder::Slurp(PNF_FIXTURE_DIR "/project/blocks.zpa");
+    const std::string intact = folder_.Path("Main.zpt");
+    ScratchFolder::Spit(intact, whole);
+    std::unique_ptr<DBlock> main = Load(intact);
+    ASSERT_NE(main, nullptr);
+    EXPECT_EQ(main->m_Name.GetText(), CString("Main"));
+    EXPECT_EQ(main->GetCount(), 5);
+    ASSERT_TRUE(user_.Shown().empty());
+
+    // The file up to its 329th line: inside the block "Main", before its
+    // objects.
+    size_t cut = 0;
+    for (int line = 0; line < 329; ++line)
+        cut = whole.find('\n', cut) + 1;
+    const std::string path = folder_.Path("cut.zpt");
+    ScratchFolder::Spit(path, whole.substr(0, cut));
+    user_.Answer(IDOK);
+    EXPECT_EQ(Load(path), nullptr) << "no block is offered from the file";
+    ASSERT_EQ(user_.Shown().size(), 1u);
+    const std::string said = user_.Shown()[0].text.str();
+    EXPECT_NE(said.find(path + " is damaged or incomplete"), std::string::npos) << said;
+    EXPECT_NE(said.find("No template is taken from it."), std::string::npos) << said;
+    EXPECT_EQ(user_.Shown()[0].type & MB_ICONEXCLAMATION, unsigned(MB_ICONEXCLAMATION));
+    EXPECT_EQ(GetProject(), project_.Get());
+}
+
 TEST_F(BlockTemplatesTest, AGroupWithMembersIsSavedAndAnEmptyOneOpensALibrary)
 {
     DGrGroup empty;

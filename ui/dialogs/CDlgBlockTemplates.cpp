@@ -34,6 +34,7 @@ namespace {
 constexpr unsigned kTemplateHeaderBytes = 254;
 const char* const kTemplateNotReadable = "The template is not readable!";
 const char* const kTemplateNotValid = "The template was not valid!";
+const char* const kTemplateCutShort = "No template is taken from it.";
 
 CString templatesProgramFolder()
 {
@@ -314,6 +315,13 @@ int CDlgBlockTemplates::Load(const char* path)
     }
     if (!loaded)
         return 0;
+    // A file cut short may lack the block's objects, or the block itself:
+    // nothing of it passes for the template.
+    if (!project->GetLoadDamage().IsEmpty()) {
+        wait.Restore();
+        project->ReportLoadDamage(kTemplateCutShort);
+        return 0;
+    }
 
     // The reader adds the model's system blocks to every block list it
     // reads; the template is the block the file brought.

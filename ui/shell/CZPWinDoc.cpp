@@ -267,10 +267,10 @@ BOOL CZPWinDoc::OnOpenDocument(const char* path)
     // A file cut short opens with what it held, and says so; saving over
     // it asks first (DoSave).
     m_cutShortPath.Empty();
-    if (const CString& damage = m_pProject->GetLoadDamage(); !damage.IsEmpty()) {
+    if (!m_pProject->GetLoadDamage().IsEmpty()) {
         m_cutShortPath = path;
         wait.Restore();
-        AfxMessageBox(damage, MB_OK | MB_ICONEXCLAMATION);
+        m_pProject->ReportLoadDamage();
     }
     // The reader's temporary memory goes back to the system.
     TrimWorkingSet();
