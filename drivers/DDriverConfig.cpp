@@ -251,13 +251,15 @@ std::string_view ValueAt(std::string_view record, size_t value)
 
 } // namespace
 
-ConfigNumber ReadConfigNumber(std::string_view text, int32_t& value)
+ConfigNumber ReadConfigNumber(std::string_view text, int32_t& value, size_t* end)
 {
     size_t i = 0;
     while (i < text.size() && (text[i] == ' ' || text[i] == '\t'))
         ++i;
     if (i == text.size() && i == 0) {
         value = 0;
+        if (end)
+            *end = 0;
         return ConfigNumber::read;
     }
     const bool negative = i < text.size() && text[i] == '-';
@@ -277,6 +279,8 @@ ConfigNumber ReadConfigNumber(std::string_view text, int32_t& value)
     if (number > INT32_MAX)
         return ConfigNumber::outOfRange;
     value = int32_t(number);
+    if (end)
+        *end = i;
     return ConfigNumber::read;
 }
 

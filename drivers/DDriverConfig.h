@@ -107,9 +107,10 @@ int GetConfigInt(const char* record, const char* key, int defaultValue);
 // A number value as every reader of these records takes it: optional
 // blanks, an optional sign, the decimal digits up to the first other
 // character; an empty value is 0. A value without digits is unreadable,
-// one beyond 32 bits out of range: neither gives a value.
+// one beyond 32 bits out of range: neither gives a value. A number read
+// ends where end says (when asked for).
 enum class ConfigNumber { read, unreadable, outOfRange };
-ConfigNumber ReadConfigNumber(std::string_view text, int32_t& value);
+ConfigNumber ReadConfigNumber(std::string_view text, int32_t& value, size_t* end = nullptr);
 long GetConfigLong(const char* record, const char* key, long defaultValue);
 CString GetConfigText(const char* record, const char* key, const char* defaultValue);
 // The record without the key's items; false (and the record unchanged)

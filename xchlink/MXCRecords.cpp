@@ -27,15 +27,22 @@ MXCTime MXCTime::Now()
 namespace {
 
 // A number of a record text, read as the configuration functions read it
-// (0 for no entry); false, naming the entry in bad, when it holds no number
-// or one that does not fit 32 bits: such a value is refused, never taken
-// as 0 or wrapped.
+// (0 for no entry); false, naming the entry in bad, when it holds no number,
+// one that does not fit 32 bits, or anything but blanks after its digits:
+// such a value is refused, never taken as 0, wrapped or cut ("12abc" is no
+// 12).
 bool MXCNumber(const char* text, const char* key, int32_t* value, CString* bad)
 {
     const CString item = GetConfigText(text, key, "");
-    const ConfigNumber read = ReadConfigNumber(item.view(), *value);
-    if (read == ConfigNumber::read)
+    size_t end = 0;
+    int32_t number = 0;
+    ConfigNumber read = ReadConfigNumber(item.view(), number, &end);
+    if (read == ConfigNumber::read && item.view().find_first_not_of(" \t", end) != std::string_view::npos)
+        read = ConfigNumber::unreadable;
+    if (read == ConfigNumber::read) {
+        *value = number;
         return true;
+    }
     if (bad && bad->IsEmpty())
         *bad = FormatString("%s=%s is %s", key, item.c_str(),
                             read == ConfigNumber::unreadable ? "not a number" : "out of range");

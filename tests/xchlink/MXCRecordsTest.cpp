@@ -145,7 +145,8 @@ TEST(MXCTagRecord, NumbersOutsideTheirFieldOrUnreadableAreRefused)
     } cases[] = {
         {"IOADDR=2147483647\x05", true, 2147483647},
         {"IOADDR=-2147483648\x05", true, INT32_MIN},
-        {"IOADDR=12abc\x05", true, 12},
+        {"IOADDR=12 \x05", true, 12},
+        {"IOADDR=-7\t\x05", true, -7},
         {"IOADDR=\x05", true, 0},
         {"IOADDR= 7\x05", true, 7},
         {"IOADDR=+7\x05", true, 7},
@@ -158,6 +159,10 @@ TEST(MXCTagRecord, NumbersOutsideTheirFieldOrUnreadableAreRefused)
         {"IOADDR=+\x05", false, 0},
         {"IOADDR=- 7\x05", false, 0},
         {"IOADDR= \x05", false, 0},
+        {"IOADDR=12abc\x05", false, 0},
+        {"IOADDR=12 7\x05", false, 0},
+        {"IOADDR=0x1F\x05", false, 0},
+        {"IOADDR=7.5\x05", false, 0},
     };
     for (const auto& c : cases) {
         CMXCTag tag;
