@@ -54,6 +54,8 @@ refused() { # FILE REASON
 refused "$work/missing.zpa" "missing.zpa was not found"
 printf 'x' >"$work/Jürgen/one-byte.zpa"
 refused "$work/Jürgen/one-byte.zpa" "Jürgen/one-byte.zpa has an invalid format"
+# A folder is named as one.
+refused "$work/Jürgen" "Jürgen is a folder, not a file"
 # Only a file is read: a pipe nobody writes to and a device that never ends
 # are refused at once, not read for ever.
 mkfifo "$work/pipe.zpa"
@@ -71,6 +73,15 @@ head -c -1 "$project" >"$work/no-line-feed.zpa"
 rc=$?
 [ "$rc" -eq 0 ] || fail "printing the sample without its last line feed ended with $rc: $(cat "$work/err")"
 [ ! -s "$work/err" ] || fail "printing the sample without its last line feed said: $(cat "$work/err")"
+
+# A PDF file that cannot be made says why, and nothing else.
+"${nodisplay[@]}" "$program" /pt "$work/plant.zpa" "$work/nowhere/plant.pdf" >"$work/out" 2>"$work/err"
+rc=$?
+[ "$rc" -ne 0 ] || fail "printing into a missing folder ended with $rc"
+[ "$(cat "$work/err")" = "$work/nowhere/plant.pdf cannot be made: its folder does not exist.
+pnf: $work/plant.zpa could not be printed to $work/nowhere/plant.pdf." ] ||
+  fail "printing into a missing folder said: $(cat "$work/err")"
+[ ! -e "$work/nowhere" ] || fail "printing into a missing folder made it"
 
 # The print switch without a file shows how the program is called.
 for flag in /pt /p; do

@@ -63,8 +63,10 @@ CString CFileException::GetErrorMessage() const
         "Disk full while accessing %s.",
         "An attempt was made to access %s past its end.",
         "%s is not a file: a device, pipe or socket cannot be opened.",
+        "%s is a folder, not a file.",
+        "%s cannot be made: its folder does not exist.",
     };
-    int i = (m_cause >= 0 && m_cause <= notAFile) ? m_cause : genericException;
+    int i = (m_cause >= 0 && m_cause <= noFolder) ? m_cause : genericException;
     CString name = m_strFileName.IsEmpty() ? CString("an unnamed file") : m_strFileName;
     CString s;
     s.Format(texts[i], name.c_str());

@@ -34,6 +34,10 @@ public:
         endOfFile,
         // The name is a device, pipe or socket, which is not opened.
         notAFile,
+        // The name is a folder where a file was meant.
+        isFolder,
+        // The folder a file was to be made in does not exist.
+        noFolder,
     };
 
     CFileException(int cause = none, long osError = -1, const CString& fileName = CString())

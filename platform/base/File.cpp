@@ -120,7 +120,10 @@ bool CFile::Open(const char* path, unsigned flags, CFileException* error)
         replaceTarget_.clear();
         return false;
     };
-    auto fail = [&](int err) { return failWith(CFileException::OsErrorToCause(err), err); };
+    // A folder is named as one, not as a file whose access was denied.
+    auto fail = [&](int err) {
+        return failWith(err == EISDIR ? int(CFileException::isFolder) : CFileException::OsErrorToCause(err), err);
+    };
 
     if (native.empty())
         return fail(ENOENT);

@@ -2,6 +2,8 @@
 
 #include "platform/base/CodePage.h"
 #include "platform/base/Dib.h"
+#include "platform/base/Exceptions.h"
+#include "platform/base/File.h"
 #include "platform/base/Imaging.h"
 #include "platform/ui/MessageLoop.h"
 #include "platform/ui/QtWindow.h"
@@ -27,6 +29,7 @@
 #include <QStyle>
 #include <QTransform>
 
+#include <cerrno>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -34,6 +37,10 @@
 #include <optional>
 #include <string>
 #include <vector>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -169,7 +176,9 @@ struct DCImpl {
         painter.reset();
         device = d;
         painter = std::make_unique<QPainter>(d);
-        apply();
+        // A device that would not open takes no settings (each would warn).
+        if (painter->isActive())
+            apply();
     }
     QPainter& p()
     {
@@ -1465,10 +1474,34 @@ BOOL CDC::CreatePrinterDC(const char* printerName)
     return TRUE;
 }
 
-BOOL CDC::CreatePdfDC(const char* path)
+BOOL CDC::CreatePdfDC(const char* path, CFileException* error)
 {
     if (!path || !*path)
         return FALSE;
+    // The writer makes its file at the first page and only says that it
+    // could not: whether it can is asked now, and the reason kept.
+    const std::string target = FileSystemName(path);
+    const std::string temp = target + ".part";
+    struct stat st {};
+    int cause = CFileException::none, err = 0;
+    if (::stat(target.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) {
+        cause = CFileException::isFolder;
+        err = EISDIR;
+    } else if (const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666); fd < 0) {
+        err = errno;
+        cause = err == ENOENT ? int(CFileException::noFolder) : CFileException::OsErrorToCause(err);
+    } else {
+        ::close(fd);
+        ::unlink(temp.c_str());
+    }
+    if (cause != CFileException::none) {
+        if (error) {
+            error->m_cause = cause;
+            error->m_lOsError = err;
+            error->m_strFileName = path;
+        }
+        return FALSE;
+    }
     InitWidgetLayer();
     m_impl->painter.reset();
     m_impl->target = ToQString(path);

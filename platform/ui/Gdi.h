@@ -57,6 +57,7 @@ enum : DWORD { SRCCOPY = 0x00CC0020, BLACKNESS = 0x00000042, WHITENESS = 0x00FF0
 enum : int { SP_ERROR = -1, SP_APPABORT = -2 };
 
 class CDC;
+class CFileException;
 class Dib;
 struct RGBQUAD;
 // Called by a printer DC while pages are sent: answers 0 to abort the job.
@@ -294,7 +295,9 @@ public:
     BOOL CreatePrinterDC(const char* printerName);
     // A DC that prints into a PDF file (A4, 300 dots per inch). The file is
     // written beside the target and takes its name when the document ends.
-    BOOL CreatePdfDC(const char* path);
+    // False when the file cannot be made there (a missing or read-only
+    // folder, a folder of the name); error, when given, says why.
+    BOOL CreatePdfDC(const char* path, CFileException* error = nullptr);
     // Whether the DC prints (a printer, a PDF file or the preview).
     BOOL IsPrinting() const;
     // The page calls of a job: each answers a positive value, or SP_ERROR.

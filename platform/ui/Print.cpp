@@ -106,11 +106,11 @@ void CPrintDialog::OnOK()
     CDialog::OnOK();
 }
 
-BOOL CPrintDialog::CreatePrinterDC(CDC& dc) const
+BOOL CPrintDialog::CreatePrinterDC(CDC& dc, CFileException* error) const
 {
     if (!m_printerName.IsEmpty())
         return dc.CreatePrinterDC(m_printerName);
-    return !m_pdfPath.IsEmpty() && dc.CreatePdfDC(m_pdfPath);
+    return !m_pdfPath.IsEmpty() && dc.CreatePdfDC(m_pdfPath, error);
 }
 
 BOOL CView::DoPreparePrinting(CPrintInfo* info)

@@ -7,6 +7,7 @@
 #include "platform/base/PrintInfo.h"
 #include "platform/ui/Dialog.h"
 
+class CFileException;
 class CView;
 
 // Flags of the print dialog data.
@@ -64,8 +65,9 @@ public:
     CString GetDeviceName() const { return m_printerName; }
     CString GetPdfPath() const { return m_pdfPath; }
     void SetPdfPath(const char* path) { m_pdfPath = path ? path : ""; }
-    // Makes dc print on the chosen output.
-    BOOL CreatePrinterDC(CDC& dc) const;
+    // Makes dc print on the chosen output; error, when given, says why a
+    // PDF file cannot be made.
+    BOOL CreatePrinterDC(CDC& dc, CFileException* error = nullptr) const;
 
     PRINTDLG m_pd;
 

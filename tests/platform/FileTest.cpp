@@ -101,6 +101,21 @@ TEST_F(FileTest, OnlyFilesAreOpened)
     }
 }
 
+TEST_F(FileTest, AFolderIsNamedAsOne)
+{
+    const std::string folder = path("plant.zpa");
+    fs::create_directory(folder);
+    for (unsigned mode : {unsigned(CFile::modeRead | CFile::shareDenyWrite), unsigned(CFile::modeWrite),
+                          unsigned(CFile::modeCreate | CFile::modeWrite)}) {
+        CFileException e;
+        CFile f;
+        EXPECT_FALSE(f.Open(folder.c_str(), mode, &e)) << mode;
+        EXPECT_EQ(e.m_cause, CFileException::isFolder) << mode;
+        EXPECT_EQ(e.GetErrorMessage(), CString((folder + " is a folder, not a file.").c_str()));
+    }
+    EXPECT_TRUE(fs::is_directory(folder));
+}
+
 TEST_F(FileTest, ShareDenyWriteKeepsWritersOut)
 {
     std::string p = path("locked");

@@ -5,6 +5,7 @@
 #include "ui/dialogs/DocumentPrinting.h"
 #include "docmodel/CPageData.h"
 #include "docmodel/CPrintFormatter.h"
+#include "platform/base/Exceptions.h"
 #include "platform/base/PrintInfo.h"
 #include "platform/ui/DocView.h"
 #include "platform/ui/Gdi.h"
@@ -265,6 +266,37 @@ struct PlacingDevice : CPrintDeviceDC {
     }
     CRect placed;
 };
+
+// A PDF file that cannot be made is known before anything is drawn, with
+// its reason.
+TEST_F(DocumentPrintingTest, APdfThatCannotBeMadeSaysWhy)
+{
+    fs::create_directory(dir_ / "taken.pdf");
+    std::fclose(std::fopen((dir_ / "plain").string().c_str(), "w"));
+    const struct {
+        fs::path pdf;
+        int cause;
+        const char* says;
+    } cases[] = {
+        {dir_ / "missing" / "plant.pdf", CFileException::noFolder, " cannot be made: its folder does not exist."},
+        {dir_ / "taken.pdf", CFileException::isFolder, " is a folder, not a file."},
+        {dir_ / "plain" / "plant.pdf", CFileException::badPath, " contains an incorrect path."},
+    };
+    for (const auto& c : cases) {
+        CDC dc;
+        CFileException error;
+        EXPECT_FALSE(dc.CreatePdfDC(c.pdf.string().c_str(), &error)) << c.pdf;
+        EXPECT_EQ(error.m_cause, c.cause) << c.pdf;
+        EXPECT_EQ(error.GetErrorMessage(), CString((c.pdf.string() + c.says).c_str()));
+        EXPECT_FALSE(dc.IsPrinting());
+    }
+    EXPECT_FALSE(fs::exists(dir_ / "missing"));
+    // One that can is made at the first page, and nothing is left before.
+    CDC dc;
+    ASSERT_TRUE(dc.CreatePdfDC((dir_ / "plant.pdf").string().c_str()));
+    EXPECT_FALSE(fs::exists(dir_ / "plant.pdf.part"));
+    EXPECT_EQ(dc.AbortDoc(), 1);
+}
 
 TEST_F(DocumentPrintingTest, APrintedBitmapStandsWhereTheFormatterPutsIt)
 {

@@ -1,5 +1,7 @@
 #include "ui/framework/PrintingWindows.h"
 
+#include "platform/base/Exceptions.h"
+#include "platform/base/MessageBox.h"
 #include "platform/base/ResourceStrings.h"
 #include "platform/ui/DocView.h"
 #include "platform/ui/Gdi.h"
@@ -49,6 +51,14 @@ CString DefaultPdfPath(CView* view)
 }
 
 void DeleteDialog(CPrintDialog* dialog) { delete dialog; }
+
+// A PDF file that cannot be made is said so, with the reason (a print
+// batch writes it to standard error).
+void reportPdfFailure(const CFileException& error)
+{
+    if (error.m_cause != CFileException::none)
+        AfxMessageBox(error.GetErrorMessage(), MB_OK | MB_ICONEXCLAMATION);
+}
 
 } // namespace
 
@@ -167,8 +177,11 @@ BOOL RunPrintCommand(CView* view)
     if (!view->OnPreparePrinting(&info) || dialog->IsPreviewRequested())
         return FALSE;
     CDC dc;
-    if (!dialog->CreatePrinterDC(dc))
+    CFileException error;
+    if (!dialog->CreatePrinterDC(dc, &error)) {
+        reportPdfFailure(error);
         return FALSE;
+    }
     CZPPrintingDialog printing(AfxGetMainWnd());
     printing.ShowWindow(SW_SHOW);
     dc.SetAbortProc(&PrintAbortProc);
@@ -200,19 +213,22 @@ BOOL RunDirectPrintCommand(CView* view, const char* pdfPath)
     if (!view->OnPreparePrinting(&info))
         return FALSE;
     CDC dc;
+    CFileException error;
     bool ready = false;
     if (!pdf.IsEmpty())
-        ready = dc.CreatePdfDC(pdf);
+        ready = dc.CreatePdfDC(pdf, &error);
     else if (dc.CreatePrinterDC(printer))
         ready = true;
     else if (printer.IsEmpty()) {
         // No printer on this machine: the documentation goes beside the
         // project as a PDF file.
         pdf = DefaultPdfPath(view);
-        ready = !pdf.IsEmpty() && dc.CreatePdfDC(pdf);
+        ready = !pdf.IsEmpty() && dc.CreatePdfDC(pdf, &error);
     }
-    if (!ready)
+    if (!ready) {
+        reportPdfFailure(error);
         return FALSE;
+    }
     CString title = view->GetDocument() ? view->GetDocument()->GetTitle() : CString();
     return PrintViewPages(view, &dc, &info, title);
 }
