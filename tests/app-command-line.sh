@@ -54,7 +54,10 @@ refused() { # FILE REASON
 refused "$work/missing.zpa" "missing.zpa was not found"
 printf 'x' >"$work/Jürgen/one-byte.zpa"
 refused "$work/Jürgen/one-byte.zpa" "Jürgen/one-byte.zpa has an invalid format"
-# A folder is named as one.
+# A project of the root folder is a project, not a switch; a folder is
+# named as one.
+root_project="/$(basename "$work")-plant.zpa"
+refused "$root_project" "$root_project was not found"
 refused "$work/Jürgen" "Jürgen is a folder, not a file"
 # Only a file is read: a pipe nobody writes to and a device that never ends
 # are refused at once, not read for ever.

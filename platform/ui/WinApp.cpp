@@ -147,6 +147,14 @@ void InstallApplicationInputFilter()
 
 CWinApp* AfxGetApp() { return g_app; }
 
+BOOL CCommandLineInfo::IsSwitchName(const char* name) const
+{
+    for (const char* known : {"p", "pt", "dde", "Embedding", "Automation"})
+        if (strcasecmp(name, known) == 0)
+            return TRUE;
+    return FALSE;
+}
+
 void CCommandLineInfo::ParseParam(const char* param, BOOL flag, BOOL)
 {
     if (flag) {
@@ -431,9 +439,11 @@ void CWinApp::ParseCommandLine(CCommandLineInfo& info)
 {
     for (size_t i = 0; i < m_args.size(); ++i) {
         const CString& a = m_args[i];
-        // "/p" is a switch, "/home/me/plant.zpa" a file: a slash starts a
-        // switch only in a word without a further slash.
-        bool flag = a.GetLength() > 1 && (a[0] == '-' || (a[0] == '/' && a.Find('/', 1) < 0));
+        // "/p" is a switch, "/plant.zpa" and "/home/me/plant.zpa" are files:
+        // a slash starts a switch only before a name of one.
+        const char* name = a.c_str() + 1;
+        const bool flag =
+            a.GetLength() > 1 && (a[0] == '-' || (a[0] == '/' && (info.IsSwitchName(name) || IsProgramSwitch(name))));
         info.ParseParam(flag ? a.c_str() + 1 : a.c_str(), flag, i + 1 == m_args.size());
     }
 }

@@ -31,6 +31,9 @@ public:
 
     // One argument: flag (after '/' or '-', without it) or a parameter.
     virtual void ParseParam(const char* param, BOOL flag, BOOL last);
+    // Whether the word (without its '/' or '-') names a switch of the
+    // shell: p, pt, dde, Embedding, Automation, in any case.
+    virtual BOOL IsSwitchName(const char* name) const;
 
 private:
     int m_printToArgs = 0;
@@ -155,7 +158,15 @@ public:
     const std::vector<CString>& GetCommandLineArgs() const { return m_args; }
     // The raw command line: the arguments joined by blanks.
     CString GetRawCommandLine() const;
+    // A word that starts with '-' is a switch. One that starts with '/' is
+    // one only when it names a switch the shell or the program knows
+    // ("/p", "/pt"): any other, "/plant.zpa" among them, is a file of the
+    // root folder. (A file of the root named as a switch is reached as
+    // "//p".)
     void ParseCommandLine(CCommandLineInfo& info);
+    // The program's own switch names (without '/' or '-'), beside the
+    // shell's.
+    virtual BOOL IsProgramSwitch(const char*) const { return FALSE; }
 
     // The program's own path and folder.
     CString GetProgramPath() const;

@@ -179,10 +179,29 @@ TEST_F(AppStartTest, PlacementSwitchesAndCommandLine)
 
 TEST_F(AppStartTest, AFileNamedByItsAbsolutePathIsAFileNotASwitch)
 {
-    ProgramRun run({"-syncalarms", "/tmp/plant.zpa"});
-    CCommandLineInfo info;
-    run.App().ParseCommandLine(info);
-    EXPECT_EQ(info.m_strFileName, CString("/tmp/plant.zpa"));
+    // A slash starts a switch only before a switch's name: a file of the
+    // root folder is a file.
+    const struct {
+        std::vector<CString> args;
+        int command;
+        const char* file;
+        const char* printer;
+    } cases[] = {
+        {{"-syncalarms", "/tmp/plant.zpa"}, CCommandLineInfo::FileOpen, "/tmp/plant.zpa", ""},
+        {{"/pt", "/plant.zpa", "out.pdf"}, CCommandLineInfo::FilePrintTo, "/plant.zpa", "out.pdf"},
+        {{"/PT", "/plant", "/printers/a"}, CCommandLineInfo::FilePrintTo, "/plant", "/printers/a"},
+        {{"/p", "/p.zpa"}, CCommandLineInfo::FilePrint, "/p.zpa", ""},
+        {{"/syncalarms", "/x"}, CCommandLineInfo::FileOpen, "/x", ""},
+        {{"//p"}, CCommandLineInfo::FileOpen, "//p", ""},
+    };
+    for (const auto& c : cases) {
+        ProgramRun run(c.args);
+        CCommandLineInfo info;
+        run.App().ParseCommandLine(info);
+        EXPECT_EQ(info.m_nShellCommand, c.command) << c.file;
+        EXPECT_EQ(info.m_strFileName, CString(c.file));
+        EXPECT_EQ(info.m_strPrinterName, CString(c.printer));
+    }
 }
 
 TEST_F(AppStartTest, APrintBatchEndsSuccessfullyOnlyWhenItPrinted)

@@ -59,6 +59,7 @@
 #include "ui/views/CViewTimeCh.h"
 
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 
 IMPLEMENT_DYNAMIC(CZPWinApp, CWinApp)
@@ -346,6 +347,14 @@ void CZPWinApp::EnableHiddenModels()
         CString value = GetProfileString("General", kHiddenModels[i], yesByDefault ? "Yes" : "No");
         TerminalRegistry::SetEnableFlag(i + 1, IsYes(value) || IsInternalEdition() ? 1 : 0);
     }
+}
+
+BOOL CZPWinApp::IsProgramSwitch(const char* name) const
+{
+    for (const char* own : {"savesplash", "syncalarms", "syncalarmsman"})
+        if (std::strcmp(name, own) == 0)
+            return TRUE;
+    return FALSE;
 }
 
 // The command line's batch modes: the splash saved as a picture, the alarm

@@ -36,6 +36,7 @@ public:
     int ExitInstance() override;
     BOOL OnIdle(long count) override;
     BOOL PreTranslateMessage(MSG* msg) override;
+    BOOL IsProgramSwitch(const char* name) const override;
 
     // ---- version texts ----
     const char* GetCompanyName() const { return m_texts[0]; }
