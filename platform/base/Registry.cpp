@@ -37,6 +37,7 @@ namespace {
 struct Store {
     std::recursive_mutex mutex;
     std::map<std::string, std::unique_ptr<SettingsFile>> files; // by file path
+    int holds = 0;                                              // SettingsWritesHeld alive
 };
 
 Store& store()
@@ -84,8 +85,10 @@ SettingsFile* fileOf(RegRoot root)
     const std::string path = dir + "/registry.ini";
     auto& files = store().files;
     auto it = files.find(path);
-    if (it == files.end())
+    if (it == files.end()) {
         it = files.emplace(path, std::make_unique<SettingsFile>(path, user)).first;
+        it->second->HoldWrites(store().holds > 0);
+    }
     return it->second.get();
 }
 
@@ -197,6 +200,20 @@ bool groupExists(const Values& values, const QString& group)
     return it != values.end() && it->first.startsWith(prefix);
 }
 
+// The levels as stored (the case of their creation) into stored, a missing
+// level as it is asked for; whether a level is missing.
+bool resolveLevels(const Values& values, const std::vector<std::string>& levels, std::vector<std::string>& stored)
+{
+    stored.clear();
+    bool missing = false;
+    for (const std::string& level : levels) {
+        const QString found = findChild(values, groupOf(stored), level, true);
+        missing = missing || found.isEmpty();
+        stored.push_back(found.isEmpty() ? level : decode(found));
+    }
+    return missing;
+}
+
 // Removes a key and everything below it.
 void removeTree(Values& values, const QString& key)
 {
@@ -261,6 +278,22 @@ std::vector<std::string> rootNames(RegRoot root)
 
 } // namespace
 
+SettingsWritesHeld::SettingsWritesHeld()
+{
+    std::lock_guard lock(store().mutex);
+    if (store().holds++ == 0)
+        for (auto& [path, file] : store().files)
+            file->HoldWrites(true);
+}
+
+SettingsWritesHeld::~SettingsWritesHeld()
+{
+    std::lock_guard lock(store().mutex);
+    if (--store().holds == 0)
+        for (auto& [path, file] : store().files)
+            file->HoldWrites(false);
+}
+
 CString GetUserSettingsDir() { return CString(userDir()); }
 
 CString GetMachineSettingsDir() { return CString(machineDir()); }
@@ -278,31 +311,22 @@ bool CRegKey::openOrCreate(RegRoot root, std::vector<std::string> base, const ch
     for (std::string& n : splitPath(path))
         levels.push_back(std::move(n));
 
-    // Each level as stored (the case of its creation); false when a level
-    // is missing and may not be created.
+    // Each level as stored; a missing level is made only by a create.
     std::vector<std::string> stored;
-    auto resolve = [&](const Values& values, bool& missing) {
-        stored.clear();
-        missing = false;
-        for (const std::string& level : levels) {
-            QString found = findChild(values, groupOf(stored), level, true);
-            missing = missing || found.isEmpty();
-            stored.push_back(found.isEmpty() ? level : decode(found));
-        }
-        return !missing || create;
-    };
-    bool missing = false;
-    if (!resolve(file->Read(), missing) || (!create && !groupExists(file->Read(), groupOf(stored))))
+    bool missing = resolveLevels(file->Read(), levels, stored);
+    if ((missing && !create) || (!create && !groupExists(file->Read(), groupOf(stored))))
         return false;
     if (create && (missing || !groupExists(file->Read(), groupOf(stored)))) {
-        // A key without values or subkeys is kept by its mark.
-        const bool written = file->Change([&](Values& values) {
-            resolve(values, missing);
-            if (!missing && groupExists(values, groupOf(stored)))
+        // A key without values or subkeys is kept by its mark. (The edit
+        // keeps its own copies: a held write runs it again later.)
+        const bool written = file->Change([levels](Values& values) {
+            std::vector<std::string> made;
+            if (!resolveLevels(values, levels, made) && groupExists(values, groupOf(made)))
                 return false; // made meanwhile: nothing to write
-            values[groupOf(stored) + QLatin1Char('/') + kKeyMark] = QString();
+            values[groupOf(made) + QLatin1Char('/') + kKeyMark] = QString();
             return true;
         });
+        missing = resolveLevels(file->Read(), levels, stored);
         if (!written && (missing || !groupExists(file->Read(), groupOf(stored))))
             return false;
     }
@@ -374,7 +398,12 @@ bool writeValue(bool open, RegRoot root, const std::vector<std::string>& names, 
         return false;
     const QString group = groupOf(names);
     const std::string utf8 = toUtf8(name);
-    return file->Change([&](Values& values) {
+    // A value that holds the text already is not written again.
+    const Values& now = file->Read();
+    if (const QString key = findChild(now, group, utf8, false); !key.isEmpty())
+        if (auto it = now.find(group + QLatin1Char('/') + key); it != now.end() && it->second == stored)
+            return true;
+    return file->Change([group, utf8, stored](Values& values) {
         QString key = findChild(values, group, utf8, false);
         if (key.isEmpty())
             key = encode(utf8);
@@ -445,7 +474,7 @@ bool CRegKey::DeleteValue(const char* name)
         return false;
     const QString group = groupOf(names_);
     const std::string utf8 = toUtf8(name);
-    return file->Change([&](Values& values) {
+    return file->Change([group, utf8](Values& values) {
         const QString key = findChild(values, group, utf8, false);
         if (key.isEmpty())
             return false;
@@ -466,10 +495,10 @@ bool CRegKey::RecurseDeleteKey(const char* path)
     SettingsFile* file = fileOf(root_);
     if (!file)
         return false;
-    return file->Change([&](Values& values) {
-        removeTree(values, groupOf(sub.names_));
+    return file->Change([names = sub.names_](Values& values) {
+        removeTree(values, groupOf(names));
         // The parent keeps existing without the subkey.
-        std::vector<std::string> parent(sub.names_.begin(), sub.names_.end() - 1);
+        std::vector<std::string> parent(names.begin(), names.end() - 1);
         if (!parent.empty() && !groupExists(values, groupOf(parent)))
             values[groupOf(parent) + QLatin1Char('/') + kKeyMark] = QString();
         return true;

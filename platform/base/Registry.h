@@ -14,7 +14,8 @@
 // they were created with; any text round-trips, backslashes in value names
 // included. The class root is the machine-wide key "Software\Classes".
 // Every change is written to its file at once (through a temporary file
-// and rename), and a change never loses the other values of the file: it
+// and rename), unless writes are held (SettingsWritesHeld) or the value is
+// already there; a change never loses the other values of the file: it
 // is refused when the file cannot be read whole, and reported as a failure
 // (the file and the store left as they were) when the new file cannot be
 // made durable. The per-user file may hold passwords: it is readable by its
@@ -30,6 +31,20 @@
 
 enum RegRoot { HKEY_CLASSES_ROOT = 1, HKEY_CURRENT_USER, HKEY_LOCAL_MACHINE };
 enum RegValueType { REG_NONE = 0, REG_SZ = 1, REG_BINARY = 3, REG_DWORD = 4 };
+
+// While one lives, the changes of the store are held in memory, where
+// every read sees them, and each file that changed is written once when
+// the last one ends: over the file as it is then, so a change another
+// program made meanwhile is kept. (Holds nest. A write that fails at the
+// end is not reported: a batch of many changes holds them, not a change
+// whose caller must know it was made durable.)
+class SettingsWritesHeld {
+public:
+    SettingsWritesHeld();
+    ~SettingsWritesHeld();
+    SettingsWritesHeld(const SettingsWritesHeld&) = delete;
+    SettingsWritesHeld& operator=(const SettingsWritesHeld&) = delete;
+};
 
 // The folders of the two scopes, as the environment gives them now.
 CString GetUserSettingsDir();

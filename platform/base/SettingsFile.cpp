@@ -518,6 +518,9 @@ const SettingsFile::Values& SettingsFile::Read()
         stamp_ = now;
         std::map<QString, int> order;
         load(values_, order);
+        // The changes held are this program's over whatever the file holds.
+        for (const Edit& edit : pending_)
+            edit(values_);
     }
     return values_;
 }
@@ -555,7 +558,33 @@ bool SettingsFile::Value(const QString& key, QString& value)
     return true;
 }
 
-bool SettingsFile::Change(const std::function<bool(Values&)>& edit)
+bool SettingsFile::Change(const Edit& edit)
+{
+    if (!held_)
+        return write(edit);
+    Read();
+    if (!edit(values_))
+        return false;
+    pending_.push_back(edit);
+    return true;
+}
+
+bool SettingsFile::HoldWrites(bool hold)
+{
+    held_ = hold;
+    if (hold || pending_.empty())
+        return true;
+    std::vector<Edit> edits = std::move(pending_);
+    pending_.clear();
+    return write([&edits](Values& values) {
+        bool any = false;
+        for (const Edit& edit : edits)
+            any = edit(values) || any;
+        return any;
+    });
+}
+
+bool SettingsFile::write(const Edit& edit)
 {
     const std::string folder = std::filesystem::path(path_).parent_path().string();
     std::error_code ignored;
@@ -571,6 +600,12 @@ bool SettingsFile::Change(const std::function<bool(Values&)>& edit)
     values_ = values;
     if (!edit(values))
         return false;
+    // What is there already is not written again: a large file costs its
+    // write only when something in it changed.
+    if (values == values_) {
+        stamp_ = stampNow();
+        return true;
+    }
     const std::string text = Format(values, order);
     try {
         CFile file(path_.c_str(),

@@ -22,6 +22,7 @@
 #include <map>
 #include <string>
 #include <string_view>
+#include <vector>
 
 class SettingsFile {
 public:
@@ -42,10 +43,17 @@ public:
     bool Value(const QString& key, QString& value);
 
     // Reads the file again, lets edit change the values (it answers whether
-    // there is anything to write) and writes them. False, with nothing
-    // written, when the file cannot be read whole, the edit declines or the
-    // new file cannot be made durable.
-    bool Change(const std::function<bool(Values&)>& edit);
+    // there is anything to write) and writes them; values that come out as
+    // they were are not written. False, with nothing written, when the file
+    // cannot be read whole, the edit declines or the new file cannot be made
+    // durable. While writes are held the edit changes the kept values only
+    // and is kept itself: false when it declines.
+    using Edit = std::function<bool(Values&)>;
+    bool Change(const Edit& edit);
+    // Holds the writes (every read still sees the changes), or ends the
+    // hold: the edits kept are then made over the file as it is now, in
+    // their order, and written once. False when that write failed.
+    bool HoldWrites(bool hold);
 
     // The values of a file's text, and the text of values.
     static Values Parse(std::string_view text, std::map<QString, int>* sectionOrder = nullptr);
@@ -65,9 +73,13 @@ private:
     };
     Stamp stampNow() const;
 
+    bool write(const Edit& edit);
+
     std::string path_;
     bool ownerOnly_;
     bool loaded_ = false;
     Stamp stamp_;
     Values values_;
+    bool held_ = false;
+    std::vector<Edit> pending_; // the edits held, in their order
 };

@@ -306,6 +306,97 @@ TEST(Registry, WritesKeepOtherValuesAndReportFailure)
     EXPECT_FALSE(key.Open(HKEY_LOCAL_MACHINE, "Software"));
 }
 
+// Counts the writes of the settings files (each replaces its file whole);
+// fails none.
+struct SettingsWrites : FileFaultInjector {
+    SettingsWrites() : FileFaultInjector(FileStep::chmod, 0, 0, "/registry.ini") {}
+};
+
+TEST(Registry, WhatIsStoredAlreadyIsNotWrittenAgain)
+{
+    CRegKey key;
+    ASSERT_TRUE(key.Create(HKEY_CURRENT_USER, "Software\\Same"));
+    const std::vector<BYTE> bytes{1, 2, 3};
+    auto writeAll = [&] {
+        return key.Create(HKEY_CURRENT_USER, "Software\\Same") && key.SetStringValue("Text", "large value") &&
+               key.SetStringValue("Tagged", "dword:1") && key.SetDWORDValue("Number", 7) &&
+               key.SetBinaryValue("Bytes", bytes.data(), bytes.size()) && WriteProfileString("Same", "Entry", "1");
+    };
+    ASSERT_TRUE(writeAll());
+    const std::string before = slurp(fs::path(GetUserSettingsDir().c_str()) / "registry.ini");
+    for (bool fresh : {false, true}) {
+        if (fresh)
+            reload(); // what another run finds
+        SettingsWrites writes;
+        EXPECT_TRUE(writeAll()) << fresh;
+        EXPECT_EQ(writes.Seen(), 0) << fresh;
+    }
+    SettingsWrites writes;
+    EXPECT_TRUE(key.SetDWORDValue("Number", 8));
+    EXPECT_EQ(writes.Seen(), 1);
+    EXPECT_NE(slurp(fs::path(GetUserSettingsDir().c_str()) / "registry.ini"), before);
+}
+
+TEST(Registry, HeldChangesAreWrittenOnceOverWhatTheFileHoldsThen)
+{
+    CRegKey key;
+    ASSERT_TRUE(key.Create(HKEY_CURRENT_USER, "Software\\Held"));
+    ASSERT_TRUE(key.SetStringValue("Gone", "old"));
+    ASSERT_TRUE(key.SetStringValue("Theirs", "old"));
+    const fs::path file = fs::path(GetUserSettingsDir().c_str()) / "registry.ini";
+    SettingsWrites writes;
+    {
+        SettingsWritesHeld outer;
+        {
+            SettingsWritesHeld inner;
+            CRegKey sub;
+            ASSERT_TRUE(sub.Create(key, "Sub\\Deeper"));
+            ASSERT_TRUE(key.SetStringValue("Text", "1"));
+            ASSERT_TRUE(key.SetDWORDValue("Number", 7));
+            ASSERT_TRUE(key.DeleteValue("Gone"));
+            EXPECT_FALSE(key.DeleteValue("Gone")) << "no longer there";
+            ASSERT_TRUE(WriteProfileString("Held", "Entry", "x"));
+        }
+        // Another program changes the file meanwhile.
+        std::string content = slurp(file);
+        const size_t at = content.find("Theirs=old");
+        ASSERT_NE(at, std::string::npos);
+        spit(file, content.replace(at, 10, "Theirs=new"));
+        // Every read sees both.
+        CString text;
+        ASSERT_TRUE(key.Open(HKEY_CURRENT_USER, "Software\\Held"));
+        EXPECT_TRUE(key.QueryStringValue("Text", text));
+        EXPECT_EQ(text, "1");
+        EXPECT_TRUE(key.QueryStringValue("Theirs", text));
+        EXPECT_EQ(text, "new");
+        EXPECT_FALSE(key.QueryStringValue("Gone", text));
+        EXPECT_EQ(key.EnumKeys(), (std::vector<CString>{"Sub"}));
+        EXPECT_EQ(writes.Seen(), 0);
+    }
+    EXPECT_EQ(writes.Seen(), 1);
+    reload();
+    CString text;
+    DWORD number = 0;
+    ASSERT_TRUE(key.Open(HKEY_CURRENT_USER, "Software\\Held"));
+    EXPECT_TRUE(key.QueryStringValue("Text", text));
+    EXPECT_EQ(text, "1");
+    EXPECT_TRUE(key.QueryDWORDValue("Number", number));
+    EXPECT_EQ(number, 7u);
+    EXPECT_TRUE(key.QueryStringValue("Theirs", text));
+    EXPECT_EQ(text, "new");
+    EXPECT_FALSE(key.QueryStringValue("Gone", text));
+    CRegKey sub;
+    EXPECT_TRUE(sub.Open(key, "Sub\\Deeper"));
+    EXPECT_EQ(GetProfileString("Held", "Entry"), "x");
+
+    // A hold that changed nothing writes nothing.
+    {
+        SettingsWritesHeld held;
+        EXPECT_TRUE(key.SetStringValue("Text", "1"));
+    }
+    EXPECT_EQ(writes.Seen(), 1);
+}
+
 TEST(Registry, AChangeByAnotherProgramIsSeenAtTheNextRead)
 {
     CRegKey key;

@@ -15,6 +15,7 @@
 #include "terminals/Terminal.h"
 #include "terminals/TerminalRegistry.h"
 #include "terminals/TerminalRendering.h"
+#include "tests/support/DiskFaults.h"
 #include "tests/support/FakeClock.h"
 #include "tests/support/ProgramRun.h"
 #include "tests/support/ScratchFolder.h"
@@ -239,6 +240,27 @@ TEST_F(AppStartTest, APrintBatchEndsSuccessfullyOnlyWhenItPrinted)
         ASSERT_TRUE(run.Start());
         EXPECT_EQ(run.App().GetBatchPrintStatus(), -1);
     }
+}
+
+// A print batch writes the settings file once, and not at all when
+// nothing in it changed: the file may hold a large value.
+TEST_F(AppStartTest, APrintBatchWritesTheSettingsOnceAndOnlyWhenTheyChanged)
+{
+    ScratchFolder folder("pnf-batch-settings");
+    const fs::path project = folder.Path("plant.zpa");
+    ASSERT_TRUE(WriteNewProject(project.string()));
+    const fs::path pdf = folder.Path("plant.pdf");
+    WriteProfileString("Kept", "Large", std::string(100000, 'x').c_str());
+    for (int expected : {1, 0}) {
+        FileFaultInjector writes(FileStep::chmod, 0, 0, "/registry.ini"); // counts, fails none
+        ProgramRun run({"/pt", project.string().c_str(), pdf.string().c_str()});
+        EXPECT_FALSE(run.Start());
+        EXPECT_EQ(run.App().GetBatchPrintStatus(), 0);
+        run.Stop();
+        EXPECT_EQ(writes.Seen(), expected) << (expected ? "the first batch" : "the same batch again");
+    }
+    EXPECT_EQ(GetProfileString("Recent File List", "File1"), CString(project.string().c_str()));
+    EXPECT_EQ(GetProfileString("Kept", "Large").GetLength(), 100000);
 }
 
 TEST_F(AppStartTest, APrintBatchAsksNobody)

@@ -13,6 +13,7 @@
 #include "platform/base/Help.h"
 #include "platform/base/MessageBox.h"
 #include "platform/base/Profile.h"
+#include "platform/base/Registry.h"
 #include "platform/base/ResourceStrings.h"
 #include "platform/ui/Bars.h"
 #include "platform/ui/Clipboard.h"
@@ -195,6 +196,12 @@ BOOL CZPWinApp::InitInstance()
     ParseCommandLine(cmdInfo);
     bool printing = cmdInfo.m_nShellCommand == CCommandLineInfo::FilePrint ||
                     cmdInfo.m_nShellCommand == CCommandLineInfo::FilePrintTo;
+    // What a print batch changes in the settings (its recent file, its
+    // window places, the transfer settings at the end) is written once, when
+    // it ends (ExitInstance), and only what changed: the settings file may
+    // be large.
+    if (printing)
+        m_batchSettings = std::make_unique<SettingsWritesHeld>();
     // A print batch runs with its window hidden and nobody to answer: its
     // messages go to standard error and take their default answer.
     MessageBoxHandler interactiveBoxes;
@@ -458,7 +465,12 @@ void CZPWinApp::SaveTransferSettings()
 
 int CZPWinApp::ExitInstance()
 {
-    SaveTransferSettings();
+    {
+        // The settings of the end go into the settings file in one write.
+        SettingsWritesHeld once;
+        SaveTransferSettings();
+        m_batchSettings.reset();
+    }
     int result = CWinApp::ExitInstance();
     UninstallServices();
     // The front-panel painters of the models drawn in this run go with it.

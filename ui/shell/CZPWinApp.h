@@ -23,6 +23,7 @@
 
 class DMain;
 class CZPDocTemplate;
+class SettingsWritesHeld;
 class CShellNamingServices;
 class CShellServices;
 
@@ -183,6 +184,8 @@ private:
     int m_showAllDrivers = 0;
     int m_batchPrintStatus = -1;
     CString m_batchPrintError;
+    // A print batch writes its settings once, at its end.
+    std::unique_ptr<SettingsWritesHeld> m_batchSettings;
     CString m_lastTipsPath;
 };
 
