@@ -434,7 +434,13 @@ TEST(TextArchiveTest, TheClosingLineIsSkippedAndEndsTheText)
         {"A=1\n; enD\n", {"A", "; enD"}, false},
         {"A=1\nx end\n", {"A", "x end"}, false},
         {"A=1\n; en\n", {"A", "; en"}, false},
-        {"A=1\n; end \n", {"A", "; end "}, false},
+        {"A=1\n; endx\n", {"A", "; endx"}, false},
+        {"A=1\n; end x\n", {"A", "; end x"}, false},
+        // Blanks or a carriage return after it, as editors leave them.
+        {"A=1\n; end \n", {"A"}, true},
+        {"A=1\n; end \t \r\n", {"A"}, true},
+        {"A=1\n; end\r", {"A"}, true},
+        {"A=1\n; end\n  \n\t\r\n", {"A", "  ", "\t"}, true},
     };
     for (const auto& c : cases) {
         TextArchive ar;
