@@ -50,6 +50,7 @@
 #include "terminals/Terminal.h"
 #include "terminals/TerminalRegistry.h"
 
+#include <array>
 #include <memory>
 #include <utility>
 
@@ -119,24 +120,49 @@ const ProgramIdentity& GetProgramIdentity()
 
 void SetProgramIdentity(const ProgramIdentity& id) { identity() = id; }
 
-bool IsOwnProgramVersion(const CString& version)
+namespace {
+
+// The numbers of a version of three, "major.minor.patch"; false for any
+// other form (a number of more than nine digits among them).
+bool versionNumbers(const CString& version, std::array<unsigned long, 3>& numbers)
 {
-    const ProgramIdentity& program = GetProgramIdentity();
-    if (version == program.fileVersion || version == program.productVersion)
-        return true;
-    int numbers = 0;
     const char* p = version.c_str();
-    for (;;) {
+    for (size_t i = 0; i < numbers.size(); ++i) {
+        if (i > 0 && *p++ != '.')
+            return false;
         if (*p < '0' || *p > '9')
             return false;
-        while (*p >= '0' && *p <= '9')
-            ++p;
-        ++numbers;
-        if (*p == 0)
-            return numbers == 3;
-        if (*p++ != '.')
+        unsigned long n = 0;
+        int digits = 0;
+        for (; *p >= '0' && *p <= '9'; ++p, ++digits)
+            n = n * 10 + unsigned(*p - '0');
+        if (digits > 9)
             return false;
+        numbers[i] = n;
     }
+    return *p == 0;
+}
+
+bool isRunningProgramVersion(const CString& version)
+{
+    const ProgramIdentity& program = GetProgramIdentity();
+    return version == program.fileVersion || version == program.productVersion;
+}
+
+} // namespace
+
+bool IsOwnProgramVersion(const CString& version)
+{
+    std::array<unsigned long, 3> numbers{};
+    return isRunningProgramVersion(version) || versionNumbers(version, numbers);
+}
+
+bool WritesClosingLine(const CString& version)
+{
+    // The first release whose files end with it.
+    constexpr std::array<unsigned long, 3> kFirst = {1, 1, 0};
+    std::array<unsigned long, 3> numbers{};
+    return isRunningProgramVersion(version) || (versionNumbers(version, numbers) && numbers >= kFirst);
 }
 
 int DProject::ReverseField::IsSupportedByTerminal() const

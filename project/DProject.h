@@ -80,6 +80,11 @@ void SetProgramIdentity(const ProgramIdentity& identity);
 // the program wrote two ("3.05", "3.12"). So a version of three numbers is
 // this program's own, whatever the numbers, as is the running program's.
 bool IsOwnProgramVersion(const CString& version);
+// Whether the files of this version end with the closing line: those of
+// this program from 1.1.0 on, and the running program's own. A file of an
+// earlier version of this program without it is whole when it holds the
+// last part the program always writes.
+bool WritesClosingLine(const CString& version);
 
 // Copies of library entries in every user language, taken to be put back
 // later (DProject::CopyBlockTexts, DProject::PutBackTexts).
@@ -736,8 +741,10 @@ private:
 
     KeptSections m_kept;
     // What the load learnt of the file's end: the keyword of the last part
-    // it read, and the message of a file cut short.
+    // it read, whether it read the last part always written, and the
+    // message of a file cut short.
     CString m_lastPartRead;
+    int m_finalPartRead = 0;
     CString m_loadDamage;
 
     // The language index (none of it is written to the project file).

@@ -84,6 +84,10 @@ constexpr const char* kLinkSection = "MXChange";
 // last part: a file of this program without it was cut short, wherever
 // the cut fell. Readers of the file pass over it as over the header line.
 constexpr const char* kClosingLine = "; end of project file";
+// The last of the parts that WriteText always writes: a file of an earlier
+// version of this program, written before the closing line, without it was
+// cut short.
+constexpr int kFinalPartKind = DLoggerContainer::KIND;
 
 // Reads a link section into a slot's naming object.
 class LinkSectionReader : public DBase {
@@ -412,7 +416,8 @@ CString DProject::DescribeCutShortFile(const TextArchive& ar, const char* path) 
         where.Format(LoadResString(IDS_CUT_INSIDE_LINE).c_str(), ar.GetCutLine().c_str());
     else if (m_lastPartRead.IsEmpty())
         where = LoadResString(IDS_CUT_BEFORE_ANY_PART);
-    else if (IsOwnProgramVersion(m_ProductVersion.GetString()))
+    else if (WritesClosingLine(m_ProductVersion.GetString()) ||
+             (!m_finalPartRead && IsOwnProgramVersion(m_ProductVersion.GetString())))
         where.Format(LoadResString(IDS_CUT_AFTER_PART).c_str(), m_lastPartRead.c_str());
     CString message;
     if (!where.IsEmpty())
@@ -585,10 +590,13 @@ int DProject::ReadChildren(TextArchive& ar)
                                   LinkSectionReader(GetIONaming(8))};
     int linkSections = 0;
     m_lastPartRead.Empty();
+    m_finalPartRead = 0;
     return ReadChildSections(
         ar, m_kept,
         [&](int kind, const CString& keyword) {
             m_lastPartRead = keyword;
+            if (kind == kFinalPartKind)
+                m_finalPartRead = 1;
             ChildTarget target;
             if (keyword.CompareNoCase(kLinkSection) == 0) {
                 const int i = linkSections++;

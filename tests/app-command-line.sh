@@ -3,10 +3,13 @@
 # without a window, a print batch on a machine without a display writes its
 # PDF and ends successfully, wherever the project lives, and a batch that
 # cannot print says why.
-#   app-command-line.sh PROGRAM PROJECT
+#   app-command-line.sh PROGRAM PROJECT EARLIER_PROJECT
+# (EARLIER_PROJECT: a whole project file of an earlier version, which ends
+# without the closing line.)
 set -u
 program=$1
 project=$2
+earlier=$3
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 fail() {
@@ -76,6 +79,15 @@ head -c -1 "$project" >"$work/no-line-feed.zpa"
 rc=$?
 [ "$rc" -eq 0 ] || fail "printing the sample without its last line feed ended with $rc: $(cat "$work/err")"
 [ ! -s "$work/err" ] || fail "printing the sample without its last line feed said: $(cat "$work/err")"
+
+# A whole file of an earlier version, written before files had a closing
+# line, prints without a word.
+cp "$earlier" "$work/earlier.zpa"
+"${nodisplay[@]}" "$program" /pt "$work/earlier.zpa" "$work/earlier.pdf" >"$work/out" 2>"$work/err"
+rc=$?
+[ "$rc" -eq 0 ] || fail "printing a whole file of an earlier version ended with $rc: $(cat "$work/err")"
+[ ! -s "$work/err" ] || fail "printing a whole file of an earlier version said: $(cat "$work/err")"
+[ "$(head -c 5 "$work/earlier.pdf" 2>/dev/null)" = "%PDF-" ] || fail "the earlier file printed no PDF"
 
 # A PDF file that cannot be made says why, and nothing else.
 "${nodisplay[@]}" "$program" /pt "$work/plant.zpa" "$work/nowhere/plant.pdf" >"$work/out" 2>"$work/err"

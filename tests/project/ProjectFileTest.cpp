@@ -528,8 +528,9 @@ TEST_F(ProjectFileTest, APartThatCannotBeWrittenKeepsThePreviousFileAndVersion)
 TEST_F(ProjectFileTest, OlderFilesAreRecognised)
 {
     std::string text = Golden();
-    for (const char* key : {"ProductVersion=1.0.0\n", "SupportsLoadable=TRUE\n"})
-        text.erase(text.find(key), std::string(key).size());
+    for (const std::string& key :
+         {std::string("ProductVersion=") + PNF_VERSION_TEXT + "\n", std::string("SupportsLoadable=TRUE\n")})
+        text.erase(text.find(key), key.size());
     WriteText(File("old.zpa"), text);
     struct Caption : ProgressReporter {
         void SetPos(uint64_t) override {}
@@ -572,7 +573,8 @@ TEST_F(ProjectFileTest, VersionQuestion)
     user_.Answer(IDNO);
     EXPECT_EQ(PROJECT_NOT_SAVED, project->SaveToFile(path.string().c_str()));
     ASSERT_EQ(1u, user_.Shown().size());
-    EXPECT_EQ("File was created with 0.9.\nFile will be saved as a 1.0.0 file.\nDo you still want to save?",
+    EXPECT_EQ(std::string("File was created with 0.9.\nFile will be saved as a ") + PNF_VERSION_TEXT +
+                  " file.\nDo you still want to save?",
               ProjectFileStr(user_.Shown()[0].text));
     EXPECT_EQ(saved, ReadText(path));
     EXPECT_EQ("0.9", ProjectFileStr(project->m_ProductVersion.GetString()));
@@ -582,7 +584,7 @@ TEST_F(ProjectFileTest, VersionQuestion)
     user_.Answer(IDYES);
     EXPECT_EQ(PROJECT_SAVED, project->SaveToFile(path.string().c_str()));
     EXPECT_EQ(2u, user_.Shown().size());
-    EXPECT_EQ("1.0.0", ProjectFileStr(project->m_ProductVersion.GetString()));
+    EXPECT_EQ(PNF_VERSION_TEXT, ProjectFileStr(project->m_ProductVersion.GetString()));
     EXPECT_EQ(saved, ReadText(path));
 }
 
@@ -696,7 +698,8 @@ TEST_F(ProjectFileTest, AFileCutShortIsToldFromAWholeOne)
     // A whole file of an older version, which wrote fewer parts, opens as
     // before.
     std::string older = whole.substr(0, lineAfter("\n\n    [[MacrosContainer]]"));
-    older.replace(older.find("ProductVersion=1.0.0"), 20, "ProductVersion=3.05");
+    const std::string version = std::string("ProductVersion=") + PNF_VERSION_TEXT;
+    older.replace(older.find(version), version.size(), "ProductVersion=3.05");
     const fs::path path = File("older.zpa");
     WriteText(path, older);
     EXPECT_EQ(ProjectFileStr(Load(path)->GetLoadDamage()), "");
@@ -742,6 +745,55 @@ TEST_F(ProjectFileTest, EveryCutOfTheLastLinesOfAWrittenFileIsTold)
     }
 }
 
+// The closing line is judged in the files of the versions that write it.
+// A file of an earlier version of this program ends after its last part,
+// and is whole when it holds that part; the older line's files wrote
+// fewer parts and are judged by where they end alone.
+TEST_F(ProjectFileTest, TheClosingLineIsJudgedInTheFilesOfTheVersionsThatWriteIt)
+{
+    user_.TolerateMessages();
+    ASSERT_EQ(PROJECT_SAVED, Load(fs::path(PNF_FIXTURE_DIR) / "project" / "all_kinds.zpa")
+                                 ->SaveToFile(File("written.zpa").string().c_str()));
+    SetCurrentProject(nullptr);
+    const std::string written = ReadText(File("written.zpa"));
+    const std::string closing = "\n; end of project file\n";
+    ASSERT_EQ(written.substr(written.size() - closing.size()), closing);
+    const std::string unclosed = written.substr(0, written.size() - closing.size() + 1);
+    const std::string earlier = ReadText(fs::path(PNF_FIXTURE_DIR) / "project" / "plant-1.0.0.zpa");
+    ASSERT_EQ(earlier.find("; end of project file"), std::string::npos);
+    const std::string earlierCut = earlier.substr(0, earlier.find("\n    [[LoggerContainer]]") + 1);
+    const auto withVersion = [](std::string text, const char* version) {
+        const std::string key = "\nProductVersion=";
+        const size_t at = text.find(key) + key.size();
+        return text.replace(at, text.find('\n', at) - at, version);
+    };
+    const struct {
+        const char* what;
+        std::string text;
+        const char* told; // in the message; null: whole
+    } cases[] = {
+        {"a 1.0.0 file", earlier, nullptr},
+        {"a 1.0.0 file without its last part", earlierCut, "\"DriverDataExchangeContainer\""},
+        {"a 0.9.0 file", withVersion(earlier, "0.9.0"), nullptr},
+        {"this version's file without its closing line", unclosed, "\"LoggerContainer\""},
+        {"a 1.1.0 file without it", withVersion(unclosed, "1.1.0"), "\"LoggerContainer\""},
+        {"a 2.0.0 file without it", withVersion(unclosed, "2.0.0"), "\"LoggerContainer\""},
+        {"a 2.0.0 file with it and blanks after",
+         withVersion(written, "2.0.0").insert(written.size() - 1, " \t\r") + "  \r\n\n", nullptr},
+        {"an older line's file", withVersion(unclosed, "3.12"), nullptr},
+    };
+    for (const auto& c : cases) {
+        const fs::path path = File("judged.zpa");
+        WriteText(path, c.text);
+        const std::string damage = ProjectFileStr(Load(path)->GetLoadDamage());
+        SetCurrentProject(nullptr);
+        if (!c.told)
+            EXPECT_EQ(damage, "") << c.what;
+        else
+            EXPECT_NE(damage.find(c.told), std::string::npos) << c.what << ": " << damage;
+    }
+}
+
 // The parts a file does not hold (an older program wrote fewer, a file cut
 // short lost some) are those of a new project of the file's model, whatever
 // model the program would make a new project for, and a file of an older
@@ -777,7 +829,7 @@ TEST_F(ProjectFileTest, AFileOpenedSavedAndOpenedAgainIsTheSame)
         std::string text;
     };
     const Case cases[] = {
-        {"the model alone", "[Project]\nProductVersion=1.0.0\nTerminal=VOXK700_110\n"},
+        {"the model alone", "[Project]\nProductVersion=" PNF_VERSION_TEXT "\nTerminal=VOXK700_110\n"},
         {"the project's own lines alone", before("\n\n    [[")},
         {"before the block list", before("\n\n    [[BlockContainer]]")},
         {"before the last part", before("\n\n    [[LoggerContainer]]")},

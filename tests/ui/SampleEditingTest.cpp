@@ -7,8 +7,6 @@
 #include "project/DGraphicBlock.h"
 #include "project/DProject.h"
 #include "project/DTextLibrary.h"
-#include "ui/editors/CDiaSelectObject.h"
-#include "ui/framework/CPropertySheetGeneral.h"
 #include "tests/support/FakeClock.h"
 #include "tests/support/GraphViewUser.h"
 #include "tests/support/MenuPick.h"
@@ -16,6 +14,8 @@
 #include "tests/support/ScratchFolder.h"
 #include "tests/support/ScriptedUser.h"
 #include "tests/support/WidgetTest.h"
+#include "ui/editors/CDiaSelectObject.h"
+#include "ui/framework/CPropertySheetGeneral.h"
 #include "ui/shell/Accessors.h"
 #include "ui/shell/CMainFrame.h"
 #include "ui/shell/CZPWinDoc.h"
@@ -102,9 +102,8 @@ protected:
     // Transfer > Export project transfer file, to the given file.
     void Export(const fs::path& target)
     {
-        dialogs_.Expect(AFX_IDD_FILESAVE, IDOK, [&](CDialog& d) {
-            static_cast<CFileDialog&>(d).SetFileNameText(target.string().c_str());
-        });
+        dialogs_.Expect(AFX_IDD_FILESAVE, IDOK,
+                        [&](CDialog& d) { static_cast<CFileDialog&>(d).SetFileNameText(target.string().c_str()); });
         PickProjectMenu({"&Transfer", "Export project transfer &file..."});
         ASSERT_TRUE(fs::exists(target));
     }
@@ -178,9 +177,10 @@ TEST_F(SampleEditingTest, EditsThatLeaveTheTextsAsTheyWereSaveTheSameFile)
 TEST_F(SampleEditingTest, UndoneChangesSaveTheFileAsItWasWithItsUnusedEntry)
 {
     std::string text = sampleEditingSlurp(file_);
-    const std::string spare = "            [[[[Text language library text]]]]\n            CreateTime=20261217\n"
-                              "            ModTime=20261217\n            Doc=\n            ObjectId=0\n            No=40\n"
-                              "            UniCode=FALSE\n            Text=Spare\n\n";
+    const std::string spare =
+        "            [[[[Text language library text]]]]\n            CreateTime=20261217\n"
+        "            ModTime=20261217\n            Doc=\n            ObjectId=0\n            No=40\n"
+        "            UniCode=FALSE\n            Text=Spare\n\n";
     for (size_t at = text.find("Text=DEFAULT\n"); at != std::string::npos;
          at = text.find("Text=DEFAULT\n", at + spare.size())) {
         at += std::string("Text=DEFAULT\n\n").size();
