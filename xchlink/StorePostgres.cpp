@@ -249,7 +249,8 @@ public:
             // columns of tables an account has no rights on.
             "SELECT (SELECT COUNT(*) FROM pg_tables WHERE schemaname = current_schema() AND "
             "tablename = 'counter'), (SELECT COUNT(*) FROM pg_attribute WHERE attrelid = to_regclass('nodes') "
-            "AND attname = 'keyname' AND NOT attisdropped)",
+            "AND attname = 'keyname' AND NOT attisdropped), (SELECT COUNT(*) FROM pg_index WHERE indexrelid = "
+            "to_regclass('nodes_names') AND indrelid = to_regclass('nodes') AND indisunique AND indisvalid)",
             "BYTEA",
             "SELECT pg_advisory_xact_lock(3294)",
         };

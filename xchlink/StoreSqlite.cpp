@@ -144,7 +144,8 @@ public:
                 "WHERE NOT EXISTS (SELECT 1 FROM nodes WHERE classid = 1 AND parent = -1)",
             },
             "SELECT (SELECT COUNT(*) FROM sqlite_master WHERE type = 'table' AND name = 'counter'), "
-            "(SELECT COUNT(*) FROM pragma_table_info('nodes') WHERE name = 'keyname')",
+            "(SELECT COUNT(*) FROM pragma_table_info('nodes') WHERE name = 'keyname'), "
+            "(SELECT COUNT(*) FROM pragma_index_list('nodes') WHERE name = 'nodes_names' AND \"unique\" = 1)",
             "BLOB",
             nullptr,
         };

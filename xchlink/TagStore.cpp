@@ -114,33 +114,35 @@ StoreNodeKey StoreKeyOf(int32_t classId, int32_t parent, const std::string& name
 
 bool MakeStoreSchema(StoreDb& db, const StoreSchemaText& text)
 {
-    // The counter table and the names' key column tell a new, an older and
-    // an up-to-date store apart.
-    auto state = [&](int* found) {
+    // The counter table, the names' key column and the names' unique index
+    // tell a new, an older and an up-to-date store apart.
+    int found = 0;
+    bool keyColumns = false;
+    auto state = [&] {
         std::vector<StoreRow> rows;
         if (!db.Exec(text.stateQuery, {}, &rows) || rows.empty())
             return false;
-        *found = rows[0][0].number == 0 ? 0 : rows[0][1].number == 0 ? 1 : 2;
+        found = rows[0][0].number == 0 ? 0 : rows[0][2].number == 0 ? 1 : 2;
+        keyColumns = rows[0][1].number != 0;
         return true;
     };
     // A store that is up to date is only read: a login takes no write
     // lock for it.
     db.m_olderQuery = nullptr;
-    int found = 0;
-    if (!state(&found))
+    if (!state())
         return false;
     if (found == 2)
         return true;
     if (!db.Begin())
         return false;
-    bool ok = (!text.serialise || db.Exec(text.serialise)) && state(&found);
+    bool ok = (!text.serialise || db.Exec(text.serialise)) && state();
     if (ok && found == 0) {
         for (const char* sql : text.statements)
             if (!(ok = db.Exec(sql)))
                 break;
         ok = ok && db.Exec(kStoreNamesIndex) && db.Exec(kStoreDuplicatesTable) && db.MakeDesigners();
     } else if (ok && found == 1) {
-        ok = UpgradeStoreNames(db, text.bytesType);
+        ok = UpgradeStoreNames(db, text.bytesType, keyColumns);
         if (!ok && db.Failure() == StoreFailure::Refused) {
             // Only the owner of the tables may alter them: this user works
             // on the store as it is until the owner has logged in.
@@ -166,7 +168,7 @@ bool StoreDb::LookAgainIfOlder()
     std::vector<StoreRow> rows;
     if (!Exec("SELECT id FROM nodes WHERE id = 0") || !Exec(m_olderQuery, {}, &rows) || rows.empty())
         return false;
-    if (rows[0][1].number != 0)
+    if (rows[0][2].number != 0)
         m_olderQuery = nullptr;
     return true;
 }
@@ -198,12 +200,18 @@ bool ReadStoreNames(StoreDb& db,
     return true;
 }
 
-bool UpgradeStoreNames(StoreDb& db, const char* bytesType)
+bool UpgradeStoreNames(StoreDb& db, const char* bytesType, bool keyColumns)
 {
-    return db.Exec("ALTER TABLE nodes ADD COLUMN keyclass INTEGER") &&
-           db.Exec("ALTER TABLE nodes ADD COLUMN keyowner INTEGER") &&
-           db.Exec(std::string("ALTER TABLE nodes ADD COLUMN keyname ") + bytesType) &&
-           db.Exec(kStoreDuplicatesTable) && db.ShareDuplicates() &&
+    // A store that has the key columns but lost its index (or holds one of
+    // that name that does not guard the names) has its keys given anew.
+    const bool columns = keyColumns
+                             ? db.Exec("DROP INDEX IF EXISTS nodes_names") &&
+                                   db.Exec("UPDATE nodes SET keyclass = NULL, keyowner = NULL, keyname = NULL "
+                                           "WHERE keyclass IS NOT NULL OR keyowner IS NOT NULL OR keyname IS NOT NULL")
+                             : db.Exec("ALTER TABLE nodes ADD COLUMN keyclass INTEGER") &&
+                                   db.Exec("ALTER TABLE nodes ADD COLUMN keyowner INTEGER") &&
+                                   db.Exec(std::string("ALTER TABLE nodes ADD COLUMN keyname ") + bytesType);
+    return columns && db.Exec(kStoreDuplicatesTable) && db.Exec("DELETE FROM duplicates") && db.ShareDuplicates() &&
            ReadStoreNames(db,
                           [&](int64_t id, const StoreNodeKey& key, int64_t original) {
                               return original != 0

@@ -150,9 +150,10 @@ public:
     const std::string& ErrorText() const { return m_error; }
 
     // An older store that this connection's user may not bring up to date
-    // (on a server, only the owner of its tables may): its nodes have no
-    // names' columns, index or duplicates table, and the node logic finds
-    // names by reading the nodes of a kind.
+    // (on a server, only the owner of its tables may): its nodes lack the
+    // names' unique index (and may lack their key columns and duplicates
+    // table), and the node logic finds names by reading the nodes of a
+    // kind, holding each name it takes (HoldName).
     bool Older() const { return m_olderQuery != nullptr; }
     // At the start of a write transaction on an older store: looks again
     // whether the owner has brought it up to date since, holding the nodes'
@@ -202,15 +203,19 @@ struct StoreNodeKey {
 };
 StoreNodeKey StoreKeyOf(int32_t classId, int32_t parent, const std::string& name, const std::string& data);
 
-// The names' columns, index and duplicates table of an older store: every
-// node of a kind gets its key, except one whose key an older node of the
-// kind holds already; that one keeps no key and is listed in the
-// duplicates table beside the node it repeats, both kept. bytesType is the
-// database's name of a bytes column. Runs inside the caller's transaction.
-bool UpgradeStoreNames(StoreDb& db, const char* bytesType);
+// The names' columns, index and duplicates table of an older store (one
+// without the names' unique index): every node of a kind gets its key,
+// except one whose key an older node of the kind holds already; that one
+// keeps no key and is listed in the duplicates table beside the node it
+// repeats, both kept. bytesType is the database's name of a bytes column;
+// keyColumns tells that the store has the key columns already (it lost
+// only its index), whose keys are then given anew. Runs inside the
+// caller's transaction.
+bool UpgradeStoreNames(StoreDb& db, const char* bytesType, bool keyColumns);
 // What a database makes its store with: the statements of a new store's
-// tables and root node, a query giving the number of counter tables and of
-// names' key columns (telling new, older and up-to-date stores apart), its
+// tables and root node, a query giving the number of counter tables, of
+// names' key columns and of valid unique names' indexes (telling new,
+// older and up-to-date stores apart), its
 // name of a bytes column, and a statement that lets one connection at a
 // time make or upgrade the store (none when the transaction does).
 struct StoreSchemaText {

@@ -354,6 +354,76 @@ TEST(CDEOlderSharedStore, ADesignerWhoMayNotUpgradeItWorksOnItUntilTheOwnerDoes)
     GetStoreTimings() = StoreTimings();
 }
 
+// A designer's add holds the name it takes only where the store lacks the
+// names' unique index: another connection that holds the name keeps it
+// waiting there, and lets it by where the index guards the names. The
+// owner's next login makes the index again.
+TEST(CDESharedStoreNameLock, ANameIsHeldOnlyWhereNoUniqueIndexGuardsIt)
+{
+    const TagServerBackend backend = SharedTagServer();
+    ASSERT_FALSE(backend.server.empty());
+    // A held name makes the waiting add give up at once.
+    GetStoreTimings().busyTimeoutMs = 200;
+    int32_t project = 0;
+    {
+        TagServerClient owner;
+        ASSERT_EQ(CDE_OK, owner.Connect(backend, backend.first, CDE_PACKAGE_DATABASE, "host"));
+        project = owner.MakeProject("Line", 201).first;
+    }
+    auto add = [project](TagServerClient& client, const std::string& name) {
+        TagServerRecords record;
+        record.Add(name.c_str(), 201, 30, "D", 1, "");
+        const int32_t projects[] = {project, 0};
+        return client.AddCDEtags(CDE_SYNCHRONOUS, nullptr, record.Done(), projects, nullptr, nullptr);
+    };
+    std::unique_ptr<StoreDb> holder = RawTagStore(backend, backend.first);
+    ASSERT_TRUE(holder);
+    auto addHeld = [&](TagServerClient& client, const std::string& name) {
+        EXPECT_TRUE(holder->Begin() && holder->HoldName(CDE_CLASS_GLOBAL_TAG, 201, name));
+        const tCDEErrCode code = add(client, name);
+        holder->Rollback();
+        return code;
+    };
+
+    struct Case {
+        const char* store;
+        std::vector<const char*> sql; // run by the owner before the designer logs in
+        tCDEErrCode held;
+    };
+    const Case cases[] = {
+        {"up to date", {}, CDE_OK},
+        {"its index dropped", {"DROP INDEX nodes_names"}, CDE_NODES_LOCKED},
+        {"an index of the name that is not unique",
+         {"DROP INDEX nodes_names", "CREATE INDEX nodes_names ON nodes(keyclass, keyowner, keyname)"},
+         CDE_NODES_LOCKED},
+        {"made by an earlier version", {}, CDE_NODES_LOCKED},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.store);
+        std::unique_ptr<StoreDb> owner = RawTagStore(backend, backend.first);
+        for (const char* sql : c.sql)
+            ASSERT_TRUE(owner->Exec(sql)) << sql << ": " << owner->ErrorText();
+        if (std::string(c.store) == "made by an earlier version")
+            ASSERT_EQ("", MakeTagStoreOlder(backend));
+        // designer2 may change the nodes, not alter the tables.
+        TagServerClient designer;
+        ASSERT_EQ(CDE_OK, designer.Connect(backend, backend.second, CDE_PACKAGE_PROJECT, "Line"));
+        const std::string name = "TAG" + std::to_string(++n);
+        EXPECT_EQ(c.held, addHeld(designer, name));
+        if (c.held == CDE_OK)
+            continue;
+        // Let go, the name is taken once.
+        EXPECT_EQ(CDE_OK, add(designer, name));
+        EXPECT_EQ(CDE_TAG_EXISTS, add(designer, name));
+        TagServerClient upgrading;
+        ASSERT_EQ(CDE_OK, upgrading.Connect(backend, backend.first, CDE_PACKAGE_DATABASE, "host"));
+        EXPECT_EQ(CDE_OK, addHeld(designer, name + "B")) << "the owner's login made the index";
+        EXPECT_EQ(CDE_TAG_EXISTS, add(designer, name));
+    }
+    GetStoreTimings() = StoreTimings();
+}
+
 TEST(CDELocalStoreWait, AWaitThatRunsOutIsBusyNotAFailedConnect)
 {
     ScratchFolder scratch("cdebusy");
