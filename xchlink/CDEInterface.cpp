@@ -141,9 +141,11 @@ constexpr int kCDEAddAttempts = 3;
 
 std::string CDENameFault(std::string_view name)
 {
-    // Long names are shown by their start: the text fits the error buffer.
+    // A name is shown whole up to twice what a name may hold, a longer one
+    // by its start (the text tells its length).
     auto shown = [](std::string_view text) {
-        return text.size() > 24 ? std::string(text.substr(0, 24)) + "..." : std::string(text);
+        constexpr size_t kShown = 2 * CDE_NAME_LIMIT;
+        return text.size() > kShown ? std::string(text.substr(0, kShown)) + "..." : std::string(text);
     };
     if (name.empty())
         return "The name is empty; a node, tag, project or controller needs one";
@@ -423,6 +425,12 @@ std::vector<std::string> CCDEinterface::StoreNotice() const
         return {};
     return {"The tag store was made by an earlier version.", "The owner of its tables updates it when logging in.",
             "Until then, the designers' adds of a name wait for each other."};
+}
+
+std::string CCDEinterface::LastErrorText() const
+{
+    std::lock_guard<std::recursive_mutex> lock(m_mutex);
+    return m_lastError;
 }
 
 void CCDEinterface::GetLastErrorText(char* buffer, int size, int)

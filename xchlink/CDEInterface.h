@@ -57,6 +57,9 @@ inline constexpr int CDE_NODE_HEADER_SIZE = 90;
 // bytes with the zero that ends the name. A longer name is refused, never
 // cut.
 inline constexpr size_t CDE_NAME_LIMIT = 69;
+// The longest description the store keeps whole: a global tag's and a
+// project's tag's description fields hold 130 bytes with the zero.
+inline constexpr size_t CDE_DESCRIPTION_LIMIT = 129;
 // Why the store does not take the name (empty when it does): it is empty,
 // holds a zero byte, or is longer than CDE_NAME_LIMIT.
 std::string CDENameFault(std::string_view name);
@@ -153,8 +156,11 @@ public:
     long GetMyProjID() const;
     tCDEErrCode Login(int sync, long* serial, const char* user, const char* password);
     tCDEErrCode CloseConnection(int sync, long* serial);
-    // The text of the last failure; empty when the last call succeeded.
+    // The text of the last failure, cut to the buffer; empty when the last
+    // call succeeded.
     void GetLastErrorText(char* buffer, int size, int flag);
+    // The same text, whole.
+    std::string LastErrorText() const;
     // What the user should be told about the store after a login, in short
     // lines (the link's error list shows one line an entry): after a login
     // refused with CDE_NO_STORE_RIGHTS, what the store's owner does to let

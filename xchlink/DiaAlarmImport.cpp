@@ -135,12 +135,7 @@ void CDiaAlarmImport::Progress(const char* text)
     m_pProgress->ShowText(text);
 }
 
-CString CDiaAlarmImport::LastErrorText()
-{
-    char error[256] = {};
-    m_link.GetLastErrorText(error, sizeof error, 1);
-    return error;
-}
+CString CDiaAlarmImport::LastErrorText() { return CString(m_link.LastErrorText()); }
 
 void CDiaAlarmImport::ReportFailure(const char* text, const CString& error)
 {

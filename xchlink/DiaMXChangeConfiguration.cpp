@@ -33,6 +33,12 @@ void DiaMXChangeConfigurationSizeColumns(COEListCtrl& list, int less)
 
 int DiaMXChangeConfigurationFirstSelected(COEListCtrl& list) { return list.GetNextItem(-1, LVNI_SELECTED); }
 
+// The new project was not made, and why.
+void DiaMXChangeConfigurationNotCreated(const CString& reason)
+{
+    MessageBoxWithCaption("Project could not be created.\n\n" + reason, "MXchange", MB_OK | MB_ICONEXCLAMATION);
+}
+
 // Fills a combo with the texts and selects the one equal to the text (the
 // first when none is; nothing for an empty text); then shows the text.
 void DiaMXChangeConfigurationFill(CComboBox* combo, const std::list<CString>& texts, const CString& text)
@@ -354,14 +360,17 @@ void CDiaMXChangeSelectDBAndProj::OnNew()
     if (dialog.DoModal() != IDOK)
         return;
     tCDEErrCode result = CDE_OK;
+    CString reason;
     {
         ZPCDELockScope lock(m_link);
         result = m_link.CreateCDEProject(dialog.m_strProjectName, dialog.m_strProjectPath, m_link.GetPLCID(),
                                          dialog.m_bOnlineChanges);
+        if (result != CDE_OK)
+            reason = m_link.ErrorReason(result);
     }
+    // The error list has the reason from the creation already.
     if (result != CDE_OK) {
-        m_link.CheckErrorMessage(result);
-        MessageBoxWithCaption("Project could not be created.", "MXchange", MB_OK);
+        DiaMXChangeConfigurationNotCreated(reason);
         return;
     }
     m_link.PutZPProjectName(dialog.m_strProjectName);
@@ -425,6 +434,15 @@ void CDiaNewProj::OnOK()
                           MB_ICONEXCLAMATION);
             return;
         }
+    // A name or path the store would refuse is told here, where it can be
+    // mended, rather than after the dialog has gone.
+    if (const CString fault = ZPCDEInterface::NewProjectFault(name, path); !fault.IsEmpty()) {
+        DiaMXChangeConfigurationNotCreated(fault);
+        const bool pathFault = ZPCDEInterface::NewProjectFault(name, "").IsEmpty();
+        if (CWnd* edit = GetDlgItem(pathFault ? IDC_MXC_NEW_PATH : IDC_MXC_NEW_NAME))
+            edit->SetFocus();
+        return;
+    }
     m_strProjectName = name;
     m_strProjectPath = path;
     m_bOnlineChanges = IsDlgButtonChecked(IDC_MXC_NEW_ONLINE) ? 1 : 0;

@@ -74,6 +74,14 @@ int ZPCDEInterface::MXC_Tag(int32_t kind, int32_t tagId, const char* localName, 
                                     name->c_str(), name->GetLength(), int(CDE_NAME_LIMIT)));
             return 0;
         }
+    // Nor is a description the server would cut.
+    if (kind != MXC_TAG_DEL && size_t(tag->m_strDescription.GetLength()) > CDE_DESCRIPTION_LIMIT) {
+        QueueError(FormatString("The tag %s was not queued: its comment is %d characters long, the server takes at "
+                                "most %d",
+                                tag->m_strMXCName.c_str(), tag->m_strDescription.GetLength(),
+                                int(CDE_DESCRIPTION_LIMIT)));
+        return 0;
+    }
 
     // The device and the number: the number starts at the first digit of
     // the driver's base behind the first character.

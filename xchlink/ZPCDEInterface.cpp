@@ -186,10 +186,14 @@ bool ZPCDEInterface::CheckErrorMessage(tCDEErrCode code)
     default:
         break;
     }
-    char text[CDE_ERROR_TEXT_SIZE] = {};
-    GetLastErrorText(text, CDE_ERROR_TEXT_SIZE, 1);
-    QueueError(text[0] ? CString(text) : FormatString("MXChange Server ErrorCode :%d", int(code)));
+    QueueError(ErrorReason(code));
     return false;
+}
+
+CString ZPCDEInterface::ErrorReason(tCDEErrCode code) const
+{
+    const std::string text = LastErrorText();
+    return text.empty() ? FormatString("MXChange Server ErrorCode :%d", int(code)) : CString(text);
 }
 
 tCDEErrCode ZPCDEInterface::CloseCDEConnection()

@@ -93,6 +93,9 @@ public:
     // A result code as connection state and error text; true for the codes
     // that need no text.
     bool CheckErrorMessage(tCDEErrCode code);
+    // Why the last call failed with the code: the client library's text,
+    // whole, or the code when the library has none.
+    CString ErrorReason(tCDEErrCode code) const;
     tCDEErrCode CloseCDEConnection();
     tCDEErrCode ConnectSilent();
     // The interactive connect with the configuration dialog's values; the
@@ -129,7 +132,13 @@ public:
     // keeping the nodes the filter passes.
     int Enumerate(const std::function<tCDEErrCode(int, tBufferFetch*, tBufferFetch*)>& call, CMXCNodeMap& map,
                   const std::function<bool(const CMXCNode&)>& filter = nullptr);
+    // A new designer project; a name or path the store would cut is
+    // refused (CDE_BAD_NAME, with NewProjectFault as the error text).
     tCDEErrCode CreateCDEProject(const char* name, const char* path, long plcId, int onlineChanges);
+    // Why a new project of that name and path cannot be made (empty when it
+    // can): a name the store does not take, or a path longer than the
+    // project list reads back.
+    static CString NewProjectFault(const char* name, const char* path);
 
     // ---- notices for the designer
     // The oldest notice, its address in the driver's notation; 1 when one

@@ -692,8 +692,25 @@ int ZPCDEInterface::GetCDEServerList(CMXCServerList& list)
     return 0;
 }
 
+CString ZPCDEInterface::NewProjectFault(const char* name, const char* path)
+{
+    const std::string fault = CDENameFault(name ? name : "");
+    if (!fault.empty())
+        return CString(fault);
+    const size_t length = path ? std::strlen(path) : 0;
+    if (length > size_t(kZPCDETagsNameChars))
+        return FormatString("The project path is %d characters long; a path holds at most %d", int(length),
+                            kZPCDETagsNameChars);
+    return CString();
+}
+
 tCDEErrCode ZPCDEInterface::CreateCDEProject(const char* name, const char* path, long plcId, int onlineChanges)
 {
+    if (const CString fault = NewProjectFault(name, path); !fault.IsEmpty()) {
+        const tCDEErrCode refused = Refuse(CDE_BAD_NAME, std::string(fault));
+        CheckErrorMessage(refused);
+        return refused;
+    }
     CString host;
     CString terminal;
     CString model;

@@ -14,6 +14,7 @@
 
 #include <csignal>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -264,14 +265,16 @@ TEST_P(CDEStoreNamesTest, EmptyNamesNamesWithAZeroAndLongNamesAreRefusedWithThei
     const std::vector<std::pair<std::string, std::string>> names = {
         {"", "The name is empty"},
         {std::string("AB\0CD", 5), "The name AB holds a zero byte at byte 3"},
-        {std::string(70, 'N'), "The name NNNNNNNNNNNNNNNNNNNNNNNN... is 70 bytes long; a name holds at most 69"},
+        {std::string(70, 'N'), "The name " + std::string(70, 'N') + " is 70 bytes long; a name holds at most 69"},
+        {std::string(300, 'M'), "The name " + std::string(138, 'M') + "... is 300 bytes long; a name holds at most 69"},
     };
     for (const auto& [name, reason] : names)
         for (const auto& [way, add] : ways) {
+            // A header's or a record's field holds 70 bytes.
+            if (name.size() > 70 && (std::strstr(way, "header") || std::strstr(way, "record")))
+                continue;
             EXPECT_EQ(CDE_BAD_NAME, add(name)) << way << " " << reason;
-            char text[CDE_ERROR_TEXT_SIZE] = {};
-            admin.GetLastErrorText(text, sizeof text, 1);
-            EXPECT_EQ(0u, std::string(text).find(reason)) << way << ": " << text;
+            EXPECT_EQ(0u, admin.LastErrorText().find(reason)) << way << ": " << admin.LastErrorText();
         }
 
     // Nothing of it was stored, not even the good record before the bad one.

@@ -8,6 +8,7 @@
 #include "platform/ui/MessageLoop.h"
 #include "platform/ui/QtWindow.h"
 #include "tests/support/ScratchFolder.h"
+#include "tests/support/ScriptedUser.h"
 #include "tests/support/WidgetTest.h"
 #include "tests/xchlink/TagServer.h"
 #include "xchlink/CDEAdmin.h"
@@ -279,6 +280,78 @@ TEST_F(DiaMXChangeStoreTest, NewCreatesTheProjectAndSelectsItOnTheOwnController)
     EXPECT_EQ(CDE_OK, link.NewConnect(server, user, password, project));
     EXPECT_EQ("Fresh", std::string(project));
     EXPECT_EQ(press2, link.GetPLCID());
+}
+
+// Configure, this computer's store, "New": a name or path the store would
+// refuse is told in the new project dialog, which stays open with what was
+// typed; a refusal of the store after it is told over the project choice.
+// Each message ends in the whole reason, and a name of the longest length
+// is made and connected to as it was typed.
+TEST_F(DiaMXChangeStoreTest, NewTellsEveryRefusalWithItsReason)
+{
+    ScriptedUser user;
+    link.PutPLCID(press1);
+    const std::string longest(CDE_NAME_LIMIT, 'F');
+    auto expectBox = [&user](const std::string& reason) {
+        ASSERT_FALSE(user.Shown().empty());
+        EXPECT_EQ("Project could not be created.\n\n" + reason, std::string(user.Shown().back().text));
+        EXPECT_EQ("MXchange", std::string(user.Shown().back().caption));
+    };
+    dialogs.Expect(IDD_MXC_CONFIGURATION, IDOK, [](CDialog& d) {
+        DiaMXCConfigClick(d, IDC_MXC_LOCAL);
+        TypeInto(&d, IDC_MXC_USER, "designer1");
+    });
+    dialogs.Expect(IDD_MXC_SELECT_DB_AND_PROJ, IDOK, [&](CDialog& d) {
+        auto& list = dynamic_cast<CDiaMXChangeSelectDBAndProj&>(d).m_listProjects;
+        dialogs.Expect(IDD_MXC_NEW_PROJECT, IDOK, [&](CDialog& n) {
+            ActivateDialog(&n);
+            struct Refused {
+                std::string name;
+                std::string path;
+                std::string reason;
+                int mend; // the control that takes the focus
+            };
+            const Refused refused[] = {
+                {"", "lines", "The name is empty; a node, tag, project or controller needs one", IDC_MXC_NEW_NAME},
+                {longest + "G", "lines", "The name " + longest + "G is 70 bytes long; a name holds at most 69",
+                 IDC_MXC_NEW_NAME},
+                {"Fresh", std::string(128, 'p'), "The project path is 128 characters long; a path holds at most 127",
+                 IDC_MXC_NEW_PATH},
+            };
+            for (const Refused& r : refused) {
+                TypeInto(&n, IDC_MXC_NEW_NAME, r.name.c_str());
+                TypeInto(&n, IDC_MXC_NEW_PATH, r.path.c_str());
+                user.Answer(IDOK);
+                n.PressButton(IDOK);
+                expectBox(r.reason);
+                ASSERT_TRUE(n.IsWindowVisible()) << r.reason;
+                EXPECT_EQ(r.name, std::string(n.GetDlgItemText(IDC_MXC_NEW_NAME)));
+                EXPECT_EQ(r.mend, FocusedControlId()) << r.reason;
+            }
+            TypeInto(&n, IDC_MXC_NEW_NAME, longest.c_str());
+            TypeInto(&n, IDC_MXC_NEW_PATH, "lines");
+        });
+        d.PressButton(IDC_MXC_NEW);
+        EXPECT_EQ(3u, user.Shown().size());
+        ASSERT_EQ(4, list.GetItemCount());
+        const int selected = list.GetNextItem(-1, LVNI_SELECTED);
+        ASSERT_GE(selected, 0);
+        EXPECT_EQ(longest, std::string(list.GetItemText(selected, 0)));
+
+        // The store refuses what the dialog let by: the connection went.
+        dialogs.Expect(IDD_MXC_NEW_PROJECT, IDOK, [&](CDialog& n) {
+            TypeInto(&n, IDC_MXC_NEW_NAME, "Later");
+            link.CloseCDEConnection();
+        });
+        user.Answer(IDOK);
+        d.PressButton(IDC_MXC_NEW);
+        expectBox("The connection is not open");
+        EXPECT_EQ(4, list.GetItemCount());
+    });
+    EXPECT_EQ(0, link.MXC_Configure());
+    EXPECT_EQ(MXC_STATUS_ALIVE | MXC_STATUS_IS_CONNECTED, link.MXC_GetStatus());
+    EXPECT_EQ(longest, std::string(link.GetZPProjectName()));
+    EXPECT_TRUE(DiaMXCConfigErrors(link).empty());
 }
 
 TEST_F(DiaMXChangeConfigurationTest, OnAStoreWithoutControllersNewSaysHowOneIsAdded)

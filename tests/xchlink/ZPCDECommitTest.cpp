@@ -383,6 +383,32 @@ TEST_P(ZPCDECommitTest, ProjectsAreListedPerControllerAndMadeOnTheStore)
         ASSERT_EQ(1, link.GetCDEProjectList(nodes, 4));
     }
     EXPECT_TRUE(link.CompOldProjlistWithNewProjlist());
+
+    // A name or path the store would cut is refused with the reason, and
+    // nothing is made; a name of the longest length is made whole.
+    const std::string fits(CDE_NAME_LIMIT, 'F');
+    struct Refused {
+        std::string name;
+        std::string path;
+        std::string reason;
+    };
+    const Refused refused[] = {
+        {"", "", "The name is empty; a node, tag, project or controller needs one"},
+        {fits + "G", "/p", "The name " + fits + "G is 70 bytes long; a name holds at most 69"},
+        {"Long", std::string(128, 'p'), "The project path is 128 characters long; a path holds at most 127"},
+    };
+    for (const Refused& r : refused) {
+        EXPECT_EQ(CDE_BAD_NAME, link.CreateCDEProject(r.name.c_str(), r.path.c_str(), 203, 1)) << r.reason;
+        EXPECT_EQ(std::vector<std::string>{r.reason}, ZPCDECommitErrors(link));
+    }
+    ASSERT_EQ(CDE_OK, link.CreateCDEProject(fits.c_str(), std::string(127, 'p').c_str(), 203, 1));
+    {
+        ZPCDELockScope lock(link);
+        ASSERT_EQ(1, link.GetCDEProjectList(nodes, 4));
+    }
+    EXPECT_EQ((std::vector<std::string>{"P1/201//", "P1/202//", "P2/201//", "Press/203/MelsecA2SH//work/press",
+                                        fits + "/203/MelsecA2SH/" + std::string(127, 'p')}),
+              projects());
 }
 
 INSTANTIATE_TEST_SUITE_P(Stores, ZPCDECommitTest, ::testing::Values("sqlite", "postgres"), TagServerName);

@@ -285,7 +285,7 @@ TEST(ZPCDEConfig, ARecordWithANumberOutOfRangeIsRefusedAndReported)
               ZPCDEConfigErrors(link));
 }
 
-TEST(ZPCDEConfig, ATagNameLongerThanTheServerTakesIsRefusedNotCut)
+TEST(ZPCDEConfig, ATagNameOrCommentLongerThanTheServerTakesIsRefusedNotCut)
 {
     ZPCDEInterface link;
     const std::string longest(CDE_NAME_LIMIT, 'N');
@@ -299,6 +299,15 @@ TEST(ZPCDEConfig, ATagNameLongerThanTheServerTakesIsRefusedNotCut)
     ASSERT_EQ(2u, errors.size());
     EXPECT_EQ("The tag " + name + " was not queued: its name is 500 characters long, the server takes at most 69",
               errors[0]);
+
+    // Nor is a comment that the server's description would cut.
+    const std::string comment(CDE_DESCRIPTION_LIMIT + 1, 'c');
+    EXPECT_EQ(1, link.MXC_Tag(MXC_TAG_UPD, 0, "n", "Pump", "Pump", "D100", comment.substr(1).c_str(), 2));
+    EXPECT_EQ(0, link.MXC_Tag(MXC_TAG_UPD, 0, "n", "Pump", "Pump", "D100", comment.c_str(), 2));
+    EXPECT_EQ(std::vector<std::string>{"The tag Pump was not queued: its comment is 130 characters long, the server "
+                                       "takes at most 129"},
+              ZPCDEConfigErrors(link));
+    EXPECT_EQ(2, link.m_listTagRequest.GetCount());
 }
 
 TEST(ZPCDEConfig, RollbackKeepsTheAuditRecordsInTheirOrder)

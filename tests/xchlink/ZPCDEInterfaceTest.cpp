@@ -108,6 +108,10 @@ TEST(ZPCDEInterface, CheckErrorMessageTurnsCodesIntoStateAndTexts)
     ASSERT_EQ(CDE_LINK_DOWN, link.EnumerateSQLNodes(CDE_SYNCHRONOUS, nullptr, "Parent=-1", &h, &d));
     EXPECT_FALSE(link.CheckErrorMessage(1004));
     EXPECT_EQ(std::vector<std::string>{"The connection is not open"}, ZPCDEErrors(link));
+    // However long, the whole text.
+    const std::string reason = "The reason, " + std::string(200, 'r');
+    EXPECT_FALSE(link.CheckErrorMessage(link.Refuse(CDE_BAD_NAME, reason)));
+    EXPECT_EQ(std::vector<std::string>{reason}, ZPCDEErrors(link));
 }
 
 TEST(ZPCDEInterface, AnOfflineCommitKeepsTheRequestsAsAuditRecords)

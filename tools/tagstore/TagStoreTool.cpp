@@ -60,9 +60,8 @@ int TagStoreToolUsage()
 
 int TagStoreToolFailed(TagStoreToolLink& link, tCDEErrCode code)
 {
-    char text[CDE_ERROR_TEXT_SIZE] = {};
-    link.GetLastErrorText(text, sizeof text, 1);
-    std::cerr << "pnf-tagstore: failed with code " << code << (text[0] ? ": " : "") << text << "\n";
+    const std::string text = link.LastErrorText();
+    std::cerr << "pnf-tagstore: failed with code " << code << (text.empty() ? "" : ": ") << text << "\n";
     // A login refused for want of rights: what lets the account in.
     if (code == CDE_NO_STORE_RIGHTS)
         for (const std::string& line : link.StoreNotice())
