@@ -378,7 +378,7 @@ void IONamingDrvInt::SendProjectInfo(PLCDriver* driver, const char* terminalName
 }
 
 int IONamingDrvInt::SendTag(int kind, int tagId, const char* localName, const char* mxName, const char* previousMxName,
-                            const char* address, const char* comment, int datatype)
+                            const char* address, const char* comment, int datatype, CString* refusal)
 {
     if (!m_link)
         return 1;
@@ -389,7 +389,13 @@ int IONamingDrvInt::SendTag(int kind, int tagId, const char* localName, const ch
     else
         hr = m_link->Tag(kind, AnsiToWide(localName), AnsiToWide(mxName), AnsiToWide(previousMxName),
                          AnsiToWide(address), AnsiToWide(comment), datatype);
-    return hr == S_OK ? 1 : 0;
+    if (hr == S_OK)
+        return 1;
+    // The link has queued why; the caller tells the user at once.
+    CStringW text;
+    while (refusal && m_link->GetNextError(text) == S_OK)
+        *refusal += (refusal->IsEmpty() ? "" : "\n") + WideToAnsi(text);
+    return 0;
 }
 
 int IONamingDrvInt::Commit() { return !m_link || m_link->Commit() == S_OK ? 1 : 0; }

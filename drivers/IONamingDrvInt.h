@@ -178,9 +178,10 @@ public:
     // The tag-server names are dropped from the list at the next poll.
     void RequestClearMXChangeNames() { m_clearMXChangeNames = 1; }
     // A user's name edit for the server (texts as they stand); true
-    // without a link.
+    // without a link. When the link does not take it, refusal (when given)
+    // receives the link's error texts, which say why, one a line.
     int SendTag(int kind, int tagId, const char* localName, const char* mxName, const char* previousMxName,
-                const char* address, const char* comment, int datatype);
+                const char* address, const char* comment, int datatype, CString* refusal = nullptr);
     // True without a link, else whether the link took the call.
     int Commit();
     int Rollback();

@@ -316,6 +316,11 @@ void CViewNameList::OnColumnClick(int column)
 
 void CViewNameList::message(const char* text) { MessageBoxWithCaption(text, LoadResString(IDS_NAME_LIST), MB_OK); }
 
+void CViewNameList::refused(const CString& why)
+{
+    message(LoadResString(IDS_MXCHANGE_NAME_REFUSED) + (why.IsEmpty() ? CString() : "\n\n" + why));
+}
+
 bool CViewNameList::takeEdits(EditedEntry& edited)
 {
     edited.name = nameListOem(nameListText(m_nameEdit)).TrimRight();
@@ -436,10 +441,16 @@ void CViewNameList::OnAdd()
         message(LoadResString(IDS_MXCHANGE_NAME_NOT_UNIQUE));
         return;
     }
+    // A name the server does not take stays out of the list (and so out
+    // of the project file); the edits keep it for the user to mend.
     IONamingDrvInt* n = naming();
-    if (n && !edited.mxName.IsEmpty())
-        n->SendTag(1, 0, ansiName, ansiMxName, "", nameListAnsi(edited.address), nameListText(m_commentEdit),
-                   int(edited.datatype));
+    CString refusal;
+    if (n && !edited.mxName.IsEmpty() &&
+        !n->SendTag(1, 0, ansiName, ansiMxName, "", nameListAnsi(edited.address), nameListText(m_commentEdit),
+                    int(edited.datatype), &refusal)) {
+        refused(refusal);
+        return;
+    }
     const int row = insertEntry(edited);
     if (row >= 0) {
         m_list.SelectSingle(row);
@@ -475,21 +486,38 @@ void CViewNameList::OnUpdateEntry()
         return;
     }
 
-    POSITION position = nullptr;
-    list->DeleteEntry(list->IndexOf(old, position));
-    SetDocModified(1);
+    // The server hears of the change first: one it does not take leaves
+    // the entry as it was.
     if (IONamingDrvInt* n = naming()) {
         const CString address = nameListAnsi(edited.address);
+        CString refusal;
+        int sent = 1;
         if (edited.mxName.IsEmpty() && !oldMxName.IsEmpty())
-            n->SendTag(2, oldTagId, nameListAnsi(oldName), nameListAnsi(oldMxName), nameListAnsi(oldMxName), address,
-                       nameListAnsi(oldComment), int(edited.datatype));
+            sent = n->SendTag(2, oldTagId, nameListAnsi(oldName), nameListAnsi(oldMxName), nameListAnsi(oldMxName),
+                              address, nameListAnsi(oldComment), int(edited.datatype), &refusal);
         else if (!edited.mxName.IsEmpty() && !oldMxName.IsEmpty())
-            n->SendTag(3, oldTagId, ansiName, ansiMxName, nameListAnsi(oldMxName), address, nameListText(m_commentEdit),
-                       int(edited.datatype));
+            sent = n->SendTag(3, oldTagId, ansiName, ansiMxName, nameListAnsi(oldMxName), address,
+                              nameListText(m_commentEdit), int(edited.datatype), &refusal);
         else if (!edited.mxName.IsEmpty())
-            n->SendTag(1, 0, ansiName, ansiMxName, "", address, nameListText(m_commentEdit), int(edited.datatype));
+            sent = n->SendTag(1, 0, ansiName, ansiMxName, "", address, nameListText(m_commentEdit),
+                              int(edited.datatype), &refusal);
+        if (!sent) {
+            refused(refusal);
+            return;
+        }
     }
-    m_list.DeleteItem(row);
+    // The server's project choice may have let the list change meanwhile:
+    // the entry and its row are found again.
+    old = list->FindByName(oldName);
+    for (int r = 0; old && r < m_list.GetItemCount(); ++r)
+        if (entryOfRow(r) == old) {
+            m_list.DeleteItem(r);
+            break;
+        }
+    POSITION position = nullptr;
+    if (old)
+        list->DeleteEntry(list->IndexOf(old, position));
+    SetDocModified(1);
     const int newRow = insertEntry(edited);
 
     // The objects that use the name may follow it to its new address, or

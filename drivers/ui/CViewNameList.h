@@ -147,6 +147,9 @@ private:
     void clearDeletedNames();
     void setControllerCaptions();
     void message(const char* text);
+    // The server did not take a change of the user's: why, where the user
+    // made it.
+    void refused(const CString& why);
 
     COEListCtrl m_list;
     CEdit m_nameEdit;

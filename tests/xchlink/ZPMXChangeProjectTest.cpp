@@ -9,19 +9,29 @@
 #include "drivers/DDriverConfig.h"
 #include "drivers/DIONaming.h"
 #include "drivers/DIONamingContainer.h"
+#include "drivers/DriverSelection.h"
 #include "drivers/IONamingDrvInt.h"
+#include "drivers/ui/CViewNameList.h"
 #include "drivers/ui/IONamingDialogs.h"
 #include "platform/base/CodePage.h"
 #include "platform/base/Registry.h"
 #include "platform/ui/MessageLoop.h"
 #include "project/DProject.h"
+#include "tests/support/ProgramRun.h"
 #include "tests/support/ScratchFolder.h"
+#include "tests/support/ScriptedUser.h"
 #include "tests/support/TestProject.h"
 #include "tests/support/WidgetTest.h"
 #include "tests/xchlink/TagServer.h"
+#include "ui/shell/Accessors.h"
+#include "ui/shell/CMainFrame.h"
+#include "ui/shell/CZPWinDoc.h"
+#include "ui/shell/ShellCommands.h"
+#include "ui/shell/ViewManager.h"
 #include "xchlink/CDEAdmin.h"
 #include "xchlink/CDEBytes.h"
 #include "xchlink/DiaMXChangeConfiguration.h"
+#include "xchlink/DiaMXChangeSelectTagProject.h"
 
 #include <QAbstractButton>
 
@@ -176,6 +186,85 @@ TEST(ZPMXChangeProject, ConfigureOfTheNamingDialogSetsUpTheSlotAndTheFileKeepsNo
     EXPECT_EQ("Pw-4711", std::string(GetConfigText(again, "PASSWORD", "")));
     reopened.reset();
     project.reset();
+    EXPECT_EQ(S_OK, DllUnregisterServer());
+}
+
+// View > Name list of a slot with the link: a server name the link does
+// not take is told where the user typed it, with the link's reason, and
+// neither the list nor the saved project keeps it.
+TEST(ZPMXChangeProject, ANameTheLinkRefusesIsNeitherListedNorSavedAndTheListTellsWhy)
+{
+    ScratchFolder scratch("zpmxchangenames");
+    TestProjectEnvironment environment;
+    ASSERT_EQ(S_OK, DllRegisterServer());
+    ScriptedUser user;
+    ScriptedDialogs dialogs;
+    {
+        ProgramRun run;
+        ASSERT_TRUE(run.Start());
+        run.NewProject();
+        CZPWinDoc* doc = GetActiveChildDocument();
+        ASSERT_NE(nullptr, doc);
+        DProject* project = doc->GetProject();
+        ASSERT_TRUE(project->SetDriverBySelection(DriverSelection("testdrv", "Test Net", "TN-1"), 1));
+        IONamingDrvInt* naming = project->GetIONaming(1);
+        IZPMXChange* link = naming->CreateLink();
+        ASSERT_NE(nullptr, link);
+        naming->SetLink(link);
+        link->Release();
+        GetMainFrame()->SendMessage(WM_COMMAND, ID_VIEW_NAME_LIST);
+        PumpWindowMessages();
+        auto* view = dynamic_cast<CViewNameList*>(FindView(VIEW_NAME_LIST, 0));
+        ASSERT_NE(nullptr, view);
+        auto press = [view](int id) {
+            qobject_cast<QAbstractButton*>(FindControl(view, id))->click();
+            PumpWindowMessages();
+        };
+        const std::string tooLong(CDE_NAME_LIMIT + 1, 'T');
+        const std::string refusal = "The tag server did not take the change; the name list is as it was.\n\nThe tag " +
+                                    tooLong +
+                                    " was not queued: its name is 70 characters long, the server takes at most 69";
+        DIONamingContainer* list = naming->GetNameList();
+        // The server name typed, the button pressed: one message, the
+        // refusal with its reason.
+        auto refusedAt = [&](int button) {
+            const size_t shown = user.Shown().size();
+            TypeInto(view, CViewNameList::IDC_MXNAME, tooLong.c_str());
+            user.Answer(IDOK);
+            press(button);
+            ASSERT_EQ(shown + 1, user.Shown().size());
+            EXPECT_EQ(refusal, std::string(user.Shown().back().text));
+        };
+
+        TypeInto(view, CViewNameList::IDC_NAME, "Pump");
+        TypeInto(view, CViewNameList::IDC_ADDRESS, "D10");
+        refusedAt(CViewNameList::IDC_ADD);
+        EXPECT_EQ(0, list->GetCount());
+        EXPECT_EQ(0, view->GetListCtrl()->GetItemCount());
+        EXPECT_EQ(tooLong, std::string(view->GetDlgItem(CViewNameList::IDC_MXNAME)->GetWindowText()));
+
+        // A name the link takes is listed (offline, no project to choose).
+        dialogs.Expect(IDD_MXC_SELECT_TAG_PROJECT, IDOK);
+        TypeInto(view, CViewNameList::IDC_MXNAME, "Pump1");
+        press(CViewNameList::IDC_ADD);
+        ASSERT_EQ(1, list->GetCount());
+        EXPECT_EQ("Pump1", std::string(list->GetAtIndex(0)->GetMXChangeName()));
+
+        // Changed to one the link refuses, it stays as it was.
+        view->GetListCtrl()->ClickRow(0);
+        PumpWindowMessages();
+        refusedAt(CViewNameList::IDC_UPDATE);
+        ASSERT_EQ(1, list->GetCount());
+        EXPECT_EQ("Pump1", std::string(list->GetAtIndex(0)->GetMXChangeName()));
+
+        const std::string path = scratch.Path("names.zpa");
+        ASSERT_EQ(PROJECT_SAVED, project->SaveToFile(path.c_str()));
+        std::ifstream file(path, std::ios::binary);
+        std::stringstream saved;
+        saved << file.rdbuf();
+        EXPECT_NE(std::string::npos, saved.str().find("Pump1"));
+        EXPECT_EQ(std::string::npos, saved.str().find(tooLong.substr(0, CDE_NAME_LIMIT)));
+    }
     EXPECT_EQ(S_OK, DllUnregisterServer());
 }
 
