@@ -14,6 +14,7 @@
 #include "platform/ui/Controls.h"
 #include "platform/ui/DataExchange.h"
 #include "platform/ui/FileDialog.h"
+#include "platform/ui/Gdi.h"
 #include "platform/ui/WaitCursor.h"
 #include "project/DProject.h"
 #include "strings/drivers.h"
@@ -318,6 +319,34 @@ void CDiaKewIONaming::OnOK()
 
 // ===== the link's errors
 
+void CMXChangeErrorList::AddText(const CString& text)
+{
+    InsertItem(GetItemCount(), text);
+    CClientDC dc(this);
+    CFont* font = GetFont();
+    CFont* old = font ? dc.SelectObject(font) : nullptr;
+    // The cell keeps 2 pixels free on either side of its text.
+    m_widest = std::max(m_widest, int(dc.GetTextExtent(text.c_str()).cx) + 4);
+    if (font)
+        dc.SelectObject(old);
+    fitColumn();
+}
+
+void CMXChangeErrorList::OnSize(UINT type, int cx, int cy)
+{
+    COEListCtrl::OnSize(type, cx, cy);
+    fitColumn();
+}
+
+void CMXChangeErrorList::fitColumn()
+{
+    if (GetColumnCount() < 1)
+        return;
+    CRect client;
+    GetClientRect(client);
+    SetColumnWidth(0, std::max(m_widest, int(client.Width()) - 20));
+}
+
 CDiaMXChangeErrors::CDiaMXChangeErrors(IZPMXChange* link, CWnd* parent) : CDialog(IDD, parent), m_link(link)
 {
     if (m_link)
@@ -344,7 +373,7 @@ BOOL CDiaMXChangeErrors::OnInitDialog()
     // The link hands each text out once.
     CStringW text;
     while (m_link && m_link->GetNextError(text) == S_OK)
-        m_list.InsertItem(m_list.GetItemCount(), namingDialogAnsi(text));
+        m_list.AddText(namingDialogAnsi(text));
     m_list.SetRedraw(TRUE);
     return TRUE;
 }

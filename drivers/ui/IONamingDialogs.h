@@ -92,6 +92,20 @@ private:
     IZPIONProvider* m_provider = nullptr;
 };
 
+// The link's error texts, one a row, each shown whole on its line: the
+// column is as wide as the widest text, never narrower than the list less
+// 20 pixels (it grows with the window), and the list scrolls sideways to
+// what lies beyond its width.
+class CMXChangeErrorList : public COEListCtrl {
+public:
+    void AddText(const CString& text);
+    void OnSize(UINT type, int cx, int cy) override;
+
+private:
+    void fitColumn();
+    int m_widest = 0;
+};
+
 class CDiaMXChangeErrors : public CDialog {
     DECLARE_DYNAMIC(CDiaMXChangeErrors)
 public:
@@ -101,13 +115,13 @@ public:
     CDiaMXChangeErrors(IZPMXChange* link, CWnd* parent);
     ~CDiaMXChangeErrors() override;
 
-    COEListCtrl& GetList() { return m_list; }
+    CMXChangeErrorList& GetList() { return m_list; }
     BOOL OnInitDialog() override;
     void DoDataExchange(CDataExchange* dx) override;
 
 private:
     IZPMXChange* m_link;
-    COEListCtrl m_list;
+    CMXChangeErrorList m_list;
 };
 
 // The configuration records of a link (type 3, index 0 upwards until a

@@ -8,7 +8,7 @@ IMPLEMENT_DYNAMIC(COEListCtrl, CListCtrl)
 
 namespace {
 
-// Cell texts are drawn from a buffer of this size.
+// A shortened cell text, its dots included, holds less than this.
 constexpr int kCellBuffer = 256;
 constexpr const char* kDots = "...";
 
@@ -191,18 +191,19 @@ BOOL COEListCtrl::OnMeasureItemReflect(MEASUREITEMSTRUCT* item)
 
 CString COEListCtrl::FitCellText(CDC& dc, const CString& text, int cellWidth)
 {
-    CString buffer = text.GetLength() >= kCellBuffer ? text.Left(kCellBuffer - 1) : text;
+    // A text that fits is shown whole, however long: a cell never cuts a
+    // text without the dots that say so.
     int width = cellWidth - 4;
-    if (dc.GetTextExtent(buffer.c_str()).cx <= width)
-        return buffer;
+    if (dc.GetTextExtent(text.c_str()).cx <= width)
+        return text;
     int dots = dc.GetTextExtent(kDots).cx;
-    for (int n = buffer.GetLength() - 1; n >= 1; --n) {
-        CString prefix = buffer.Left(n);
-        if (n + 3 <= kCellBuffer - 1 && dc.GetTextExtent(prefix.c_str()).cx + dots <= width)
+    for (int n = std::min(text.GetLength() - 1, kCellBuffer - 4); n >= 1; --n) {
+        CString prefix = text.Left(n);
+        if (dc.GetTextExtent(prefix.c_str()).cx + dots <= width)
             return prefix + kDots;
     }
     // Not even one character and the dots fit: the cell clips the text.
-    return buffer;
+    return text;
 }
 
 void COEListCtrl::drawCell(CDC& dc, const CString& text, const CRect& cell)

@@ -51,7 +51,8 @@ public:
     int GetColumnCount() const { return m_columnCount; }
 
     // The text a cell of that width (less the margins) shows: unchanged
-    // when it fits, else shortened with "..."; unchanged when not even one
+    // when it fits (whatever its length), else shortened with "..." (at
+    // most 252 characters before them); unchanged when not even one
     // character and the dots fit (the cell then clips it).
     static CString FitCellText(CDC& dc, const CString& text, int cellWidth);
 

@@ -257,9 +257,13 @@ TEST_F(ReportListTest, CellTextsAreShortenedToFit)
             EXPECT_LE(dc.GetTextExtent(shown.c_str()).cx, c.cell - 4);
         }
     }
+    // A long text is shown whole where it fits, with the dots where not:
+    // never cut without them.
     std::string longText(300, 'i');
-    EXPECT_EQ(COEListCtrl::FitCellText(dc, longText.c_str(), 100000).GetLength(), 255)
-        << "a cell shows at most 255 characters";
+    EXPECT_EQ(std::string(COEListCtrl::FitCellText(dc, longText.c_str(), 100000)), longText);
+    const int longWidth = dc.GetTextExtent(longText.c_str()).cx;
+    EXPECT_EQ(std::string(COEListCtrl::FitCellText(dc, longText.c_str(), longWidth + 3)), std::string(252, 'i') + "...")
+        << "at most 252 characters before the dots";
 }
 
 TEST_F(ReportListTest, RowsArePaintedAcrossTheWholeWidth)

@@ -8,7 +8,9 @@
 #include "drivers/IONamingDrvInt.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/FileDialog.h"
+#include "platform/ui/Gdi.h"
 #include "platform/ui/MessageLoop.h"
+#include "platform/ui/QtWindow.h"
 #include "project/DProject.h"
 #include "tests/support/FakeNamingComponents.h"
 #include "tests/support/ScriptedUser.h"
@@ -17,6 +19,9 @@
 #include "tests/support/WidgetTest.h"
 
 #include <QAbstractButton>
+#include <QAbstractScrollArea>
+#include <QApplication>
+#include <QScrollBar>
 
 #include <gtest/gtest.h>
 
@@ -277,6 +282,55 @@ TEST_F(IONamingDialogsTest, TheErrorListShowsEachQueuedTextOnce)
     slotLink_.errors = {u"Timeout"};
     EXPECT_EQ(rows(), std::vector<std::string>{"Timeout"}) << "only what came between";
     EXPECT_EQ(slotLink_.refs, 0) << "the dialog let its reference go";
+}
+
+// File > MELSEC I/O naming, Configure: the link's errors, shown as the
+// user reads them. A line longer than the window (and than the 255
+// characters a cell once took) is there whole, the list scrolling sideways
+// to it; a wide window has the column fill it.
+TEST_F(IONamingDialogsTest, TheErrorListShowsEveryLineWholeAndGrowsWithItsWindow)
+{
+    Offer(false, true);
+    naming_->SetLink(&slotLink_);
+    const std::u16string tail(260, u'x');
+    const std::u16string longLine = u"The account designer2 may not change the tag store; its owner adds it: " + tail;
+    temporary_.status = MXC_STATUS_ERRORS_WAITING;
+    temporary_.errors = {longLine, u"Short"};
+    temporary_.configureResult = S_FALSE;
+    int rows = 0;
+    auto readErrors = [&](CDialog& d) {
+        CMXChangeErrorList& list = static_cast<CDiaMXChangeErrors&>(d).GetList();
+        QWidget* window = WidgetOf(&d);
+        window->resize(420, 220);
+        window->show();
+        QApplication::processEvents();
+        auto* area = qobject_cast<QAbstractScrollArea*>(WidgetOf(&list));
+        ASSERT_NE(nullptr, area);
+        CClientDC dc(&list);
+        dc.SelectObject(list.GetFont());
+        rows = list.GetItemCount();
+        for (int row = 0; row < rows; ++row) {
+            const CString text = list.GetItemText(row, 0);
+            EXPECT_EQ(std::string(text), std::string(COEListCtrl::FitCellText(dc, text, list.GetColumnWidth(0))))
+                << "row " << row << " is shown whole";
+        }
+        EXPECT_EQ(Utf8(CStringW(longLine)), std::string(list.GetItemText(0, 0)));
+        EXPECT_GT(area->horizontalScrollBar()->maximum(), 0) << "the list scrolls to the rest of the line";
+
+        // Wider than the longest line, the window's list fills with the
+        // column and has nothing to scroll to.
+        window->resize(list.GetColumnWidth(0) + 400, 400);
+        QApplication::processEvents();
+        CRect client;
+        list.GetClientRect(client);
+        EXPECT_EQ(list.GetColumnWidth(0), client.Width() - 20);
+        EXPECT_EQ(0, area->horizontalScrollBar()->maximum());
+    };
+    RunMelsec(IDCANCEL, [&](CDialog& d) {
+        dialogs_.Expect(CDiaMXChangeErrors::IDD, IDCANCEL, readErrors);
+        Click(d, Melsec::IDC_CONFIGURE);
+    });
+    EXPECT_EQ(2, rows);
 }
 
 TEST_F(IONamingDialogsTest, TheSlotOpensTheDialogItsDriverSupports)
