@@ -337,6 +337,9 @@ TEST_F(DiaMXChangeStoreTest, NewTellsEveryRefusalWithItsReason)
         const int selected = list.GetNextItem(-1, LVNI_SELECTED);
         ASSERT_GE(selected, 0);
         EXPECT_EQ(longest, std::string(list.GetItemText(selected, 0)));
+        // Wider than its column, the name is drawn by the report list,
+        // which ends it in dots rather than clipping it.
+        EXPECT_NE(0u, list.GetStyle() & LVS_OWNERDRAWFIXED);
 
         // The store refuses what the dialog let by: the connection went.
         dialogs.Expect(IDD_MXC_NEW_PROJECT, IDOK, [&](CDialog& n) {
