@@ -756,6 +756,11 @@ void CMDIFrameWnd::HandleChildActivated(CMDIChildWnd* child)
         if (MDIGetActive())
             return;
     }
+    setActiveChild(child);
+}
+
+void CMDIFrameWnd::setActiveChild(CMDIChildWnd* child)
+{
     // By handle: a child that was destroyed while active is no longer
     // found, yet it still has to give way (to none, the frame's own menu).
     HWND handle = child ? child->GetSafeHwnd() : nullptr;
@@ -763,12 +768,46 @@ void CMDIFrameWnd::HandleChildActivated(CMDIChildWnd* child)
         return;
     CMDIChildWnd* old = MDIGetActive();
     m_activeChild = handle;
+    if (handle) {
+        std::erase(m_activationOrder, handle);
+        m_activationOrder.insert(m_activationOrder.begin(), handle);
+    }
     if (old)
         old->OnMDIActivate(FALSE, child, old);
     if (child)
         child->OnMDIActivate(TRUE, child, old);
     OnUpdateFrameMenu(nullptr);
     OnUpdateFrameTitle(TRUE);
+}
+
+void CMDIFrameWnd::HandleChildClosing(CMDIChildWnd* closing)
+{
+    const HWND handle = closing ? closing->GetSafeHwnd() : nullptr;
+    if (!handle)
+        return;
+    std::erase(m_activationOrder, handle);
+    if (handle != m_activeChild)
+        return;
+    // The window used before: the most recently active child that
+    // remains, then those never active, the newest first; a visible one
+    // before a hidden one.
+    const std::vector<CMDIChildWnd*> children = GetMDIChildren();
+    std::vector<CMDIChildWnd*> candidates;
+    for (HWND h : m_activationOrder)
+        if (auto* c = dynamic_cast<CMDIChildWnd*>(CWnd::FromHandle(h));
+            c && std::find(children.begin(), children.end(), c) != children.end())
+            candidates.push_back(c);
+    for (auto it = children.rbegin(); it != children.rend(); ++it)
+        if (*it != closing && std::find(candidates.begin(), candidates.end(), *it) == candidates.end())
+            candidates.push_back(*it);
+    auto next =
+        std::find_if(candidates.begin(), candidates.end(), [](CMDIChildWnd* c) { return c->IsWindowVisible(); });
+    if (next == candidates.end())
+        next = candidates.begin();
+    if (next != candidates.end())
+        MDIActivate(*next);
+    else
+        setActiveChild(nullptr);
 }
 
 CFrameWnd* CMDIFrameWnd::GetActiveFrame()
@@ -941,17 +980,11 @@ void CMDIChildWnd::ActivateFrame(int nCmdShow)
 
 BOOL CMDIChildWnd::DestroyWindow()
 {
-    CMDIFrameWnd* frame = GetMDIFrame();
-    bool wasActive = frame && frame->MDIGetActive() == this;
-    BOOL done = CFrameWnd::DestroyWindow();
-    if (done && wasActive && frame) {
-        // The next child becomes active, or none.
-        std::vector<CMDIChildWnd*> rest = frame->GetMDIChildren();
-        frame->HandleChildActivated(nullptr);
-        if (!rest.empty())
-            frame->MDIActivate(rest.back());
-    }
-    return done;
+    // The window used before this one takes over while this one still
+    // exists, so that it hears its deactivation.
+    if (CMDIFrameWnd* frame = GetMDIFrame())
+        frame->HandleChildClosing(this);
+    return CFrameWnd::DestroyWindow();
 }
 
 void CMDIChildWnd::OnUpdateFrameTitle(BOOL addToTitle)

@@ -187,13 +187,22 @@ public:
 
     // Called by the layer when the active child changes.
     void HandleChildActivated(CMDIChildWnd* child);
+    // Called by a child before it is destroyed: when it is the active one,
+    // the child that was active before it (the most recently active one
+    // that remains, a visible one first) becomes active, or none.
+    void HandleChildClosing(CMDIChildWnd* child);
 
 protected:
     BOOL CreateFrameWindow(UINT resourceId, DWORD style, CWnd* parent) override;
     friend struct FrameImplAccess;
 
 private:
+    // Makes a child (or none) the active one and tells both.
+    void setActiveChild(CMDIChildWnd* child);
+
     HWND m_activeChild = nullptr;
+    // The children that were active, the most recent first.
+    std::vector<HWND> m_activationOrder;
 };
 
 class CMDIChildWnd : public CFrameWnd {

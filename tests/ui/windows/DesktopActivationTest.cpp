@@ -18,12 +18,16 @@
 #include "tests/support/WidgetTest.h"
 #include "ui/shell/Accessors.h"
 #include "ui/shell/CMainFrame.h"
+#include "ui/shell/CZPMdiChildWnd.h"
 #include "ui/shell/CZPWinDoc.h"
 #include "ui/shell/ViewManager.h"
 
 #include <QApplication>
 #include <QDialog>
 #include <QGuiApplication>
+#include <QMainWindow>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPointer>
 #include <QTest>
 #include <QTimer>
@@ -31,41 +35,59 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 namespace {
 
-// The program's dialogs shown as the user sees them, each closed by one key
-// typed into it once the window manager made it the active window, as the
-// user's key would reach it. A dialog that does not become active within
-// five seconds fails the test and is cancelled.
-class DialogsClosedByKey {
+// The program's dialogs shown as the user sees them, each answered in turn
+// once the window manager made it the active window, as the user's keys
+// would reach it: a key typed into its focus. A dialog that an answer did
+// not end and that is active again after another one (the one its button
+// opened) takes the next answer. A dialog that does not become active
+// within five seconds, or one more than there are answers for, fails the
+// test and is cancelled.
+class DialogAnswers {
 public:
-    explicit DialogsClosedByKey(Qt::Key key) : key_(key), timers_(std::make_unique<QObject>())
+    using Answer = std::function<void(QDialog&)>;
+
+    explicit DialogAnswers(std::vector<Answer> answers)
+        : answers_(std::move(answers)), timers_(std::make_unique<QObject>())
     {
         previous_ = SetModalDialogHandler(RunDialogInteractively);
         watch();
     }
-    ~DialogsClosedByKey()
+    ~DialogAnswers()
     {
         timers_.reset();
         SetModalDialogHandler(std::move(previous_));
     }
-    DialogsClosedByKey(const DialogsClosedByKey&) = delete;
-    DialogsClosedByKey& operator=(const DialogsClosedByKey&) = delete;
+    DialogAnswers(const DialogAnswers&) = delete;
+    DialogAnswers& operator=(const DialogAnswers&) = delete;
 
-    int Closed() const { return closed_; }
+    int Answered() const { return answered_; }
+
+    // A key typed into the dialog's focus.
+    static Answer Key(Qt::Key key)
+    {
+        return [key](QDialog& dialog) {
+            QWidget* target = QApplication::focusWidget();
+            if (!target || !dialog.isAncestorOf(target))
+                target = &dialog;
+            QTest::keyClick(target, key);
+        };
+    }
 
 private:
     void watch()
     {
-        // A new timer each time: the key below runs the dialog's end, whose
+        // A new timer each time: the answer runs the dialog's end, whose
         // own loops must see the next look.
         QTimer::singleShot(10, timers_.get(), [this] { watch(); });
         auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-        if (!dialog || dialog == closing_)
+        if (!dialog || dialog == answering_)
             return;
         if (dialog != waiting_) {
             waiting_ = dialog;
@@ -74,26 +96,28 @@ private:
         if (QApplication::activeWindow() != dialog) {
             if (++ticks_ > 500) {
                 ADD_FAILURE() << "the dialog \"" << dialog->windowTitle().toStdString() << "\" never became active";
-                closing_ = dialog;
+                answering_ = dialog;
                 dialog->reject();
             }
             return;
         }
-        closing_ = dialog;
-        ++closed_;
-        QWidget* target = QApplication::focusWidget();
-        if (!target || !dialog->isAncestorOf(target))
-            target = dialog;
-        QTest::keyClick(target, key_);
+        answering_ = dialog;
+        waiting_ = nullptr;
+        if (answered_ >= int(answers_.size())) {
+            ADD_FAILURE() << "no answer for the dialog \"" << dialog->windowTitle().toStdString() << "\"";
+            dialog->reject();
+            return;
+        }
+        answers_[size_t(answered_++)](*dialog);
     }
 
-    Qt::Key key_;
+    std::vector<Answer> answers_;
     std::unique_ptr<QObject> timers_;
     ModalDialogHandler previous_;
     QPointer<QDialog> waiting_;
-    QPointer<QDialog> closing_;
+    QPointer<QDialog> answering_;
     int ticks_ = 0;
-    int closed_ = 0;
+    int answered_ = 0;
 };
 
 class DesktopActivationTest : public ::testing::Test {
@@ -127,6 +151,74 @@ protected:
         }
     }
 
+    // The sample (two languages) open on its Block Manager: that window.
+    CMDIChildWnd* OpenSample()
+    {
+        const std::filesystem::path sample = run_.Folder() / "plant.zpa";
+        std::filesystem::copy_file(PNF_FIXTURE_DIR "/../../docs/sample/plant.zpa", sample);
+        // The sample's controller driver is not among the test's.
+        user_.TolerateMessages();
+        EXPECT_NE(run_.App().OpenDocumentFile(sample.string().c_str()), nullptr);
+        user_.TolerateMessages(false);
+        Settle();
+        return GetMainFrame()->MDIGetActive();
+    }
+
+    // The sample and a new project (File > New, its settings taken with
+    // Enter) open, the user back in the sample's Block Manager, picked from
+    // the Window menu: that window.
+    CMDIChildWnd* OpenTwoProjects()
+    {
+        CMDIChildWnd* back = OpenSample();
+        if (!back)
+            return nullptr;
+        {
+            DialogAnswers answers({DialogAnswers::Key(Qt::Key_Return)});
+            PickProjectMenu({"&File", "&New...\tCtrl+N"});
+            EXPECT_EQ(answers.Answered(), 1);
+        }
+        Settle();
+        EXPECT_NE(GetMainFrame()->MDIGetActive(), back);
+        GetMainFrame()->MDIActivate(back);
+        Settle();
+        return back;
+    }
+
+    // A key pressed where the user's keys go now.
+    void Press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+    {
+        QWidget* focus = QApplication::focusWidget();
+        QTest::keyClick(focus ? focus : main_, key, modifiers);
+        Settle();
+    }
+
+    // What the user reads: the main window's title, then the active project
+    // window's.
+    std::string ActiveTitles() const
+    {
+        QWidget* child = WidgetOf(GetMainFrame()->MDIGetActive());
+        return main_->windowTitle().toStdString() + " / " +
+               (child ? child->windowTitle().toStdString() : std::string("no window"));
+    }
+
+    // The main window's area of project windows.
+    QMdiArea* Area() const { return qobject_cast<QMdiArea*>(qobject_cast<QMainWindow*>(main_)->centralWidget()); }
+
+    // The project window in front of the others.
+    QWidget* FrontWindow() const
+    {
+        const QList<QMdiSubWindow*> shown = Area()->subWindowList(QMdiArea::StackingOrder);
+        return shown.isEmpty() ? nullptr : shown.back();
+    }
+
+    // The project window a view of that kind shows in (of the active
+    // project).
+    static CMDIChildWnd* WindowOf(int kind, int target = 0)
+    {
+        CView* view = FindView(kind, target);
+        return view ? dynamic_cast<CMDIChildWnd*>(view->GetParentFrame()) : nullptr;
+    }
+
     TestProjectEnvironment env_;
     ProgramRun run_;
     ScriptedUser user_;
@@ -140,14 +232,7 @@ protected:
 // Manager in front, Ctrl+S twenty times: each leaves it in front.
 TEST_F(DesktopActivationTest, CtrlSLeavesTheWindowSavedFromInFront)
 {
-    const std::filesystem::path sample = run_.Folder() / "plant.zpa";
-    std::filesystem::copy_file(PNF_FIXTURE_DIR "/../../docs/sample/plant.zpa", sample);
-    // The sample's controller driver is not among the test's.
-    user_.TolerateMessages();
-    ASSERT_NE(run_.App().OpenDocumentFile(sample.string().c_str()), nullptr);
-    user_.TolerateMessages(false);
-    Settle();
-    CMDIChildWnd* first = GetMainFrame()->MDIGetActive();
+    CMDIChildWnd* first = OpenSample();
     ASSERT_NE(first, nullptr);
 
     run_.NewProject();
@@ -161,9 +246,7 @@ TEST_F(DesktopActivationTest, CtrlSLeavesTheWindowSavedFromInFront)
 
     for (int round = 1; round <= 20; ++round) {
         SCOPED_TRACE(round);
-        QWidget* focus = QApplication::focusWidget();
-        QTest::keyClick(focus ? focus : main_, Qt::Key_S, Qt::ControlModifier);
-        Settle();
+        Press(Qt::Key_S, Qt::ControlModifier);
         ASSERT_EQ(GetMainFrame()->MDIGetActive(), saved) << "the save moved the user into the other project";
         ASSERT_EQ(QApplication::activeWindow(), main_);
     }
@@ -197,9 +280,9 @@ TEST_F(DesktopActivationTest, ClosingADialogLeavesTheProjectWindowActive)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         {
-            DialogsClosedByKey closer(c.key);
+            DialogAnswers closer({DialogAnswers::Key(c.key)});
             PickProjectMenu(c.menu);
-            ASSERT_EQ(closer.Closed(), 1);
+            ASSERT_EQ(closer.Answered(), 1);
         }
         Settle();
         EXPECT_TRUE(palette->isVisible()) << "the tool box came back";
@@ -212,4 +295,72 @@ TEST_F(DesktopActivationTest, ClosingADialogLeavesTheProjectWindowActive)
         EXPECT_TRUE(child && focus && (focus == child || child->isAncestorOf(focus)))
             << "the keys go to " << (focus ? focus->metaObject()->className() : "nothing");
     }
+}
+
+// With two projects open, a window that closes (a view's Exit, an editor's
+// close box) leaves active the window the user was in before it, of the
+// same project, however long ago the other project's window was made; the
+// editor's tool box goes with the editor.
+TEST_F(DesktopActivationTest, ClosingAWindowActivatesTheOneUsedBeforeIt)
+{
+    CMDIChildWnd* manager = OpenTwoProjects();
+    ASSERT_NE(manager, nullptr);
+    const std::string managerTitles = "plant.zpa - Panelforge / plant.zpa:Block Manager";
+    ASSERT_EQ(ActiveTitles(), managerTitles);
+
+    // Ctrl+T, then the time channels' Exit.
+    Press(Qt::Key_T, Qt::ControlModifier);
+    CMDIChildWnd* channels = WindowOf(VIEW_TIME_CHANNELS);
+    ASSERT_NE(channels, nullptr);
+    ASSERT_EQ(GetMainFrame()->MDIGetActive(), channels);
+    QTest::mouseClick(FindControl(channels->GetActiveView(), IDCANCEL), Qt::LeftButton);
+    Settle();
+    EXPECT_EQ(ActiveTitles(), managerTitles) << "the time channels' Exit";
+    EXPECT_EQ(FrontWindow(), WidgetOf(manager));
+
+    // The Main block's editor, the time channels from it: their Exit goes
+    // back to the editor, the editor's close box to the Block Manager.
+    ASSERT_TRUE(OpenGraphicBlockView(0));
+    Settle();
+    CMDIChildWnd* editor = WindowOf(VIEW_GRAPHIC_EDITOR, 0);
+    ASSERT_NE(editor, nullptr);
+    const std::string editorTitles = ActiveTitles();
+    ASSERT_EQ(editorTitles, "plant.zpa - Panelforge / plant.zpa:Graphic 0 - Main");
+    Press(Qt::Key_T, Qt::ControlModifier);
+    channels = WindowOf(VIEW_TIME_CHANNELS);
+    ASSERT_NE(channels, nullptr);
+    QTest::mouseClick(FindControl(channels->GetActiveView(), IDCANCEL), Qt::LeftButton);
+    Settle();
+    EXPECT_EQ(ActiveTitles(), editorTitles) << "the time channels' Exit";
+    QWidget* graphicTools = WidgetOf(&GetMainFrame()->GetGraphicPalette());
+    ASSERT_TRUE(graphicTools && graphicTools->isVisible());
+    WidgetOf(editor)->close();
+    Settle();
+    EXPECT_EQ(ActiveTitles(), managerTitles) << "the editor's close box";
+    EXPECT_EQ(FrontWindow(), WidgetOf(manager));
+    EXPECT_FALSE(graphicTools->isVisible());
+}
+
+// Esc on the I/O cross reference's range dialog, with the Symbol manager
+// opened after the Block Manager: the Block Manager the view was asked from
+// is active again.
+TEST_F(DesktopActivationTest, EscOnTheCrossReferenceRangeGoesBackToTheWindowItWasAskedFrom)
+{
+    CMDIChildWnd* manager = OpenTwoProjects();
+    ASSERT_NE(manager, nullptr);
+    Press(Qt::Key_Y, Qt::ControlModifier);
+    ASSERT_NE(WindowOf(VIEW_SYMBOL_MANAGER), nullptr);
+    GetMainFrame()->MDIActivate(manager);
+    Settle();
+    const std::string managerTitles = ActiveTitles();
+    ASSERT_EQ(managerTitles, "plant.zpa - Panelforge / plant.zpa:Block Manager");
+    {
+        DialogAnswers answers({DialogAnswers::Key(Qt::Key_Escape)});
+        PickProjectMenu({"&View", "&I/O cross reference..."});
+        EXPECT_EQ(answers.Answered(), 1);
+    }
+    Settle();
+    EXPECT_EQ(WindowOf(VIEW_IO_XREF), nullptr);
+    EXPECT_EQ(ActiveTitles(), managerTitles);
+    EXPECT_EQ(FrontWindow(), WidgetOf(manager));
 }
