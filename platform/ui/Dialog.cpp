@@ -262,6 +262,7 @@ int showMessageBox(const MessageBoxRequest& r)
     if (QWidget* owner = CurrentOwnerWindow())
         box->setParent(owner, box->windowFlags());
     CModalCursorScope normalCursor;
+    box->setWindowModality(Qt::ApplicationModal);
     ActivationReturn activation;
     activation.Take(box.get());
     auto pressed = QMessageBox::StandardButton(box->exec());

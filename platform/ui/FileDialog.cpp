@@ -268,6 +268,7 @@ int CFileDialog::DoModal()
             box.AddPanel(WidgetOf(this));
             OnInitDone();
         }
+        box.setWindowModality(Qt::ApplicationModal);
         ActivationReturn activation;
         activation.Take(&box);
         box.exec();

@@ -711,6 +711,14 @@ CMDIChildWnd* CMDIFrameWnd::MDIGetActive(BOOL* maximized) const
 
 void CMDIFrameWnd::MDIActivate(CWnd* child)
 {
+    ++m_programActivations;
+    activate(child);
+}
+
+void CMDIFrameWnd::MDIReturnTo(CMDIChildWnd* child) { activate(child); }
+
+void CMDIFrameWnd::activate(CWnd* child)
+{
     QMdiArea* area = mdiArea(this);
     auto* sub = qobject_cast<QMdiSubWindow*>(WidgetOf(child));
     if (area && sub)
@@ -805,7 +813,7 @@ void CMDIFrameWnd::HandleChildClosing(CMDIChildWnd* closing)
     if (next == candidates.end())
         next = candidates.begin();
     if (next != candidates.end())
-        MDIActivate(*next);
+        activate(*next);
     else
         setActiveChild(nullptr);
 }

@@ -161,7 +161,16 @@ public:
 
     // The active child (and whether it is maximised); null when none.
     CMDIChildWnd* MDIGetActive(BOOL* maximized = nullptr) const;
+    // Activates a child on the program's behalf (counted, below).
     void MDIActivate(CWnd* child);
+    // How many times the program activated a child. A window that comes up
+    // over the frame (a dialog, a box) and goes gives the activation back
+    // to the child that was active when it came, unless the program
+    // activated one meanwhile (a dialog that opened an editor leaves the
+    // editor active).
+    unsigned GetActivationCount() const { return m_programActivations; }
+    // Activates a child again as such a window goes (not counted).
+    void MDIReturnTo(CMDIChildWnd* child);
     void MDICascade();
     void MDITile();
     void MDINext();
@@ -199,10 +208,12 @@ protected:
 private:
     // Makes a child (or none) the active one and tells both.
     void setActiveChild(CMDIChildWnd* child);
+    void activate(CWnd* child);
 
     HWND m_activeChild = nullptr;
     // The children that were active, the most recent first.
     std::vector<HWND> m_activationOrder;
+    unsigned m_programActivations = 0;
 };
 
 class CMDIChildWnd : public CFrameWnd {

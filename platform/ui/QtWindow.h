@@ -214,11 +214,15 @@ QWidget* DialogOwnerWidget(CWnd* owner, bool modal);
 // as a dialog, a sheet or a box comes up over it; given back as that goes:
 // the window active and in front again and the focus where it was,
 // whichever window a window manager chose to activate meanwhile (the
-// first window it finds, a tool box).
+// first window it finds, a tool box). In an MDI frame, after a modal
+// window, the project window that was active is active again too, unless
+// the program activated another one meanwhile (an editor the dialog
+// opened), which then keeps the activation and the focus.
 class ActivationReturn {
 public:
     // Takes the active window (for a tool window, the window it belongs
-    // to; without one, the owner of the window coming up) and its focus.
+    // to; without one, the owner of the window coming up), its focus and,
+    // when the window coming up is modal, its active MDI child.
     void Take(const QWidget* coming);
     // Gives them back, unless that window is gone or hidden, or another
     // modal window is still up over it.
@@ -227,6 +231,8 @@ public:
 private:
     QPointer<QWidget> m_window;
     QPointer<QWidget> m_focus;
+    HWND m_child = nullptr;
+    unsigned m_activations = 0;
 };
 // Gives a window of its own the wanted size as far as the screen's free
 // area allows, centred in that area.

@@ -22,6 +22,7 @@
 #include <QLayout>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMdiSubWindow>
 #include <QMouseEvent>
 #include <QPalette>
 #include <QPlainTextEdit>
@@ -1046,6 +1047,26 @@ QWidget* CurrentOwnerWindow()
     return main ? WidgetOf(main) : nullptr;
 }
 
+namespace {
+
+// The MDI frame whose window that is, or null.
+CMDIFrameWnd* mdiFrameOf(const QWidget* window)
+{
+    return window ? dynamic_cast<CMDIFrameWnd*>(WindowFromWidget(window)) : nullptr;
+}
+
+// Whether a control stands in another MDI child window than that one (its
+// focus would make that window the active one).
+bool inOtherChildWindow(const QWidget* control, const QWidget* child)
+{
+    for (const QWidget* w = control; w && !w->isWindow(); w = w->parentWidget())
+        if (qobject_cast<const QMdiSubWindow*>(w))
+            return w != child;
+    return false;
+}
+
+} // namespace
+
 void ActivationReturn::Take(const QWidget* coming)
 {
     QWidget* window = QApplication::activeWindow();
@@ -1061,6 +1082,13 @@ void ActivationReturn::Take(const QWidget* coming)
     m_window = window;
     QWidget* focus = QApplication::focusWidget();
     m_focus = focus && window->isAncestorOf(focus) ? focus : window->focusWidget();
+    // While a modal window is up only the program moves the activation
+    // among project windows on purpose; a modeless one leaves the user
+    // free to pick another.
+    CMDIFrameWnd* frame = mdiFrameOf(window);
+    CMDIChildWnd* child = frame && coming && coming->windowModality() != Qt::NonModal ? frame->MDIGetActive() : nullptr;
+    m_child = child ? child->GetSafeHwnd() : nullptr;
+    m_activations = frame ? frame->GetActivationCount() : 0;
 }
 
 void ActivationReturn::GiveBack()
@@ -1070,11 +1098,30 @@ void ActivationReturn::GiveBack()
         return;
     if (QWidget* modal = QApplication::activeModalWidget(); modal && modal != window && !window->isAncestorOf(modal))
         return;
-    // The focus first: the toolkit gives the window its focus back when it
+    // The project window first: the one the user worked in, unless the
+    // program made another the active one meanwhile.
+    QWidget* child = nullptr;
+    if (CMDIFrameWnd* frame = mdiFrameOf(window)) {
+        auto* was = m_child ? dynamic_cast<CMDIChildWnd*>(CWnd::FromHandle(m_child)) : nullptr;
+        if (was && was->IsWindowVisible() && frame->GetActivationCount() == m_activations &&
+            frame->MDIGetActive() != was)
+            frame->MDIReturnTo(was);
+        child = WidgetOf(frame->MDIGetActive());
+    }
+    // Then the focus: the toolkit gives the window its focus back when it
     // becomes active, and activation may come later, from the window
-    // manager.
+    // manager. A focus in another project window than the active one
+    // would make that one active: the active one takes it instead.
     QWidget* focus = m_focus;
-    if (focus && focus->isVisible() && focus->isEnabled() && (focus == window || window->isAncestorOf(focus)))
+    if (!focus || !focus->isVisible() || !focus->isEnabled() || (focus != window && !window->isAncestorOf(focus)) ||
+        (child && inOtherChildWindow(focus, child))) {
+        focus = nullptr;
+        if (child && child->isVisible() && child->isEnabled() && !child->isAncestorOf(QApplication::focusWidget())) {
+            QWidget* inside = child->focusWidget();
+            focus = inside && inside->isVisible() && inside->isEnabled() ? inside : child;
+        }
+    }
+    if (focus)
         focus->setFocus(Qt::ActiveWindowFocusReason);
     if (QApplication::activeWindow() != window) {
         RaiseWindow(window);

@@ -10,6 +10,7 @@
 #include "platform/ui/Dialog.h"
 #include "platform/ui/Frame.h"
 #include "platform/ui/MessageLoop.h"
+#include "platform/ui/PropertySheet.h"
 #include "platform/ui/QtWindow.h"
 #include "tests/support/MenuPick.h"
 #include "tests/support/ProgramRun.h"
@@ -43,12 +44,12 @@
 namespace {
 
 // The program's dialogs shown as the user sees them, each answered in turn
-// once the window manager made it the active window, as the user's keys
-// would reach it: a key typed into its focus. A dialog that an answer did
-// not end and that is active again after another one (the one its button
-// opened) takes the next answer. A dialog that does not become active
-// within five seconds, or one more than there are answers for, fails the
-// test and is cancelled.
+// once the window manager made it the active window, as the user's keys and
+// clicks would reach it: a key typed into its focus, or a click on one of
+// its buttons. A dialog that an answer did not end and that is active again
+// after another one (the one its button opened) takes the next answer. A
+// dialog that does not become active within five seconds, or one more than
+// there are answers for, fails the test and is cancelled.
 class DialogAnswers {
 public:
     using Answer = std::function<void(QDialog&)>;
@@ -77,6 +78,15 @@ public:
             if (!target || !dialog.isAncestorOf(target))
                 target = &dialog;
             QTest::keyClick(target, key);
+        };
+    }
+    // A click on the dialog's control of that id.
+    static Answer Click(int id)
+    {
+        return [id](QDialog& dialog) {
+            QWidget* button = FindControl(WindowFromWidget(&dialog), id);
+            ASSERT_NE(button, nullptr) << "no control " << id << " in \"" << dialog.windowTitle().toStdString() << "\"";
+            QTest::mouseClick(button, Qt::LeftButton);
         };
     }
 
@@ -165,11 +175,17 @@ protected:
     }
 
     // The sample and a new project (File > New, its settings taken with
-    // Enter) open, the user back in the sample's Block Manager, picked from
-    // the Window menu: that window.
-    CMDIChildWnd* OpenTwoProjects()
+    // Enter) open, the user back in the sample's Block Manager, or in the
+    // editor of its Main block opened before File > New, picked from the
+    // Window menu: that window.
+    CMDIChildWnd* OpenTwoProjects(bool mainEditor = false)
     {
         CMDIChildWnd* back = OpenSample();
+        if (back && mainEditor) {
+            EXPECT_TRUE(OpenGraphicBlockView(0));
+            Settle();
+            back = WindowOf(VIEW_GRAPHIC_EDITOR, 0);
+        }
         if (!back)
             return nullptr;
         {
@@ -341,6 +357,26 @@ TEST_F(DesktopActivationTest, ClosingAWindowActivatesTheOneUsedBeforeIt)
     EXPECT_FALSE(graphicTools->isVisible());
 }
 
+// The language wizard run to its Finish from the sample's editor, with the
+// setup tree after it (its OK opens the settings, closed with OK, then the
+// tree is cancelled): the editor is active again, in the sample.
+TEST_F(DesktopActivationTest, TheLanguageWizardLeavesTheWindowItRanFromActive)
+{
+    CMDIChildWnd* editor = OpenTwoProjects(true);
+    ASSERT_NE(editor, nullptr);
+    const std::string editorTitles = ActiveTitles();
+    ASSERT_EQ(editorTitles, "plant.zpa - Panelforge / plant.zpa:Graphic 0 - Main");
+    {
+        DialogAnswers answers({DialogAnswers::Click(ID_WIZFINISH), DialogAnswers::Key(Qt::Key_Return),
+                               DialogAnswers::Key(Qt::Key_Return), DialogAnswers::Key(Qt::Key_Escape)});
+        PickProjectMenu({"&Functions", "M&ulti language", "&New language"});
+        EXPECT_EQ(answers.Answered(), 4);
+    }
+    Settle();
+    EXPECT_EQ(ActiveTitles(), editorTitles);
+    EXPECT_EQ(FrontWindow(), WidgetOf(editor));
+}
+
 // Esc on the I/O cross reference's range dialog, with the Symbol manager
 // opened after the Block Manager: the Block Manager the view was asked from
 // is active again.
@@ -363,4 +399,84 @@ TEST_F(DesktopActivationTest, EscOnTheCrossReferenceRangeGoesBackToTheWindowItWa
     EXPECT_EQ(WindowOf(VIEW_IO_XREF), nullptr);
     EXPECT_EQ(ActiveTitles(), managerTitles);
     EXPECT_EQ(FrontWindow(), WidgetOf(manager));
+}
+
+// While a dialog is up the toolkit may move the activation to another
+// project's window (the focus of the window the user worked in went away,
+// and the next control in the main window's order took it): as the dialog
+// goes, the window it came over is active again.
+TEST_F(DesktopActivationTest, ADialogGivesBackTheWindowItCameOver)
+{
+    CMDIChildWnd* manager = OpenTwoProjects();
+    ASSERT_NE(manager, nullptr);
+    const std::string managerTitles = ActiveTitles();
+    CMDIChildWnd* other = nullptr;
+    for (CMDIChildWnd* child : GetMainFrame()->GetMDIChildren())
+        if (child->GetActiveDocument() != manager->GetActiveDocument())
+            other = child;
+    ASSERT_NE(other, nullptr);
+    {
+        DialogAnswers answers({[&](QDialog& dialog) {
+            Area()->setActiveSubWindow(qobject_cast<QMdiSubWindow*>(WidgetOf(other)));
+            ASSERT_EQ(GetMainFrame()->MDIGetActive(), other);
+            DialogAnswers::Key(Qt::Key_Escape)(dialog);
+        }});
+        PickProjectMenu({"&Setup", "Port &1 parameters..."});
+        EXPECT_EQ(answers.Answered(), 1);
+    }
+    Settle();
+    EXPECT_EQ(ActiveTitles(), managerTitles);
+    EXPECT_EQ(FrontWindow(), WidgetOf(manager));
+}
+
+// Block Manager > Add block, the new block to be opened: its editor is the
+// active window, in front of the Block Manager.
+TEST_F(DesktopActivationTest, AnAddedBlockOpensInFront)
+{
+    ASSERT_NE(OpenTwoProjects(), nullptr);
+    {
+        DialogAnswers answers({DialogAnswers::Key(Qt::Key_Return)});
+        PickProjectMenu({"&Block Manager", "&Add block"});
+        EXPECT_EQ(answers.Answered(), 1);
+    }
+    Settle();
+    auto* active = dynamic_cast<CZPMdiChildWnd*>(GetMainFrame()->MDIGetActive());
+    ASSERT_NE(active, nullptr);
+    EXPECT_EQ(ActiveTitles().rfind("plant.zpa - Panelforge / plant.zpa:Graphic ", 0), 0u) << ActiveTitles();
+    EXPECT_EQ(active->GetViewKind(), VIEW_GRAPHIC_EDITOR);
+    EXPECT_EQ(FrontWindow(), WidgetOf(active));
+}
+
+// The Find window (over the sample's language texts) leaves the user free
+// to work on: a click on the other project's window while it is up is the
+// user's pick, which its closing keeps.
+TEST_F(DesktopActivationTest, ClosingTheFindWindowKeepsTheWindowPickedMeanwhile)
+{
+    CMDIChildWnd* manager = OpenTwoProjects();
+    ASSERT_NE(manager, nullptr);
+    PickProjectMenu({"&Functions", "M&ulti language", "&Edit"});
+    Settle();
+    ASSERT_NE(WindowOf(VIEW_LANGUAGE_LIBRARY), nullptr);
+    PickProjectMenu({"&Edit", "&Find..."});
+    QWidget* find = QApplication::activeWindow();
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        find = QApplication::activeWindow();
+        return find && find != main_ && find->windowType() == Qt::Dialog;
+    }));
+
+    // The click: the toolkit activates the window clicked.
+    CMDIChildWnd* other = nullptr;
+    for (CMDIChildWnd* child : GetMainFrame()->GetMDIChildren())
+        if (child->GetActiveDocument() != manager->GetActiveDocument())
+            other = child;
+    ASSERT_NE(other, nullptr);
+    Area()->setActiveSubWindow(qobject_cast<QMdiSubWindow*>(WidgetOf(other)));
+    ASSERT_EQ(GetMainFrame()->MDIGetActive(), other);
+    const std::string picked = ActiveTitles();
+    ASSERT_EQ(picked, "Project1 - Panelforge / Project1:Block Manager");
+
+    find->close();
+    Settle();
+    EXPECT_FALSE(find->isVisible());
+    EXPECT_EQ(ActiveTitles(), picked);
 }
