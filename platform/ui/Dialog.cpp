@@ -29,7 +29,9 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStyle>
+#include <QTabBar>
 #include <QTimer>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 #include <cstdio>
@@ -354,6 +356,34 @@ void BuildTemplateControls(const DialogTemplate& t, QWidget* host)
         delete buttons;
 }
 
+bool FocusFirstField(QWidget* controls)
+{
+    if (!controls)
+        return false;
+    if (QWidget* given = controls->window()->focusWidget(); given && given != controls->window())
+        return false;
+    auto takesInput = [controls](QWidget* w) {
+        if (!controls->isAncestorOf(w) || !w->isEnabled() || !w->isVisibleTo(controls->window()) ||
+            (w->focusPolicy() & Qt::TabFocus) != Qt::TabFocus)
+            return false;
+        if (qobject_cast<QPushButton*>(w) || qobject_cast<QToolButton*>(w) || qobject_cast<QTabBar*>(w))
+            return false;
+        if (auto* line = qobject_cast<QLineEdit*>(w))
+            return !line->isReadOnly();
+        if (auto* text = qobject_cast<QPlainTextEdit*>(w))
+            return !text->isReadOnly();
+        return true;
+    };
+    // The focus chain holds the controls in the order they were made, the
+    // template's.
+    for (QWidget* w = controls->nextInFocusChain(); w && w != controls; w = w->nextInFocusChain())
+        if (takesInput(w)) {
+            w->setFocus(Qt::TabFocusReason);
+            return true;
+        }
+    return false;
+}
+
 ModalDialogHandler SetModalDialogHandler(ModalDialogHandler handler)
 {
     ModalDialogHandler old = std::move(modalHandler());
@@ -444,7 +474,11 @@ BOOL CDialog::CreateFromTemplate(bool modal)
         DestroyWindow();
         return FALSE;
     }
-    OnInitDialog();
+    // TRUE: the dialog leaves the focus to its first field (a dialog that
+    // placed it answers FALSE). A child dialog inside another window takes
+    // no focus from it.
+    if (OnInitDialog() && d->isWindow())
+        FocusFirstField(d);
     return TRUE;
 }
 

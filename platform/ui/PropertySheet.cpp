@@ -368,7 +368,10 @@ BOOL CPropertySheet::createSheet(bool modal)
     Attach(MakeWindowImpl(this, d, true));
     QObject::connect(tabs, &QTabWidget::currentChanged, d, [this](int index) { onTabChosen(index); });
     UpdateApplyButton();
-    OnInitDialog();
+    // The keyboard goes to the page shown first, not to the tabs above it.
+    if (OnInitDialog())
+        if (CPropertyPage* page = GetActivePage(); page && page->IsWindow())
+            FocusFirstField(WidgetOf(page));
     return TRUE;
 }
 

@@ -181,6 +181,12 @@ void SetInputButtons(int buttons);
 // window or a property page's).
 struct DialogTemplate;
 void BuildTemplateControls(const DialogTemplate& t, QWidget* host);
+// As a dialog or a sheet opens, the keyboard goes to the first of these
+// controls that takes input (enabled, shown, reached by Tab; neither a push
+// button nor a tab bar nor a read-only text), unless the window's focus
+// was already given to one of its controls. Answers whether it moved the
+// focus.
+bool FocusFirstField(QWidget* controls);
 // An up-down control (CSpinButtonCtrl) and its buddy, the control whose
 // number it steps.
 QWidget* MakeUpDownControl(QWidget* parent);

@@ -13,6 +13,7 @@
 #include "platform/ui/Frame.h"
 #include "platform/ui/Gdi.h"
 #include "platform/ui/MessageLoop.h"
+#include "platform/ui/PropertySheet.h"
 #include "platform/ui/QtWindow.h"
 #include "platform/ui/Resources.h"
 #include "platform/ui/ToolTip.h"
@@ -951,6 +952,91 @@ TEST(UiControlsTest, ADialogsControlsHaveTheirPlacesWhenItInitialisesAndItGrowsF
     EXPECT_GE(shown->width(), std::min(shown->sizeHint().width(), free.width() - 200));
     EXPECT_GT(shown->width(), 420);
     dialog.DestroyWindow();
+}
+
+namespace {
+
+// Before its first field a dialog has a label, a push button, and a
+// read-only, a disabled and a hidden edit.
+constexpr const char* kUiLayerFieldsDialog = "DIALOG 64296 \"Fields\"\n"
+                                             "  LTEXT 10 \"&Name:\" at=0,0\n"
+                                             "  PUSHBUTTON 11 \"Browse\" at=0,1\n"
+                                             "  EDITTEXT 12 \"\" at=1,0 readonly\n"
+                                             "  EDITTEXT 13 \"\" at=1,1 disabled\n"
+                                             "  EDITTEXT 14 \"\" at=2,0 hidden\n"
+                                             "  COMBOBOX 15 \"\" at=2,1\n"
+                                             "  EDITTEXT 16 \"\" at=3,0\n"
+                                             "END\n"
+                                             "DIALOG 64297 \"\" child\n"
+                                             "  EDITTEXT 20 \"\" at=0,0\n"
+                                             "END\n";
+
+// A dialog or a page that focuses one of its controls as it initialises
+// (0: none) and answers as told.
+template <class Base>
+class UiLayerFocusing : public Base {
+public:
+    UiLayerFocusing(UINT id, int placed, BOOL answer) : Base(id), m_placed(placed), m_answer(answer) {}
+    BOOL OnInitDialog() override
+    {
+        Base::OnInitDialog();
+        if (m_placed)
+            this->GetDlgItem(m_placed)->SetFocus();
+        return m_answer;
+    }
+
+private:
+    int m_placed;
+    BOOL m_answer;
+};
+
+} // namespace
+
+TEST(UiControlsTest, ADialogOrSheetOpensWithTheKeyboardInItsFirstFieldUnlessItPlacedItItself)
+{
+    AddResourceText(kUiLayerFieldsDialog);
+    struct Case {
+        const char* what;
+        int placed;
+        BOOL answer;
+        int focused;
+    };
+    const Case cases[] = {
+        {"left to the layer", 0, TRUE, 15},
+        {"placed by the dialog, which answers FALSE", 16, FALSE, 16},
+        {"placed by the dialog, which answers TRUE all the same", 16, TRUE, 16},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        UiLayerFocusing<CDialog> dialog(64296, c.placed, c.answer);
+        ASSERT_TRUE(dialog.Create(64296));
+        ActivateDialog(&dialog);
+        EXPECT_EQ(FocusedControlId(), c.focused);
+        dialog.DestroyWindow();
+
+        // A sheet: the first field of the page it shows, not the tabs.
+        UiLayerFocusing<CPropertyPage> first(64296, c.placed, c.answer);
+        UiLayerFocusing<CPropertyPage> second(64296, 0, TRUE);
+        CPropertySheet sheet("Sheet");
+        sheet.AddPage(&first);
+        sheet.AddPage(&second);
+        ASSERT_TRUE(sheet.Create());
+        ActivateDialog(&sheet);
+        EXPECT_EQ(FocusedControlId(), c.focused);
+        CWnd* focus = GetFocusWindow();
+        EXPECT_TRUE(focus && first.IsChild(focus)) << "in the page shown";
+        sheet.DestroyWindow();
+    }
+
+    // A dialog made inside an open one takes nothing from it.
+    UiLayerFocusing<CDialog> outer(64296, 0, TRUE);
+    ASSERT_TRUE(outer.Create(64296));
+    ActivateDialog(&outer);
+    UiLayerFocusing<CDialog> inner(64297, 0, TRUE);
+    ASSERT_TRUE(inner.Create(64297, &outer));
+    EXPECT_EQ(FocusedControlId(), 15);
+    inner.DestroyWindow();
+    outer.DestroyWindow();
 }
 
 TEST(UiControlsTest, ADropDownComboTakesWhatIsTypedAsItStands)

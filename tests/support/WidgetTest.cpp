@@ -179,13 +179,30 @@ void ActivateDialog(CWnd* dialog)
     ASSERT_NE(w, nullptr);
     w->show();
     w->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+    // The toolkit counts a window active as soon as the window it stands
+    // over is: the wait is for the dialog itself to have the keyboard.
+    ASSERT_TRUE(QTest::qWaitFor([w] { return QApplication::activeWindow() == w; }));
 }
 
 int FocusedControlId()
 {
     CWnd* focus = GetFocusWindow();
     return focus ? focus->GetDlgCtrlID() : 0;
+}
+
+void TypeAtFocus(const char* text)
+{
+    QWidget* focus = QApplication::focusWidget();
+    ASSERT_NE(focus, nullptr) << "no widget has the focus: \"" << text << "\" goes nowhere";
+    QTest::keyClicks(focus, ToQString(text));
+}
+
+void PressKeyAtFocus(int qtKey, int modifiers)
+{
+    QWidget* focus = QApplication::focusWidget();
+    ASSERT_NE(focus, nullptr) << "no widget has the focus: the key goes nowhere";
+    QTest::keyClick(focus, Qt::Key(qtKey), Qt::KeyboardModifiers(modifiers));
+    PumpWindowMessages();
 }
 
 std::vector<CString> ListTexts(CWnd* parent, int id)

@@ -92,6 +92,10 @@ void ClickListItem(CWnd* parent, int id, int index, bool doubleClick = false);
 void ActivateDialog(CWnd* dialog);
 // The control id of the window that has the focus (0: none).
 int FocusedControlId();
+// Keys typed as the user types them, wherever the focus is (the test fails
+// when no widget has it): a text, or one key with its modifiers.
+void TypeAtFocus(const char* text);
+void PressKeyAtFocus(int qtKey, int modifiers = 0);
 // Picks the combo box entry with this text as the user would (the test
 // fails when there is none).
 void ChooseComboEntry(CWnd* parent, int id, const char* text);

@@ -2,8 +2,9 @@
 // double-click on a bar graph in its block's view opens "Bargraph", which
 // edits a copy that Apply and OK write back and Cancel leaves; the
 // owner's size follows once, however often Apply ran; a new object's
-// sheet opens marked and with Apply enabled; a name without its sheet
-// opens nothing.
+// sheet opens marked and with Apply enabled; what the user types as a
+// sheet comes up lands in its first field; a name without its sheet opens
+// nothing.
 #include "screenobjects/ObjectSheets.h"
 #include "docmodel/EditionTexts.h"
 #include "docmodel/ObjectKinds.h"
@@ -542,4 +543,55 @@ TEST_F(ObjectSheetsTest, AProjectsCommandButtonOpensOnItsSymbolsAndTheirSize)
     // empty box above them.
     EXPECT_LE(headingHeight, 2 * rowHeight);
     EXPECT_LT(gapBelowHeading, rowHeight);
+}
+
+TEST_F(ObjectSheetsTest, ASheetOpensWithItsFirstFieldTakingTheKeyboard)
+{
+    // What the user types as a sheet comes up lands in its first field, and
+    // Return then places the object with it: an analog numeric opened by a
+    // double-click, a new key field from its tool.
+    auto* number = new DGrAnaNumeric(20, 20);
+    block_->AddTail(number);
+    number->ComputeSize();
+    DRect r;
+    number->GetRect(r);
+    CViewGraph* view = OpenBlock();
+    ASSERT_NE(view, nullptr);
+
+    struct Typed {
+        int focused = 0;
+        bool ended = false;
+    };
+    // The sheet shown as the user meets it; the keys typed where the focus
+    // is, then Return.
+    auto typeIntoSheet = [](CDialog& sheet, const char* keys, Typed& typed) {
+        ActivateDialog(&sheet);
+        typed.focused = FocusedControlId();
+        TypeAtFocus(keys);
+        PressKeyAtFocus(Qt::Key_Return);
+        typed.ended = sheet.IsEnded();
+    };
+    Typed address, fields;
+    ScriptedDialogs dialogs;
+    dialogs.Expect(0, IDCANCEL, [&](CDialog& d) { typeIntoSheet(d, "D77", address); });
+    DoubleClick(view, r.left + 1, r.top + 1);
+    EXPECT_EQ(address.focused, int(DiaGrGeneralPage::IDC_ADDRESS)) << "the analog signal";
+    EXPECT_TRUE(address.ended) << "Return is OK";
+    EXPECT_EQ(std::string(number->m_IO.GetAddress().c_str()), "D77");
+
+    const int count = block_->GetCount();
+    dialogs.Expect(0, IDCANCEL, [&](CDialog& d) { typeIntoSheet(d, "4", fields); });
+    GetMainFrame()->SendMessage(WM_COMMAND, ID_GRAPH_KEY_BOX);
+    PumpWindowMessages();
+    Click(view, 200, 100);
+    EXPECT_EQ(fields.focused, 625) << "the number of fields";
+    EXPECT_TRUE(fields.ended);
+    ASSERT_EQ(block_->GetCount(), count + 1) << "the key field is placed";
+    DGrKeyBox* keys = nullptr;
+    POSITION at = nullptr;
+    for (DBase* o = block_->GetFirst(at); o && !keys; o = block_->GetNext(at))
+        keys = dynamic_cast<DGrKeyBox*>(o);
+    ASSERT_NE(keys, nullptr);
+    EXPECT_EQ(keys->m_Positions.GetValue(), 4u);
+    EXPECT_TRUE(user_.Shown().empty()) << user_.Shown().front().text.c_str();
 }

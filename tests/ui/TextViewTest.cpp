@@ -439,3 +439,30 @@ TEST_F(TextViewTest, AnInactiveViewKeepsItsOwnProjectsPanel)
     EXPECT_EQ(view->GetPanel(), &own->panel);
     EXPECT_EQ(view->GetViewTerminal(), own);
 }
+
+TEST_F(TextViewTest, TheNumericToolsSheetTakesTheKeyboardInItsSignal)
+{
+    // The program's own sheets.
+    SetObjectSheetRunner(previousRunner_);
+    CViewText* view = OpenFromBlockList(3);
+    ASSERT_NE(view, nullptr);
+
+    // The "123" tool: what the user types as its sheet comes up is the
+    // signal, and Return places the numeric with it.
+    int focused = 0;
+    ScriptedDialogs dialogs;
+    dialogs.Expect(0, IDCANCEL, [&](CDialog& d) {
+        ActivateDialog(&d);
+        focused = FocusedControlId();
+        TypeAtFocus("D77");
+        PressKeyAtFocus(Qt::Key_Return);
+    });
+    Command(30021);
+    EXPECT_EQ(focused, int(DiaTxAnaNumericGeneral::IDC_ADDRESS));
+    auto* block = static_cast<DTextBlock*>(view->GetBlock());
+    ASSERT_EQ(block->CountDynamicObjects(), 1) << "the numeric is placed";
+    auto* numeric = dynamic_cast<DTxAnaNumeric*>(block->ObjectAt(0, 0));
+    ASSERT_NE(numeric, nullptr);
+    EXPECT_EQ(std::string(numeric->m_IO.GetAddress().c_str()), "D77");
+    EXPECT_TRUE(user_.Shown().empty()) << user_.Shown().front().text.c_str();
+}
