@@ -5,6 +5,7 @@
 #include "platform/ui/MessageLoop.h"
 #include "platform/ui/QtWindow.h"
 #include "platform/ui/Resources.h"
+#include "platform/ui/WinApp.h"
 
 #include <QDialog>
 #include <QHBoxLayout>
@@ -259,6 +260,8 @@ void CPropertySheet::SetWizardButtons(DWORD flags)
 
 LRESULT CPropertySheet::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
 {
+    if (message == WM_COMMANDHELP)
+        return onCommandHelp();
     if (message != PSM_SETWIZBUTTONS)
         return CDialog::WindowProc(message, wParam, lParam);
     const DWORD flags = DWORD(lParam);
@@ -289,8 +292,23 @@ void CPropertySheet::onWizardFinish()
     EndDialog(ID_WIZFINISH);
 }
 
+BOOL CPropertySheet::onCommandHelp()
+{
+    CWinApp* app = AfxGetApp();
+    if (!app)
+        return FALSE;
+    const CPropertyPage* page = GetActivePage();
+    app->WinHelp(page ? DWORD(HID_BASE_RESOURCE + page->GetTemplateId()) : 0);
+    return TRUE;
+}
+
 BOOL CPropertySheet::PreTranslateMessage(MSG* msg)
 {
+    if (msg->message == WM_KEYDOWN && msg->wParam == VK_F1 && GetKeyState(VK_CONTROL) >= 0 &&
+        GetKeyState(VK_SHIFT) >= 0) {
+        SendMessage(WM_COMMANDHELP, 0, 0);
+        return TRUE;
+    }
     int count = GetPageCount();
     if (msg->message == WM_KEYDOWN && msg->wParam == VK_TAB && GetKeyState(VK_CONTROL) < 0 && count > 1 &&
         m_active >= 0) {

@@ -13,7 +13,9 @@
 // - Apply (enabled while a page is modified): OnApplyNow, by default the
 //   active page's OnKillActive and the modified pages' OnApply, after
 //   which they are clean;
-// - Help: sends WM_COMMANDHELP to the sheet.
+// - Help (and F1): sends WM_COMMANDHELP to the sheet, which by default
+//   asks the application's help for the active page's topic
+//   (HID_BASE_RESOURCE + its template id), as every help command does.
 // A sheet is run with DoModal like a dialog (the installed modal handler
 // answers it).
 //
@@ -123,7 +125,7 @@ public:
     BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
     // Ctrl+Tab activates the next page, Ctrl+Shift+Tab the previous one
-    // (wrapping around).
+    // (wrapping around); F1 is Help.
     BOOL PreTranslateMessage(MSG* msg) override;
 
     // Enables Apply exactly while a page is modified.
@@ -134,6 +136,9 @@ private:
     void onTabChosen(int index);
     void onWizardStep(int step);
     void onWizardFinish();
+    // WM_COMMANDHELP: the active page's topic in the application's help;
+    // FALSE without an application.
+    BOOL onCommandHelp();
 
     CString m_caption;
     UINT m_captionId = 0;

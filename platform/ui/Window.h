@@ -506,8 +506,16 @@ enum : LRESULT { DLGC_WANTARROWS = 0x0001, DLGC_WANTCHARS = 0x0080 };
 // The keys and buttons held during a mouse message (its wParam).
 enum : UINT { MK_LBUTTON = 0x0001, MK_RBUTTON = 0x0002, MK_SHIFT = 0x0004, MK_CONTROL = 0x0008 };
 
-// Virtual keys of GetKeyState.
-enum : int { VK_LBUTTON = 0x01, VK_TAB = 0x09, VK_RETURN = 0x0D, VK_SHIFT = 0x10, VK_CONTROL = 0x11, VK_MENU = 0x12 };
+// Virtual keys of GetKeyState (and of key messages).
+enum : int {
+    VK_LBUTTON = 0x01,
+    VK_TAB = 0x09,
+    VK_RETURN = 0x0D,
+    VK_SHIFT = 0x10,
+    VK_CONTROL = 0x11,
+    VK_MENU = 0x12,
+    VK_F1 = 0x70
+};
 // The state of a modifier key (or of the left mouse button) as the input
 // message being handled saw it: negative while held.
 short GetKeyState(int key);

@@ -3,8 +3,8 @@
 // edits a copy that Apply and OK write back and Cancel leaves; the
 // owner's size follows once, however often Apply ran; a new object's
 // sheet opens marked and with Apply enabled; what the user types as a
-// sheet comes up lands in its first field; a name without its sheet opens
-// nothing.
+// sheet comes up lands in its first field; its Help and F1 say what the
+// Help menu says; a name without its sheet opens nothing.
 #include "screenobjects/ObjectSheets.h"
 #include "docmodel/EditionTexts.h"
 #include "docmodel/ObjectKinds.h"
@@ -594,4 +594,33 @@ TEST_F(ObjectSheetsTest, ASheetOpensWithItsFirstFieldTakingTheKeyboard)
     ASSERT_NE(keys, nullptr);
     EXPECT_EQ(keys->m_Positions.GetValue(), 4u);
     EXPECT_TRUE(user_.Shown().empty()) << user_.Shown().front().text.c_str();
+}
+
+TEST_F(ObjectSheetsTest, HelpAndF1OnASheetSayWhatTheHelpMenuSays)
+{
+    AddBar();
+    CViewGraph* view = OpenBlock();
+    ASSERT_NE(view, nullptr);
+    user_.TolerateMessages();
+    // The program's help command: no help is installed beside the program.
+    GetMainFrame()->SendMessage(WM_COMMAND, ID_HELP);
+    PumpWindowMessages();
+    ASSERT_EQ(user_.Shown().size(), 1u);
+    const std::string noHelp = user_.Shown()[0].text.c_str();
+    EXPECT_EQ(noHelp.rfind("No help is installed for ", 0), 0u) << noHelp;
+
+    // The sheet's Help button, then F1 in its first field.
+    ScriptedDialogs dialogs;
+    dialogs.Expect(0, IDCANCEL, [&](CDialog& d) {
+        ActivateDialog(&d);
+        QWidget* help = FindControl(&d, IDHELP);
+        ASSERT_NE(help, nullptr);
+        QTest::mouseClick(help, Qt::LeftButton);
+        PressKeyAtFocus(Qt::Key_F1);
+        EXPECT_FALSE(d.IsEnded());
+    });
+    DoubleClick(view, 30, 40);
+    ASSERT_EQ(user_.Shown().size(), 3u) << "Help and F1 each tell it";
+    EXPECT_EQ(std::string(user_.Shown()[1].text.c_str()), noHelp);
+    EXPECT_EQ(std::string(user_.Shown()[2].text.c_str()), noHelp);
 }
