@@ -1,5 +1,7 @@
-// The main of every test program: settings go to a fresh temporary folder,
-// and process-wide state is reset before each test.
+// The main of every test program: settings, and the home folder where the
+// toolkit keeps its own state (the file dialog's history), go to fresh
+// temporary folders, emptied before each test; process-wide state is reset
+// before each test.
 #include "platform/base/ProcessState.h"
 #include "tests/support/WidgetTest.h"
 
@@ -13,7 +15,7 @@
 
 namespace {
 
-// The settings folders of the run; emptied before each test.
+// The settings folders and the home of the run; emptied before each test.
 std::vector<std::string>& settingsDirs()
 {
     static std::vector<std::string> dirs;
@@ -48,11 +50,19 @@ int main(int argc, char** argv)
     static const std::string root = makeTempRoot();
     std::filesystem::create_directories(root + "/user");
     std::filesystem::create_directories(root + "/machine");
-    settingsDirs() = {root + "/user", root + "/machine"};
+    const std::string home = root + "/home";
+    std::filesystem::create_directories(home);
+    settingsDirs() = {root + "/user", root + "/machine", home};
     // Windows open on the offscreen platform unless a test run says else.
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
     setenv("PNF_CONFIG_HOME", (root + "/user").c_str(), 1);
     setenv("PNF_SYSTEM_CONFIG_DIR", (root + "/machine").c_str(), 1);
+    // Nothing a test does lands in the account's own home.
+    setenv("HOME", home.c_str(), 1);
+    setenv("XDG_CONFIG_HOME", (home + "/.config").c_str(), 1);
+    setenv("XDG_DATA_HOME", (home + "/.local/share").c_str(), 1);
+    setenv("XDG_STATE_HOME", (home + "/.local/state").c_str(), 1);
+    setenv("XDG_CACHE_HOME", (home + "/.cache").c_str(), 1);
     ::testing::InitGoogleTest(&argc, argv);
     ::testing::UnitTest::GetInstance()->listeners().Append(new ResetEachTest);
     int rc = RUN_ALL_TESTS();

@@ -29,11 +29,15 @@
 
 #include <QApplication>
 #include <QFileDialog>
+#include <QSettings>
 #include <QTimer>
 
 #include <filesystem>
 #include <functional>
 #include <string>
+
+#include <pwd.h>
+#include <unistd.h>
 
 namespace fs = std::filesystem;
 
@@ -151,6 +155,12 @@ TEST_P(ProjectPathsTest, AProjectOpensSavesReopensAndExportsWhereverItLives)
             d.selectFile(QString::fromStdString(GetParam().file));
         }));
     }
+    // The dialog's history went to the run's own home, not the account's.
+    const std::string history = QSettings(QSettings::UserScope, "QtProject").fileName().toStdString();
+    const passwd* account = getpwuid(getuid());
+    ASSERT_NE(account, nullptr);
+    EXPECT_NE(history.rfind(account->pw_dir, 0), 0u) << history;
+    EXPECT_NE(ScratchFolder::Slurp(history).find(GetParam().folder), std::string::npos) << history;
     CZPWinDoc* doc = GetActiveChildDocument();
     ASSERT_NE(doc, nullptr) << "the chosen file opens";
     EXPECT_EQ(AnsiToUtf8(doc->GetPathName().view()), FilePath());
