@@ -27,9 +27,12 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QFileDialog>
+#include <QFileSystemModel>
 #include <QSettings>
+#include <QTest>
 #include <QTimer>
 
 #include <filesystem>
@@ -44,9 +47,9 @@ namespace fs = std::filesystem;
 namespace {
 
 // The toolkit's file dialog that a command opens, as the user works it:
-// `act` sees the dialog as it came up and chooses in it; the choice is
-// confirmed with OK. Any other window that waits for an answer fails the
-// test and is closed.
+// `act` sees the dialog as it came up and makes and confirms the choice in
+// it. A dialog still up after that refused the choice; that, or any other
+// window that waits for an answer, fails the test and is closed.
 class ToolkitFileDialogs {
 public:
     ToolkitFileDialogs()
@@ -65,11 +68,13 @@ public:
     static int Run(UINT command, const std::function<void(QFileDialog&)>& act)
     {
         int seen = 0;
+        bool acting = false;
         QWidget* answered = nullptr;
         QTimer user;
         QObject::connect(&user, &QTimer::timeout, [&] {
             QWidget* modal = QApplication::activeModalWidget();
-            if (!modal)
+            // The user is busy with the dialog (waiting on it too).
+            if (!modal || acting)
                 return;
             auto* dialog = qobject_cast<QFileDialog*>(modal);
             if (!dialog || dialog == answered) {
@@ -80,13 +85,41 @@ public:
             }
             ++seen;
             answered = dialog;
+            acting = true;
             act(*dialog);
-            static_cast<QDialog*>(dialog)->accept();
+            acting = false;
         });
         user.start(20);
         GetMainFrame()->SendMessage(WM_COMMAND, command);
         PumpWindowMessages();
         return seen;
+    }
+
+    // The user goes to the folder, waits until the dialog lists the file
+    // there, and double-clicks it.
+    static void OpenFromList(QFileDialog& dialog, const fs::path& folder, const std::string& file)
+    {
+        dialog.setDirectory(QString::fromStdString(folder.string()));
+        // The list, or the detailed list when the dialog shows that.
+        QAbstractItemView* view = nullptr;
+        for (const char* name : {"listView", "treeView"})
+            if (auto* shown = dialog.findChild<QAbstractItemView*>(name); shown && shown->isVisible())
+                view = shown;
+        ASSERT_NE(view, nullptr) << "the dialog lists no files";
+        const auto* files = qobject_cast<QFileSystemModel*>(view->model());
+        ASSERT_NE(files, nullptr);
+        const QString path = QString::fromStdString((folder / file).string());
+        QModelIndex item;
+        ASSERT_TRUE(QTest::qWaitFor([&] {
+            item = files->index(path);
+            return item.isValid() && view->rootIndex() == item.parent();
+        })) << "the dialog never lists "
+            << path.toStdString();
+        view->scrollTo(item);
+        const QPoint at = view->visualRect(item).center();
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, at);
+        QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, at);
+        QTest::mouseRelease(view->viewport(), Qt::LeftButton, {}, at);
     }
 
 private:
@@ -147,12 +180,11 @@ TEST_P(ProjectPathsTest, AProjectOpensSavesReopensAndExportsWhereverItLives)
     ASSERT_EQ(GetActiveChildDocument(), nullptr);
 
     {
-        // File > Open: the folder opened in the dialog, the file chosen in
-        // it.
+        // File > Open: the folder opened in the dialog, the file
+        // double-clicked once the dialog lists it.
         ToolkitFileDialogs toolkit;
         EXPECT_EQ(1, toolkit.Run(ID_FILE_OPEN, [&](QFileDialog& d) {
-            d.setDirectory(QString::fromStdString(Folder().string()));
-            d.selectFile(QString::fromStdString(GetParam().file));
+            ToolkitFileDialogs::OpenFromList(d, Folder(), GetParam().file);
         }));
     }
     // The dialog's history went to the run's own home, not the account's.
