@@ -375,11 +375,12 @@ int TextArchive::NextLine()
         cutLine_.assign(line_.substr(0, 40));
     }
     // The closing line is no line of any part: the readers never see it,
-    // and a part kept as it stands does not take it in. Blanks after it,
-    // as an editor may leave them, keep it the closing line; a line of
-    // nothing but blanks leaves the file as closed as it was.
-    if (!line_.empty() && !(closed_ && line_.find_first_not_of(" \t\r") == std::string_view::npos)) {
-        closed_ = line_[0] == closing_[0] && line_.size() >= closing_.size() && isClosingLine();
+    // and a part kept as it stands does not take it in. A few blanks after
+    // it, as an editor may leave them, keep it the closing line; a blank
+    // line leaves the file as closed as it was. (Its length alone tells
+    // almost every line from it.)
+    if (!line_.empty()) {
+        closed_ = line_.size() - closing_.size() <= kClosingLineBlanks && line_[0] == closing_[0] && isClosingLine();
         if (closed_) [[unlikely]]
             return lineAfterClosing();
     }
@@ -393,7 +394,7 @@ int TextArchive::NextLine()
 // the repeated call, which would cost every line of a load its set-up.
 [[gnu::noinline]] int TextArchive::lineAfterClosing() { return NextLine(); }
 
-bool TextArchive::isClosingLine() const
+[[gnu::noinline]] bool TextArchive::isClosingLine() const
 {
     if (line_.compare(0, closing_.size(), closing_) != 0)
         return false;

@@ -94,8 +94,8 @@ public:
     const std::string& GetCutLine() const { return cutLine_; }
     // The line that closes a whole file (given before the reading starts):
     // whether the last line that is not empty was that line, with or
-    // without a line feed after it and blanks or a carriage return at its
-    // end. The reading passes over that line.
+    // without a line feed after it and a few blanks or a carriage return at
+    // its end. The reading passes over that line.
     void ExpectClosingLine(std::string_view line)
     {
         closing_ = line;
@@ -237,8 +237,10 @@ private:
     bool fill();
     // NextLine past the closing line.
     int lineAfterClosing();
-    // The current line is the closing line, blanks after it or not.
+    // The current line is the closing line, blanks after it or not: up to
+    // kClosingLineBlanks blanks or tabs.
     bool isClosingLine() const;
+    static constexpr size_t kClosingLineBlanks = 3;
 
     Mode mode_ = Mode::closed;
     CString path_;

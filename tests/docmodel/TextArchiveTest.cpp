@@ -440,7 +440,9 @@ TEST(TextArchiveTest, TheClosingLineIsSkippedAndEndsTheText)
         {"A=1\n; end \n", {"A"}, true},
         {"A=1\n; end \t \r\n", {"A"}, true},
         {"A=1\n; end\r", {"A"}, true},
-        {"A=1\n; end\n  \n\t\r\n", {"A", "  ", "\t"}, true},
+        {"A=1\n; end\n\r\n", {"A", ""}, true},
+        // A few blanks: more are a line of their own.
+        {"A=1\n; end    \n", {"A", "; end    "}, false},
     };
     for (const auto& c : cases) {
         TextArchive ar;

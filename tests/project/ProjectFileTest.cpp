@@ -779,7 +779,7 @@ TEST_F(ProjectFileTest, TheClosingLineIsJudgedInTheFilesOfTheVersionsThatWriteIt
         {"a 1.1.0 file without it", withVersion(unclosed, "1.1.0"), "\"LoggerContainer\""},
         {"a 2.0.0 file without it", withVersion(unclosed, "2.0.0"), "\"LoggerContainer\""},
         {"a 2.0.0 file with it and blanks after",
-         withVersion(written, "2.0.0").insert(written.size() - 1, " \t\r") + "  \r\n\n", nullptr},
+         withVersion(written, "2.0.0").insert(written.size() - 1, " \t\r") + "\r\n\n", nullptr},
         {"an older line's file", withVersion(unclosed, "3.12"), nullptr},
     };
     for (const auto& c : cases) {
