@@ -309,17 +309,11 @@ int DProject::LoadFromFile(const char* path)
     // The texts read keep their library entries, whatever copy mode the
     // language tool is in: a copy that made new entries would grow the
     // library at every load.
-    const int copyMode = m_pLangTool ? m_pLangTool->GetCopyMode() : 0;
-    if (m_pLangTool)
-        m_pLangTool->SetCopyMode(0);
     int result = 0;
     {
+        LangCopyModeScope keep(this, CLangTool::COPY_KEEP_INDEX);
         m_readingFile = 1;
-        ScopeExit restoreCopyMode([&] {
-            m_readingFile = 0;
-            if (m_pLangTool)
-                m_pLangTool->SetCopyMode(copyMode);
-        });
+        ScopeExit reading([&] { m_readingFile = 0; });
         result = ReadText(ar);
     }
     ar.LeaveLevel();
