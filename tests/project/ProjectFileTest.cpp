@@ -99,6 +99,15 @@ protected:
 
     std::string Golden() const { return ReadText(fs::path(PNF_FIXTURE_DIR) / "project" / "basic.zpa"); }
 
+    // The fixture of every kind as this program writes it now.
+    std::string WrittenAllKinds()
+    {
+        EXPECT_EQ(PROJECT_SAVED, Load(fs::path(PNF_FIXTURE_DIR) / "project" / "all_kinds.zpa")
+                                     ->SaveToFile(File("written.zpa").string().c_str()));
+        SetCurrentProject(nullptr);
+        return ReadText(File("written.zpa"));
+    }
+
     TestProjectEnvironment env_;
     ScriptedUser user_;
     fs::path dir_;
@@ -711,10 +720,7 @@ TEST_F(ProjectFileTest, AFileCutShortIsToldFromAWholeOne)
 TEST_F(ProjectFileTest, EveryCutOfTheLastLinesOfAWrittenFileIsTold)
 {
     user_.TolerateMessages();
-    ASSERT_EQ(PROJECT_SAVED, Load(fs::path(PNF_FIXTURE_DIR) / "project" / "all_kinds.zpa")
-                                 ->SaveToFile(File("written.zpa").string().c_str()));
-    SetCurrentProject(nullptr);
-    const std::string whole = ReadText(File("written.zpa"));
+    const std::string whole = WrittenAllKinds();
     ASSERT_EQ(whole.back(), '\n');
     // The cuts: after each of the last 60 lines, before its line feed, and
     // in its middle.
@@ -752,10 +758,7 @@ TEST_F(ProjectFileTest, EveryCutOfTheLastLinesOfAWrittenFileIsTold)
 TEST_F(ProjectFileTest, TheClosingLineIsJudgedInTheFilesOfTheVersionsThatWriteIt)
 {
     user_.TolerateMessages();
-    ASSERT_EQ(PROJECT_SAVED, Load(fs::path(PNF_FIXTURE_DIR) / "project" / "all_kinds.zpa")
-                                 ->SaveToFile(File("written.zpa").string().c_str()));
-    SetCurrentProject(nullptr);
-    const std::string written = ReadText(File("written.zpa"));
+    const std::string written = WrittenAllKinds();
     const std::string closing = "\n; end of project file\n";
     ASSERT_EQ(written.substr(written.size() - closing.size()), closing);
     const std::string unclosed = written.substr(0, written.size() - closing.size() + 1);

@@ -1,48 +1,286 @@
 // The sample project that the README opens, as the program opens it with
-// its own controller drivers: it passes the program's own project test.
+// its own controller drivers: it passes the program's own project test, and
+// clicks, moves and undos in its Main screen's editor leave the language
+// texts as they were, so every save writes the same file and the transfer
+// file the same texts.
 #include "drivers/DriverManager.h"
-#include "platform/base/Profile.h"
 #include "platform/base/Registry.h"
+#include "platform/ui/FileDialog.h"
+#include "project/DGraphicBlock.h"
+#include "project/DProject.h"
+#include "project/DTextLibrary.h"
 #include "tests/support/FakeClock.h"
+#include "tests/support/GraphViewUser.h"
+#include "tests/support/MenuPick.h"
 #include "tests/support/ProgramRun.h"
 #include "tests/support/ScratchFolder.h"
 #include "tests/support/ScriptedUser.h"
+#include "tests/support/WidgetTest.h"
+#include "ui/editors/CDiaSelectObject.h"
+#include "ui/framework/CPropertySheetGeneral.h"
 #include "ui/shell/Accessors.h"
 #include "ui/shell/CMainFrame.h"
+#include "ui/shell/CZPWinDoc.h"
 #include "ui/shell/ShellCommands.h"
+
+#include <QApplication>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
 
 namespace fs = std::filesystem;
 
 namespace {
 
-TEST(SampleProjectTest, TheSampleProjectIsValid)
+std::string sampleProjectSlurp(const fs::path& path)
 {
-    FakeClock clock;
-    ScratchFolder drivers("pnf-sample-drivers");
-    fs::copy_file(PNF_CPULINK, drivers.Dir() / (std::string("cpulink") + kDriverLibraryExtension));
-    CRegKey key;
-    ASSERT_TRUE(key.Create(HKEY_LOCAL_MACHINE, GetDriverKeyPath()));
-    ASSERT_TRUE(key.SetStringValue("Dir", drivers.Dir().string().c_str()));
-    InvalidateDriverCache();
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
 
-    const fs::path sample = fs::path(PNF_FIXTURE_DIR) / ".." / ".." / "docs" / "sample" / "plant.zpa";
-    ScriptedUser user;
-    user.Answer(IDOK);
+size_t sampleProjectCount(const std::string& text, const std::string& what)
+{
+    size_t n = 0;
+    for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1))
+        ++n;
+    return n;
+}
+
+// The file without its modification dates.
+std::string sampleProjectWithoutDates(const std::string& file)
+{
+    std::string kept;
+    size_t start = 0;
+    while (start < file.size()) {
+        size_t end = file.find('\n', start);
+        end = end == std::string::npos ? file.size() : end + 1;
+        const std::string line = file.substr(start, end - start);
+        if (line.find("ModTime=") == std::string::npos)
+            kept += line;
+        start = end;
+    }
+    return kept;
+}
+
+// The user drags from one display point of the editor to another; a
+// click where both are one.
+void SampleProjectDrag(CViewGraph* view, int x, int y, int toX, int toY)
+{
+    SendTerminalMouse(view, QEvent::MouseButtonPress, x, y);
+    SendTerminalMouse(view, QEvent::MouseMove, (x + toX) / 2, (y + toY) / 2);
+    SendTerminalMouse(view, QEvent::MouseMove, toX, toY);
+    SendTerminalMouse(view, QEvent::MouseButtonRelease, toX, toY);
+    PumpWindowMessages();
+}
+
+// The user's Ctrl with a key in the editor, the project window active.
+void SampleProjectCtrl(CViewGraph* view, Qt::Key key)
+{
+    QApplication::setActiveWindow(WidgetOf(GetMainFrame()));
+    WidgetOf(view)->setFocus();
+    QTest::keyClick(WidgetOf(view), key, Qt::ControlModifier);
+    PumpWindowMessages();
+}
+
+class SampleProjectTest : public ::testing::Test {
+protected:
+    void SetUp() override
     {
-        ProgramRun run({sample.lexically_normal().string().c_str()});
+        fs::copy_file(PNF_CPULINK, drivers_.Dir() / (std::string("cpulink") + kDriverLibraryExtension));
+        CRegKey key;
+        ASSERT_TRUE(key.Create(HKEY_LOCAL_MACHINE, GetDriverKeyPath()));
+        ASSERT_TRUE(key.SetStringValue("Dir", drivers_.Dir().string().c_str()));
+        InvalidateDriverCache();
+        const fs::path sample = fs::path(PNF_FIXTURE_DIR) / ".." / ".." / "docs" / "sample" / "plant.zpa";
+        fs::copy_file(sample, file_);
+    }
+    void TearDown() override { InvalidateDriverCache(); }
+
+    // Transfer > Export project transfer file, to the given file.
+    void Export(const fs::path& target)
+    {
+        dialogs_.Expect(AFX_IDD_FILESAVE, IDOK,
+                        [&](CDialog& d) { static_cast<CFileDialog&>(d).SetFileNameText(target.string().c_str()); });
+        PickProjectMenu({"&Transfer", "Export project transfer &file..."});
+        ASSERT_TRUE(fs::exists(target));
+    }
+
+    FakeClock clock_;
+    ScratchFolder drivers_{"pnf-sample-drivers"};
+    ScratchFolder folder_{"pnf-sample"};
+    fs::path file_ = folder_.Dir() / "plant.zpa";
+    ScriptedUser user_;
+    ScriptedDialogs dialogs_;
+};
+
+} // namespace
+
+TEST_F(SampleProjectTest, TheSampleProjectIsValid)
+{
+    user_.Answer(IDOK);
+    {
+        ProgramRun run({file_.string().c_str()});
         ASSERT_TRUE(run.Start());
         ASSERT_NE(GetActiveChildDocument(), nullptr) << "the sample opens";
-        ASSERT_TRUE(user.Shown().empty()) << "and opens without a word: " << user.Shown().front().text.c_str();
+        ASSERT_TRUE(user_.Shown().empty()) << "and opens without a word: " << user_.Shown().front().text.c_str();
         GetMainFrame()->SendMessage(WM_COMMAND, ID_PROJECT_TEST);
         PumpWindowMessages();
     }
-    ASSERT_EQ(user.Shown().size(), 1u) << user.Shown().back().text.c_str();
-    EXPECT_EQ(user.Shown()[0].text, CString("Project is valid"));
-    InvalidateDriverCache();
+    ASSERT_EQ(user_.Shown().size(), 1u) << user_.Shown().back().text.c_str();
+    EXPECT_EQ(user_.Shown()[0].text, CString("Project is valid"));
 }
 
-} // namespace
+TEST_F(SampleProjectTest, EditsThatLeaveTheTextsAsTheyWereSaveTheSameFile)
+{
+    ProgramRun run({file_.string().c_str()});
+    ASSERT_TRUE(run.Start());
+    CZPWinDoc* doc = GetActiveChildDocument();
+    ASSERT_NE(doc, nullptr);
+    ASSERT_TRUE(user_.Shown().empty()) << user_.Shown().front().text.c_str();
+    Export(folder_.Dir() / "before.dat");
+    const std::string before = sampleProjectSlurp(folder_.Dir() / "before.dat");
+    ASSERT_EQ(sampleProjectCount(before, "Tank plant"), 1u);
+
+    GetMainFrame()->SendMessage(WM_COMMAND, ID_VIEW_BLOCK_LIST);
+    CViewGraph* view = OpenGraphicBlockFromList(0);
+    ASSERT_NE(view, nullptr) << "the Main screen's editor";
+    // The sample's "Level" text stands at (16, 36); nothing lies at
+    // (300, 200).
+    const auto drag = [&](int x, int y, int toX, int toY) { SampleProjectDrag(view, x, y, toX, toY); };
+    std::string first;
+    for (int round = 0; round < 5; ++round) {
+        drag(300, 200, 300, 200);
+        drag(18, 38, 48, 58);
+        drag(48, 58, 18, 38);
+        drag(18, 38, 60, 70);
+        SampleProjectCtrl(view, Qt::Key_Z);
+        GetMainFrame()->SendMessage(WM_COMMAND, ID_FILE_SAVE);
+        PumpWindowMessages();
+        ASSERT_TRUE(user_.Shown().empty()) << user_.Shown().front().text.c_str();
+        const std::string saved = sampleProjectSlurp(file_);
+        if (round == 0) {
+            first = saved;
+            EXPECT_EQ(sampleProjectCount(saved, "Text=Tank plant\n"), 1u);
+            EXPECT_EQ(sampleProjectCount(saved, "Text=Fuellstand\n"), 1u);
+        } else {
+            ASSERT_EQ(saved.size(), first.size()) << "save " << round + 1;
+            EXPECT_TRUE(saved == first) << "save " << round + 1;
+        }
+    }
+    DTextLibraryTable* english = doc->GetProject()->GetUserLanguageTable(0);
+    ASSERT_NE(english, nullptr);
+    EXPECT_EQ(english->GetKeys().size(), 12u) << "the sample's twelve entries, 0 to 11";
+
+    Export(folder_.Dir() / "after.dat");
+    const std::string after = sampleProjectSlurp(folder_.Dir() / "after.dat");
+    EXPECT_EQ(sampleProjectCount(after, "Tank plant"), 1u);
+    // An alarm group's name: its entry in both languages and the group's
+    // own record, however often the project was sent.
+    EXPECT_EQ(sampleProjectCount(before, "PUMPS"), sampleProjectCount(first, "Text=PUMPS\n") + 1);
+    EXPECT_EQ(sampleProjectCount(after, "PUMPS"), sampleProjectCount(first, "Text=PUMPS\n") + 1);
+    EXPECT_EQ(sampleProjectCount(after, "Level"), sampleProjectCount(before, "Level"));
+    EXPECT_EQ(after.size(), before.size());
+}
+
+// A text changed through its sheet and a text pasted, both undone, in a
+// file that holds an entry no text refers to: the undo brings the text
+// back, the save writes the file as it was, and the file's unused entry
+// stays.
+TEST_F(SampleProjectTest, UndoneChangesSaveTheFileAsItWasWithItsUnusedEntry)
+{
+    std::string text = sampleProjectSlurp(file_);
+    const std::string spare =
+        "            [[[[Text language library text]]]]\n            CreateTime=20261217\n"
+        "            ModTime=20261217\n            Doc=\n            ObjectId=0\n            No=40\n"
+        "            UniCode=FALSE\n            Text=Spare\n\n";
+    for (size_t at = text.find("Text=DEFAULT\n"); at != std::string::npos;
+         at = text.find("Text=DEFAULT\n", at + spare.size())) {
+        at += std::string("Text=DEFAULT\n\n").size();
+        text.insert(at, spare);
+    }
+    std::ofstream(file_, std::ios::binary | std::ios::trunc) << text;
+    ASSERT_EQ(sampleProjectCount(sampleProjectSlurp(file_), "Text=Spare\n"), 2u);
+
+    ProgramRun run({file_.string().c_str()});
+    ASSERT_TRUE(run.Start());
+    CZPWinDoc* doc = GetActiveChildDocument();
+    ASSERT_NE(doc, nullptr);
+    GetMainFrame()->SendMessage(WM_COMMAND, ID_VIEW_BLOCK_LIST);
+    CViewGraph* view = OpenGraphicBlockFromList(0);
+    ASSERT_NE(view, nullptr);
+    // Moved and back: the blocks are modified today, as after the change.
+    SampleProjectDrag(view, 18, 38, 48, 58);
+    SampleProjectDrag(view, 48, 58, 18, 38);
+    GetMainFrame()->SendMessage(WM_COMMAND, ID_FILE_SAVE);
+    PumpWindowMessages();
+    const std::string first = sampleProjectSlurp(file_);
+    EXPECT_EQ(sampleProjectCount(first, "Text=Spare\n"), 2u) << "an entry of the file stays, used or not";
+
+    // The sample's "Level" text, at (16, 36) inside a rectangle, is chosen
+    // and takes another text on its sheet.
+    dialogs_.Expect(CDiaSelectObject::IDD, IDOK, [](CDialog& d) {
+        auto* list = dynamic_cast<CListBox*>(d.GetDlgItem(CDiaSelectObject::IDC_OBJECTS));
+        ASSERT_NE(list, nullptr);
+        int chosen = -1;
+        for (int i = 0; i < list->GetCount(); ++i) {
+            CString line;
+            list->GetText(i, line);
+            if (line.Find("Static text, [16,36]") >= 0)
+                chosen = i;
+        }
+        ASSERT_GE(chosen, 0) << "the text is offered";
+        list->SetCurSel(chosen);
+        d.SendMessage(WM_COMMAND, (LBN_SELCHANGE << 16) | CDiaSelectObject::IDC_OBJECTS, 0);
+    });
+    dialogs_.Expect(0, IDOK, [](CDialog& d) {
+        auto& sheet = static_cast<CPropertySheetGeneral&>(d);
+        ASSERT_TRUE(sheet.SetActivePage(0));
+        TypeInto(sheet.GetPage(0), 296, "Niveau");
+    });
+    DoubleClickTerminalPoint(view, 18, 38);
+    PumpWindowMessages();
+    DProject* project = doc->GetProject();
+    const auto english = [&](const char* wanted) {
+        DTextLibraryTable* table = project->GetUserLanguageTable(0);
+        int n = 0;
+        for (int key : table->GetKeys()) {
+            CString held;
+            CStringW wide;
+            int unicode = 0;
+            if (project->GetUserText(uint32_t(key), held, wide, unicode, 0) && held == CString(wanted))
+                ++n;
+        }
+        return n;
+    };
+    ASSERT_EQ(english("Niveau"), 1) << "the sheet wrote the text";
+
+    SampleProjectCtrl(view, Qt::Key_Z);
+    EXPECT_EQ(english("Level"), 1);
+    EXPECT_EQ(english("Niveau"), 0);
+
+    // The title, at (8, 4), copied and pasted (the copy takes an entry of
+    // its own), and the paste undone.
+    SampleProjectDrag(view, 10, 6, 10, 6);
+    ASSERT_EQ(view->GetEngine().GetSelectionCount(), 1);
+    SampleProjectCtrl(view, Qt::Key_C);
+    SampleProjectCtrl(view, Qt::Key_V);
+    ASSERT_EQ(english("Tank plant"), 2) << "the pasted text";
+    SampleProjectCtrl(view, Qt::Key_Z);
+    EXPECT_EQ(english("Tank plant"), 2) << "the pasted text's entry stays until the save";
+
+    GetMainFrame()->SendMessage(WM_COMMAND, ID_FILE_SAVE);
+    PumpWindowMessages();
+    ASSERT_TRUE(user_.Shown().empty()) << user_.Shown().front().text.c_str();
+    const std::string saved = sampleProjectSlurp(file_);
+    EXPECT_EQ(sampleProjectCount(saved, "Niveau"), 0u);
+    EXPECT_EQ(sampleProjectCount(saved, "Text=Tank plant\n"), 1u);
+    EXPECT_EQ(sampleProjectCount(saved, "Text=Spare\n"), 2u);
+    // The language tables were changed and changed back: they carry
+    // today's date.
+    EXPECT_TRUE(sampleProjectWithoutDates(saved) == sampleProjectWithoutDates(first));
+}
