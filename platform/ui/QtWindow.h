@@ -141,7 +141,9 @@ void AddWindowTimer(HWND hwnd, UINT id, UINT period);
 bool RemoveWindowTimer(HWND hwnd, UINT id);
 void RemoveWindowTimers(HWND hwnd);
 void PostWindowMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
-// The virtual-key code of a Qt key (letters and digits as their characters).
+// The virtual-key code of a Qt key: letters and digits as their characters,
+// the other typewriter keys as a US keyboard codes them, never the code of
+// a navigation key.
 UINT VirtualKeyOf(int qtKey);
 // The wrapper object of a template control: CButton, CEdit, CComboBox,
 // CListBox or CStatic by the control's kind (Controls.cpp).

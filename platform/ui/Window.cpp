@@ -538,10 +538,86 @@ std::unique_ptr<WindowImpl> MakeWindowImpl(CWnd* owner, QWidget* widget, bool ow
     return impl;
 }
 
+namespace {
+
+// The key codes of the typewriter keys other than letters and digits, as
+// a US keyboard gives them: a character shares the code of its key (the
+// digit under a shifted sign). The toolkit names these keys by their
+// characters, whose codes would otherwise read as navigation keys: "#" as
+// End, "$" as Home, "%" as Left, "'" as Right, "-" as Insert, "." as
+// Delete.
+UINT typewriterKeyOf(int key)
+{
+    switch (key) {
+    case Qt::Key_Exclam:
+        return '1';
+    case Qt::Key_At:
+        return '2';
+    case Qt::Key_NumberSign:
+        return '3';
+    case Qt::Key_Dollar:
+        return '4';
+    case Qt::Key_Percent:
+        return '5';
+    case Qt::Key_AsciiCircum:
+        return '6';
+    case Qt::Key_Ampersand:
+        return '7';
+    case Qt::Key_Asterisk:
+        return '8';
+    case Qt::Key_ParenLeft:
+        return '9';
+    case Qt::Key_ParenRight:
+        return '0';
+    case Qt::Key_Semicolon:
+    case Qt::Key_Colon:
+        return 0xBA;
+    case Qt::Key_Equal:
+    case Qt::Key_Plus:
+        return 0xBB;
+    case Qt::Key_Comma:
+    case Qt::Key_Less:
+        return 0xBC;
+    case Qt::Key_Minus:
+    case Qt::Key_Underscore:
+        return 0xBD;
+    case Qt::Key_Period:
+    case Qt::Key_Greater:
+        return 0xBE;
+    case Qt::Key_Slash:
+    case Qt::Key_Question:
+        return 0xBF;
+    case Qt::Key_QuoteLeft:
+    case Qt::Key_AsciiTilde:
+        return 0xC0;
+    case Qt::Key_BracketLeft:
+    case Qt::Key_BraceLeft:
+        return 0xDB;
+    case Qt::Key_Backslash:
+    case Qt::Key_Bar:
+        return 0xDC;
+    case Qt::Key_BracketRight:
+    case Qt::Key_BraceRight:
+        return 0xDD;
+    case Qt::Key_Apostrophe:
+    case Qt::Key_QuoteDbl:
+        return 0xDE;
+    default:
+        return 0;
+    }
+}
+
+// The code of a key that has none of its own.
+constexpr UINT kNoVirtualKey = 0xFF;
+
+} // namespace
+
 UINT VirtualKeyOf(int key)
 {
     if ((key >= Qt::Key_A && key <= Qt::Key_Z) || (key >= Qt::Key_0 && key <= Qt::Key_9))
         return UINT(key);
+    if (const UINT typewriter = typewriterKeyOf(key))
+        return typewriter;
     switch (key) {
     case Qt::Key_Escape:
         return 0x1B;
@@ -583,10 +659,24 @@ UINT VirtualKeyOf(int key)
         return 0x12;
     case Qt::Key_Menu:
         return 0x5D;
+    case Qt::Key_Pause:
+        return 0x13;
+    case Qt::Key_CapsLock:
+        return 0x14;
+    case Qt::Key_Print:
+        return 0x2C;
+    case Qt::Key_Meta:
+        return 0x5B;
+    case Qt::Key_NumLock:
+        return 0x90;
+    case Qt::Key_ScrollLock:
+        return 0x91;
     default:
         if (key >= Qt::Key_F1 && key <= Qt::Key_F24)
             return UINT(0x70 + (key - Qt::Key_F1));
-        return UINT(key & 0xFFFF);
+        // A letter of another alphabet, or a key without a code: never
+        // the code of another key (Caps Lock is not Home).
+        return kNoVirtualKey;
     }
 }
 

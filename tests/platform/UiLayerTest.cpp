@@ -1237,6 +1237,33 @@ TEST(UiControlsTest, AGroupBoxHeadingTakesNoSpareHeightFromItsPage)
     dialog.DestroyWindow();
 }
 
+// A typed character never reaches a window as a navigation key: the
+// toolkit names the typewriter keys by their characters, and "#", "$",
+// "%", "'", "-", "." carry the codes of End, Home, Left, Right, Insert and
+// Delete. They take the codes of their keys; the navigation keys keep
+// theirs, and a key without a code of its own takes none of another's.
+TEST(UiKeyTest, TypedCharactersNeverCarryANavigationKeysCode)
+{
+    struct Case {
+        int key;
+        UINT code;
+    };
+    const std::vector<Case> cases = {
+        {Qt::Key_End, 0x23},      {Qt::Key_Home, 0x24},     {Qt::Key_Left, 0x25},       {Qt::Key_Up, 0x26},
+        {Qt::Key_Right, 0x27},    {Qt::Key_Down, 0x28},     {Qt::Key_Insert, 0x2D},     {Qt::Key_Delete, 0x2E},
+        {Qt::Key_A, 'A'},         {Qt::Key_5, '5'},         {Qt::Key_NumberSign, '3'},  {Qt::Key_Dollar, '4'},
+        {Qt::Key_Percent, '5'},   {Qt::Key_Ampersand, '7'}, {Qt::Key_ParenLeft, '9'},   {Qt::Key_Apostrophe, 0xDE},
+        {Qt::Key_QuoteDbl, 0xDE}, {Qt::Key_Minus, 0xBD},    {Qt::Key_Period, 0xBE},     {Qt::Key_Exclam, '1'},
+        {Qt::Key_CapsLock, 0x14}, {Qt::Key_NumLock, 0x90},  {Qt::Key_Adiaeresis, 0xFF}, {Qt::Key_F4, 0x73},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(VirtualKeyOf(c.key), c.code) << std::hex << c.key;
+    // Every printable character of the first 256.
+    for (int key = 0x21; key <= 0xFF; ++key)
+        if (key < 0x7F || key >= 0xA0)
+            EXPECT_FALSE(VirtualKeyOf(key) >= 0x21 && VirtualKeyOf(key) <= 0x2E) << std::hex << key;
+}
+
 TEST(UiMenuTest, ARemovedPopupLivesOnAndGoesBackWhereItWas)
 {
     AddResourceText("MENU 902\n"
