@@ -279,6 +279,20 @@ TEST_F(AlarmViewTest, TheTextControlKeepsItsFieldsInStepWithTheWindow)
     edit.SetWindowText("AB---C");
     edit.SyncFromWindow();
     EXPECT_EQ(Objects(view), (std::vector<std::string>{"0:AB---C"}));
+
+    // "-" and "#" typed behind the field, and "#" before it, are text;
+    // the field stays where its placeholder is.
+    edit.SetAlarm(&alarm);
+    edit.SetWindowText("AB#---C");
+    edit.SyncFromWindow();
+    edit.Refresh();
+    line->setCursorPosition(6);
+    QTest::keyClicks(line, "-#");
+    line->setCursorPosition(1);
+    QTest::keyClicks(line, "#");
+    PumpWindowMessages();
+    EXPECT_EQ(line->text().toStdString(), "A#B#----#C");
+    EXPECT_EQ(Objects(view), (std::vector<std::string>{"0:A#B", "3:#", "7:-#C"}));
 }
 
 // On a 1024 x 768 screen the program's window stands at 819 x 614 and the

@@ -2,13 +2,20 @@
 // its own controller drivers: it passes the program's own project test, and
 // clicks, moves and undos in its Main screen's editor leave the language
 // texts as they were, so every save writes the same file and the transfer
-// file the same texts.
+// file the same texts. Its alarms keep their groups through the alarm and
+// alarm group views, so that every alarm reaches the terminal, and their
+// text field takes every character typed.
 #include "drivers/DriverManager.h"
 #include "platform/base/Registry.h"
+#include "platform/ui/COEListCtrl.h"
 #include "platform/ui/FileDialog.h"
+#include "project/DAlarm.h"
+#include "project/DAlarmContainer.h"
+#include "project/DAlarmGroup.h"
 #include "project/DGraphicBlock.h"
 #include "project/DProject.h"
 #include "project/DTextLibrary.h"
+#include "screenobjects/DTxStatic.h"
 #include "tests/support/FakeClock.h"
 #include "tests/support/GraphViewUser.h"
 #include "tests/support/MenuPick.h"
@@ -22,8 +29,11 @@
 #include "ui/shell/CMainFrame.h"
 #include "ui/shell/CZPWinDoc.h"
 #include "ui/shell/ShellCommands.h"
+#include "ui/shell/ViewManager.h"
+#include "ui/views/CViewAlarm.h"
 
 #include <QApplication>
+#include <QLineEdit>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -32,6 +42,7 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <vector>
 
 namespace fs = std::filesystem;
 
@@ -108,6 +119,35 @@ protected:
                         [&](CDialog& d) { static_cast<CFileDialog&>(d).SetFileNameText(target.string().c_str()); });
         PickProjectMenu({"&Transfer", "Export project transfer &file..."});
         ASSERT_TRUE(fs::exists(target));
+    }
+
+    // Functions > Alarms (Ctrl+L), and the program's window active again
+    // after the text toolbox that comes with it.
+    CViewAlarm* OpenAlarms()
+    {
+        PickProjectMenu({"&Functions", "&Alarms...\tCtrl+L"});
+        QWidget* top = WidgetOf(GetMainFrame());
+        top->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(top));
+        return dynamic_cast<CViewAlarm*>(FindView(VIEW_ALARMS, 0));
+    }
+    static void Click(CWnd* parent, int id)
+    {
+        QTest::mouseClick(FindControl(parent, id), Qt::LeftButton);
+        PumpWindowMessages();
+    }
+    // A group name in the sample's two languages.
+    static std::vector<std::string> Languages(DProject* project, const DMultiLangString& name)
+    {
+        std::vector<std::string> texts;
+        for (int slot : {0, 1}) {
+            CString text;
+            CStringW wide;
+            int unicode = 0;
+            texts.emplace_back(project->GetUserText(name.GetLibIndex(), text, wide, unicode, slot) ? text.c_str()
+                                                                                                   : "(none)");
+        }
+        return texts;
     }
 
     FakeClock clock_;
@@ -283,4 +323,77 @@ TEST_F(SampleProjectTest, UndoneChangesSaveTheFileAsItWasWithItsUnusedEntry)
     // The language tables were changed and changed back: they carry
     // today's date.
     EXPECT_TRUE(sampleProjectWithoutDates(saved) == sampleProjectWithoutDates(first));
+}
+
+// The alarm text takes every character typed as itself, those whose codes
+// are the navigation keys' too; End, Home, the arrows, Insert and Delete
+// still act as keys.
+TEST_F(SampleProjectTest, TheAlarmTextTakesEveryCharacterTypedAndTheKeysStillAct)
+{
+    ProgramRun run({file_.string().c_str()});
+    ASSERT_TRUE(run.Start());
+    CZPWinDoc* doc = GetActiveChildDocument();
+    ASSERT_NE(doc, nullptr);
+    CViewAlarm* view = OpenAlarms();
+    ASSERT_NE(view, nullptr);
+    QLineEdit* text = qobject_cast<QLineEdit*>(FindControl(view, CViewAlarm::IDC_TEXT));
+    ASSERT_NE(text, nullptr);
+    const std::string typed = "P 5.5% - Ok's #1 $2";
+    TypeInto(view, CViewAlarm::IDC_TEXT, typed.c_str());
+    PumpWindowMessages();
+    EXPECT_EQ(text->text().toStdString(), typed);
+    EXPECT_EQ(std::string(view->GetWorkingAlarm().RenderText(38).c_str()), typed);
+
+    const auto key = [&](Qt::Key k) {
+        QTest::keyClick(text, k);
+        PumpWindowMessages();
+    };
+    const auto type = [&](const char* characters) {
+        QTest::keyClicks(text, characters);
+        PumpWindowMessages();
+    };
+    text->setFocus();
+    key(Qt::Key_Home);
+    EXPECT_EQ(text->cursorPosition(), 0);
+    type("<");
+    key(Qt::Key_End);
+    EXPECT_EQ(text->cursorPosition(), int(typed.size()) + 1);
+    type(">");
+    // Back over "2>", then Delete takes the "$".
+    key(Qt::Key_Left);
+    key(Qt::Key_Left);
+    key(Qt::Key_Left);
+    key(Qt::Key_Delete);
+    key(Qt::Key_Right);
+    EXPECT_EQ(text->cursorPosition(), int(typed.size()));
+    const int overwrite = view->GetWorkingAlarm().IsOverwrite();
+    key(Qt::Key_Insert);
+    EXPECT_NE(view->GetWorkingAlarm().IsOverwrite(), overwrite);
+    const std::string edited = "<P 5.5% - Ok's #1 2>";
+    EXPECT_EQ(text->text().toStdString(), edited);
+
+    Click(view, CTableFormView::IDC_UPDATE);
+    EXPECT_EQ(std::string(doc->GetProject()->GetAlarmContainer()->GetAlarmAt(0)->RenderText(38).c_str()), edited);
+    GetMainFrame()->SendMessage(WM_COMMAND, ID_FILE_SAVE);
+    PumpWindowMessages();
+    EXPECT_EQ(sampleProjectCount(sampleProjectSlurp(file_), "Text=" + edited + "\n"), 2u)
+        << "the alarm's line and its English text";
+
+    // "Pump 1 fault" takes the room of its German text: the blanks shown
+    // behind it are not its English text, before and after a character
+    // typed at its end.
+    view->GetListCtrl()->ClickRow(2);
+    EXPECT_EQ(text->text().toStdString(), "Pump 1 fault    ");
+    text->setFocus();
+    text->setCursorPosition(12);
+    type("!");
+    EXPECT_EQ(text->text().toStdString(), "Pump 1 fault!   ");
+    Click(view, CTableFormView::IDC_UPDATE);
+    DAlarm* pump = doc->GetProject()->GetAlarmContainer()->GetAlarmAt(2);
+    ASSERT_EQ(pump->GetCount(), 1);
+    POSITION p = nullptr;
+    auto* string = dynamic_cast<DTxStaticString*>(pump->GetFirst(p));
+    ASSERT_NE(string, nullptr);
+    EXPECT_EQ(Languages(doc->GetProject(), string->m_Text),
+              (std::vector<std::string>{"Pump 1 fault!", "Pumpe 1 gestoert"}));
 }

@@ -99,65 +99,126 @@ void CAlarmEdit::Refresh()
     m_updating = false;
 }
 
-void CAlarmEdit::SyncFromWindow()
+void CAlarmEdit::SyncFromWindow() { syncFromWindow(nullptr); }
+
+void CAlarmEdit::syncFromWindow(const TypedEdit* typed)
 {
     if (!IsWindow())
         return;
+    // The line as the objects show it, and the window's text after the
+    // user's change; 8-bit texts widened byte by byte.
+    const bool wide = GetUnicodeMode() != 0;
+    const int width = GetTextWidth();
+    const auto widen = [](const CString& text) {
+        std::u16string out;
+        for (int i = 0; i < text.GetLength(); ++i)
+            out.push_back(char16_t(static_cast<unsigned char>(text[i])));
+        return out;
+    };
+    const std::u16string before = wide ? m_alarm.RenderTextW(width).str() : widen(m_alarm.RenderText(width));
+    const std::u16string now = wide ? GetWideText().str() : widen(windowText());
+    // What the change left alone: the same characters at both ends, and
+    // for a typed key no more than what lies before it and behind the
+    // caret (a blank typed among blanks is the one typed there).
+    const size_t leftOf = typed ? typed->start : now.size();
+    const size_t rightOf = typed && typed->caret <= now.size() ? now.size() - typed->caret : now.size();
+    size_t prefix = 0;
+    while (prefix < before.size() && prefix < now.size() && prefix < leftOf && before[prefix] == now[prefix])
+        ++prefix;
+    size_t suffix = 0;
+    while (suffix < before.size() - prefix && suffix < now.size() - prefix && suffix < rightOf &&
+           before[before.size() - 1 - suffix] == now[now.size() - 1 - suffix])
+        ++suffix;
+    const size_t changedEnd = before.size() - suffix;
+    const size_t nowEnd = now.size() - suffix;
+
     // 1. The static strings go, their library references kept in order.
+    // A string takes the room of its longest language: the cells past the
+    // current language's text show blanks that nobody typed, which stay
+    // out of the text where the change left them.
     std::vector<uint32_t> references;
     std::vector<DTxObject*> fields;
+    std::vector<bool> padBefore(before.size(), false);
     POSITION p;
     for (DBase* b = m_alarm.GetFirst(p); b;) {
         POSITION here = p;
         auto* object = dynamic_cast<DTxObject*>(b);
         b = m_alarm.GetNext(p);
         if (object && object->IsStaticString()) {
-            references.push_back(static_cast<DTxStaticString*>(object)->m_Text.GetLibIndex());
+            const DMultiLangString& text = static_cast<DTxStaticString*>(object)->m_Text;
+            const size_t shown = size_t(wide ? text.GetWText().GetLength() : text.GetText().GetLength());
+            for (size_t i = object->GetCol() + shown; i < object->GetCol() + object->GetLength(); ++i)
+                if (i < padBefore.size())
+                    padBefore[i] = true;
+            references.push_back(text.GetLibIndex());
             m_alarm.DeleteAt(here);
         } else if (alarmEditIsField(object)) {
             fields.push_back(object);
         }
     }
-    // 2. The window's text.
-    const bool wide = GetUnicodeMode() != 0;
-    const std::u16string wideText = wide ? GetWideText().str() : std::u16string();
-    const CString narrowText = wide ? CString() : windowText();
-    const size_t length = wide ? wideText.size() : size_t(narrowText.GetLength());
-    auto at = [&](size_t i) -> int {
-        return wide ? int(wideText[i]) : int(static_cast<unsigned char>(narrowText[int(i)]));
+    const auto pad = [&](size_t i) {
+        return i < prefix ? padBefore[i] : i >= nowEnd ? padBefore[i - nowEnd + changedEnd] : false;
     };
-    // 3. The k-th "#" places the k-th field; a field without one goes.
-    size_t from = 0;
+    // 2. A field the change did not touch keeps its place (behind the
+    // change it moves with the text); one it touched takes the next "#"
+    // of the changed text, and goes when none is left. A "#" or "-" the
+    // user typed elsewhere is text.
+    std::vector<bool> placeholder(now.size(), false);
+    const auto cover = [&](size_t from, size_t count) {
+        for (size_t i = from; i < std::min(from + count, now.size()); ++i)
+            placeholder[i] = true;
+    };
+    size_t from = prefix;
     for (DTxObject* field : fields) {
+        const size_t col = field->GetCol(), length = std::max(1u, field->GetLength());
+        if (col + length <= prefix) {
+            cover(col, length);
+            continue;
+        }
+        if (col >= changedEnd) {
+            const size_t moved = col - changedEnd + nowEnd;
+            field->SetCol(unsigned(moved));
+            cover(moved, length);
+            continue;
+        }
         size_t hash = from;
-        while (hash < length && at(hash) != '#')
+        while (hash < nowEnd && now[hash] != '#')
             ++hash;
-        if (hash < length) {
+        if (hash < nowEnd) {
             field->SetCol(unsigned(hash));
-            from = hash + 1;
+            size_t end = hash + 1;
+            while (end < nowEnd && end < hash + length && now[end] == '-')
+                ++end;
+            cover(hash, end - hash);
+            from = end;
         } else if (POSITION where = m_alarm.Find(field)) {
             m_alarm.DeleteAt(where);
         }
     }
-    // 4. The pieces between the markers become static strings.
+    // 3. The text between the fields becomes static strings.
+    const auto isText = [&](size_t i) { return !placeholder[i] && !pad(i); };
     size_t next = 0, i = 0;
-    while (i < length) {
-        if (at(i) == '#') {
-            for (++i; i < length && at(i) == '-'; ++i) {
-            }
+    while (i < now.size()) {
+        if (!isText(i)) {
+            ++i;
             continue;
         }
         const size_t start = i;
-        while (i < length && at(i) != '#')
+        while (i < now.size() && isText(i))
             ++i;
         const uint32_t reference = next < references.size() ? references[next] : 0;
         ++next;
-        if (wide)
-            m_alarm.AddStaticTextW(CStringW(wideText.substr(start, i - start)), unsigned(start), reference);
-        else
-            m_alarm.AddStaticText(narrowText.Mid(int(start), int(i - start)).c_str(), unsigned(start), reference);
+        const std::u16string piece = now.substr(start, i - start);
+        if (wide) {
+            m_alarm.AddStaticTextW(CStringW(piece), unsigned(start), reference);
+        } else {
+            std::string bytes;
+            for (char16_t c : piece)
+                bytes.push_back(char(c));
+            m_alarm.AddStaticText(bytes.c_str(), unsigned(start), reference);
+        }
     }
-    // 5. The used width, the caret within it.
+    // 4. The used width, the caret within it.
     m_alarm.UpdateLength();
 }
 
@@ -298,7 +359,10 @@ void CAlarmEdit::OnWindowEdited()
             return;
         }
     }
-    SyncFromWindow();
+    TypedEdit edit;
+    edit.start = typing.selection || !typing.backspace ? typing.col : typing.col ? typing.col - 1 : 0;
+    edit.caret = caret;
+    syncFromWindow(typing.pending ? &edit : nullptr);
     Refresh();
     SetCaret(caret);
 }

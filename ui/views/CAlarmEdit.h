@@ -31,9 +31,11 @@ public:
     // Renders the objects at the text width, stores the line as the
     // alarm's Text and shows it.
     void Refresh();
-    // Takes the window's text back into the objects: the k-th "#" places
-    // the k-th dynamic field (a field without one is deleted), the text
-    // between the fields becomes static strings.
+    // Takes the window's text back into the objects. Only what the user
+    // changed is read anew: the fields beside the change keep their
+    // placeholders, a field the change touched takes the next "#" of the
+    // changed text (it is deleted when none is left), and everything else,
+    // "#" and "-" typed as text too, becomes static strings.
     void SyncFromWindow();
     void SelectAll();
     void SetCaret(unsigned col);
@@ -68,6 +70,13 @@ public:
     bool OnInnerEditorMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
 
 private:
+    // Where a typed key changed the window's text: from start on, up to
+    // the caret it left.
+    struct TypedEdit {
+        size_t start = 0;
+        size_t caret = 0;
+    };
+    void syncFromWindow(const TypedEdit* typed);
     CString windowText();
     void showAlarmSelection();
     // The window's selection as the alarm's, widened to whole fields.
