@@ -382,16 +382,13 @@ int DAlarm::RemoveUnsupported(int remove)
     const int result = ResetUnsupportedFields(remove, this, &DAlarm::EnumFields);
     // An alarm without a group joins "DEFAULT" (or the first group) on a
     // model with alarm groups.
-    Terminal* t = GetTerminal();
     DAlarmGroupContainer* groups = GetAlarmGroupContainer();
-    if (!remove || !t || !t->GetEncoder(TOAlarmGroup::kKind) || !groups || !m_GroupName.GetText().IsEmpty())
+    if (!remove || !groups || !m_GroupName.GetText().IsEmpty())
         return result;
-    groups->AddDefaultGroup();
-    DAlarmGroup* group = groups->FindGroup("DEFAULT");
+    DAlarmGroup* group = groups->GetGroupForUngrouped();
     if (!group)
-        group = groups->GetGroupAt(0);
-    if (group)
-        m_GroupName.AssignFromField(group->m_GroupName, 1);
+        return result;
+    m_GroupName.AssignFromField(group->m_GroupName, 1);
     return 1;
 }
 

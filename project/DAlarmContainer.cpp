@@ -4,6 +4,9 @@
 #include "docmodel/CPrintFormatter.h"
 #include "docmodel/CVerifyPoint.h"
 #include "docmodel/DocPrintOptions.h"
+#include "docmodel/DocumentContext.h"
+#include "docmodel/ErrorCodes.h"
+#include "docmodel/ErrorRecord.h"
 #include "docmodel/ObjectKinds.h"
 #include "docmodel/ObjectTypeTable.h"
 #include "encoders/TOAlarmGroup.h"
@@ -11,7 +14,9 @@
 #include "project/DAlarm.h"
 #include "project/DMain.h"
 #include "project/DProject.h"
+#include "project/Globals.h"
 #include "strings/alarmlists.h"
+#include "terminals/Terminal.h"
 #include "transfer/TransferMessage.h"
 
 #include <algorithm>
@@ -34,6 +39,29 @@ DAlarmContainer* GetAlarmContainer()
 {
     DProject* project = GetProject();
     return project ? project->GetAlarmContainer() : nullptr;
+}
+
+int DAlarmContainer::Verify(void* context)
+{
+    const bool all = IsVerifying() != 0;
+    int result = DContainer::Verify(context);
+    Terminal* t = GetTerminal();
+    if ((!result && !all) || !t || !t->GetEncoder(TOAlarmGroup::kKind))
+        return result;
+    DocumentContext* c = GetDocumentContext();
+    const bool unicode = c && c->UseUnicodeTexts();
+    POSITION p = nullptr;
+    for (DBase* child = GetFirst(p); child; child = GetNext(p)) {
+        const auto& name = asAlarm(child)->m_GroupName;
+        if (!name.IsSupportedByTerminal() || !(unicode ? name.GetWText().IsEmpty() : name.GetText().IsEmpty()))
+            continue;
+        SetErrorCode(kErrUndefinedAlarmGroup);
+        child->LogCheckResult(0);
+        result = 0;
+        if (!all)
+            break;
+    }
+    return result;
 }
 
 // ----- the list by index

@@ -13,7 +13,10 @@ class DAlarmContainer : public DContainer {
     DECLARE_SERIAL(DAlarmContainer)
 public:
     // ----- document object operations
-    int Verify(void* context) override { return DContainer::Verify(context); }
+    // Each alarm; and on a model with alarm groups, where the alarms travel
+    // behind their group, an alarm that names no group never reaches the
+    // terminal: each one is a finding.
+    int Verify(void* context) override;
     int GetTypeId() const override { return kKindAlarmContainer; }
     int IsEqual(const DBase* other) override { return Equals(dynamic_cast<const DAlarmContainer*>(other)); }
     // A frame that continues a message (models with groups) goes to the

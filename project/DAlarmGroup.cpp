@@ -305,6 +305,16 @@ void DAlarmGroupContainer::RenameReferences(const DMultiLangString& old, const D
     }
 }
 
+DAlarmGroup* DAlarmGroupContainer::GetGroupForUngrouped()
+{
+    Terminal* t = GetTerminal();
+    if (!t || !t->GetEncoder(TOAlarmGroup::kKind))
+        return nullptr;
+    AddDefaultGroup();
+    DAlarmGroup* group = FindGroup(kDefaultName);
+    return group ? group : GetGroupAt(0);
+}
+
 int DAlarmGroupContainer::DeleteGroupAt(int index)
 {
     POSITION position = nullptr;

@@ -138,6 +138,9 @@ public:
     void AddDefaultGroup();
     // Deletes "DEFAULT"; its former index, or -1.
     int RemoveDefaultGroup();
+    // The group an alarm without one joins: "DEFAULT" (added to an empty
+    // list), else the first; null on a model without alarm groups.
+    DAlarmGroup* GetGroupForUngrouped();
 
 private:
     // Appends (or inserts before the position) a copy; null when refused.

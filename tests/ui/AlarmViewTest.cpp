@@ -936,3 +936,23 @@ TEST_F(AlarmViewSyncTest, TheLinksButtonsShowAndRunTheSynchronisation)
 }
 
 } // namespace
+
+// In a project of two languages whose model takes no language texts, one
+// alarm after another is added with the group box as it comes: each joins
+// "DEFAULT", also when the box shows the group of the alarm added before.
+TEST_F(AlarmViewTest, InTwoLanguagesEveryAlarmAddedAsItComesJoinsDefault)
+{
+    ASSERT_EQ(0, doc_->GetProject()->AddUserLanguage(nullptr, "English"));
+    ASSERT_EQ(1, doc_->GetProject()->AddUserLanguage(nullptr, "German"));
+    CViewAlarm* view = Open();
+    ASSERT_NE(view, nullptr);
+    for (const char* signal : {"M0", "M1", "M2"}) {
+        TypeInto(view, CViewAlarm::IDC_TEXT, signal);
+        TypeInto(view, CViewAlarm::IDC_SIGNAL, signal);
+        Click(view, CViewAlarm::IDC_ADD);
+        EXPECT_EQ(ComboEntryShown(view, CViewAlarm::IDC_GROUP), "DEFAULT") << signal;
+    }
+    ASSERT_EQ(Alarms()->GetCount(), 3);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(std::string(Alarms()->GetAlarmAt(i)->m_GroupName.GetText().c_str()), "DEFAULT") << i;
+}

@@ -31,6 +31,7 @@
 #include "ui/shell/ShellCommands.h"
 #include "ui/shell/ViewManager.h"
 #include "ui/views/CViewAlarm.h"
+#include "ui/views/CViewTest.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -135,6 +136,15 @@ protected:
     {
         QTest::mouseClick(FindControl(parent, id), Qt::LeftButton);
         PumpWindowMessages();
+    }
+    // The alarms that the transfer file sends: one message for each, which
+    // names its signal.
+    static size_t SentAlarms(const std::string& transfer)
+    {
+        size_t n = 0;
+        for (const char* signal : {"M100", "M101", "M102", "M103", "M104", "M105"})
+            n += sampleProjectCount(transfer, signal) ? 1 : 0;
+        return n;
     }
     // A group name in the sample's two languages.
     static std::vector<std::string> Languages(DProject* project, const DMultiLangString& name)
@@ -323,6 +333,87 @@ TEST_F(SampleProjectTest, UndoneChangesSaveTheFileAsItWasWithItsUnusedEntry)
     // The language tables were changed and changed back: they carry
     // today's date.
     EXPECT_TRUE(sampleProjectWithoutDates(saved) == sampleProjectWithoutDates(first));
+}
+
+// The group box shows each alarm's group; an Update of the text keeps the
+// alarm in it, the file and the transfer file say so, and an alarm added
+// without a look at the box joins "DEFAULT" and is sent.
+TEST_F(SampleProjectTest, AlarmsKeepTheirGroupsAndEveryAlarmIsSent)
+{
+    ProgramRun run({file_.string().c_str()});
+    ASSERT_TRUE(run.Start());
+    CZPWinDoc* doc = GetActiveChildDocument();
+    ASSERT_NE(doc, nullptr);
+    CViewAlarm* view = OpenAlarms();
+    ASSERT_NE(view, nullptr);
+    COEListCtrl* list = view->GetListCtrl();
+    ASSERT_EQ(list->GetItemCount(), 3);
+    EXPECT_EQ(list->GetSingleSelection(), 0);
+    EXPECT_EQ(ComboEntryShown(view, CViewAlarm::IDC_GROUP), "TANKS");
+    list->ClickRow(2);
+    EXPECT_EQ(ComboEntryShown(view, CViewAlarm::IDC_GROUP), "PUMPS");
+
+    // "Tank level high" becomes "Tank level highX".
+    list->ClickRow(0);
+    QLineEdit* text = qobject_cast<QLineEdit*>(FindControl(view, CViewAlarm::IDC_TEXT));
+    ASSERT_NE(text, nullptr);
+    text->setFocus();
+    QTest::keyClick(text, Qt::Key_End);
+    QTest::keyClicks(text, "X");
+    PumpWindowMessages();
+    EXPECT_EQ(text->text().toStdString(), "Tank level highX");
+    Click(view, CTableFormView::IDC_UPDATE);
+    DAlarm* first = doc->GetProject()->GetAlarmContainer()->GetAlarmAt(0);
+    EXPECT_EQ(first->RenderText(38), CString("Tank level highX"));
+    EXPECT_EQ(first->m_GroupName.GetText(), CString("TANKS"));
+    GetMainFrame()->SendMessage(WM_COMMAND, ID_FILE_SAVE);
+    PumpWindowMessages();
+    const std::string saved = sampleProjectSlurp(file_);
+    EXPECT_EQ(sampleProjectCount(saved, "GroupName=@6\n"), 3u) << "TANKS and its two alarms";
+    EXPECT_EQ(sampleProjectCount(saved, "GroupName=\n"), 0u);
+    Export(folder_.Dir() / "updated.dat");
+    EXPECT_EQ(SentAlarms(sampleProjectSlurp(folder_.Dir() / "updated.dat")), 3u);
+
+    // Two alarms added as they come, the second over the first as Add
+    // shows it: both in "DEFAULT", all five sent.
+    list->ClickRow(-1);
+    for (const char* signal : {"M103", "M104"}) {
+        TypeInto(view, CViewAlarm::IDC_TEXT, "Added");
+        TypeInto(view, CViewAlarm::IDC_SIGNAL, signal);
+        Click(view, CViewAlarm::IDC_ADD);
+    }
+    DAlarmContainer* alarms = doc->GetProject()->GetAlarmContainer();
+    ASSERT_EQ(alarms->GetCount(), 5);
+    for (int i : {3, 4})
+        EXPECT_EQ(Languages(doc->GetProject(), alarms->GetAlarmAt(i)->m_GroupName),
+                  (std::vector<std::string>{"DEFAULT", "DEFAULT"}))
+            << "alarm " << i + 1;
+    EXPECT_EQ(ComboEntryShown(view, CViewAlarm::IDC_GROUP), "DEFAULT") << "the box shows the new alarm's";
+    Export(folder_.Dir() / "added.dat");
+    EXPECT_EQ(SentAlarms(sampleProjectSlurp(folder_.Dir() / "added.dat")), 5u);
+}
+
+// An alarm that names no group never reaches the terminal. A file gets
+// such an alarm "DEFAULT" as it loads; one that comes in otherwise (pasted
+// from a model without groups, say) Project test names.
+TEST_F(SampleProjectTest, ProjectTestNamesAnAlarmInNoGroup)
+{
+    ProgramRun run({file_.string().c_str()});
+    ASSERT_TRUE(run.Start());
+    CZPWinDoc* doc = GetActiveChildDocument();
+    ASSERT_NE(doc, nullptr);
+    DAlarm* pump = doc->GetProject()->GetAlarmContainer()->GetAlarmAt(2);
+    pump->m_GroupName.ClearText();
+    pump->m_GroupName.SetLibIndex(0);
+    GetMainFrame()->SendMessage(WM_COMMAND, ID_PROJECT_TEST);
+    PumpWindowMessages();
+    EXPECT_TRUE(user_.Shown().empty()) << "not valid: " << user_.Shown().front().text.c_str();
+    auto* findings = dynamic_cast<CViewTest*>(FindView(VIEW_TEST_RESULTS, 0));
+    ASSERT_NE(findings, nullptr);
+    ASSERT_EQ(findings->GetList().GetItemCount(), 1);
+    const std::string finding = findings->GetList().GetItemText(0, 0).c_str();
+    EXPECT_NE(finding.find("Pump 1 fault"), std::string::npos) << finding;
+    EXPECT_NE(finding.find("Reference to undefined alarm group"), std::string::npos) << finding;
 }
 
 // The alarm text takes every character typed as itself, those whose codes

@@ -537,12 +537,12 @@ void CViewAlarm::fillGroupCombo()
     DAlarmGroupContainer* groups = project ? project->GetAlarmGroupContainer() : nullptr;
     if (!groups)
         return;
-    // Each item keeps its name's text-library reference.
+    // The items are the groups' names: the group is found by its name.
     for (int i = 0; DAlarmGroup* group = groups->GetGroupAt(i); ++i) {
-        const int item = m_unicode ? m_groupCombo.AddStringW(group->m_GroupName.GetWText())
-                                   : m_groupCombo.AddString(OemToAnsi(group->m_GroupName.GetText().view()).c_str());
-        if (item >= 0)
-            m_groupCombo.SetItemData(item, group->m_GroupName.GetLibIndex());
+        if (m_unicode)
+            m_groupCombo.AddStringW(group->m_GroupName.GetWText());
+        else
+            m_groupCombo.AddString(OemToAnsi(group->m_GroupName.GetText().view()).c_str());
     }
 }
 
@@ -550,35 +550,34 @@ void CViewAlarm::selectGroupOf(DAlarm* alarm)
 {
     if (!m_groupCombo.IsWindow())
         return;
+    // The group whose name is the alarm's group name: the alarm may hold
+    // the name in an entry of its own.
     int item = -1;
-    const uint32_t reference = alarm ? alarm->m_GroupName.GetLibIndex() : 0;
-    DProject* project = GetCurrentProject();
-    if (reference != 0 && project && project->IsMultiLanguageEnabled()) {
-        for (int i = 0; i < m_groupCombo.GetCount() && item < 0; ++i)
-            if (uint32_t(m_groupCombo.GetItemData(i)) == reference)
-                item = i;
-    } else if (alarm && m_unicode && !alarm->m_GroupName.GetWText().IsEmpty())
+    if (alarm && m_unicode && !alarm->m_GroupName.GetWText().IsEmpty())
         item = m_groupCombo.FindStringExactW(-1, alarm->m_GroupName.GetWText());
     else if (alarm && !m_unicode && !alarm->m_GroupName.GetText().IsEmpty())
         item = m_groupCombo.FindStringExact(-1, OemToAnsi(alarm->m_GroupName.GetText().view()).c_str());
     m_groupCombo.SetCurSel(item);
 }
 
+DAlarmGroup* CViewAlarm::chosenGroup()
+{
+    const int item = m_groupCombo.IsWindow() ? m_groupCombo.GetCurSel() : -1;
+    DProject* project = GetCurrentProject();
+    DAlarmGroupContainer* groups = project ? project->GetAlarmGroupContainer() : nullptr;
+    if (item < 0 || !groups)
+        return nullptr;
+    if (m_unicode)
+        return groups->FindGroupW(m_groupCombo.GetItemTextW(item));
+    return groups->FindGroup(AnsiToOem(viewAlarmComboText(m_groupCombo).view()).c_str());
+}
+
 void CViewAlarm::storeGroup()
 {
-    DAlarm& work = GetWorkingAlarm();
-    const int item = m_groupCombo.GetCurSel();
-    DProject* project = GetCurrentProject();
-    const uint32_t reference = item >= 0 ? uint32_t(m_groupCombo.GetItemData(item)) : 0;
-    if (project && project->IsMultiLanguageEnabled() && (reference != 0 || item < 0)) {
-        // The group's own library entry, not a copy of its text.
-        work.m_GroupName.ClearText();
-        work.m_GroupName.SetLibIndex(reference);
-    } else if (m_unicode) {
-        work.m_GroupName.SetWText(item >= 0 ? m_groupCombo.GetItemTextW(item) : CStringW(), 1);
-    } else {
-        work.m_GroupName.FromString(AnsiToOem(viewAlarmComboText(m_groupCombo).view()).c_str());
-    }
+    // The chosen group's name in every language (with languages, the
+    // group's own entry); without a choice the alarm keeps its group.
+    if (DAlarmGroup* group = chosenGroup())
+        GetWorkingAlarm().m_GroupName.AssignFromField(group->m_GroupName, 1);
 }
 
 void CViewAlarm::fillBlockCombos()
@@ -777,18 +776,11 @@ void CViewAlarm::OnAdd()
     DAlarm& work = GetWorkingAlarm();
     if (!ValidateAndApply() || !CheckProjectMemoryForObject(project, &work))
         return;
-    if (work.m_GroupName.IsSupportedByTerminal() && work.m_GroupName.GetLibIndex() == 0 &&
-        work.m_GroupName.GetText().IsEmpty()) {
-        if (DAlarmGroupContainer* groups = project->GetAlarmGroupContainer()) {
-            groups->AddDefaultGroup();
-            DAlarmGroup* group = groups->FindGroup("DEFAULT");
-            POSITION p;
-            if (!group)
-                group = dynamic_cast<DAlarmGroup*>(groups->GetFirst(p));
-            if (group)
-                work.m_GroupName.AssignFromField(group->m_GroupName, 1);
-        }
-    }
+    const bool ungrouped = m_unicode ? work.m_GroupName.GetWText().IsEmpty() : work.m_GroupName.GetText().IsEmpty();
+    DAlarmGroupContainer* groups = project->GetAlarmGroupContainer();
+    if (work.m_GroupName.IsSupportedByTerminal() && ungrouped && groups)
+        if (DAlarmGroup* group = groups->GetGroupForUngrouped())
+            work.m_GroupName.AssignFromField(group->m_GroupName, 1);
     const DIOValue signal = work.m_IOActive;
     SetTextCopyMode(1);
     DBase* added = AddRowCopy(&work);

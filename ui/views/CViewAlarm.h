@@ -18,6 +18,7 @@
 #include "ui/views/CTableFormView.h"
 
 class DAlarmContainer;
+class DAlarmGroup;
 
 class CViewAlarm : public CTableFormView, public AlarmDefinitionIds {
     DECLARE_DYNCREATE(CViewAlarm)
@@ -109,6 +110,8 @@ private:
     void onColumnClick(int column);
     void fillGroupCombo();
     void selectGroupOf(DAlarm* alarm);
+    // The group chosen in the box; null without a choice.
+    DAlarmGroup* chosenGroup();
     void storeGroup();
     void fillBlockCombos();
     void matchBlockName();
