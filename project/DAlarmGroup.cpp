@@ -268,41 +268,47 @@ DAlarmGroup* DAlarmGroupContainer::SetGroupAt(int index, const DAlarmGroup* sour
     DAlarmGroup* group = GetGroupAt(index);
     if (!group || !source)
         return nullptr;
-    if (group->m_GroupName.GetText() != source->m_GroupName.GetText())
-        RenameReferences(group->m_GroupName, source->m_GroupName);
+    if (group->m_GroupName.GetText() != source->m_GroupName.GetText()) {
+        // The old name as it stands now: the group's field changes
+        // afterwards.
+        const CString before = group->m_GroupName.GetText();
+        RenameReferences([&](const DMultiLangString& name) { return name.GetText() == before; }, source->m_GroupName);
+    }
     group->CopyFromGroup(source);
     return group;
 }
 
-void DAlarmGroupContainer::RenameReferences(const DMultiLangString& old, const DMultiLangString& source)
+void DAlarmGroupContainer::RenameReferences(const std::function<bool(const DMultiLangString&)>& named,
+                                            const DMultiLangString& target, bool everyBanner)
 {
-    // The old name as it stands now: the group's field changes afterwards.
-    const CString before = old.GetText();
+    // Each reference is tested before any is renamed: a test that reads
+    // an entry the target shares stays true to the names as they were.
+    std::vector<DMultiLangString*> renamed;
     if (DAlarmContainer* alarms = GetAlarmContainer()) {
         POSITION p = nullptr;
         for (DBase* child = alarms->GetFirst(p); child; child = alarms->GetNext(p)) {
             auto* alarm = static_cast<DAlarm*>(child);
-            if (alarm->m_GroupName.GetText() == before)
-                alarm->m_GroupName.AssignFromField(source, 1);
+            if (named(alarm->m_GroupName))
+                renamed.push_back(&alarm->m_GroupName);
         }
     }
-    // Banners are renamed where the model's banner has a group.
     DGrAlarmBanner probe;
     DBlockContainer* blocks = GetBlockContainer();
-    if (!blocks || !probe.m_GroupName.IsSupportedByTerminal())
-        return;
-    POSITION p = nullptr;
-    for (DBase* child = blocks->GetFirst(p); child; child = blocks->GetNext(p)) {
-        auto* block = dynamic_cast<DGraphicBlock*>(child);
-        if (!block)
-            continue;
-        std::vector<DBase*> objects;
-        block->CollectChildren(objects); // the members of groups too
-        for (DBase* object : objects)
-            if (auto* banner = dynamic_cast<DGrAlarmBanner*>(object))
-                if (banner->m_GroupName.GetText() == before)
-                    banner->m_GroupName.AssignFromField(source, 1);
+    if (blocks && (everyBanner || probe.m_GroupName.IsSupportedByTerminal())) {
+        POSITION p = nullptr;
+        for (DBase* child = blocks->GetFirst(p); child; child = blocks->GetNext(p)) {
+            auto* block = dynamic_cast<DGraphicBlock*>(child);
+            if (!block)
+                continue;
+            std::vector<DBase*> objects;
+            block->CollectChildren(objects); // the members of groups too
+            for (DBase* object : objects)
+                if (auto* banner = dynamic_cast<DGrAlarmBanner*>(object); banner && named(banner->m_GroupName))
+                    renamed.push_back(&banner->m_GroupName);
+        }
     }
+    for (DMultiLangString* name : renamed)
+        name->AssignFromField(target, 1);
 }
 
 DAlarmGroup* DAlarmGroupContainer::GetGroupForUngrouped()

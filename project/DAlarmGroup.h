@@ -13,6 +13,8 @@
 #include "docmodel/DMultiLangString.h"
 #include "docmodel/ObjectKinds.h"
 
+#include <functional>
+
 class DAlarmGroup : public DBase {
     DECLARE_SERIAL(DAlarmGroup)
 public:
@@ -142,11 +144,16 @@ public:
     // list), else the first; null on a model without alarm groups.
     DAlarmGroup* GetGroupForUngrouped();
 
+    // Every alarm and alarm banner whose group name the test accepts takes
+    // the target's name in every language (in text-library mode the
+    // target's own entry). The banners only where the model's banners name
+    // a group, unless everyBanner.
+    void RenameReferences(const std::function<bool(const DMultiLangString&)>& named, const DMultiLangString& target,
+                          bool everyBanner = false);
+
 private:
     // Appends (or inserts before the position) a copy; null when refused.
     DAlarmGroup* PlaceCopy(POSITION before, const DAlarmGroup* group);
-    // Every alarm and banner named exactly old takes the source's name.
-    void RenameReferences(const DMultiLangString& old, const DMultiLangString& source);
 };
 
 // The current project's alarm groups; null without a project.

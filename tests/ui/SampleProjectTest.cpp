@@ -23,6 +23,7 @@
 #include "tests/support/ScratchFolder.h"
 #include "tests/support/ScriptedUser.h"
 #include "tests/support/WidgetTest.h"
+#include "ui/dialogs/CDiaLrmGrpDeletion.h"
 #include "ui/editors/CDiaSelectObject.h"
 #include "ui/framework/CPropertySheetGeneral.h"
 #include "ui/shell/Accessors.h"
@@ -31,6 +32,7 @@
 #include "ui/shell/ShellCommands.h"
 #include "ui/shell/ViewManager.h"
 #include "ui/views/CViewAlarm.h"
+#include "ui/views/CViewAlarmGroup.h"
 #include "ui/views/CViewTest.h"
 
 #include <QApplication>
@@ -414,6 +416,72 @@ TEST_F(SampleProjectTest, ProjectTestNamesAnAlarmInNoGroup)
     const std::string finding = findings->GetList().GetItemText(0, 0).c_str();
     EXPECT_NE(finding.find("Pump 1 fault"), std::string::npos) << finding;
     EXPECT_NE(finding.find("Reference to undefined alarm group"), std::string::npos) << finding;
+}
+
+// Alarm groups: DEFAULT, which holds a new alarm, renamed GRP1 and
+// appended, its alarm moved along; then TANKS deleted and its alarms
+// moved into PUMPS. The alarms carry their new group's name in both
+// languages, the groups keep theirs, and every alarm is sent.
+TEST_F(SampleProjectTest, AlarmsMovedOutOfAGroupCarryTheNewOneInEveryLanguage)
+{
+    ProgramRun run({file_.string().c_str()});
+    ASSERT_TRUE(run.Start());
+    CZPWinDoc* doc = GetActiveChildDocument();
+    ASSERT_NE(doc, nullptr);
+    DProject* project = doc->GetProject();
+    CViewAlarm* alarmView = OpenAlarms();
+    ASSERT_NE(alarmView, nullptr);
+    alarmView->GetListCtrl()->ClickRow(-1);
+    TypeInto(alarmView, CViewAlarm::IDC_TEXT, "Added");
+    TypeInto(alarmView, CViewAlarm::IDC_SIGNAL, "M103");
+    Click(alarmView, CViewAlarm::IDC_ADD);
+    DAlarmContainer* alarms = project->GetAlarmContainer();
+    ASSERT_EQ(alarms->GetCount(), 4);
+    ASSERT_EQ(alarms->GetAlarmAt(3)->m_GroupName.GetText(), CString("DEFAULT"));
+
+    PickProjectMenu({"&Functions", "Alarm &groups..."});
+    auto* view = dynamic_cast<CViewAlarmGroup*>(FindView(VIEW_ALARM_GROUPS, 0));
+    ASSERT_NE(view, nullptr);
+    DAlarmGroupContainer* groups = project->GetAlarmGroupContainer();
+    ASSERT_EQ(groups->GetGroupAt(0)->m_GroupName.GetText(), CString("DEFAULT"));
+    view->GetListCtrl()->ClickRow(0);
+    TypeInto(view, CViewAlarmGroup::IDC_NAME, "GRP1");
+    dialogs_.Expect(CDiaLrmGrpDeletion::IDD, 0, [](CDialog& d) {
+        EXPECT_EQ(d.GetDlgItem(CDiaLrmGrpDeletion::IDC_OLD_NAME)->GetWindowText(), "DEFAULT");
+        EXPECT_EQ(d.GetDlgItem(CDiaLrmGrpDeletion::IDC_NEW_NAME)->GetWindowText(), "GRP1");
+        d.SendMessage(WM_COMMAND, WPARAM(CDiaLrmGrpDeletion::IDC_MOVE));
+    });
+    Click(view, CTableFormView::IDC_APPEND);
+    EXPECT_TRUE(user_.Shown().empty()) << user_.Shown().front().text.c_str();
+    std::vector<std::string> names;
+    for (int i = 0; DAlarmGroup* group = groups->GetGroupAt(i); ++i)
+        names.emplace_back(group->m_GroupName.GetText().c_str());
+    ASSERT_EQ(names, (std::vector<std::string>{"TANKS", "PUMPS", "GRP1"}));
+    const std::vector<std::string> grp1 = Languages(project, groups->GetGroupAt(2)->m_GroupName);
+    EXPECT_EQ(grp1[0], "GRP1");
+    EXPECT_EQ(Languages(project, alarms->GetAlarmAt(3)->m_GroupName), grp1);
+
+    // TANKS deleted, its two alarms moved into PUMPS.
+    view->GetListCtrl()->ClickRow(0);
+    dialogs_.Expect(CDiaLrmGrpDeletion::IDD, 0, [](CDialog& d) {
+        auto* combo = static_cast<CComboBox*>(d.GetDlgItem(CDiaLrmGrpDeletion::IDC_GROUPS));
+        combo->SetCurSel(combo->FindStringExact(-1, "PUMPS"));
+        d.SendMessage(WM_COMMAND, WPARAM(CDiaLrmGrpDeletion::IDC_MOVE));
+    });
+    Click(view, CTableFormView::IDC_DELETE);
+    ASSERT_EQ(groups->GetCount(), 2);
+    const std::vector<std::string> pumps = Languages(project, groups->GetGroupAt(0)->m_GroupName);
+    EXPECT_EQ(pumps, (std::vector<std::string>{"PUMPS", "PUMPS"}));
+    for (int i : {0, 1, 2})
+        EXPECT_EQ(Languages(project, alarms->GetAlarmAt(i)->m_GroupName), pumps) << "alarm " << i + 1;
+
+    Export(folder_.Dir() / "moved.dat");
+    EXPECT_EQ(SentAlarms(sampleProjectSlurp(folder_.Dir() / "moved.dat")), 4u);
+    user_.Answer(IDOK);
+    GetMainFrame()->SendMessage(WM_COMMAND, ID_PROJECT_TEST);
+    PumpWindowMessages();
+    ASSERT_EQ(user_.Shown().size(), 1u);
+    EXPECT_EQ(user_.Shown()[0].text, CString("Project is valid"));
 }
 
 // The alarm text takes every character typed as itself, those whose codes

@@ -7,10 +7,6 @@
 #include "project/DAlarm.h"
 #include "project/DAlarmContainer.h"
 #include "project/DAlarmGroup.h"
-#include "project/DBlockContainer.h"
-#include "project/DGraphicBlock.h"
-#include "project/DMain.h"
-#include "screenobjects/DGrAlarmBanner.h"
 #include "strings/docmodel.h"
 #include "strings/tableviews.h"
 #include "ui/framework/CUniCodeEdit.h"
@@ -22,13 +18,15 @@
 
 IMPLEMENT_DYNAMIC(CDiaLrmGrpDeletion, CDialog)
 
-CDiaLrmGrpDeletion::CDiaLrmGrpDeletion(const CString& oldName, const CString& newName, CWnd* parent)
-    : CDialog(IDD, parent), m_unicode(false), m_old(oldName), m_new(newName)
+CDiaLrmGrpDeletion::CDiaLrmGrpDeletion(const CString& oldName, const CString& newName, CWnd* parent,
+                                       const DMultiLangString* proposed)
+    : CDialog(IDD, parent), m_unicode(false), m_old(oldName), m_new(newName), m_proposed(proposed)
 {
 }
 
-CDiaLrmGrpDeletion::CDiaLrmGrpDeletion(const CStringW& oldName, const CStringW& newName, CWnd* parent)
-    : CDialog(IDD, parent), m_unicode(true), m_oldW(oldName), m_newW(newName)
+CDiaLrmGrpDeletion::CDiaLrmGrpDeletion(const CStringW& oldName, const CStringW& newName, CWnd* parent,
+                                       const DMultiLangString* proposed)
+    : CDialog(IDD, parent), m_unicode(true), m_oldW(oldName), m_newW(newName), m_proposed(proposed)
 {
 }
 
@@ -73,10 +71,12 @@ BOOL CDiaLrmGrpDeletion::OnInitDialog()
     m_groups.SetCurSel(-1);
     const bool proposed = m_unicode ? !m_newW.IsEmpty() : !m_new.IsEmpty();
     if (proposed) {
-        addGroup(m_new, m_newW);
         const CString shown = m_unicode                       ? WideToMultiByte(GetAnsiCodePage(), m_newW.view())
                               : NeedsOemConversion(&m_groups) ? OemToAnsi(m_new.view())
                                                               : m_new;
+        // A target the project already holds is listed once.
+        if (m_groups.FindStringExact(-1, shown) < 0)
+            addGroup(m_new, m_newW);
         m_groups.SetCurSel(m_groups.FindStringExact(-1, shown));
     }
     for (int id : {int(IDC_NEW_LABEL), int(IDC_NEW_NAME)})
@@ -110,6 +110,15 @@ bool CDiaLrmGrpDeletion::namesOld(const DMultiLangString& name) const
     return m_unicode ? name.GetWText() == m_oldW : name.GetText() == m_old;
 }
 
+const DMultiLangString* CDiaLrmGrpDeletion::targetName(const CString& name, const CStringW& wide) const
+{
+    if (m_proposed && (m_unicode ? wide == m_newW : name.CompareNoCase(m_new.c_str()) == 0))
+        return m_proposed;
+    DAlarmGroupContainer* groups = GetAlarmGroupContainer();
+    DAlarmGroup* group = !groups ? nullptr : m_unicode ? groups->FindGroupW(wide) : groups->FindGroup(name.c_str());
+    return group ? &group->m_GroupName : nullptr;
+}
+
 void CDiaLrmGrpDeletion::OnMove()
 {
     CString target;
@@ -120,33 +129,22 @@ void CDiaLrmGrpDeletion::OnMove()
         m_groups.SetFocus();
         return;
     }
-    auto rename = [&](DMultiLangString& name) {
-        if (!namesOld(name))
-            return;
+    // The alarms take the target's name in every language, as a renamed
+    // group's alarms do: never a write into the entry they may share with
+    // the group they leave. A name that is neither a group nor the
+    // proposed one gets a text of its own.
+    DFGroupName named;
+    const DMultiLangString* name = targetName(target, targetW);
+    if (!name) {
         if (m_unicode)
-            name.SetWText(targetW, 1);
+            named.SetWText(targetW, 0);
         else
-            name.SetText(target, 1);
-    };
-    if (DAlarmContainer* alarms = GetAlarmContainer())
-        for (int i = 0; DAlarm* alarm = alarms->GetAlarmAt(i); ++i)
-            rename(alarm->m_GroupName);
-    UpdateActiveDocViews(nullptr, HINT_ALARM_GROUP_DELETED, nullptr);
-    if (DBlockContainer* blocks = GetBlockContainer()) {
-        POSITION p = nullptr;
-        for (DBase* child = blocks->GetFirst(p); child; child = blocks->GetNext(p)) {
-            auto* block = dynamic_cast<DGraphicBlock*>(child);
-            if (!block)
-                continue;
-            // The members of groups too, at every depth: a banner left with
-            // the old name would name no group once the view deletes it.
-            std::vector<DBase*> objects;
-            block->CollectChildren(objects);
-            for (DBase* object : objects)
-                if (auto* banner = dynamic_cast<DGrAlarmBanner*>(object))
-                    rename(banner->m_GroupName);
-        }
+            named.SetText(target, 0);
+        name = &named;
     }
+    if (DAlarmGroupContainer* groups = GetAlarmGroupContainer())
+        groups->RenameReferences([this](const DMultiLangString& held) { return namesOld(held); }, *name, true);
+    UpdateActiveDocViews(nullptr, HINT_ALARM_GROUP_DELETED, nullptr);
     EndDialog(IDOK);
 }
 

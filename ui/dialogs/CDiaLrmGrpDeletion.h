@@ -1,10 +1,11 @@
 #pragma once
 // "Deleting or replacing an Alarmgroup": an alarm group that alarms still
 // name is about to be deleted or renamed. "Move" gives the alarms (and the
-// alarm banners of the graphic blocks, inside groups too) the group chosen
-// in the combo box, "Delete" deletes the alarms of the group; both end with OK,
-// and only then does the caller go on. The names are 8-bit (terminal code
-// page) texts, or 16-bit texts in projects with Unicode texts.
+// alarm banners of the graphic blocks, inside groups too) the name of the
+// group chosen in the combo box in every language, "Delete" deletes the
+// alarms of the group; both end with OK, and only then does the caller go
+// on. The names are 8-bit (terminal code page) texts, or 16-bit texts in
+// projects with Unicode texts.
 
 #include "platform/base/CString.h"
 #include "platform/ui/Controls.h"
@@ -30,10 +31,14 @@ public:
         IDC_DELETE = 223,
     };
 
-    // The group concerned and the proposed target (empty: none), 8-bit.
-    CDiaLrmGrpDeletion(const CString& oldName, const CString& newName, CWnd* parent = nullptr);
+    // The group concerned and the proposed target (empty: none), 8-bit;
+    // proposed holds the target's name in every language when the target
+    // is not (yet) one of the project's groups.
+    CDiaLrmGrpDeletion(const CString& oldName, const CString& newName, CWnd* parent = nullptr,
+                       const DMultiLangString* proposed = nullptr);
     // The same in 16-bit text.
-    CDiaLrmGrpDeletion(const CStringW& oldName, const CStringW& newName, CWnd* parent = nullptr);
+    CDiaLrmGrpDeletion(const CStringW& oldName, const CStringW& newName, CWnd* parent = nullptr,
+                       const DMultiLangString* proposed = nullptr);
 
     bool IsUnicode() const { return m_unicode; }
 
@@ -47,11 +52,15 @@ private:
     // The chosen target, as the project stores it; false when none.
     bool chosenTarget(CString& name, CStringW& wide);
     bool namesOld(const DMultiLangString& name) const;
+    // The proposed target, or the project's group of that name; null when
+    // neither is.
+    const DMultiLangString* targetName(const CString& name, const CStringW& wide) const;
     void addGroup(const CString& name, const CStringW& wide);
 
     bool m_unicode;
     CString m_old, m_new;
     CStringW m_oldW, m_newW;
+    const DMultiLangString* m_proposed;
     // Unicode mode: the 16-bit name of each combo entry (its item data is
     // the index here).
     std::vector<CStringW> m_wideNames;

@@ -332,9 +332,14 @@ bool CViewAlarmGroup::refuseExistingName(int exceptRow)
         same = nullptr;
     if (!same && !isDefault)
         return false;
+    sayNameTaken();
+    return true;
+}
+
+void CViewAlarmGroup::sayNameTaken()
+{
     MessageBoxWithCaption(LoadResString(IDS_GROUPNAME_EXISTS), LoadResString(IDS_WARNING_CAPTION), MB_OK);
     FocusFirstEdit();
-    return true;
 }
 
 bool CViewAlarmGroup::alarmsUse(const DAlarmGroup& group) const
@@ -353,11 +358,40 @@ bool CViewAlarmGroup::runDeletion(const DAlarmGroup& group, const DMultiLangStri
     std::unique_ptr<CDiaLrmGrpDeletion> dialog;
     if (m_unicode)
         dialog = std::make_unique<CDiaLrmGrpDeletion>(group.m_GroupName.GetWText(),
-                                                      newName ? newName->GetWText() : CStringW(), this);
+                                                      newName ? newName->GetWText() : CStringW(), this, newName);
     else
         dialog = std::make_unique<CDiaLrmGrpDeletion>(group.m_GroupName.GetText(),
-                                                      newName ? newName->GetText() : CString(), this);
+                                                      newName ? newName->GetText() : CString(), this, newName);
     return dialog->DoModal() == IDOK;
+}
+
+DAlarmGroup* CViewAlarmGroup::placeWorkingGroup(int row)
+{
+    DAlarmGroupContainer* container = groups();
+    if (!container)
+        return nullptr;
+    DAlarmGroup* placed = nullptr;
+    if (row < 0) {
+        SetTextCopyMode(1);
+        placed = container->AddGroupCopy(&m_work);
+        SetTextCopyMode(2);
+    } else {
+        placed = container->InsertGroupCopyAt(row, &m_work);
+    }
+    if (!placed) {
+        sayNameTaken();
+        return nullptr;
+    }
+    // The alarms of the stand-in group go somewhere first: the new group
+    // is there to take them, in every language.
+    DAlarmGroup* standIn =
+        m_unicode ? container->FindGroupW(CStringW(u"DEFAULT")) : container->FindGroup(kAlarmGroupDefaultName);
+    if (standIn && standIn != placed && alarmsUse(*standIn) && !runDeletion(*standIn, &placed->m_GroupName)) {
+        if (POSITION where = container->Find(placed))
+            container->DeleteAt(where);
+        return nullptr;
+    }
+    return placed;
 }
 
 bool CViewAlarmGroup::referenceViewsOpen() const { return FindView(VIEW_IO_XREF, 0) || FindView(VIEW_TEST_RESULTS, 0); }
@@ -389,15 +423,8 @@ void CViewAlarmGroup::OnAppend()
         return;
     if (refuseExistingName(-1))
         return;
-    // The alarms of the stand-in group go somewhere first.
-    DAlarmGroup* standIn =
-        m_unicode ? container->FindGroupW(CStringW(u"DEFAULT")) : container->FindGroup(kAlarmGroupDefaultName);
-    if (standIn && alarmsUse(*standIn) && !runDeletion(*standIn, &m_work.m_GroupName))
-        return;
     const int rows = m_list.GetItemCount();
-    SetTextCopyMode(1);
-    DAlarmGroup* added = container->AddGroupCopy(&m_work);
-    SetTextCopyMode(2);
+    DAlarmGroup* added = placeWorkingGroup(-1);
     if (!added)
         return;
     SetDocModified(1);
@@ -433,12 +460,7 @@ void CViewAlarmGroup::OnInsert()
         return;
     if (refuseExistingName(-1))
         return;
-    // As for Append: the alarms of the stand-in group go somewhere first.
-    DAlarmGroup* standIn =
-        m_unicode ? container->FindGroupW(CStringW(u"DEFAULT")) : container->FindGroup(kAlarmGroupDefaultName);
-    if (standIn && alarmsUse(*standIn) && !runDeletion(*standIn, &m_work.m_GroupName))
-        return;
-    DAlarmGroup* added = container->InsertGroupCopyAt(position, &m_work);
+    DAlarmGroup* added = placeWorkingGroup(position);
     if (!added)
         return;
     if (const int removed = removeDefaultGroup(); removed >= 0 && removed < position)

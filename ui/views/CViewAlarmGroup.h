@@ -107,8 +107,16 @@ private:
     bool refuseExistingName(int exceptRow);
     // Alarms name the group.
     bool alarmsUse(const DAlarmGroup& group) const;
-    // The alarm group deletion dialog for the group; true on OK.
+    // The alarm group deletion dialog for the group, newName proposed as
+    // the alarms' new group; true on OK.
     bool runDeletion(const DAlarmGroup& group, const DMultiLangString* newName);
+    // "Groupname already exists."
+    void sayNameTaken();
+    // A copy of the working group before the row (at the end for -1), a
+    // refused one said. When "DEFAULT" holds alarms, the deletion dialog
+    // asks where they go with the new group proposed, and Cancel takes the
+    // new group away again. Null when no group was placed.
+    DAlarmGroup* placeWorkingGroup(int row);
     // "DEFAULT" is announced and removed; its former row or -1.
     int removeDefaultGroup();
     bool referenceViewsOpen() const;
