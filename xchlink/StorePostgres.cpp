@@ -250,7 +250,8 @@ public:
             "SELECT (SELECT COUNT(*) FROM pg_tables WHERE schemaname = current_schema() AND "
             "tablename = 'counter'), (SELECT COUNT(*) FROM pg_attribute WHERE attrelid = to_regclass('nodes') "
             "AND attname = 'keyname' AND NOT attisdropped), (SELECT COUNT(*) FROM pg_index WHERE indexrelid = "
-            "to_regclass('nodes_names') AND indrelid = to_regclass('nodes') AND indisunique AND indisvalid)",
+            "to_regclass('nodes_names') AND indrelid = to_regclass('nodes') AND indisunique AND indisvalid), "
+            "(SELECT COUNT(*) FROM pg_class WHERE oid = to_regclass('nodes') AND pg_has_role(relowner, 'USAGE'))",
             "BYTEA",
             "SELECT pg_advisory_xact_lock(3294)",
         };

@@ -145,7 +145,7 @@ public:
             },
             "SELECT (SELECT COUNT(*) FROM sqlite_master WHERE type = 'table' AND name = 'counter'), "
             "(SELECT COUNT(*) FROM pragma_table_info('nodes') WHERE name = 'keyname'), "
-            "(SELECT COUNT(*) FROM pragma_index_list('nodes') WHERE name = 'nodes_names' AND \"unique\" = 1)",
+            "(SELECT COUNT(*) FROM pragma_index_list('nodes') WHERE name = 'nodes_names' AND \"unique\" = 1), 1",
             "BLOB",
             nullptr,
         };

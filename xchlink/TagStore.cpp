@@ -118,12 +118,14 @@ bool MakeStoreSchema(StoreDb& db, const StoreSchemaText& text)
     // tell a new, an older and an up-to-date store apart.
     int found = 0;
     bool keyColumns = false;
+    bool mayAlter = false;
     auto state = [&] {
         std::vector<StoreRow> rows;
         if (!db.Exec(text.stateQuery, {}, &rows) || rows.empty())
             return false;
         found = rows[0][0].number == 0 ? 0 : rows[0][2].number == 0 ? 1 : 2;
         keyColumns = rows[0][1].number != 0;
+        mayAlter = rows[0][3].number != 0;
         return true;
     };
     // A store that is up to date is only read: a login takes no write
@@ -133,6 +135,13 @@ bool MakeStoreSchema(StoreDb& db, const StoreSchemaText& text)
         return false;
     if (found == 2)
         return true;
+    // Only the owner of the tables may alter them: this user works on the
+    // store as it is until the owner has logged in, and holds no other
+    // designer up with an upgrade that would be refused.
+    if (found == 1 && !mayAlter) {
+        db.m_olderQuery = text.stateQuery;
+        return true;
+    }
     if (!db.Begin())
         return false;
     bool ok = (!text.serialise || db.Exec(text.serialise)) && state();
@@ -144,8 +153,8 @@ bool MakeStoreSchema(StoreDb& db, const StoreSchemaText& text)
     } else if (ok && found == 1) {
         ok = UpgradeStoreNames(db, text.bytesType, keyColumns);
         if (!ok && db.Failure() == StoreFailure::Refused) {
-            // Only the owner of the tables may alter them: this user works
-            // on the store as it is until the owner has logged in.
+            // The server refused what the account seemed allowed: it works
+            // on the store as it is too.
             db.Rollback();
             db.Succeed();
             db.m_olderQuery = text.stateQuery;

@@ -215,9 +215,10 @@ bool UpgradeStoreNames(StoreDb& db, const char* bytesType, bool keyColumns);
 // What a database makes its store with: the statements of a new store's
 // tables and root node, a query giving the number of counter tables, of
 // names' key columns and of valid unique names' indexes (telling new,
-// older and up-to-date stores apart), its
-// name of a bytes column, and a statement that lets one connection at a
-// time make or upgrade the store (none when the transaction does).
+// older and up-to-date stores apart) and whether this connection's
+// account may alter the nodes' table (1 or 0), its name of a bytes column,
+// and a statement that lets one connection at a time make or upgrade the
+// store (none when the transaction does).
 struct StoreSchemaText {
     std::vector<const char*> statements;
     const char* stateQuery = nullptr;
@@ -226,8 +227,9 @@ struct StoreSchemaText {
 };
 // Makes a new store, upgrades an older one (UpgradeStoreNames), and leaves
 // an up-to-date one as it is without taking a write lock. An older store
-// that the user may not upgrade (the server refuses the change) is left as
-// it is too, and the connection works on it as on an older store (Older).
+// that the user may not upgrade (not the tables' owner, which takes and
+// waits for no lock then, or the server refuses the change) is left as it
+// is too, and the connection works on it as on an older store (Older).
 bool MakeStoreSchema(StoreDb& db, const StoreSchemaText& text);
 // Reads the named nodes of an older store, oldest first: each node's key,
 // and, for a live node whose key an older live node holds, that node's id

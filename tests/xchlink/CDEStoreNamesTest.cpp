@@ -409,9 +409,17 @@ TEST(CDESharedStoreNameLock, ANameIsHeldOnlyWhereNoUniqueIndexGuardsIt)
             ASSERT_TRUE(owner->Exec(sql)) << sql << ": " << owner->ErrorText();
         if (std::string(c.store) == "made by an earlier version")
             ASSERT_EQ("", MakeTagStoreOlder(backend));
-        // designer2 may change the nodes, not alter the tables.
+        // designer2 may change the nodes, not alter the tables: its login
+        // neither tries an upgrade nor waits for one (another connection
+        // holds the lock that a store is upgraded under, and every writer
+        // out of the nodes).
+        std::unique_ptr<StoreDb> upgrader = RawTagStore(backend, backend.first);
+        ASSERT_TRUE(upgrader && upgrader->Begin() && upgrader->Exec("SELECT pg_advisory_xact_lock(3294)") &&
+                    upgrader->Exec("LOCK TABLE nodes IN EXCLUSIVE MODE"));
         TagServerClient designer;
-        ASSERT_EQ(CDE_OK, designer.Connect(backend, backend.second, CDE_PACKAGE_PROJECT, "Line"));
+        ASSERT_EQ(CDE_OK, designer.Connect(backend, backend.second, CDE_PACKAGE_PROJECT, "Line"))
+            << designer.LastErrorText();
+        upgrader->Rollback();
         const std::string name = "TAG" + std::to_string(++n);
         EXPECT_EQ(c.held, addHeld(designer, name));
         if (c.held == CDE_OK)
