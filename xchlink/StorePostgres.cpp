@@ -254,6 +254,9 @@ public:
             "(SELECT COUNT(*) FROM pg_class WHERE oid = to_regclass('nodes') AND pg_has_role(relowner, 'USAGE'))",
             "BYTEA",
             "SELECT pg_advisory_xact_lock(3294)",
+            // Readers too wait, as for an ALTER TABLE: a designer's write
+            // starts by reading the nodes (StoreDb::LookAgainIfOlder).
+            "LOCK TABLE nodes IN ACCESS EXCLUSIVE MODE",
         };
         return MakeStoreSchema(*this, text);
     }

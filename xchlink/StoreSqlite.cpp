@@ -148,6 +148,7 @@ public:
             "(SELECT COUNT(*) FROM pragma_index_list('nodes') WHERE name = 'nodes_names' AND \"unique\" = 1), 1",
             "BLOB",
             nullptr,
+            nullptr,
         };
         return MakeStoreSchema(*this, text);
     }

@@ -151,7 +151,7 @@ bool MakeStoreSchema(StoreDb& db, const StoreSchemaText& text)
                 break;
         ok = ok && db.Exec(kStoreNamesIndex) && db.Exec(kStoreDuplicatesTable) && db.MakeDesigners();
     } else if (ok && found == 1) {
-        ok = UpgradeStoreNames(db, text.bytesType, keyColumns);
+        ok = UpgradeStoreNames(db, text, keyColumns);
         if (!ok && db.Failure() == StoreFailure::Refused) {
             // The server refused what the account seemed allowed: it works
             // on the store as it is too.
@@ -209,17 +209,20 @@ bool ReadStoreNames(StoreDb& db,
     return true;
 }
 
-bool UpgradeStoreNames(StoreDb& db, const char* bytesType, bool keyColumns)
+bool UpgradeStoreNames(StoreDb& db, const StoreSchemaText& text, bool keyColumns)
 {
     // A store that has the key columns but lost its index (or holds one of
     // that name that does not guard the names) has its keys given anew.
-    const bool columns = keyColumns
-                             ? db.Exec("DROP INDEX IF EXISTS nodes_names") &&
-                                   db.Exec("UPDATE nodes SET keyclass = NULL, keyowner = NULL, keyname = NULL "
-                                           "WHERE keyclass IS NOT NULL OR keyowner IS NOT NULL OR keyname IS NOT NULL")
-                             : db.Exec("ALTER TABLE nodes ADD COLUMN keyclass INTEGER") &&
-                                   db.Exec("ALTER TABLE nodes ADD COLUMN keyowner INTEGER") &&
-                                   db.Exec(std::string("ALTER TABLE nodes ADD COLUMN keyname ") + bytesType);
+    // Nobody else touches the nodes meanwhile, as a new column's ALTER TABLE
+    // would see to: a write under way ends first, with its nodes read here;
+    // a later one waits for the commit and meets the index.
+    const bool columns =
+        keyColumns ? (!text.holdNodes || db.Exec(text.holdNodes)) && db.Exec("DROP INDEX IF EXISTS nodes_names") &&
+                         db.Exec("UPDATE nodes SET keyclass = NULL, keyowner = NULL, keyname = NULL "
+                                 "WHERE keyclass IS NOT NULL OR keyowner IS NOT NULL OR keyname IS NOT NULL")
+                   : db.Exec("ALTER TABLE nodes ADD COLUMN keyclass INTEGER") &&
+                         db.Exec("ALTER TABLE nodes ADD COLUMN keyowner INTEGER") &&
+                         db.Exec(std::string("ALTER TABLE nodes ADD COLUMN keyname ") + text.bytesType);
     return columns && db.Exec(kStoreDuplicatesTable) && db.Exec("DELETE FROM duplicates") && db.ShareDuplicates() &&
            ReadStoreNames(db,
                           [&](int64_t id, const StoreNodeKey& key, int64_t original) {

@@ -203,28 +203,29 @@ struct StoreNodeKey {
 };
 StoreNodeKey StoreKeyOf(int32_t classId, int32_t parent, const std::string& name, const std::string& data);
 
-// The names' columns, index and duplicates table of an older store (one
-// without the names' unique index): every node of a kind gets its key,
-// except one whose key an older node of the kind holds already; that one
-// keeps no key and is listed in the duplicates table beside the node it
-// repeats, both kept. bytesType is the database's name of a bytes column;
-// keyColumns tells that the store has the key columns already (it lost
-// only its index), whose keys are then given anew. Runs inside the
-// caller's transaction.
-bool UpgradeStoreNames(StoreDb& db, const char* bytesType, bool keyColumns);
 // What a database makes its store with: the statements of a new store's
 // tables and root node, a query giving the number of counter tables, of
 // names' key columns and of valid unique names' indexes (telling new,
 // older and up-to-date stores apart) and whether this connection's
 // account may alter the nodes' table (1 or 0), its name of a bytes column,
-// and a statement that lets one connection at a time make or upgrade the
-// store (none when the transaction does).
+// a statement that lets one connection at a time make or upgrade the
+// store, and one that keeps every other connection out of the nodes until
+// the transaction ends (none where the transaction does either).
 struct StoreSchemaText {
     std::vector<const char*> statements;
     const char* stateQuery = nullptr;
     const char* bytesType = nullptr;
     const char* serialise = nullptr;
+    const char* holdNodes = nullptr;
 };
+// The names' columns, index and duplicates table of an older store (one
+// without the names' unique index): every node of a kind gets its key,
+// except one whose key an older node of the kind holds already; that one
+// keeps no key and is listed in the duplicates table beside the node it
+// repeats, both kept. keyColumns tells that the store has the key columns
+// already (it lost only its index), whose keys are then given anew with
+// the nodes held. Runs inside the caller's transaction.
+bool UpgradeStoreNames(StoreDb& db, const StoreSchemaText& text, bool keyColumns);
 // Makes a new store, upgrades an older one (UpgradeStoreNames), and leaves
 // an up-to-date one as it is without taking a write lock. An older store
 // that the user may not upgrade (not the tables' owner, which takes and
