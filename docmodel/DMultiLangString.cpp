@@ -539,11 +539,17 @@ void DMultiLangString::Serialize(CArchive& ar)
         else
             m_value.setWide(oemToWide(m_value.m_text));
     } else if (library && c && project == c->GetProjectIdentity() && table == c->GetFirstLanguageTableIdentity() &&
-               libraryMode(c) && c->ShouldReuseIndex()) {
-        // The same project in the same run: the reference holds.
+               libraryMode(c)) {
+        // The same project in the same run: the reference holds, or, when
+        // indexes are not reused, the copy gets an entry of its own with
+        // the texts of every language.
         m_value.m_libIndex = index;
-        if (LookUp(c))
-            return;
+        if (index != 0 && LookUp(c)) {
+            if (!c->ShouldReuseIndex())
+                m_value.m_libIndex = c->DuplicateUserText(index);
+            if (m_value.m_libIndex != 0)
+                return;
+        }
     }
     m_value.m_libIndex = 0;
     if (unicodeNow)

@@ -294,6 +294,8 @@ void DProject::SetDefaults()
     m_currentSystem = nullptr;
     m_lastIndex = 0;
     m_textsMade.clear();
+    m_retiredTexts.clear();
+    m_freshTexts.clear();
     m_converting = 0;
 }
 

@@ -101,6 +101,8 @@ private:
         uint32_t table = 0; // the language table's number
         std::unique_ptr<DTextLibraryTextLang> text;
     };
+    // A copy of a text of the language table numbered `table`.
+    void Keep(uint32_t table, const DTextLibraryTextLang& text);
     std::vector<Entry> m_entries;
 };
 
@@ -396,8 +398,19 @@ public:
     // A new index holding the texts of the given one; 0 for 0.
     uint32_t DuplicateUserText(uint32_t index) override;
     void NoteTextReference(uint32_t index) override;
-    // Deletes the index from every user language.
+    // Takes the index out of every user language. The entry is retired,
+    // not lost: its texts stay with the project for the rest of the run and
+    // its number is never handed out again, so that whatever may still
+    // refer to it (a view's working copy, the clipboard, an editor's undo,
+    // an object being edited) finds it again: any look-up of the number
+    // puts it back in every language.
     void DeleteUserText(uint32_t index, int adjust);
+    // Puts a retired entry back in every user language; false when the
+    // index was not retired.
+    bool RestoreUserText(uint32_t index);
+    // Puts back every retired entry that the project's own parts refer to
+    // (what a save, a send or a check must find in the library).
+    void RestoreReferencedTexts();
     uint32_t GetLastAddedIndex() const { return m_lastIndex; }
 
     // ----- block copies that editors keep to put back (undo)
@@ -411,9 +424,12 @@ public:
     // its texts again and brings back one deleted since under its index.
     UserTextCopies CopyBlockTexts(DBase* block);
     void PutBackTexts(const UserTextCopies& copies);
-    // Deletes the entries made since the project was read (or made) that
-    // nothing refers to: they hold texts of objects undone, deleted or
-    // given new texts. The entries the file brought stay, used or not.
+    // Before a save or a send: the retired entries that the project's own
+    // parts refer to come back, and the entries made since the project was
+    // read (or made) that its parts do not refer to are retired (they hold
+    // texts of objects undone, deleted or given new texts, or of a view's
+    // working copy): the file and the terminal get what the project uses.
+    // The entries the file brought stay, used or not.
     void PurgeUnusedNewTexts();
 
     // ----- adding and deleting languages
@@ -455,8 +471,10 @@ public:
     // Of the given indexes, deletes those that hold nothing but a line break
     // in every user language and that no field refers to.
     void PurgeUnusedLineBreakTexts(const std::set<uint32_t>& indexes);
-    // The indexes that fields, and the sections kept unread, refer to.
-    std::set<uint32_t> UsedTextIndexes();
+    // The indexes that fields, and the sections kept unread, refer to;
+    // without `keptCopies` only the project's own parts count, not the
+    // block copies that editors keep.
+    std::set<uint32_t> UsedTextIndexes(bool keptCopies = true);
 
     // ----- what multi-language values ask of the project
     // The next number of an object's dynamics in a download (16 bits).
@@ -680,6 +698,9 @@ private:
     int VerifyCompoundIO(int result, bool verifying);
     int VerifyDualDrivers(int result, bool verifying);
     int VerifyUnicodeTextBlocks(int result, bool verifying);
+    // Every text that refers to a language entry that does not exist is a
+    // finding, named with its object.
+    int VerifyTextEntries(int result, bool verifying);
     int VerifyTSNPStations(int result, bool verifying);
     int VerifyPortRules(int result, bool verifying);
     // Opens the driver of a selection for a slot, or a replacement with the
@@ -700,6 +721,7 @@ private:
     // text equal in the form it was given in (the wide one when `byWide`)
     // answers its index instead.
     uint32_t AddUserTextForms(const CString& oem, const CStringW& wide, bool byWide, bool empty, int reuse);
+    int SetUserTextForms(uint32_t index, const CString& oem, const CStringW& wide, int slot);
     // The block list while the terminal can judge blocks; null otherwise.
     DBlockContainer* BlockListToAdapt() const;
     // A list to adapt: at a terminal change always; after a file is read
@@ -725,6 +747,12 @@ private:
     void PrepareDocSections(const DocPrintOptions& options);
     void PlanDocSections(const DocPrintOptions* options, std::vector<DocSection>& sections);
     void CollectBlockFields(DBase* block, std::vector<DMultiLangString*>& fields, std::vector<DBase*>* owners);
+    void CollectFields(std::vector<DMultiLangString*>& fields, std::vector<DBase*>* owners, bool keptCopies);
+    // The language text of the index in a user-language table, put back
+    // first when the index is retired; null when it is neither.
+    DTextLibraryTextLang* HeldUserText(DTextLibraryTable* table, uint32_t index);
+    // Takes the index out of every user language into the retired entries.
+    void RetireUserText(uint32_t index);
 
     // Configuration text of the internal driver's naming; never written.
     IONaming2Field m_internalNaming;
@@ -761,9 +789,15 @@ private:
     DTextLibraryTable* m_currentSystem = nullptr;
     uint32_t m_lastIndex = 0;
     int m_converting = 0;
-    // The entries made in this run (PurgeUnusedNewTexts), and the block
-    // copies that editors keep.
+    // The entries made in this run (PurgeUnusedNewTexts), the entries
+    // retired in this run with their texts in every user language, and the
+    // block copies that editors keep.
     std::set<uint32_t> m_textsMade;
+    std::map<uint32_t, UserTextCopies> m_retiredTexts;
+    // The entries made in this run in the current language that no
+    // language has taken a text of its own for: a text typed into one of
+    // them goes to every language.
+    std::set<uint32_t> m_freshTexts;
     std::vector<DBase*> m_keptBlockCopies;
     struct HeldTextAnswers {
         int holds = 0;

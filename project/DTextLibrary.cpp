@@ -458,7 +458,7 @@ DTextLibraryTextBase* DTextLibraryTable::FindText(uint32_t index) const
 namespace {
 
 template <class Text>
-Text* findOrAdd(DTextLibraryTable* table, const Text* text)
+Text* findOrAdd(DTextLibraryTable* table, const Text* text, bool markDocument = true)
 {
     if (!text)
         return nullptr;
@@ -469,7 +469,8 @@ Text* findOrAdd(DTextLibraryTable* table, const Text* text)
     copy->ComputeSize();
     table->Add(copy);
     table->SetModified(1);
-    SetDocModified(1);
+    if (markDocument)
+        SetDocModified(1);
     return copy;
 }
 
@@ -480,6 +481,11 @@ DTextLibraryText* DTextLibraryTable::FindOrAddText(const DTextLibraryText* text)
 DTextLibraryTextLang* DTextLibraryTable::FindOrAddLangText(const DTextLibraryTextLang* text)
 {
     return findOrAdd(this, text);
+}
+
+DTextLibraryTextLang* DTextLibraryTable::PutBackLangText(const DTextLibraryTextLang* text)
+{
+    return findOrAdd(this, text, false);
 }
 
 DTextLibraryText* DTextLibraryTable::UpdateText(const DTextLibraryText* text)

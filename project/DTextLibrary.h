@@ -185,6 +185,9 @@ public:
     // could be made.
     DTextLibraryText* FindOrAddText(const DTextLibraryText* text);
     DTextLibraryTextLang* FindOrAddLangText(const DTextLibraryTextLang* text);
+    // As FindOrAddLangText, for a text the project took out and puts back
+    // (what the user sees does not change: the document stays as marked).
+    DTextLibraryTextLang* PutBackLangText(const DTextLibraryTextLang* text);
     // The table's text with that index takes the given one; nothing is
     // added (null when there is none).
     DTextLibraryText* UpdateText(const DTextLibraryText* text);

@@ -304,6 +304,9 @@ int DProject::SetCurrentUserLanguage(int slot, int adjust)
         const bool changed = found->second != m_currentUser;
         m_currentUser = found->second;
         m_currentSlot = slot;
+        // What is typed from now on is typed in this language only.
+        if (changed)
+            m_freshTexts.clear();
         if (adjust) {
             // Another language shows other texts: they are laid out anew.
             if (changed && m_pLangChange)
@@ -383,7 +386,9 @@ uint32_t DProject::NextFreeTextIndex()
     int key = table->FindUnusedKey();
     if (key <= 0)
         key = 1;
-    while (table->Lookup(key) || m_missingTextEntries.count(uint32_t(key)))
+    // Nor a number that something may still refer to: a retired entry's,
+    // or one that the file refers to without holding it.
+    while (table->Lookup(key) || m_retiredTexts.count(uint32_t(key)) || m_missingTextEntries.count(uint32_t(key)))
         ++key;
     return uint32_t(key);
 }
@@ -399,7 +404,7 @@ void DProject::NoteTextReference(uint32_t index)
 int DProject::GetUserText(uint32_t index, CString& text, CStringW& wideText, int& unicode, int slot)
 {
     DTextLibraryTable* table = UserTableOf(slot);
-    DTextLibraryTextLang* held = langText(table, index);
+    DTextLibraryTextLang* held = HeldUserText(table, index);
     if (!held)
         return 0;
     unicode = table->IsUnicode();
@@ -429,7 +434,7 @@ int DProject::GetMaxUserTextLength(uint32_t index)
     const std::vector<DTextLibraryTable*> tables = UserLanguageTables();
     int longest = 0;
     for (DTextLibraryTable* table : tables) {
-        DTextLibraryTextLang* held = langText(table, index);
+        DTextLibraryTextLang* held = HeldUserText(table, index);
         if (!held)
             return 0;
         const int length =
@@ -454,18 +459,59 @@ int updateText(DTextLibraryTable* table, uint32_t index, const CString& oem, con
 
 } // namespace
 
+DTextLibraryTextLang* DProject::HeldUserText(DTextLibraryTable* table, uint32_t index)
+{
+    if (!table)
+        return nullptr;
+    DTextLibraryTextLang* held = langText(table, index);
+    if (!held && RestoreUserText(index))
+        held = langText(table, index);
+    return held;
+}
+
 int DProject::SetUserText(uint32_t index, const CString& text, int slot)
 {
-    if (m_pLangChange)
-        m_pLangChange->Set(CLangChange::BOTH);
-    return updateText(UserTableOf(slot), index, text, oemToWide(text));
+    return SetUserTextForms(index, text, oemToWide(text), slot);
 }
 
 int DProject::SetUserTextW(uint32_t index, const CStringW& text, int slot)
 {
+    return SetUserTextForms(index, wideToOem(text), text, slot);
+}
+
+namespace {
+
+// A language text as UTF-16, whatever its table's encoding.
+CStringW wideFormOf(const DTextLibraryTable& table, const DTextLibraryTextLang& text)
+{
+    return table.IsUnicode() ? text.m_TextW.GetValue() : oemToWide(text.m_Text.GetString());
+}
+
+} // namespace
+
+int DProject::SetUserTextForms(uint32_t index, const CString& oem, const CStringW& wide, int slot)
+{
     if (m_pLangChange)
         m_pLangChange->Set(CLangChange::BOTH);
-    return updateText(UserTableOf(slot), index, wideToOem(text), text);
+    DTextLibraryTable* table = UserTableOf(slot);
+    const DTextLibraryTextLang* held = HeldUserText(table, index);
+    if (!held)
+        return 0;
+    // A text made in the current language and not yet translated is typed
+    // into every language: the others hold the whole text, as they would
+    // had it been made in one step, never its first characters. The
+    // languages that hold another text by now keep it.
+    if (slot == -1 && m_freshTexts.count(index)) {
+        const CStringW before = wideFormOf(*table, *held);
+        for (DTextLibraryTable* other : UserLanguageTables()) {
+            const DTextLibraryTextLang* theirs = other == table ? nullptr : langText(other, index);
+            if (theirs && wideFormOf(*other, *theirs) == before)
+                updateText(other, index, oem, wide);
+        }
+    } else {
+        m_freshTexts.erase(index);
+    }
+    return updateText(table, index, oem, wide);
 }
 
 int DProject::SetSystemText(uint32_t index, const CString& text, int slot)
@@ -515,6 +561,7 @@ uint32_t DProject::AddUserTextForms(const CString& oem, const CStringW& wide, bo
     const uint32_t index = NextFreeTextIndex();
     m_lastIndex = index;
     m_textsMade.insert(index);
+    m_freshTexts.insert(index);
     for (DTextLibraryTable* table : UserLanguageTables()) {
         DTextLibraryTextLang prepared;
         prepare(prepared, index, *table, oem, wide);
@@ -533,9 +580,13 @@ uint32_t DProject::DuplicateUserText(uint32_t index)
         m_pLangChange->Set(CLangChange::BOTH);
     if (!GetFirstLanguageTable())
         return 0;
+    RestoreUserText(index);
     const uint32_t copy = NextFreeTextIndex();
     m_lastIndex = copy;
     m_textsMade.insert(copy);
+    // A copy of a text not yet translated is one too.
+    if (m_freshTexts.count(index))
+        m_freshTexts.insert(copy);
     for (DTextLibraryTable* table : UserLanguageTables()) {
         DTextLibraryTextLang* held = langText(table, index);
         if (!held)
@@ -552,10 +603,67 @@ void DProject::DeleteUserText(uint32_t index, int adjust)
 {
     if (m_pLangChange)
         m_pLangChange->Set(CLangChange::LANGUAGES);
-    for (DTextLibraryTable* table : UserLanguageTables())
-        table->DeleteText(index);
+    RetireUserText(index);
     if (adjust)
         AdjustMultiLanguageTexts();
+}
+
+void DProject::RetireUserText(uint32_t index)
+{
+    UserTextCopies retired;
+    for (DTextLibraryTable* table : UserLanguageTables()) {
+        DTextLibraryTextLang* held = langText(table, index);
+        if (!held)
+            continue;
+        retired.Keep(table->GetNumber(), *held);
+        table->DeleteText(index);
+    }
+    if (!retired.m_entries.empty())
+        m_retiredTexts[index] = std::move(retired);
+}
+
+bool DProject::RestoreUserText(uint32_t index)
+{
+    auto found = m_retiredTexts.find(index);
+    if (found == m_retiredTexts.end())
+        return false;
+    const UserTextCopies retired = std::move(found->second);
+    m_retiredTexts.erase(found);
+    if (retired.m_entries.empty())
+        return false;
+    for (DTextLibraryTable* table : UserLanguageTables()) {
+        if (langText(table, index))
+            continue;
+        // A language added since the entry was retired takes the text of
+        // the first language, as the languages added take the texts of
+        // one that exists.
+        const DTextLibraryTextLang* source = retired.m_entries.front().text.get();
+        for (const UserTextCopies::Entry& entry : retired.m_entries)
+            if (entry.table == table->GetNumber())
+                source = entry.text.get();
+        DTextLibraryTextLang text;
+        if (source->IsUnicode()) {
+            const CStringW wide = source->m_TextW.GetValue();
+            prepare(text, index, *table, wideToOem(wide), wide);
+        } else {
+            const CString oem = source->m_Text.GetString();
+            prepare(text, index, *table, oem, oemToWide(oem));
+        }
+        table->PutBackLangText(&text);
+    }
+    // Back for whatever refers to it: the file holds it again only when
+    // the project does.
+    m_textsMade.insert(index);
+    return true;
+}
+
+void DProject::RestoreReferencedTexts()
+{
+    if (m_retiredTexts.empty() || !GetFirstLanguageTable())
+        return;
+    for (uint32_t index : UsedTextIndexes(false))
+        if (m_retiredTexts.count(index))
+            RestoreUserText(index);
 }
 
 // ===== languages
@@ -780,6 +888,11 @@ void DProject::CollectBlockFields(DBase* blockBase, std::vector<DMultiLangString
 
 void DProject::CollectMultiLangFields(std::vector<DMultiLangString*>& fields, std::vector<DBase*>* owners)
 {
+    CollectFields(fields, owners, owners == nullptr);
+}
+
+void DProject::CollectFields(std::vector<DMultiLangString*>& fields, std::vector<DBase*>* owners, bool keptCopies)
+{
     // 1. The blocks with their objects and key fields, then (not for the
     // views that list owners) the block copies that editors keep.
     if (m_pBlockContainer) {
@@ -787,7 +900,7 @@ void DProject::CollectMultiLangFields(std::vector<DMultiLangString*>& fields, st
         for (DBase* block = m_pBlockContainer->GetFirst(p); block; block = m_pBlockContainer->GetNext(p))
             CollectBlockFields(block, fields, owners);
     }
-    if (!owners)
+    if (keptCopies)
         for (DBase* copy : m_keptBlockCopies)
             CollectBlockFields(copy, fields, nullptr);
     // 2. The alarms: the group name, then the texts of the alarm text.
@@ -916,7 +1029,7 @@ void DProject::ConvertToPlainTexts()
     std::vector<Plain> plain;
     plain.reserve(fields.size());
     for (DMultiLangString* field : fields) {
-        DTextLibraryTextLang* held = field->GetLibIndex() ? langText(table, field->GetLibIndex()) : nullptr;
+        DTextLibraryTextLang* held = field->GetLibIndex() ? HeldUserText(table, field->GetLibIndex()) : nullptr;
         Plain p{field, CString(), CStringW(), held != nullptr};
         if (held && table->IsUnicode()) {
             p.wide = held->m_TextW.GetValue();
@@ -941,10 +1054,10 @@ void DProject::ConvertToPlainTexts()
     SetDocModified(1);
 }
 
-std::set<uint32_t> DProject::UsedTextIndexes()
+std::set<uint32_t> DProject::UsedTextIndexes(bool keptCopies)
 {
     std::vector<DMultiLangString*> fields;
-    CollectMultiLangFields(fields, nullptr);
+    CollectFields(fields, nullptr, keptCopies);
     std::set<uint32_t> used;
     for (DMultiLangString* field : fields)
         used.insert(field->GetLibIndex());
@@ -1001,6 +1114,9 @@ void DProject::PurgeUnusedTexts()
     if (!table)
         return;
     const std::set<uint32_t> used = UsedTextIndexes();
+    for (uint32_t index : used)
+        if (m_retiredTexts.count(index))
+            RestoreUserText(index);
     std::vector<int> keys = table->GetKeys();
     bool deleted = false;
     for (size_t i = 1; i < keys.size(); ++i) {
@@ -1015,24 +1131,23 @@ void DProject::PurgeUnusedTexts()
 
 void DProject::PurgeUnusedNewTexts()
 {
-    if (m_textsMade.empty())
+    if (m_textsMade.empty() && m_retiredTexts.empty())
         return;
     if (!GetFirstLanguageTable()) {
         m_textsMade.clear();
         return;
     }
-    const std::set<uint32_t> used = UsedTextIndexes();
-    // Nothing else changes: the texts that are used are as they were.
-    const std::vector<DTextLibraryTable*> tables = UserLanguageTables();
-    for (auto made = m_textsMade.begin(); made != m_textsMade.end();) {
-        if (*made == 0 || used.count(*made)) {
-            ++made;
-            continue;
-        }
-        for (DTextLibraryTable* table : tables)
-            table->DeleteText(*made);
-        made = m_textsMade.erase(made);
-    }
+    const std::set<uint32_t> used = UsedTextIndexes(false);
+    for (uint32_t index : used)
+        if (m_retiredTexts.count(index))
+            RestoreUserText(index);
+    // Nothing else changes: the texts that are used are as they were. An
+    // entry retired here stays made in this run: should something bring
+    // it back, the file holds it only when the project refers to it.
+    DTextLibraryTable* current = GetFirstLanguageTable();
+    for (uint32_t made : m_textsMade)
+        if (made != 0 && !used.count(made) && langText(current, made))
+            RetireUserText(made);
 }
 
 // ===== block copies that editors keep
@@ -1041,6 +1156,13 @@ UserTextCopies::UserTextCopies() = default;
 UserTextCopies::~UserTextCopies() = default;
 UserTextCopies::UserTextCopies(UserTextCopies&&) noexcept = default;
 UserTextCopies& UserTextCopies::operator=(UserTextCopies&&) noexcept = default;
+
+void UserTextCopies::Keep(uint32_t table, const DTextLibraryTextLang& text)
+{
+    auto copy = std::make_unique<DTextLibraryTextLang>();
+    copy->CopyFrom(&text);
+    m_entries.push_back({table, std::move(copy)});
+}
 
 void DProject::KeepBlockCopy(DBase* copy)
 {
@@ -1067,12 +1189,8 @@ UserTextCopies DProject::CopyBlockTexts(DBase* block)
             indexes.insert(field->GetLibIndex());
     for (DTextLibraryTable* table : UserLanguageTables()) {
         for (uint32_t index : indexes) {
-            DTextLibraryTextLang* held = langText(table, index);
-            if (!held)
-                continue;
-            auto copy = std::make_unique<DTextLibraryTextLang>();
-            copy->CopyFrom(held);
-            copies.m_entries.push_back({table->GetNumber(), std::move(copy)});
+            if (DTextLibraryTextLang* held = HeldUserText(table, index))
+                copies.Keep(table->GetNumber(), *held);
         }
     }
     return copies;

@@ -7,6 +7,7 @@
 #include "docmodel/CVerifyPoint.h"
 #include "docmodel/DContainer.h"
 #include "docmodel/DIOValue.h"
+#include "docmodel/DMultiLangString.h"
 #include "docmodel/ErrorRecord.h"
 #include "docmodel/IORefRange.h"
 #include "docmodel/ObjectKinds.h"
@@ -16,6 +17,7 @@
 #include "drivers/PLCDriver.h"
 #include "drivers/TSNPStation.h"
 #include "encoders/TOGrTrend.h"
+#include "platform/base/CLocale.h"
 #include "platform/base/ResourceStrings.h"
 #include "project/DAlarm.h"
 #include "project/DAlarmContainer.h"
@@ -132,6 +134,30 @@ int DProject::Verify(void* context)
 
     // 12. Always: a Unicode language leaves no room for text blocks.
     result = VerifyUnicodeTextBlocks(result, verifying);
+
+    // 13. Every text's language entry exists.
+    if (result || verifying)
+        result = VerifyTextEntries(result, verifying);
+    return result;
+}
+
+int DProject::VerifyTextEntries(int result, bool verifying)
+{
+    DTextLibraryTable* table = GetFirstLanguageTable();
+    if (!table || !IsTextLibraryMode())
+        return result;
+    std::vector<DMultiLangString*> fields;
+    std::vector<DBase*> owners;
+    CollectMultiLangFields(fields, &owners);
+    for (size_t i = 0; i < fields.size() && (result || verifying); ++i) {
+        const uint32_t index = fields[i]->GetLibIndex();
+        if (index == 0 || HeldUserText(table, index))
+            continue;
+        result = 0;
+        SetErrorText(CFormat(LoadResString(IDS_TEXT_ENTRY_MISSING).c_str(), unsigned(index)).c_str());
+        if (verifying)
+            AddVerifyError(owners[i]->GetTypeName(), owners[i]);
+    }
     return result;
 }
 

@@ -365,6 +365,7 @@ int DProject::LoadFromFile(const char* path)
     }
     // What the load made is the file's as much as what it read.
     m_textsMade.clear();
+    m_freshTexts.clear();
     SetSymbolSizeSwitch(1);
     LoadColorScheme(OemToAnsi(m_ColorScheme.GetString().c_str()).c_str());
     SetSizeAccounting(1);

@@ -26,6 +26,7 @@
 #include "tests/support/LinePrinter.h"
 #include "tests/support/ScratchFolder.h"
 #include "tests/support/ScriptedUser.h"
+#include "tests/support/SerializedBytes.h"
 #include "tests/support/TestTerminal.h"
 #include "tests/support/TextObjectProject.h"
 
@@ -370,6 +371,152 @@ TEST_F(LanguageIndexTest, UnicodeLanguagesLeaveNoRoomForTextBlocks)
     EXPECT_NE(nullptr, P().GetBlockContainer()->FindBlock(1));
     EXPECT_NE(nullptr, P().GetBlockContainer()->FindBlock(2));
     EXPECT_EQ(2, UnicodeFindings(P()));
+}
+
+// An entry that a purge takes is retired, not lost: whatever refers to it
+// later reads it in every language, and its number is never handed out
+// again in the run.
+TEST_F(LanguageIndexTest, APurgedEntryComesBackInEveryLanguageForWhatRefersToIt)
+{
+    ASSERT_EQ(0, P().AddUserLanguage(nullptr, "English"));
+    ASSERT_EQ(1, P().AddUserLanguage(nullptr, "German"));
+    ASSERT_EQ(0, P().SetCurrentUserLanguage(0, 0));
+    const uint32_t night = P().AddUserText("Night", 0);
+    ASSERT_TRUE(P().SetUserText(night, "Nacht", 1));
+    P().PurgeUnusedTexts();
+    ASSERT_EQ(nullptr, Table(1000)->FindText(night)) << "nothing referred to it";
+    ASSERT_EQ(nullptr, Table(1001)->FindText(night));
+    for (int i = 0; i < 3; ++i)
+        EXPECT_NE(night, P().AddUserText("new", 0)) << "its number stays its own";
+
+    // A value that held on to it (a view's working copy, the clipboard)
+    // reads it again, and so does the project when it refers to it.
+    DFMultiLangText held;
+    held.SetLibIndex(night);
+    EXPECT_EQ("Night", LanguageIndexStr(held.GetText()));
+    EXPECT_EQ("Night", LangText(1000, night));
+    EXPECT_EQ("Nacht", LangText(1001, night));
+    EXPECT_EQ(5, P().GetMaxUserTextLength(night));
+
+    // A text typed into it after another purge reaches the entry.
+    P().PurgeUnusedTexts();
+    held.SetText("Late", 1);
+    EXPECT_EQ("Late", LangText(1000, night));
+    EXPECT_EQ("Nacht", LangText(1001, night));
+    // And a copy made of it after a purge copies every language.
+    P().PurgeUnusedTexts();
+    const uint32_t copy = P().DuplicateUserText(night);
+    EXPECT_EQ("Nacht", LangText(1001, copy));
+}
+
+// A save writes the entries the project uses: those made in the run that
+// nothing of the project refers to stay out of the file but stay with the
+// project, and go into the file once the project refers to them.
+TEST_F(LanguageIndexTest, ASaveLeavesOutUnusedNewEntriesAndKeepsThem)
+{
+    ASSERT_EQ(0, P().AddUserLanguage(nullptr, "English"));
+    ASSERT_EQ(1, P().AddUserLanguage(nullptr, "German"));
+    ASSERT_EQ(0, P().SetCurrentUserLanguage(0, 0));
+    const uint32_t draft = P().DuplicateUserText(Message(1).GetLibIndex());
+    ASSERT_TRUE(P().SetUserText(draft, "Draft", 0));
+    ScratchFolder scratch("language-draft");
+    const std::string path = scratch.Path("draft.zpa");
+    auto slurp = [&] {
+        std::ifstream in(path, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    };
+    ASSERT_EQ(PROJECT_SAVED, P().SaveToFile(path.c_str()));
+    EXPECT_EQ(slurp().find("Text=Draft"), std::string::npos);
+    const std::string first = slurp();
+    ASSERT_EQ(PROJECT_SAVED, P().SaveToFile(path.c_str()));
+    EXPECT_TRUE(slurp() == first) << "two saves, one file";
+
+    Message(2).SetLibIndex(draft);
+    EXPECT_EQ("Draft", LanguageIndexStr(Message(2).GetText()));
+    EXPECT_NE(draft, P().AddUserText("another", 0));
+    ASSERT_EQ(PROJECT_SAVED, P().SaveToFile(path.c_str()));
+    const std::string saved = slurp();
+    EXPECT_NE(saved.find("Text=Draft\n"), std::string::npos);
+    const std::string entry = "No=" + std::to_string(draft) + "\n            UniCode=";
+    size_t count = 0;
+    for (size_t at = saved.find(entry); at != std::string::npos; at = saved.find(entry, at + 1))
+        ++count;
+    EXPECT_EQ(count, 2u) << "the entry in both languages";
+}
+
+// A value copied and pasted within the project and the run keeps every
+// language: the index itself when indexes are reused, else a new entry
+// copied in every language.
+TEST_F(LanguageIndexTest, APasteInTheSameProjectKeepsEveryLanguage)
+{
+    ASSERT_EQ(0, P().AddUserLanguage(nullptr, "English"));
+    ASSERT_EQ(1, P().AddUserLanguage(nullptr, "German"));
+    ASSERT_EQ(0, P().SetCurrentUserLanguage(0, 0));
+    const uint32_t a = Message(1).GetLibIndex();
+    ASSERT_TRUE(P().SetUserText(a, "Anton", 1));
+    const std::vector<unsigned char> bytes = StoredBytes(Message(1));
+    P().PurgeUnusedTexts();
+
+    for (bool reuse : {false, true}) {
+        SCOPED_TRACE(reuse ? "reuse" : "no reuse");
+        if (reuse != (P().ShouldReuseIndex() != 0))
+            P().GetLangTool()->ToggleReuseIndex();
+        DFMultiLangText pasted;
+        LoadBytes(pasted, bytes);
+        EXPECT_EQ(pasted.GetLibIndex() == a, reuse);
+        EXPECT_EQ("A", LangText(1000, pasted.GetLibIndex()));
+        EXPECT_EQ("Anton", LangText(1001, pasted.GetLibIndex()));
+    }
+}
+
+// A text made in the current language and typed on reaches every language
+// whole; once another language was chosen, a text typed goes into that
+// language only, and a text the project had already does too.
+TEST_F(LanguageIndexTest, ANewTextTypedOnReachesEveryLanguageWhole)
+{
+    ASSERT_EQ(0, P().AddUserLanguage(nullptr, "English"));
+    ASSERT_EQ(1, P().AddUserLanguage(nullptr, "German"));
+    ASSERT_EQ(0, P().SetCurrentUserLanguage(0, 0));
+    DFMultiLangText typed;
+    for (const char* text : {"H", "He", "Hello"})
+        typed.SetText(text, 1);
+    const uint32_t hello = typed.GetLibIndex();
+    EXPECT_EQ("Hello", LangText(1000, hello));
+    EXPECT_EQ("Hello", LangText(1001, hello));
+
+    ASSERT_EQ(1, P().SetCurrentUserLanguage(1, 0));
+    typed.SetText("Hallo", 1);
+    ASSERT_EQ(0, P().SetCurrentUserLanguage(0, 0));
+    typed.SetText("Hello!", 1);
+    EXPECT_EQ("Hello!", LangText(1000, hello));
+    EXPECT_EQ("Hallo", LangText(1001, hello));
+
+    Message(2).SetText("Bravo", 1);
+    EXPECT_EQ("Bravo", LangText(1000, Message(2).GetLibIndex()));
+    EXPECT_EQ("B", LangText(1001, Message(2).GetLibIndex())) << "a text the project had";
+}
+
+// The project check names each text whose entry is gone.
+TEST_F(LanguageIndexTest, TheCheckNamesATextWhoseEntryIsMissing)
+{
+    ASSERT_EQ(0, P().AddUserLanguage(nullptr, "English"));
+    const CString missing = "Text deleted: entry @9999 of the language texts is missing";
+    auto findings = [&] {
+        SetVerifying(1, 0);
+        P().Verify(nullptr);
+        SetVerifying(0, 0);
+        std::vector<DBase*> named;
+        for (int i = 0; i < GetTestPointCount(GetTestList()); ++i) {
+            CString text;
+            DBase* object = nullptr;
+            if (GetTestPoint(GetTestList(), i, text, object) && text.Find(missing) >= 0)
+                named.push_back(object);
+        }
+        return named;
+    };
+    EXPECT_TRUE(findings().empty());
+    Message(2).SetLibIndex(9999);
+    EXPECT_EQ(findings(), std::vector<DBase*>{messages_->FindText(2)});
 }
 
 TEST_F(LanguageIndexTest, PastedValuesKnowTheirProjectAndFirstLanguage)
