@@ -6,7 +6,6 @@
 // alarm group views, so that every alarm reaches the terminal, and their
 // text field takes every character typed.
 #include "drivers/DriverManager.h"
-#include "platform/base/Registry.h"
 #include "platform/ui/COEListCtrl.h"
 #include "platform/ui/FileDialog.h"
 #include "project/DAlarm.h"
@@ -20,6 +19,7 @@
 #include "tests/support/GraphViewUser.h"
 #include "tests/support/MenuPick.h"
 #include "tests/support/ProgramRun.h"
+#include "tests/support/SampleDriver.h"
 #include "tests/support/ScratchFolder.h"
 #include "tests/support/ScriptedUser.h"
 #include "tests/support/WidgetTest.h"
@@ -105,11 +105,7 @@ class SampleProjectTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        fs::copy_file(PNF_CPULINK, drivers_.Dir() / (std::string("cpulink") + kDriverLibraryExtension));
-        CRegKey key;
-        ASSERT_TRUE(key.Create(HKEY_LOCAL_MACHINE, GetDriverKeyPath()));
-        ASSERT_TRUE(key.SetStringValue("Dir", drivers_.Dir().string().c_str()));
-        InvalidateDriverCache();
+        InstallSampleDriver(drivers_.Dir());
         const fs::path sample = fs::path(PNF_FIXTURE_DIR) / ".." / ".." / "docs" / "sample" / "plant.zpa";
         fs::copy_file(sample, file_);
     }

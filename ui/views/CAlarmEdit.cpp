@@ -66,7 +66,20 @@ void CAlarmEdit::SetAlarm(const DAlarm* alarm)
     m_alarm.ClearSelection();
     m_alarm.SetCursor(0);
     m_alarm.UpdateLength();
+    m_heldReferences.clear();
     Refresh();
+}
+
+void CAlarmEdit::holdReferences()
+{
+    POSITION p;
+    for (DBase* b = m_alarm.GetFirst(p); b; b = m_alarm.GetNext(p)) {
+        auto* string = dynamic_cast<DTxStaticString*>(b);
+        const uint32_t reference = string ? string->m_Text.GetLibIndex() : 0;
+        if (reference != 0 &&
+            std::find(m_heldReferences.begin(), m_heldReferences.end(), reference) == m_heldReferences.end())
+            m_heldReferences.push_back(reference);
+    }
 }
 
 CString CAlarmEdit::windowText()
@@ -132,7 +145,8 @@ void CAlarmEdit::syncFromWindow(const TypedEdit* typed)
     const size_t changedEnd = before.size() - suffix;
     const size_t nowEnd = now.size() - suffix;
 
-    // 1. The static strings go, their library references kept in order.
+    // 1. The static strings go, their library references kept in order,
+    // followed by those of strings that went before in this edit.
     // A string takes the room of its longest language: the cells past the
     // current language's text show blanks that nobody typed, which stay
     // out of the text where the change left them.
@@ -156,6 +170,9 @@ void CAlarmEdit::syncFromWindow(const TypedEdit* typed)
             fields.push_back(object);
         }
     }
+    for (uint32_t held : m_heldReferences)
+        if (std::find(references.begin(), references.end(), held) == references.end())
+            references.push_back(held);
     const auto pad = [&](size_t i) {
         return i < prefix ? padBefore[i] : i >= nowEnd ? padBefore[i - nowEnd + changedEnd] : false;
     };
@@ -218,6 +235,12 @@ void CAlarmEdit::syncFromWindow(const TypedEdit* typed)
             m_alarm.AddStaticText(bytes.c_str(), unsigned(start), reference);
         }
     }
+    // The entries no piece took wait for the text typed next.
+    std::vector<uint32_t> unused;
+    for (size_t k = next; k < references.size(); ++k)
+        if (references[k] != 0)
+            unused.push_back(references[k]);
+    m_heldReferences = std::move(unused);
     // 4. The used width, the caret within it.
     m_alarm.UpdateLength();
 }
@@ -309,6 +332,7 @@ bool CAlarmEdit::handleKey(UINT key)
         break;
     case kAlarmEditDelete:
         SyncFromWindow();
+        holdReferences();
         m_alarm.DeleteForward();
         tellParentChanged();
         break;
@@ -505,6 +529,7 @@ void CAlarmEdit::Cut()
         return;
     SyncFromWindow();
     Copy();
+    holdReferences();
     m_alarm.DeleteSelection();
     Refresh();
     SetCaret(m_alarm.GetCursor());
@@ -516,6 +541,7 @@ void CAlarmEdit::Erase()
     if (!m_alarm.HasSelection())
         return;
     SyncFromWindow();
+    holdReferences();
     m_alarm.DeleteSelection();
     Refresh();
     SetCaret(m_alarm.GetCursor());

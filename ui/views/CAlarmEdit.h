@@ -89,6 +89,10 @@ private:
     void editFieldAtCaret();
     bool isDynamicAt(unsigned col) const;
     void tellParentChanged();
+    // Keeps the library entries of the alarm's static strings for the
+    // pieces of text that come later: text deleted and typed again takes
+    // its entry back, whose other languages stay as they were.
+    void holdReferences();
 
     DAlarm m_alarm;
     // What a key press left for the change that follows it.
@@ -99,4 +103,7 @@ private:
         unsigned col = 0;
     } m_typing;
     bool m_updating = false;
+    // The entries of static strings that went while this alarm was edited
+    // (emptied, deleted, cut), in their order.
+    std::vector<uint32_t> m_heldReferences;
 };

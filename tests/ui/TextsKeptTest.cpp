@@ -1,0 +1,306 @@
+// What the user wrote in two languages stays, whatever happens between a
+// click on a row and its Update: a save, an export of the transfer file or
+// the project test. The fixture is the sample with a time channel and a
+// message table whose texts are in English and German, beside the
+// sample's alarm groups and alarms.
+#include "drivers/DriverManager.h"
+#include "platform/ui/COEListCtrl.h"
+#include "platform/ui/FileDialog.h"
+#include "project/DAlarm.h"
+#include "project/DAlarmContainer.h"
+#include "project/DAlarmGroup.h"
+#include "project/DProject.h"
+#include "project/DTextLibrary.h"
+#include "project/DTimeChannel.h"
+#include "screenobjects/DTxStatic.h"
+#include "tests/support/FakeClock.h"
+#include "tests/support/MenuPick.h"
+#include "tests/support/ProgramRun.h"
+#include "tests/support/SampleDriver.h"
+#include "tests/support/ScratchFolder.h"
+#include "tests/support/ScriptedUser.h"
+#include "tests/support/WidgetTest.h"
+#include "ui/shell/Accessors.h"
+#include "ui/shell/CMainFrame.h"
+#include "ui/shell/CZPWinDoc.h"
+#include "ui/shell/ShellCommands.h"
+#include "ui/shell/ViewManager.h"
+#include "ui/views/CAlarmEdit.h"
+#include "ui/views/CTableFormView.h"
+#include "ui/views/CViewAlarm.h"
+#include "ui/views/CViewAlarmGroup.h"
+#include "ui/views/CViewTextLibrary.h"
+#include "ui/views/CViewTextLibraryTable.h"
+#include "ui/views/CViewTimeCh.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <string>
+#include <utility>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string textsKeptSlurp(const fs::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// English and German of a text, as the project holds them ("-" for a
+// missing entry).
+using TextsKeptPair = std::pair<std::string, std::string>;
+
+TextsKeptPair textsKeptLanguages(DProject* project, const DMultiLangString& field)
+{
+    TextsKeptPair both;
+    for (int slot : {0, 1}) {
+        CString text;
+        CStringW wide;
+        int unicode = 0;
+        std::string shown = "-";
+        if (project->GetUserText(field.GetLibIndex(), text, wide, unicode, slot))
+            shown = text.c_str();
+        (slot == 0 ? both.first : both.second) = shown;
+    }
+    return both;
+}
+
+// Each library entry that a text of the saved file refers to is in the
+// file, in both language tables.
+std::string textsKeptMissingEntries(const std::string& file)
+{
+    std::string missing;
+    size_t at = 0;
+    while ((at = file.find("=@", at)) != std::string::npos) {
+        at += 2;
+        size_t end = at;
+        while (end < file.size() && std::isdigit(static_cast<unsigned char>(file[end])))
+            ++end;
+        const std::string number = file.substr(at, end - at);
+        if (number.empty() || number == "0")
+            continue;
+        const std::string entry = "No=" + number + "\n            UniCode=";
+        size_t count = 0;
+        for (size_t e = file.find(entry); e != std::string::npos; e = file.find(entry, e + 1))
+            ++count;
+        if (count != 2)
+            missing += " @" + number;
+    }
+    return missing;
+}
+
+class TextsKeptTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        InstallSampleDriver(drivers_.Dir());
+        fs::copy_file(fs::path(PNF_FIXTURE_DIR) / "project" / "plant-texts.zpa", file_);
+        ASSERT_TRUE(run_.Start());
+        Open();
+    }
+    void TearDown() override { InvalidateDriverCache(); }
+
+    void Open()
+    {
+        doc_ = dynamic_cast<CZPWinDoc*>(run_.App().OpenDocumentFile(file_.string().c_str()));
+        ASSERT_NE(doc_, nullptr);
+        ASSERT_EQ(NewBoxes(), "");
+    }
+    void Reopen()
+    {
+        doc_->OnCloseDocument();
+        PumpWindowMessages();
+        FlushDeferredDeletes();
+        Open();
+    }
+    DProject* Project() { return doc_->GetProject(); }
+
+    // What may come between a click on a row and its Update.
+    enum class Between { Nothing, Save, Export, ProjectTest };
+    void Do(Between what)
+    {
+        switch (what) {
+        case Between::Nothing:
+            break;
+        case Between::Save:
+            GetMainFrame()->SendMessage(WM_COMMAND, ID_FILE_SAVE);
+            PumpWindowMessages();
+            break;
+        case Between::Export: {
+            const fs::path target = folder_.Dir() / "project.dat";
+            dialogs_.Expect(AFX_IDD_FILESAVE, IDOK,
+                            [&](CDialog& d) { static_cast<CFileDialog&>(d).SetFileNameText(target.string().c_str()); });
+            PickProjectMenu({"&Transfer", "Export project transfer &file..."});
+            break;
+        }
+        case Between::ProjectTest:
+            user_.Answer(IDOK);
+            GetMainFrame()->SendMessage(WM_COMMAND, ID_PROJECT_TEST);
+            PumpWindowMessages();
+            break;
+        }
+        const std::string said = NewBoxes();
+        EXPECT_EQ(said, what == Between::ProjectTest ? "Project is valid;" : "");
+    }
+    // The texts of the message boxes shown since the last call.
+    std::string NewBoxes()
+    {
+        std::string said;
+        for (; seen_ < user_.Shown().size(); ++seen_)
+            said += std::string(user_.Shown()[seen_].text.c_str()) + ";";
+        return said;
+    }
+    static const char* Name(Between what)
+    {
+        const char* names[] = {"nothing", "a save", "an export", "the project test"};
+        return names[int(what)];
+    }
+
+    // The file saved: no reference to a missing entry.
+    void ExpectFileWhole()
+    {
+        GetMainFrame()->SendMessage(WM_COMMAND, ID_FILE_SAVE);
+        PumpWindowMessages();
+        EXPECT_EQ(textsKeptMissingEntries(textsKeptSlurp(file_)), "");
+    }
+
+    static void Click(CWnd* view, int id)
+    {
+        QTest::mouseClick(FindControl(view, id), Qt::LeftButton);
+        PumpWindowMessages();
+    }
+    static void ClickRow(CTableFormView* view, int row)
+    {
+        view->GetListCtrl()->ClickRow(row);
+        PumpWindowMessages();
+    }
+    // The language box of the tool bar, as the user picks a language.
+    static void ChooseLanguage(const char* name)
+    {
+        auto* box = qobject_cast<QComboBox*>(WidgetOf(&GetMainFrame()->GetLanguageCombo()));
+        ASSERT_NE(box, nullptr);
+        const int index = box->findText(name);
+        ASSERT_GE(index, 0) << name;
+        box->setCurrentIndex(index);
+        emit box->activated(index);
+        PumpWindowMessages();
+    }
+
+    // Clicks the row, does what comes between, then Updates the row
+    // unchanged, and with a text typed into the field when one is given;
+    // the row's texts after each, by every kind of what comes between.
+    template <class View>
+    void ClickBetweenAndUpdate(View* view, int row, int field, const char* typed,
+                               const std::function<const DMultiLangString&()>& text, const TextsKeptPair& unchanged,
+                               const TextsKeptPair& changed)
+    {
+        for (Between what : {Between::Save, Between::Export, Between::ProjectTest}) {
+            SCOPED_TRACE(Name(what));
+            ClickRow(view, row);
+            Do(what);
+            Click(view, CTableFormView::IDC_UPDATE);
+            ASSERT_EQ(NewBoxes(), "");
+            EXPECT_EQ(textsKeptLanguages(Project(), text()), unchanged);
+            ExpectFileWhole();
+        }
+        if (!typed)
+            return;
+        for (Between what : {Between::Save, Between::Export, Between::ProjectTest}) {
+            SCOPED_TRACE(Name(what));
+            ClickRow(view, row);
+            Do(what);
+            TypeInto(view, field, typed);
+            Click(view, CTableFormView::IDC_UPDATE);
+            ASSERT_EQ(NewBoxes(), "");
+            EXPECT_EQ(textsKeptLanguages(Project(), text()), changed);
+            ExpectFileWhole();
+        }
+    }
+
+    FakeClock clock_;
+    ScratchFolder drivers_{"pnf-texts-kept-drivers"};
+    ScratchFolder folder_{"pnf-texts-kept"};
+    fs::path file_ = folder_.Dir() / "plant.zpa";
+    ProgramRun run_;
+    ScriptedUser user_;
+    ScriptedDialogs dialogs_;
+    CZPWinDoc* doc_ = nullptr;
+    size_t seen_ = 0;
+};
+
+} // namespace
+
+TEST_F(TextsKeptTest, ATimeChannelUpdatedAfterASaveAnExportOrATestKeepsItsTexts)
+{
+    PickProjectMenu({"&Functions", "Time &channels...\tCtrl+T"});
+    auto* view = dynamic_cast<CViewTimeCh*>(FindView(VIEW_TIME_CHANNELS, 0));
+    ASSERT_NE(view, nullptr);
+    auto text = [&]() -> const DMultiLangString& { return Project()->GetTimeChContainer()->GetAt(0)->m_Text; };
+    ClickBetweenAndUpdate(view, 0, CViewTimeCh::IDC_TEXT, "Day shift", text, {"Night shift", "Nachtschicht"},
+                          {"Day shift", "Nachtschicht"});
+    Reopen();
+    EXPECT_EQ(textsKeptLanguages(Project(), text()), TextsKeptPair("Day shift", "Nachtschicht"));
+}
+
+TEST_F(TextsKeptTest, AnAlarmGroupUpdatedAfterASaveAnExportOrATestKeepsItsTexts)
+{
+    PickProjectMenu({"&Functions", "Alarm &groups..."});
+    auto* view = dynamic_cast<CViewAlarmGroup*>(FindView(VIEW_ALARM_GROUPS, 0));
+    ASSERT_NE(view, nullptr);
+    // The sample's second group is TANKS, in both languages (DEFAULT, the
+    // first, is not to be updated).
+    auto text = [&]() -> const DMultiLangString& {
+        return Project()->GetAlarmGroupContainer()->GetGroupAt(1)->m_GroupName;
+    };
+    ClickBetweenAndUpdate(view, 1, CViewAlarmGroup::IDC_NAME, nullptr, text, {"TANKS", "TANKS"}, {});
+    Reopen();
+    EXPECT_EQ(textsKeptLanguages(Project(), text()), TextsKeptPair("TANKS", "TANKS"));
+}
+
+TEST_F(TextsKeptTest, AMessageTextUpdatedAfterASaveAnExportOrATestKeepsItsTexts)
+{
+    PickProjectMenu({"&Functions", "&Message library..."});
+    auto* library = dynamic_cast<CViewTextLibrary*>(FindView(VIEW_MESSAGE_LIBRARY, 0));
+    ASSERT_NE(library, nullptr);
+    ClickRow(library, 0);
+    Click(library, CTextLibraryFormView::IDC_EDIT_TABLE);
+    auto* view = dynamic_cast<CViewTextLibraryTable*>(FindView(VIEW_MESSAGE_LIBRARY_TABLE, 1));
+    ASSERT_NE(view, nullptr);
+    auto textOf = [&](int number) -> const DMultiLangString& {
+        DTextLibrary* texts = Project()->GetTextLibrary();
+        auto* shifts = texts->GetTableAt(texts->IndexOfTable(1));
+        return static_cast<DTextLibraryText*>(shifts->FindText(uint32_t(number)))->m_Text;
+    };
+    ClickBetweenAndUpdate(view, 0, CViewTextLibraryTable::IDC_TEXT, "Early shift",
+                          [&]() -> const DMultiLangString& { return textOf(0); }, {"Shift A", "Schicht A"},
+                          {"Early shift", "Schicht A"});
+    EXPECT_EQ(textsKeptLanguages(Project(), textOf(1)), TextsKeptPair("Shift B", "Schicht B"));
+    Reopen();
+    EXPECT_EQ(textsKeptLanguages(Project(), textOf(0)), TextsKeptPair("Early shift", "Schicht A"));
+    EXPECT_EQ(textsKeptLanguages(Project(), textOf(1)), TextsKeptPair("Shift B", "Schicht B"));
+}
+
+TEST_F(TextsKeptTest, AnAlarmUpdatedAfterASaveAnExportOrATestKeepsItsTexts)
+{
+    PickProjectMenu({"&Functions", "&Alarms...\tCtrl+L"});
+    auto* view = dynamic_cast<CViewAlarm*>(FindView(VIEW_ALARMS, 0));
+    ASSERT_NE(view, nullptr);
+    auto text = [&]() -> const DMultiLangString& {
+        DAlarm* alarm = Project()->GetAlarmContainer()->GetAlarmAt(0);
+        POSITION p;
+        return static_cast<DTxStaticString*>(alarm->GetFirst(p))->m_Text;
+    };
+    ClickBetweenAndUpdate(view, 0, 0, nullptr, text, {"Tank level high", "Tank voll"}, {});
+    Reopen();
+    EXPECT_EQ(textsKeptLanguages(Project(), text()), TextsKeptPair("Tank level high", "Tank voll"));
+}
