@@ -814,6 +814,33 @@ TEST_F(LanguagePassesTest, ATextBlockLaidOutAgainKeepsTheEntriesOfItsTexts)
     EXPECT_EQ(keys, project_.GetFirstLanguageTable()->GetKeys()) << "no entries for the pieces";
 }
 
+// "Hello" typed into a text block of a two-language project is "Hello" in
+// both languages, not its first characters in the one not shown.
+TEST_F(LanguagePassesTest, TextTypedIntoATextBlockIsWholeInEveryLanguage)
+{
+    auto* block = new DTextBlock(12);
+    block->m_BlockWidth.SetValue(20);
+    project_.GetBlockContainer()->AddTail(block);
+    ASSERT_EQ(0, project_.AddUserLanguage(nullptr, "English"));
+    ASSERT_EQ(1, project_.AddUserLanguage(nullptr, "German"));
+    ASSERT_EQ(0, project_.SetCurrentUserLanguage(0, 0));
+    unsigned row = 1, col = 0;
+    for (char c : std::string("Hello"))
+        ASSERT_TRUE(block->TypeChar(row, col, c));
+    POSITION p = nullptr;
+    DTxStaticString* typed = nullptr;
+    for (DBase* o = block->GetFirst(p); o && !typed; o = block->GetNext(p))
+        typed = dynamic_cast<DTxStaticString*>(o);
+    ASSERT_NE(typed, nullptr);
+    for (int slot : {0, 1}) {
+        CString text;
+        CStringW wide;
+        int unicode = 0;
+        ASSERT_TRUE(project_.GetUserText(typed->m_Text.GetLibIndex(), text, wide, unicode, slot));
+        EXPECT_EQ("Hello", LanguageIndexStr(text)) << slot;
+    }
+}
+
 // The section of a file that begins with the header, up to its blank line.
 std::string LanguageIndexSection(const std::string& file, const std::string& header)
 {

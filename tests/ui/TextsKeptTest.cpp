@@ -4,6 +4,7 @@
 // message table whose texts are in English and German, beside the
 // sample's alarm groups and alarms.
 #include "drivers/DriverManager.h"
+#include "platform/base/Profile.h"
 #include "platform/ui/COEListCtrl.h"
 #include "platform/ui/FileDialog.h"
 #include "project/DAlarm.h"
@@ -106,6 +107,8 @@ protected:
         InstallSampleDriver(drivers_.Dir());
         fs::copy_file(fs::path(PNF_FIXTURE_DIR) / "project" / "plant-texts.zpa", file_);
         ASSERT_TRUE(run_.Start());
+        // The font the German texts are shown in was chosen before.
+        WriteProfileString("General", "UnicodeFontFaceName", "Liberation Sans");
         Open();
     }
     void TearDown() override { InvalidateDriverCache(); }
@@ -187,6 +190,7 @@ protected:
     // The language box of the tool bar, as the user picks a language.
     static void ChooseLanguage(const char* name)
     {
+        GetMainFrame()->SendMessage(WM_IDLEUPDATECMDUI, 1, 0);
         auto* box = qobject_cast<QComboBox*>(WidgetOf(&GetMainFrame()->GetLanguageCombo()));
         ASSERT_NE(box, nullptr);
         const int index = box->findText(name);
@@ -303,4 +307,58 @@ TEST_F(TextsKeptTest, AnAlarmUpdatedAfterASaveAnExportOrATestKeepsItsTexts)
     ClickBetweenAndUpdate(view, 0, 0, nullptr, text, {"Tank level high", "Tank voll"}, {});
     Reopen();
     EXPECT_EQ(textsKeptLanguages(Project(), text()), TextsKeptPair("Tank level high", "Tank voll"));
+}
+
+// A text retyped in one language (cleared first, then typed) leaves the
+// other language as it was; a new text typed in one language is whole in
+// the other.
+TEST_F(TextsKeptTest, RetypingAnAlarmInOneLanguageKeepsTheOtherAndANewOneIsWholeInBoth)
+{
+    ChooseLanguage("German");
+    PickProjectMenu({"&Functions", "&Alarms...\tCtrl+L"});
+    auto* view = dynamic_cast<CViewAlarm*>(FindView(VIEW_ALARMS, 0));
+    ASSERT_NE(view, nullptr);
+    auto text = [&](int alarm) -> const DMultiLangString& {
+        POSITION p;
+        return static_cast<DTxStaticString*>(Project()->GetAlarmContainer()->GetAlarmAt(alarm)->GetFirst(p))->m_Text;
+    };
+    ClickRow(view, 0);
+    QWidget* field = FindControl(view, CViewAlarm::IDC_TEXT);
+    ASSERT_NE(field, nullptr);
+    field->setFocus();
+    QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(field, Qt::Key_Backspace);
+    QTest::keyClicks(field, "Tank voll2");
+    PumpWindowMessages();
+    Click(view, CTableFormView::IDC_UPDATE);
+    EXPECT_EQ(textsKeptLanguages(Project(), text(0)), TextsKeptPair("Tank level high", "Tank voll2"));
+
+    ChooseLanguage("English");
+    const int count = Project()->GetAlarmContainer()->GetCount();
+    TypeInto(view, CViewAlarm::IDC_TEXT, "Pressure low");
+    TypeInto(view, CViewAlarm::IDC_SIGNAL, "M120");
+    Click(view, CViewAlarm::IDC_ADD);
+    ASSERT_EQ(Project()->GetAlarmContainer()->GetCount(), count + 1);
+    EXPECT_EQ(textsKeptLanguages(Project(), text(count)), TextsKeptPair("Pressure low", "Pressure low"));
+    ExpectFileWhole();
+    Reopen();
+    EXPECT_EQ(textsKeptLanguages(Project(), text(0)), TextsKeptPair("Tank level high", "Tank voll2"));
+    EXPECT_EQ(textsKeptLanguages(Project(), text(count)), TextsKeptPair("Pressure low", "Pressure low"));
+}
+
+// A save, an export of the transfer file and the project test change
+// nothing the user sees: the project stays unmodified, and closing it asks
+// nothing.
+TEST_F(TextsKeptTest, ASendOrACheckLeavesASavedProjectUnmodified)
+{
+    PickProjectMenu({"&Functions", "Time &channels...\tCtrl+T"});
+    auto* view = dynamic_cast<CViewTimeCh*>(FindView(VIEW_TIME_CHANNELS, 0));
+    ASSERT_NE(view, nullptr);
+    ClickRow(view, 0);
+    Do(Between::Save);
+    ASSERT_FALSE(doc_->IsModified());
+    for (Between what : {Between::Export, Between::ProjectTest, Between::Export}) {
+        Do(what);
+        EXPECT_FALSE(doc_->IsModified()) << Name(what);
+    }
 }
