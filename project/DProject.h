@@ -457,6 +457,9 @@ public:
     // Every multi-language text field of the project, in the project's
     // order; with owners, the object holding each field.
     void CollectMultiLangFields(std::vector<DMultiLangString*>& fields, std::vector<DBase*>* owners);
+    // The same for one block (of this project or not): its objects' texts,
+    // then its key field's labels as far as this project's model has keys.
+    void CollectBlockFields(DBase* block, std::vector<DMultiLangString*>& fields, std::vector<DBase*>* owners);
     // The project becomes multi-language: equal texts share one index of
     // the (only) user language, the empty text has index 0.
     void ConvertToFirstLanguage();
@@ -746,7 +749,6 @@ private:
     struct DocSection;
     void PrepareDocSections(const DocPrintOptions& options);
     void PlanDocSections(const DocPrintOptions* options, std::vector<DocSection>& sections);
-    void CollectBlockFields(DBase* block, std::vector<DMultiLangString*>& fields, std::vector<DBase*>* owners);
     void CollectFields(std::vector<DMultiLangString*>& fields, std::vector<DBase*>* owners, bool keptCopies);
     // The language text of the index in a user-language table, put back
     // first when the index is retired; null when it is neither.

@@ -592,7 +592,13 @@ void CDiaBlockHeader::Apply()
     if (!blocks)
         return;
     if (m_create) {
-        DBlock* created = blocks->GetOrCreateBlockFrom(m_no, m_graphic ? 1 : 0, m_holder.get());
+        // The new block takes over the entries of the holder's texts (those
+        // a template's texts were given), which go with the holder.
+        DBlock* created = nullptr;
+        {
+            LangCopyModeScope header(GetProject(), CLangTool::COPY_KEEP_INDEX);
+            created = blocks->GetOrCreateBlockFrom(m_no, m_graphic ? 1 : 0, m_holder.get());
+        }
         if (!created) {
             m_create = false;
             return;
@@ -603,6 +609,7 @@ void CDiaBlockHeader::Apply()
         if (m_templateLoaded) {
             // The new block is the template, objects and all.
             m_holder->SetNo(m_no);
+            LangCopyModeScope objects(GetProject(), CLangTool::COPY_KEEP_INDEX);
             created->CopyFrom(m_holder.get());
         } else {
             if (auto* text = dynamic_cast<DTextBlock*>(created)) {

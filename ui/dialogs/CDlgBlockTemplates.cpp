@@ -1,6 +1,7 @@
 #include "ui/dialogs/CDlgBlockTemplates.h"
 
 #include "docmodel/DContainer.h"
+#include "docmodel/DMultiLangString.h"
 #include "docmodel/EditionTexts.h"
 #include "encoders/TOGrSymbols.h"
 #include "platform/base/CodePage.h"
@@ -11,6 +12,7 @@
 #include "platform/base/ScopeGuard.h"
 #include "platform/ui/WaitCursor.h"
 #include "platform/ui/WinApp.h"
+#include "project/CLangTool.h"
 #include "project/DBlock.h"
 #include "project/DBlockContainer.h"
 #include "project/DMain.h"
@@ -91,6 +93,54 @@ void templatesReportSaveFailure(const char* path, const char* text)
             message = path;
     }
     AfxMessageBox(message, MB_ICONEXCLAMATION);
+}
+
+// What a text shows in the project's current language, 8-bit (a Unicode
+// entry converted): its library entry's text in text-library mode, else
+// (or when the entry is gone) the value's own text.
+CString templatesShownText(DProject* project, const DMultiLangString& field, bool library)
+{
+    auto eightBit = [](const CStringW& wide) {
+        return AnsiToOem(WideToMultiByte(GetAnsiCodePage(), wide.view()).view());
+    };
+    const DMultiLangValue& value = field.GetValue();
+    CString text;
+    CStringW wide;
+    int unicode = 0;
+    if (library && value.GetLibIndex() != 0 && project->GetUserText(value.GetLibIndex(), text, wide, unicode, -1))
+        return unicode ? eightBit(wide) : text;
+    if (value.GetOwnText().IsEmpty() && !value.GetOwnWideText().IsEmpty())
+        return eightBit(value.GetOwnWideText());
+    return value.GetOwnText();
+}
+
+// The block's texts become plain texts, with no entry, holding what they
+// show in the project's current language: a file that leaves the project
+// carries its texts, since the numbers of the project's entries mean
+// nothing elsewhere. The block's values may still refer to the project's
+// entries while they are in another project.
+void templatesPlainTexts(DProject* project, DBase* block)
+{
+    const bool library = project->IsTextLibraryMode() != 0;
+    std::vector<DMultiLangString*> fields;
+    project->CollectBlockFields(block, fields, nullptr);
+    for (DMultiLangString* field : fields)
+        field->SetPlainText(templatesShownText(project, *field, library));
+}
+
+// Each plain text of the block gets a new entry of the project holding it
+// in every language, for the user to translate; the block's values refer
+// to them from now on, so that a copy into the project keeping the indexes
+// takes them. Outside text-library mode the texts stay plain.
+void templatesNewEntries(DProject* project, DBase* block)
+{
+    if (!project->IsTextLibraryMode())
+        return;
+    std::vector<DMultiLangString*> fields;
+    project->CollectBlockFields(block, fields, nullptr);
+    for (DMultiLangString* field : fields)
+        if (field->GetLibIndex() == 0 && !field->GetValue().GetOwnText().IsEmpty())
+            field->SetLibIndex(project->AddUserText(field->GetValue().GetOwnText(), 0));
 }
 
 } // namespace
@@ -240,6 +290,9 @@ int CDlgBlockTemplates::SaveBlock(DBlock* block, const char* path)
         CurrentScope scope(SetCurrentProject, project.get());
         project->SetTerminalAndDrivers(terminalId, first, second);
         project->CreateContents(1);
+        // The copy keeps the values' indexes into the current project's
+        // entries until they are replaced by the texts they show there.
+        LangCopyModeScope keepIndexes(project.get(), CLangTool::COPY_KEEP_INDEX);
         DBlockContainer* blocks = project->GetBlockContainer();
         DBlock* copy = blocks ? blocks->GetOrCreateBlockFrom(block->GetNo(), block->IsGraphicBlock(), block) : nullptr;
         if (copy) {
@@ -251,6 +304,7 @@ int CDlgBlockTemplates::SaveBlock(DBlock* block, const char* path)
             for (DBase* b : others)
                 blocks->DeleteAt(blocks->Find(b));
             copy->CopyFrom(block);
+            templatesPlainTexts(current, copy);
             if (copy->IsGraphicBlock())
                 TransferBlockSymbols(copy, current, project.get());
             outcome = project->SaveToFile(path) == PROJECT_SAVED ? kSaved : kDeclined;
@@ -336,10 +390,27 @@ int CDlgBlockTemplates::Load(const char* path)
         AfxMessageBox(kTemplateNotValid, MB_OK | MB_ICONEXCLAMATION);
         return 0;
     }
+    if (source->IsGraphicBlock()) {
+        Terminal* terminal = GetTerminal();
+        if (!terminal || !terminal->GetGraphicBlockEncoder()) {
+            wait.Restore();
+            AfxMessageBox(kTemplateNotValid, MB_OK | MB_ICONEXCLAMATION);
+            return 0;
+        }
+    }
+    // The template's texts come as texts: references into a library of the
+    // file's own become the texts they show there; any other reference
+    // (a file without languages) means nothing here and stays the text it
+    // holds. Each text is then a new entry of this project.
+    templatesPlainTexts(project.get(), source);
+    templatesNewEntries(current, source);
     std::unique_ptr<DBlock> block(static_cast<DBlock*>(source->CreateSameType()));
-    block->CopyHeaderFrom(source);
-    block->ApplyColorScheme();
-    block->CopyFrom(source);
+    {
+        LangCopyModeScope keepIndexes(current, CLangTool::COPY_KEEP_INDEX);
+        block->CopyHeaderFrom(source);
+        block->ApplyColorScheme();
+        block->CopyFrom(source);
+    }
 
     // From another model or controller: the addresses in the template's
     // notation become the project's, and what the model lacks goes.
@@ -357,15 +428,8 @@ int CDlgBlockTemplates::Load(const char* path)
         block->ValidateIOFields();
         block->RemoveUnsupported(1);
     }
-    if (block->IsGraphicBlock()) {
-        Terminal* terminal = GetTerminal();
-        if (!terminal || !terminal->GetGraphicBlockEncoder()) {
-            wait.Restore();
-            AfxMessageBox(kTemplateNotValid, MB_OK | MB_ICONEXCLAMATION);
-            return 0;
-        }
+    if (block->IsGraphicBlock())
         TransferBlockSymbols(block.get(), project.get(), current);
-    }
     m_loadedBlock = std::move(block);
     BlockFolder() = FolderOfPath(path);
     return 1;
