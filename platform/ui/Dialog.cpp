@@ -356,14 +356,30 @@ void BuildTemplateControls(const DialogTemplate& t, QWidget* host)
         delete buttons;
 }
 
-bool FocusFirstField(QWidget* controls)
+namespace {
+
+// The line a control takes typed text in: a writable edit's, or that of a
+// combo box one types into.
+QLineEdit* typedLine(QWidget* w)
+{
+    if (auto* line = qobject_cast<QLineEdit*>(w))
+        return line->isReadOnly() ? nullptr : line;
+    if (auto* combo = qobject_cast<QComboBox*>(w))
+        return combo->lineEdit();
+    return nullptr;
+}
+
+} // namespace
+
+bool FocusFirstField(QWidget* controls, bool fieldsFirst)
 {
     if (!controls)
         return false;
-    if (QWidget* given = controls->window()->focusWidget(); given && given != controls->window())
+    QWidget* window = controls->window();
+    if (QWidget* given = window->focusWidget(); given && given != window && controls->isAncestorOf(given))
         return false;
-    auto takesInput = [controls](QWidget* w) {
-        if (!controls->isAncestorOf(w) || !w->isEnabled() || !w->isVisibleTo(controls->window()) ||
+    auto reached = [controls, window](QWidget* w) {
+        if (!controls->isAncestorOf(w) || !w->isEnabled() || !w->isVisibleTo(window) ||
             (w->focusPolicy() & Qt::TabFocus) != Qt::TabFocus)
             return false;
         if (qobject_cast<QPushButton*>(w) || qobject_cast<QToolButton*>(w) || qobject_cast<QTabBar*>(w))
@@ -376,12 +392,24 @@ bool FocusFirstField(QWidget* controls)
     };
     // The focus chain holds the controls in the order they were made, the
     // template's.
-    for (QWidget* w = controls->nextInFocusChain(); w && w != controls; w = w->nextInFocusChain())
-        if (takesInput(w)) {
-            w->setFocus(Qt::TabFocusReason);
-            return true;
+    QWidget* field = nullptr;
+    QWidget* button = nullptr;
+    for (QWidget* w = controls->nextInFocusChain(); w && w != controls && !field; w = w->nextInFocusChain())
+        if (reached(w)) {
+            if (!fieldsFirst || !qobject_cast<QAbstractButton*>(w))
+                field = w;
+            else if (!button)
+                button = w;
         }
-    return false;
+    QWidget* chosen = field ? field : button;
+    if (!chosen)
+        return false;
+    chosen->setFocus(Qt::TabFocusReason);
+    // Its proposal is selected, so that typing replaces it: the toolkit
+    // selects it only for a focus that arrives while the window is active.
+    if (QLineEdit* line = typedLine(chosen))
+        line->selectAll();
+    return true;
 }
 
 ModalDialogHandler SetModalDialogHandler(ModalDialogHandler handler)

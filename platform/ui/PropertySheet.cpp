@@ -238,10 +238,18 @@ BOOL CPropertySheet::SetActivePage(int index)
     }
     if (index == m_active)
         return TRUE;
-    if (CPropertyPage* old = GetActivePage(); old && old->IsWindow() && !old->OnKillActive())
+    CPropertyPage* old = GetActivePage();
+    if (old && old->IsWindow() && !old->OnKillActive())
         return FALSE;
     if (!page->IsWindow() && !page->createIn(this, tabs->widget(index)))
         return FALSE;
+    // The toolkit would carry a focus in the page going into the one
+    // coming as it found it, its text not selected: the page coming gives
+    // the focus as a sheet that opens does. A page that placed the focus
+    // keeps it, and so do the tabs when the user steps through them.
+    QWidget* window = WidgetOf(this);
+    if (QWidget* focus = window->focusWidget(); focus && old && old->IsWindow() && WidgetOf(old)->isAncestorOf(focus))
+        focus->clearFocus();
     m_active = index;
     m_switching = true;
     tabs->setCurrentIndex(index);
@@ -249,6 +257,8 @@ BOOL CPropertySheet::SetActivePage(int index)
     page->OnSetActive();
     if (m_wizard)
         SetWindowText(page->GetWindowText());
+    if (!m_opening && window->focusWidget() != tabs->tabBar())
+        FocusFirstField(WidgetOf(page), true);
     return TRUE;
 }
 
@@ -386,10 +396,14 @@ BOOL CPropertySheet::createSheet(bool modal)
     Attach(MakeWindowImpl(this, d, true));
     QObject::connect(tabs, &QTabWidget::currentChanged, d, [this](int index) { onTabChosen(index); });
     UpdateApplyButton();
-    // The keyboard goes to the page shown first, not to the tabs above it.
-    if (OnInitDialog())
+    // The keyboard goes to the page shown first, not to the tabs above it,
+    // once the sheet has set up its pages.
+    m_opening = true;
+    const bool focusLeftToLayer = OnInitDialog() != FALSE;
+    m_opening = false;
+    if (focusLeftToLayer)
         if (CPropertyPage* page = GetActivePage(); page && page->IsWindow())
-            FocusFirstField(WidgetOf(page));
+            FocusFirstField(WidgetOf(page), true);
     return TRUE;
 }
 

@@ -101,8 +101,10 @@ public:
     int GetPageIndex(const CPropertyPage* page) const;
     CPropertyPage* GetActivePage() const { return GetPage(m_active); }
     int GetActiveIndex() const { return m_active; }
-    // Activates a page (its window is made the first time); FALSE when
-    // the active page refuses to be left or there is no such page.
+    // Activates a page (its window is made the first time), the keyboard
+    // in its first field unless the page placed it or the user is on the
+    // tabs; FALSE when the active page refuses to be left or there is no
+    // such page.
     BOOL SetActivePage(int index);
     BOOL SetActivePage(CPropertyPage* page) { return SetActivePage(GetPageIndex(page)); }
     void SetTitle(const char* title);
@@ -145,6 +147,8 @@ private:
     int m_startPage = 0;
     int m_active = -1;
     bool m_switching = false;
+    // While the sheet's OnInitDialog runs.
+    bool m_opening = false;
     bool m_wizard = false;
     std::vector<CPropertyPage*> m_pages;
 };

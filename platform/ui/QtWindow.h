@@ -183,12 +183,15 @@ void SetInputButtons(int buttons);
 // window or a property page's).
 struct DialogTemplate;
 void BuildTemplateControls(const DialogTemplate& t, QWidget* host);
-// As a dialog or a sheet opens, the keyboard goes to the first of these
-// controls that takes input (enabled, shown, reached by Tab; neither a push
-// button nor a tab bar nor a read-only text), unless the window's focus
-// was already given to one of its controls. Answers whether it moved the
+// As a dialog or a sheet opens, or a sheet shows another page, the keyboard
+// goes to the first of these controls that takes input (enabled, shown,
+// reached by Tab; neither a push button nor a tab bar nor a read-only
+// text), with its text selected; unless the focus was already given to one
+// of these controls. With fieldsFirst (a sheet's page, whose radio buttons
+// and check boxes choose what its fields then take) a field comes before
+// any radio button or check box ahead of it. Answers whether it moved the
 // focus.
-bool FocusFirstField(QWidget* controls);
+bool FocusFirstField(QWidget* controls, bool fieldsFirst = false);
 // An up-down control (CSpinButtonCtrl) and its buddy, the control whose
 // number it steps.
 QWidget* MakeUpDownControl(QWidget* parent);

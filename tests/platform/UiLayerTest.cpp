@@ -28,6 +28,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 
 #include <QApplication>
@@ -47,6 +48,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollBar>
+#include <QTabBar>
 #include <QTest>
 #include <QTimer>
 
@@ -1037,6 +1039,84 @@ TEST(UiControlsTest, ADialogOrSheetOpensWithTheKeyboardInItsFirstFieldUnlessItPl
     EXPECT_EQ(FocusedControlId(), 15);
     inner.DestroyWindow();
     outer.DestroyWindow();
+}
+
+namespace {
+
+// A page whose radio buttons choose what its field takes; the field holds
+// a proposal.
+constexpr const char* kUiLayerChoicePage = "DIALOG 64298 \"Choice\"\n"
+                                           "  RADIOBUTTON 30 \"&Signal\" at=0,0 group\n"
+                                           "  RADIOBUTTON 31 \"&Block\" at=0,1\n"
+                                           "  EDITTEXT 32 \"\" at=1,0\n"
+                                           "END\n";
+
+class UiLayerProposing : public CPropertyPage {
+public:
+    explicit UiLayerProposing(const char* proposal) : CPropertyPage(64298), m_proposal(proposal) {}
+    BOOL OnInitDialog() override
+    {
+        CPropertyPage::OnInitDialog();
+        SetDlgItemText(32, m_proposal);
+        return TRUE;
+    }
+
+private:
+    const char* m_proposal;
+};
+
+} // namespace
+
+TEST(UiControlsTest, EveryPageASheetShowsTakesTheKeyboardInItsFieldOverItsProposal)
+{
+    AddResourceText(kUiLayerChoicePage);
+    // A dialog of that template keeps the keyboard on its first control.
+    CDialog dialog(64298);
+    ASSERT_TRUE(dialog.Create(64298));
+    ActivateDialog(&dialog);
+    EXPECT_EQ(FocusedControlId(), 30);
+    dialog.DestroyWindow();
+
+    UiLayerProposing first("Signal 1"), second("Block 2"), third("Block 3");
+    CPropertySheet sheet("Sheet");
+    for (CPropertyPage* page : {&first, &second, &third})
+        sheet.AddPage(page);
+    ASSERT_TRUE(sheet.Create());
+    ActivateDialog(&sheet);
+    // What is typed replaces the proposal, on the page the sheet opens
+    // with and on those it shows later, whether the keyboard was in the
+    // page before or on a button of the sheet.
+    struct Step {
+        const char* what;
+        std::function<void()> show;
+        CPropertyPage* page;
+    };
+    const Step steps[] = {
+        {"opened", [] {}, &first},
+        {"the next page, from the field", [&] { PressKeyAtFocus(Qt::Key_Tab, Qt::ControlModifier); }, &second},
+        {"a page chosen by the program, from OK",
+         [&] {
+             sheet.GetDlgItem(IDOK)->SetFocus();
+             sheet.SetActivePage(&third);
+         },
+         &third},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        step.show();
+        ASSERT_EQ(sheet.GetActivePage(), step.page);
+        EXPECT_EQ(FocusedControlId(), 32);
+        TypeAtFocus("Typed");
+        EXPECT_EQ(step.page->GetDlgItemText(32), CString("Typed"));
+    }
+    // The user stepping through the tabs keeps the keyboard there.
+    QTabBar* tabs = WidgetOf(&sheet)->findChild<QTabBar*>();
+    ASSERT_NE(tabs, nullptr);
+    tabs->setFocus(Qt::TabFocusReason);
+    PressKeyAtFocus(Qt::Key_Left);
+    EXPECT_EQ(sheet.GetActivePage(), &second);
+    EXPECT_EQ(QApplication::focusWidget(), tabs);
+    sheet.DestroyWindow();
 }
 
 TEST(UiControlsTest, ADropDownComboTakesWhatIsTypedAsItStands)

@@ -1,7 +1,7 @@
 // The new-language wizard reached from the language menu and worked as a
 // user would: the number of languages, a page per language kept through
 // Back, the register, the summary and Finish, and what a save keeps; the
-// limits and refusals of its pages.
+// limits and refusals of its pages; typing on a page as it comes up.
 #include "platform/base/Profile.h"
 #include "platform/ui/FileDialog.h"
 #include "platform/ui/MessageLoop.h"
@@ -238,4 +238,38 @@ TEST_F(LanguageWizardTest, TheWindowKeepsItsSizeOnEveryPage)
         for (size_t i = 1; i < sizes.size(); ++i)
             EXPECT_EQ(sizes[i], sizes[0]) << pages[i] << (withLanguage ? " (with a language)" : "");
     }
+}
+
+// What the user types as a page comes up replaces the page's proposal,
+// whether Next was clicked or Return typed in the page before.
+TEST_F(LanguageWizardTest, WhatIsTypedAsAPageComesUpReplacesItsProposal)
+{
+    std::vector<int> focused;
+    RunWizard(
+        [&](MultiLangSheet& sheet) {
+            ActivateDialog(&sheet);
+            auto typeAtPage = [&](const char* text) {
+                focused.push_back(FocusedControlId());
+                TypeAtFocus(text);
+            };
+            typeAtPage("2");
+            PressKeyAtFocus(Qt::Key_Return);
+            typeAtPage("English");
+            Press(sheet, ID_WIZNEXT);
+            typeAtPage("German");
+            PressKeyAtFocus(Qt::Key_Return);
+            typeAtPage("D10");
+            Press(sheet, ID_WIZBACK);
+            typeAtPage("French");
+            Press(sheet, ID_WIZNEXT);
+            Press(sheet, ID_WIZFINISH);
+            EXPECT_TRUE(sheet.IsEnded());
+        },
+        [](CDialog&) {});
+    EXPECT_EQ(focused, (std::vector<int>{CLangNumLanguages::IDC_COUNT, CNewLanguage::IDC_NAME, CNewLanguage::IDC_NAME,
+                                         CLangChoiceRegPage::IDC_ADDRESS, CNewLanguage::IDC_NAME}));
+    EXPECT_EQ(Languages(), (std::vector<std::string>{"English", "French"}));
+    CString address;
+    P()->GetMultiLanguageSetup()->m_IO.GetText(address);
+    EXPECT_EQ(address, CString("D10"));
 }

@@ -42,6 +42,7 @@
 #include "tests/support/ScriptedUser.h"
 #include "tests/support/TestProject.h"
 #include "tests/support/WidgetTest.h"
+#include "ui/editors/CDiaSelectObject.h"
 #include "ui/editors/CViewGraph.h"
 #include "ui/editors/GraphCommands.h"
 #include "ui/sheets/DiaGrGeneralPages.h"
@@ -593,6 +594,27 @@ TEST_F(ObjectSheetsTest, ASheetOpensWithItsFirstFieldTakingTheKeyboard)
         keys = dynamic_cast<DGrKeyBox*>(o);
     ASSERT_NE(keys, nullptr);
     EXPECT_EQ(keys->m_Positions.GetValue(), 4u);
+
+    // A text inside a rectangle, chosen in "Select object to edit" by a
+    // double-click on its line: what is typed replaces the text.
+    auto* frame = new DGrRectangle(20, 120, 120, 80);
+    block_->AddTail(frame);
+    auto* text = new DGrStaticText;
+    text->m_Text.FromString("Level");
+    text->SetRect(DRect(30, 130, 90, 140));
+    block_->AddTail(text);
+    text->ComputeSize();
+    Typed replaced;
+    dialogs.Expect(CDiaSelectObject::IDD, IDCANCEL, [&](CDialog& d) {
+        ActivateDialog(&d);
+        ClickListItem(&d, CDiaSelectObject::IDC_OBJECTS, 1, true);
+    });
+    dialogs.Expect(0, IDCANCEL, [&](CDialog& d) { typeIntoSheet(d, "Niveau", replaced); });
+    DoubleClick(view, 35, 135);
+    EXPECT_EQ(dialogs.Shown().size(), 4u) << "the choice, then the text's sheet";
+    EXPECT_EQ(replaced.focused, 296) << "the text";
+    EXPECT_TRUE(replaced.ended);
+    EXPECT_EQ(text->m_Text.GetText(), CString("Niveau"));
     EXPECT_TRUE(user_.Shown().empty()) << user_.Shown().front().text.c_str();
 }
 

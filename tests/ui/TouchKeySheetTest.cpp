@@ -2,7 +2,7 @@
 // event's value label and scaling, the block and macro choices, the
 // button style, the text and symbol pages with their placement grids,
 // the pages a model without key texts leaves out, and the graphic block
-// view opening the sheet.
+// view opening the sheet, a new key's taking the signal typed at once.
 #include "docmodel/EditionTexts.h"
 #include "docmodel/ErrorCodes.h"
 #include "encoders/TOGrKeys.h"
@@ -28,9 +28,11 @@
 #include "tests/support/WidgetTest.h"
 #include "ui/dialogs/CDiaMacro.h"
 #include "ui/editors/CViewGraph.h"
+#include "ui/editors/GraphCommands.h"
 #include "ui/sheets/DiaGrTouchKey.h"
 #include "ui/sheets/DiaInputPages.h"
 #include "ui/shell/Accessors.h"
+#include "ui/shell/CMainFrame.h"
 #include "ui/shell/CViewBlockList.h"
 #include "ui/shell/CZPMdiChildWnd.h"
 #include "ui/shell/CZPWinDoc.h"
@@ -520,4 +522,38 @@ TEST_F(TouchKeySheetTest, ADoubleClickInTheBlockViewOpensTheKeysSheet)
     }
     EXPECT_EQ(key->m_Type.GetValue(), TouchKeyAction::BlockJump);
     EXPECT_EQ(unsigned(key->m_BlockNo.GetValue()), 3u);
+}
+
+TEST_F(TouchKeySheetTest, ANewKeysSheetTakesTheAddressTypedAsItComesUp)
+{
+    // The key's tool, a rectangle dragged out in the block's view: the
+    // sheet comes up, the user types the signal at once and Return places
+    // the key with it.
+    auto* view = OpenGraphicBlockFromList(1);
+    ASSERT_NE(view, nullptr);
+    int focused = 0;
+    bool ended = false;
+    ScriptedDialogs dialogs;
+    dialogs.Expect(0, IDCANCEL, [&](CDialog& d) {
+        ActivateDialog(&d);
+        focused = FocusedControlId();
+        TypeAtFocus("M20");
+        PressKeyAtFocus(Qt::Key_Return);
+        ended = d.IsEnded();
+    });
+    GetMainFrame()->SendMessage(WM_COMMAND, ID_GRAPH_TOUCH_KEY);
+    PumpWindowMessages();
+    SendTerminalMouse(view, QEvent::MouseButtonPress, 20, 20);
+    SendTerminalMouse(view, QEvent::MouseMove, 70, 60);
+    SendTerminalMouse(view, QEvent::MouseButtonRelease, 70, 60);
+    ASSERT_EQ(dialogs.Shown().size(), 1u);
+    EXPECT_EQ(focused, int(G::IDC_ADDRESS)) << "the key's signal";
+    EXPECT_TRUE(ended) << "Return is OK";
+    EXPECT_TRUE(user_.Shown().empty()) << user_.Shown().front().text.c_str();
+    DGrTouchKey* key = nullptr;
+    POSITION at = nullptr;
+    for (DBase* o = block_->GetFirst(at); o && !key; o = block_->GetNext(at))
+        key = dynamic_cast<DGrTouchKey*>(o);
+    ASSERT_NE(key, nullptr) << "the key is placed";
+    EXPECT_EQ(std::string(key->m_IO.GetAddress().c_str()), "M20");
 }
