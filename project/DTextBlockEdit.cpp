@@ -499,6 +499,14 @@ bool DTextBlock::DeleteRange(unsigned& startRow, unsigned& startCol, unsigned& e
             if (width == 0)
                 for (int i = first; i < stop; ++i)
                     lineBreaks += s->GetCharAt(i) == s->GetLineBreakChar() ? 1 : 0;
+            // A string taken whole goes as it is: its library entry keeps
+            // its texts for whatever else refers to it (a copy on the
+            // clipboard, a string sharing the entry).
+            if (first == 0 && stop >= s->GetText().GetLength()) {
+                DeleteAtPosition(p);
+                p = next;
+                continue;
+            }
             s->DeleteChars(first, stop - first);
             if (s->GetText().IsEmpty()) {
                 DeleteAtPosition(p);
@@ -605,11 +613,16 @@ DTextBlock* DTextBlock::CopyRange(unsigned startRow, unsigned startCol, unsigned
         c->CopyFrom(o);
         if (auto* s = dynamic_cast<DTxStaticString*>(c)) {
             const auto [first, stop] = charsInRange(static_cast<const DTxStaticString*>(o), width, start, end);
-            const CString text = static_cast<const DTxStaticString*>(o)->GetText().Mid(first, stop - first);
-            if (text.IsEmpty())
+            const CString whole = static_cast<const DTxStaticString*>(o)->GetText();
+            if (stop <= first)
                 continue;
-            s->m_Text.SetLibIndex(0);
-            s->SetText(text);
+            // A string taken whole is copied with its texts in every
+            // language; a part of one becomes a text of its own, the part
+            // in every language.
+            if (first > 0 || stop < whole.GetLength()) {
+                s->m_Text.SetLibIndex(0);
+                s->SetText(whole.Mid(first, stop - first));
+            }
             if (startOf(o) < start) {
                 s->SetRow(start.row);
                 s->SetCol(start.col);

@@ -8,6 +8,7 @@
 #include "platform/base/MessageBox.h"
 #include "platform/base/ResourceStrings.h"
 #include "platform/ui/Window.h"
+#include "project/CLangTool.h"
 #include "project/DMain.h"
 #include "project/DProject.h"
 #include "project/DTextBlock.h"
@@ -659,6 +660,9 @@ std::unique_ptr<DTextBlock> TextBlockEditor::CopySelectionContainer()
     int r1 = 0, c1 = 0, r2 = 0, c2 = 0;
     if (!m_block || !GetSelectionWhole(r1, c1, r2, c2))
         return nullptr;
+    // The copies go out of the program with their texts and refer to the
+    // block's library entries: they make no entries of their own.
+    LangCopyModeScope share(m_project, CLangTool::COPY_KEEP_INDEX);
     return std::unique_ptr<DTextBlock>(m_block->CopyRange(unsigned(r1), unsigned(c1), unsigned(r2), unsigned(c2)));
 }
 
@@ -703,6 +707,9 @@ int TextBlockEditor::InsertContainer(DTextBlock* container)
         DeleteSelection();
     unsigned row = unsigned(m_caretRow), col = unsigned(m_caretCol);
     const int first = m_caretRow;
+    // Each object takes over the library entries of the one it copies,
+    // which goes with the container.
+    LangCopyModeScope takeOver(m_project, CLangTool::COPY_KEEP_INDEX);
     const bool ok = m_block->PasteBlock(row, col, container);
     if (ok) {
         markModified();
