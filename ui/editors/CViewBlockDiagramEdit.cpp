@@ -460,7 +460,7 @@ void CViewBlockDiagram::CopySelection()
         for (const auto& n : m_diagram->m_nodes)
             if (n->m_selected && blockDiagramEditUserBlock(n.get()))
                 selected.push_back(n->m_block);
-        copied = CopyBlocksToClipboard(this, selected) != 0;
+        copied = CopyBlocksToClipboard(this, m_project, selected) != 0;
         SetDocModified(1);
     }
     // The picture of the whole diagram, at 100 %.

@@ -1,6 +1,7 @@
 #include "ui/shell/BlockClipboard.h"
 
 #include "docmodel/CommonServices.h"
+#include "project/CLangTool.h"
 #include "project/DBlock.h"
 #include "project/DBlockContainer.h"
 #include "project/DProject.h"
@@ -12,12 +13,15 @@
 
 #include <memory>
 
-int CopyBlocksToClipboard(CView* owner, const std::vector<DBlock*>& blocks)
+int CopyBlocksToClipboard(CView* owner, DProject* project, const std::vector<DBlock*>& blocks)
 {
     // Only the copied blocks travel: the system blocks a new list makes for
     // itself would overwrite the target project's own on paste.
     auto copy = std::make_unique<DBlockContainer>(1);
     copy->DeleteAll();
+    // The copies go out of the program with their texts and refer to the
+    // blocks' library entries: they make no entries of their own.
+    LangCopyModeScope share(project, CLangTool::COPY_KEEP_INDEX);
     for (DBlock* block : blocks) {
         if (!block || block->IsSystemBlock())
             continue;
@@ -45,6 +49,10 @@ int PlacePastedBlocks(CView* owner, DProject* project, DContainer& pasted, Block
         return -1;
     std::vector<DBase*> children;
     pasted.CollectChildren(children);
+    // Each block takes over the library entries of the block it copies,
+    // which goes with the container: the entries that reading the payload
+    // gave it, its own or those it shares as "Reuse index" says.
+    LangCopyModeScope takeOver(project, CLangTool::COPY_KEEP_INDEX);
     int placed = 0;
     bool announcedRemoval = false;
     for (DBase* child : children) {

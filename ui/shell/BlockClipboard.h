@@ -10,10 +10,10 @@ class DBlock;
 class DContainer;
 class DProject;
 
-// Copies of the blocks (system blocks left out) go to the clipboard in the
-// program's format, emptying it first; the symbols that the graphic ones
-// show go along. 1 when the clipboard took them.
-int CopyBlocksToClipboard(CView* owner, const std::vector<DBlock*>& blocks);
+// Copies of the project's blocks (system blocks left out) go to the
+// clipboard in the program's format, emptying it first; the symbols that
+// the graphic ones show go along. 1 when the clipboard took them.
+int CopyBlocksToClipboard(CView* owner, DProject* project, const std::vector<DBlock*>& blocks);
 
 // Which of the placed blocks the open views hear of one by one.
 enum class BlockPasteHints {

@@ -294,14 +294,15 @@ void CViewBlockList::OnDelete(bool ask)
 void CViewBlockList::OnCopy()
 {
     actInOwnWindow();
-    DBlockContainer* blocks = blocksOf(GetCurrentProject());
+    DProject* project = GetCurrentProject();
+    DBlockContainer* blocks = blocksOf(project);
     std::vector<unsigned> numbers = selectedNumbers();
     if (!blocks || numbers.empty())
         return;
     std::vector<DBlock*> copied;
     for (unsigned no : numbers)
         copied.push_back(blocks->FindBlock(no));
-    CopyBlocksToClipboard(this, copied);
+    CopyBlocksToClipboard(this, project, copied);
     if (CDocument* doc = GetDocument())
         doc->SetModifiedFlag(TRUE);
 }
