@@ -81,26 +81,6 @@ std::string sampleProjectWithoutDates(const std::string& file)
     return kept;
 }
 
-// The user drags from one display point of the editor to another; a
-// click where both are one.
-void SampleProjectDrag(CViewGraph* view, int x, int y, int toX, int toY)
-{
-    SendTerminalMouse(view, QEvent::MouseButtonPress, x, y);
-    SendTerminalMouse(view, QEvent::MouseMove, (x + toX) / 2, (y + toY) / 2);
-    SendTerminalMouse(view, QEvent::MouseMove, toX, toY);
-    SendTerminalMouse(view, QEvent::MouseButtonRelease, toX, toY);
-    PumpWindowMessages();
-}
-
-// The user's Ctrl with a key in the editor, the project window active.
-void SampleProjectCtrl(CViewGraph* view, Qt::Key key)
-{
-    QApplication::setActiveWindow(WidgetOf(GetMainFrame()));
-    WidgetOf(view)->setFocus();
-    QTest::keyClick(WidgetOf(view), key, Qt::ControlModifier);
-    PumpWindowMessages();
-}
-
 class SampleProjectTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -199,14 +179,14 @@ TEST_F(SampleProjectTest, EditsThatLeaveTheTextsAsTheyWereSaveTheSameFile)
     ASSERT_NE(view, nullptr) << "the Main screen's editor";
     // The sample's "Level" text stands at (16, 36); nothing lies at
     // (300, 200).
-    const auto drag = [&](int x, int y, int toX, int toY) { SampleProjectDrag(view, x, y, toX, toY); };
+    const auto drag = [&](int x, int y, int toX, int toY) { DragTerminalPoints(view, x, y, toX, toY); };
     std::string first;
     for (int round = 0; round < 5; ++round) {
         drag(300, 200, 300, 200);
         drag(18, 38, 48, 58);
         drag(48, 58, 18, 38);
         drag(18, 38, 60, 70);
-        SampleProjectCtrl(view, Qt::Key_Z);
+        PressCtrlKeyIn(view, Qt::Key_Z);
         GetMainFrame()->SendMessage(WM_COMMAND, ID_FILE_SAVE);
         PumpWindowMessages();
         ASSERT_TRUE(user_.Shown().empty()) << user_.Shown().front().text.c_str();
@@ -262,8 +242,8 @@ TEST_F(SampleProjectTest, UndoneChangesSaveTheFileAsItWasWithItsUnusedEntry)
     CViewGraph* view = OpenGraphicBlockFromList(0);
     ASSERT_NE(view, nullptr);
     // Moved and back: the blocks are modified today, as after the change.
-    SampleProjectDrag(view, 18, 38, 48, 58);
-    SampleProjectDrag(view, 48, 58, 18, 38);
+    DragTerminalPoints(view, 18, 38, 48, 58);
+    DragTerminalPoints(view, 48, 58, 18, 38);
     GetMainFrame()->SendMessage(WM_COMMAND, ID_FILE_SAVE);
     PumpWindowMessages();
     const std::string first = sampleProjectSlurp(file_);
@@ -307,18 +287,18 @@ TEST_F(SampleProjectTest, UndoneChangesSaveTheFileAsItWasWithItsUnusedEntry)
     };
     ASSERT_EQ(english("Niveau"), 1) << "the sheet wrote the text";
 
-    SampleProjectCtrl(view, Qt::Key_Z);
+    PressCtrlKeyIn(view, Qt::Key_Z);
     EXPECT_EQ(english("Level"), 1);
     EXPECT_EQ(english("Niveau"), 0);
 
     // The title, at (8, 4), copied and pasted (the copy takes an entry of
     // its own), and the paste undone.
-    SampleProjectDrag(view, 10, 6, 10, 6);
+    DragTerminalPoints(view, 10, 6, 10, 6);
     ASSERT_EQ(view->GetEngine().GetSelectionCount(), 1);
-    SampleProjectCtrl(view, Qt::Key_C);
-    SampleProjectCtrl(view, Qt::Key_V);
+    PressCtrlKeyIn(view, Qt::Key_C);
+    PressCtrlKeyIn(view, Qt::Key_V);
     ASSERT_EQ(english("Tank plant"), 2) << "the pasted text";
-    SampleProjectCtrl(view, Qt::Key_Z);
+    PressCtrlKeyIn(view, Qt::Key_Z);
     EXPECT_EQ(english("Tank plant"), 2) << "the pasted text's entry stays until the save";
 
     GetMainFrame()->SendMessage(WM_COMMAND, ID_FILE_SAVE);
