@@ -1,0 +1,445 @@
+// A text copied, cut and pasted within the running program keeps every
+// language of what it was copied from, whatever comes between the cut and
+// the paste (a save, the project test, a new text), with "Reuse index" on
+// and off: in the graphic editor, in the Block Manager and in the text
+// block editor. The fixture is the sample with its texts in English and
+// German; every case is saved and opened again.
+#include "drivers/DriverManager.h"
+#include "platform/base/Profile.h"
+#include "project/DAlarm.h"
+#include "project/DAlarmContainer.h"
+#include "project/DBlock.h"
+#include "project/DBlockContainer.h"
+#include "project/DProject.h"
+#include "project/DTextBlock.h"
+#include "project/DTextLibrary.h"
+#include "screenobjects/DGrStaticText.h"
+#include "screenobjects/DTxStatic.h"
+#include "tests/support/FakeClock.h"
+#include "tests/support/GraphViewUser.h"
+#include "tests/support/MenuPick.h"
+#include "tests/support/ProgramRun.h"
+#include "tests/support/SampleDriver.h"
+#include "tests/support/ScratchFolder.h"
+#include "tests/support/ScriptedUser.h"
+#include "tests/support/WidgetTest.h"
+#include "ui/dialogs/CDiaBlockChange.h"
+#include "ui/editors/CViewText.h"
+#include "ui/editors/TextBlockEditor.h"
+#include "ui/shell/Accessors.h"
+#include "ui/shell/CMainFrame.h"
+#include "ui/shell/CViewBlockList.h"
+#include "ui/shell/CZPWinDoc.h"
+#include "ui/shell/ShellCommands.h"
+#include "ui/shell/ViewManager.h"
+#include "ui/views/CViewAlarm.h"
+
+#include <QComboBox>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// English and German of a text as the project holds them ("-" for a
+// missing entry).
+using TextCopiesPair = std::pair<std::string, std::string>;
+using TextCopiesTexts = std::vector<TextCopiesPair>;
+
+TextCopiesPair textCopiesLanguages(DProject* project, const DMultiLangString& field)
+{
+    TextCopiesPair both;
+    for (int slot : {0, 1}) {
+        CString text;
+        CStringW wide;
+        int unicode = 0;
+        std::string shown = "-";
+        if (project->GetUserText(field.GetLibIndex(), text, wide, unicode, slot))
+            shown = text.c_str();
+        (slot == 0 ? both.first : both.second) = shown;
+    }
+    return both;
+}
+
+// The static texts of a block, front to back (a graphic block) or in
+// reading order (a text block), each in both languages.
+TextCopiesTexts textCopiesBlockTexts(DProject* project, DBlock* block)
+{
+    TextCopiesTexts texts;
+    if (!block)
+        return texts;
+    POSITION p;
+    for (DBase* child = block->GetFirst(p); child; child = block->GetNext(p)) {
+        if (auto* graphic = dynamic_cast<DGrStaticText*>(child))
+            texts.push_back(textCopiesLanguages(project, graphic->m_Text));
+        else if (auto* line = dynamic_cast<DTxStaticString*>(child))
+            texts.push_back(textCopiesLanguages(project, line->m_Text));
+    }
+    return texts;
+}
+
+// The library indexes of a block's static texts, in the same order.
+std::vector<uint32_t> textCopiesIndexes(DBlock* block)
+{
+    std::vector<uint32_t> indexes;
+    POSITION p;
+    for (DBase* child = block->GetFirst(p); child; child = block->GetNext(p)) {
+        if (auto* graphic = dynamic_cast<DGrStaticText*>(child))
+            indexes.push_back(graphic->m_Text.GetLibIndex());
+        else if (auto* line = dynamic_cast<DTxStaticString*>(child))
+            indexes.push_back(line->m_Text.GetLibIndex());
+    }
+    return indexes;
+}
+
+const TextCopiesPair kTitle{"Tank plant", "Tankanlage"};
+const TextCopiesPair kLevel{"Level", "Fuellstand"};
+const TextCopiesPair kPumps{"Pumps", "Pumpen"};
+const TextCopiesPair kSpeed{"Speed", "Drehzahl"};
+const TextCopiesPair kHighLevel{"High level:", "Grenzwert:"};
+
+class TextCopiesTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        InstallSampleDriver(drivers_.Dir());
+        ASSERT_TRUE(run_.Start());
+        // The font the German texts are shown in was chosen before.
+        WriteProfileString("General", "UnicodeFontFaceName", "Liberation Sans");
+    }
+    void TearDown() override { InvalidateDriverCache(); }
+
+    // The fixture as it came, opened; the project open before is dropped.
+    void Load()
+    {
+        if (doc_)
+            Close();
+        fs::copy_file(fs::path(PNF_FIXTURE_DIR) / "project" / "plant-texts.zpa", file_,
+                      fs::copy_options::overwrite_existing);
+        Open();
+    }
+    void Open()
+    {
+        doc_ = dynamic_cast<CZPWinDoc*>(run_.App().OpenDocumentFile(file_.string().c_str()));
+        ASSERT_NE(doc_, nullptr);
+        ASSERT_EQ(NewBoxes(), "");
+    }
+    void Close()
+    {
+        doc_->SetModifiedFlag(FALSE);
+        doc_->OnCloseDocument();
+        PumpWindowMessages();
+        FlushDeferredDeletes();
+        doc_ = nullptr;
+    }
+    // Ctrl+S, closed and opened again.
+    void SaveAndReopen()
+    {
+        Save();
+        ASSERT_EQ(NewBoxes(), "");
+        Close();
+        Open();
+    }
+    void Save()
+    {
+        GetMainFrame()->SendMessage(WM_COMMAND, ID_FILE_SAVE);
+        PumpWindowMessages();
+    }
+    // Functions > Project test, which finds nothing to say but that.
+    void ProjectTest()
+    {
+        user_.Answer(IDOK);
+        GetMainFrame()->SendMessage(WM_COMMAND, ID_PROJECT_TEST);
+        PumpWindowMessages();
+        EXPECT_EQ(NewBoxes(), "Project is valid;");
+    }
+    // The texts of the message boxes shown since the last call.
+    std::string NewBoxes()
+    {
+        std::string said;
+        for (; seen_ < user_.Shown().size(); ++seen_)
+            said += std::string(user_.Shown()[seen_].text.c_str()) + ";";
+        return said;
+    }
+
+    DProject* Project() { return doc_->GetProject(); }
+    DBlock* Block(unsigned no) { return Project()->GetBlockContainer()->FindBlock(no); }
+    TextCopiesTexts Texts(unsigned no) { return textCopiesBlockTexts(Project(), Block(no)); }
+    size_t Entries() { return Project()->GetUserLanguageTable(0)->GetKeys().size(); }
+
+    // The "Reuse index" button of the language tool bar.
+    void ReuseIndex(bool on)
+    {
+        if ((Project()->ShouldReuseIndex() != 0) != on)
+            GetMainFrame()->SendMessage(WM_COMMAND, ID_REUSE_INDEX);
+        ASSERT_EQ(Project()->ShouldReuseIndex() != 0, on);
+    }
+    // The language box of the tool bar, as the user picks a language.
+    static void ChooseLanguage(const char* name)
+    {
+        GetMainFrame()->SendMessage(WM_IDLEUPDATECMDUI, 1, 0);
+        auto* box = qobject_cast<QComboBox*>(WidgetOf(&GetMainFrame()->GetLanguageCombo()));
+        ASSERT_NE(box, nullptr);
+        const int index = box->findText(name);
+        ASSERT_GE(index, 0) << name;
+        box->setCurrentIndex(index);
+        emit box->activated(index);
+        PumpWindowMessages();
+    }
+
+    // The Block Manager, its rows chosen as the user clicks them.
+    CViewBlockList* BlockManager(std::vector<unsigned> numbers)
+    {
+        GetMainFrame()->SendMessage(WM_COMMAND, ID_VIEW_BLOCK_LIST);
+        PumpWindowMessages();
+        auto* list = dynamic_cast<CViewBlockList*>(FindView(VIEW_BLOCK_LIST, 0));
+        if (!list)
+            return nullptr;
+        SelectBlockListRows(list, numbers);
+        return list;
+    }
+    CViewGraph* OpenGraphic(unsigned no)
+    {
+        BlockManager({});
+        return OpenGraphicBlockFromList(no);
+    }
+    CViewText* OpenText(unsigned no)
+    {
+        CViewBlockList* list = BlockManager({no});
+        if (!list)
+            return nullptr;
+        list->SendMessage(WM_COMMAND, CViewBlockList::IDC_OPEN);
+        PumpWindowMessages();
+        return dynamic_cast<CViewText*>(FindView(VIEW_TEXT_EDITOR, int(no)));
+    }
+    // A row of a text block as the editor shows it ('#' and '-' for a
+    // dynamic object).
+    static std::string Row(CViewText* view, unsigned row)
+    {
+        char text[200];
+        auto* block = static_cast<DTextBlock*>(view->GetBlock());
+        return block->GetRowText(row, 0, 100, text, int(sizeof text)) ? text : "";
+    }
+    // "High level:" at the start of the row, selected with Shift and the
+    // arrow key.
+    static void SelectText(CViewText* view, int row)
+    {
+        view->GetEditor().MoveCaret(row, 0, 0);
+        for (size_t i = 0; i < kHighLevel.first.size(); ++i)
+            QTest::keyClick(WidgetOf(view), Qt::Key_Right, Qt::ShiftModifier);
+        PumpWindowMessages();
+    }
+    static void CloseView(CView* view)
+    {
+        view->GetParentFrame()->SendMessage(WM_CLOSE);
+        PumpWindowMessages();
+    }
+
+    // A new alarm typed in the alarm view: its text takes a new entry.
+    void AddAlarm(const char* text, const char* signal)
+    {
+        PickProjectMenu({"&Functions", "&Alarms...\tCtrl+L"});
+        auto* view = dynamic_cast<CViewAlarm*>(FindView(VIEW_ALARMS, 0));
+        ASSERT_NE(view, nullptr);
+        view->GetListCtrl()->ClickRow(-1);
+        TypeInto(view, CViewAlarm::IDC_TEXT, text);
+        TypeInto(view, CViewAlarm::IDC_SIGNAL, signal);
+        QTest::mouseClick(FindControl(view, CViewAlarm::IDC_ADD), Qt::LeftButton);
+        PumpWindowMessages();
+        ASSERT_EQ(NewBoxes(), "");
+    }
+    TextCopiesPair LastAlarm()
+    {
+        DAlarmContainer* alarms = Project()->GetAlarmContainer();
+        POSITION p;
+        DAlarm* alarm = alarms->GetAlarmAt(alarms->GetCount() - 1);
+        return textCopiesLanguages(Project(), static_cast<DTxStaticString*>(alarm->GetFirst(p))->m_Text);
+    }
+
+    FakeClock clock_;
+    ScratchFolder drivers_{"pnf-text-copies-drivers"};
+    ScratchFolder folder_{"pnf-text-copies"};
+    fs::path file_ = folder_.Dir() / "plant.zpa";
+    ProgramRun run_;
+    ScriptedUser user_;
+    ScriptedDialogs dialogs_;
+    CZPWinDoc* doc_ = nullptr;
+    size_t seen_ = 0;
+};
+
+} // namespace
+
+// The title of Main ("Tank plant", an entry of the file), or a copy of it
+// made in this run (an entry of its own), cut; the editor closed; a save or
+// the project test; a new text made; then pasted into another block: the
+// paste is the text cut, in both languages, and not the new text.
+TEST_F(TextCopiesTest, ATextCutIsPastedInEveryLanguageAfterASaveOrATestAndANewText)
+{
+    for (const bool copyMadeInRun : {false, true})
+        for (const bool reuse : {false, true})
+            for (const bool test : {false, true}) {
+                SCOPED_TRACE(std::string(copyMadeInRun ? "a copy made in this run" : "the file's title") +
+                             (reuse ? ", Reuse index on" : ", Reuse index off") + (test ? ", project test" : ", save"));
+                Load();
+                CViewGraph* main = OpenGraphic(0);
+                ASSERT_NE(main, nullptr);
+                // The title stands at (8, 4); a copy pasted there moves off it.
+                DragTerminalPoints(main, 10, 6, 10, 6);
+                if (copyMadeInRun) {
+                    PressCtrlKeyIn(main, Qt::Key_C);
+                    PressCtrlKeyIn(main, Qt::Key_V);
+                }
+                ReuseIndex(reuse);
+                ASSERT_EQ(main->GetEngine().GetSelectionCount(), 1);
+                PressCtrlKeyIn(main, Qt::Key_X);
+                EXPECT_EQ(Texts(0), copyMadeInRun ? TextCopiesTexts({kTitle, kLevel}) : TextCopiesTexts({kLevel}));
+                CloseView(main);
+                if (test)
+                    ProjectTest();
+                else
+                    Save();
+                AddAlarm("Pressure low", "M120");
+                ASSERT_EQ(LastAlarm(), TextCopiesPair("Pressure low", "Pressure low"));
+
+                CViewGraph* pumps = OpenGraphic(10);
+                ASSERT_NE(pumps, nullptr);
+                PressCtrlKeyIn(pumps, Qt::Key_V);
+                EXPECT_EQ(Texts(10), TextCopiesTexts({kTitle, kPumps, kSpeed}));
+                EXPECT_EQ(LastAlarm(), TextCopiesPair("Pressure low", "Pressure low"));
+                SaveAndReopen();
+                EXPECT_EQ(Texts(10), TextCopiesTexts({kTitle, kPumps, kSpeed}));
+                EXPECT_EQ(LastAlarm(), TextCopiesPair("Pressure low", "Pressure low"));
+            }
+}
+
+// The title copied and pasted in its own block and in another one: each
+// copy holds the title in both languages, whichever language is chosen; an
+// entry of its own, or with "Reuse index" the title's.
+TEST_F(TextCopiesTest, ACopyPastedInTheSameBlockAndInAnotherKeepsEveryLanguage)
+{
+    struct Case {
+        bool reuse;
+        const char* language;
+    };
+    for (const Case c : {Case{false, "English"}, Case{true, "English"}, Case{false, "German"}}) {
+        SCOPED_TRACE(std::string(c.reuse ? "Reuse index on, " : "Reuse index off, ") + c.language);
+        Load();
+        ReuseIndex(c.reuse);
+        ChooseLanguage(c.language);
+        CViewGraph* main = OpenGraphic(0);
+        ASSERT_NE(main, nullptr);
+        const uint32_t title = textCopiesIndexes(Block(0)).front();
+        DragTerminalPoints(main, 10, 6, 10, 6);
+        PressCtrlKeyIn(main, Qt::Key_C);
+        PressCtrlKeyIn(main, Qt::Key_V);
+        CViewGraph* pumps = OpenGraphic(10);
+        ASSERT_NE(pumps, nullptr);
+        PressCtrlKeyIn(pumps, Qt::Key_V);
+        EXPECT_EQ(Texts(0), TextCopiesTexts({kTitle, kTitle, kLevel}));
+        EXPECT_EQ(Texts(10), TextCopiesTexts({kTitle, kPumps, kSpeed}));
+        const uint32_t copies[] = {textCopiesIndexes(Block(0)).front(), textCopiesIndexes(Block(10)).front()};
+        for (uint32_t copy : copies)
+            EXPECT_EQ(copy == title, c.reuse) << copy;
+        EXPECT_NE(copies[0] == copies[1], !c.reuse);
+        SaveAndReopen();
+        EXPECT_EQ(Texts(0), TextCopiesTexts({kTitle, kTitle, kLevel}));
+        EXPECT_EQ(Texts(10), TextCopiesTexts({kTitle, kPumps, kSpeed}));
+    }
+}
+
+// Main copied and pasted in the Block Manager as block 5: its texts are
+// Main's in both languages, each in an entry of its own, or with "Reuse
+// index" Main's own; the copy and the paste make no other entries.
+TEST_F(TextCopiesTest, ABlockCopiedInTheBlockManagerKeepsEveryLanguage)
+{
+    for (const bool reuse : {false, true}) {
+        SCOPED_TRACE(reuse ? "Reuse index on" : "Reuse index off");
+        Load();
+        ReuseIndex(reuse);
+        const size_t entries = Entries();
+        const std::vector<uint32_t> main = textCopiesIndexes(Block(0));
+        CViewBlockList* list = BlockManager({0});
+        ASSERT_NE(list, nullptr);
+        PressCtrlKeyIn(list, Qt::Key_C);
+        dialogs_.Expect(CDiaBlockChange::IDD, IDOK, [](CDialog& d) { TypeInto(&d, CDiaBlockChange::IDC_NEW_NO, "5"); });
+        PressCtrlKeyIn(list, Qt::Key_V);
+        ASSERT_NE(Block(5), nullptr);
+        EXPECT_EQ(Texts(5), TextCopiesTexts({kTitle, kLevel}));
+        const std::vector<uint32_t> copy = textCopiesIndexes(Block(5));
+        ASSERT_EQ(copy.size(), main.size());
+        for (size_t i = 0; i < copy.size(); ++i)
+            EXPECT_EQ(copy[i] == main[i], reuse) << copy[i];
+        EXPECT_EQ(Entries(), entries + (reuse ? 0 : main.size()));
+        SaveAndReopen();
+        EXPECT_EQ(Texts(5), TextCopiesTexts({kTitle, kLevel}));
+        EXPECT_EQ(Texts(0), TextCopiesTexts({kTitle, kLevel}));
+    }
+}
+
+// In the text block "Settings", "High level:" copied onto the next row, then
+// cut and pasted a row further down (a move): every copy holds both
+// languages.
+TEST_F(TextCopiesTest, ATextBlockLineCopiedOrMovedKeepsEveryLanguage)
+{
+    for (const bool reuse : {false, true}) {
+        SCOPED_TRACE(reuse ? "Reuse index on" : "Reuse index off");
+        Load();
+        ReuseIndex(reuse);
+        CViewText* view = OpenText(20);
+        ASSERT_NE(view, nullptr);
+        ASSERT_EQ(Row(view, 0), "High level: #----");
+        const size_t entries = Entries();
+        SelectText(view, 0);
+        PressCtrlKeyIn(view, Qt::Key_C);
+        view->GetEditor().MoveCaret(1, 0, 0);
+        PressCtrlKeyIn(view, Qt::Key_V);
+        EXPECT_EQ(Row(view, 1), "High level:");
+        EXPECT_EQ(Texts(20), TextCopiesTexts({kHighLevel, kHighLevel}));
+        // The paste alone makes an entry, and only without "Reuse index".
+        EXPECT_EQ(Entries(), entries + (reuse ? 0 : 1));
+
+        SelectText(view, 0);
+        PressCtrlKeyIn(view, Qt::Key_X);
+        EXPECT_EQ(Row(view, 0), " #----");
+        view->GetEditor().MoveCaret(2, 0, 0);
+        PressCtrlKeyIn(view, Qt::Key_V);
+        EXPECT_EQ(Row(view, 2), "High level:");
+        EXPECT_EQ(Texts(20), TextCopiesTexts({kHighLevel, kHighLevel}));
+        EXPECT_EQ(Entries(), entries + (reuse ? 0 : 2));
+        SaveAndReopen();
+        EXPECT_EQ(Texts(20), TextCopiesTexts({kHighLevel, kHighLevel}));
+    }
+}
+
+// With "Reuse index" a copy of "Settings" made in the Block Manager shares
+// its entries: "High level:" selected whole in the copy and deleted leaves
+// the original's text as it was, in both languages.
+TEST_F(TextCopiesTest, ALineDeletedInABlockSharingItsEntriesLeavesTheOtherBlock)
+{
+    Load();
+    ReuseIndex(true);
+    CViewBlockList* list = BlockManager({20});
+    ASSERT_NE(list, nullptr);
+    PressCtrlKeyIn(list, Qt::Key_C);
+    dialogs_.Expect(CDiaBlockChange::IDD, IDOK, [](CDialog& d) { TypeInto(&d, CDiaBlockChange::IDC_NEW_NO, "21"); });
+    PressCtrlKeyIn(list, Qt::Key_V);
+    ASSERT_EQ(textCopiesIndexes(Block(21)), textCopiesIndexes(Block(20)));
+    CViewText* view = OpenText(21);
+    ASSERT_NE(view, nullptr);
+    SelectText(view, 0);
+    QTest::keyClick(WidgetOf(view), Qt::Key_Delete);
+    PumpWindowMessages();
+    EXPECT_EQ(Row(view, 0), " #----");
+    EXPECT_EQ(Texts(21), TextCopiesTexts{});
+    EXPECT_EQ(Texts(20), TextCopiesTexts{kHighLevel});
+    SaveAndReopen();
+    EXPECT_EQ(Texts(20), TextCopiesTexts{kHighLevel});
+    EXPECT_EQ(Texts(21), TextCopiesTexts{});
+}
