@@ -6,6 +6,7 @@
 #include "platform/base/File.h"
 #include "platform/base/ScopeGuard.h"
 
+#include <algorithm>
 #include <cctype>
 #include <charconv>
 #include <cstring>
@@ -48,8 +49,9 @@ int TextArchive::Open(const char* path, bool forReading, bool ownerOnly)
     eof_ = false;
     endsInsideLine_ = false;
     cutLine_.clear();
-    closing_.clear();
     closed_ = false;
+    lastLine_.clear();
+    sourceEnd_ = UINT64_MAX;
     line_ = kNoLine;
     parsed_ = false;
     kept_ = 0;
@@ -94,8 +96,9 @@ int TextArchive::OpenText(std::string text)
     eof_ = false;
     endsInsideLine_ = false;
     cutLine_.clear();
-    closing_.clear();
     closed_ = false;
+    lastLine_.clear();
+    sourceEnd_ = UINT64_MAX;
     line_ = kNoLine;
     parsed_ = false;
     mode_ = Mode::reading;
@@ -306,7 +309,10 @@ bool TextArchive::fill()
     cursor_ = 0;
     if (in_.size() < held + kTextArchivePiece)
         in_.resize(held + kTextArchivePiece);
-    const unsigned got = source_->Read(in_.data() + held, unsigned(kTextArchivePiece));
+    // The reading ends before the closing line.
+    const uint64_t at = inStart_ + held;
+    const size_t piece = at >= sourceEnd_ ? 0 : size_t(std::min<uint64_t>(kTextArchivePiece, sourceEnd_ - at));
+    const unsigned got = piece ? source_->Read(in_.data() + held, unsigned(piece)) : 0;
     inEnd_ = held + got;
     inHasCr_ = std::memchr(in_.data(), '\r', inEnd_) != nullptr;
     if (got == 0)
@@ -374,31 +380,77 @@ int TextArchive::NextLine()
         endsInsideLine_ = true;
         cutLine_.assign(line_.substr(0, 40));
     }
-    // The closing line is no line of any part: the readers never see it,
-    // and a part kept as it stands does not take it in. A few blanks after
-    // it, as an editor may leave them, keep it the closing line; a blank
-    // line leaves the file as closed as it was. (Its length alone tells
-    // almost every line from it.)
-    if (!line_.empty()) {
-        closed_ = line_.size() - closing_.size() <= kClosingLineBlanks && line_[0] == closing_[0] && isClosingLine();
-        if (closed_) [[unlikely]]
-            return lineAfterClosing();
-    }
     // A cancelled load ends here with a file exception.
     if (ProgressReporter* progress = GetCurrentProgress())
         progress->SetPosCheckCancel(inStart_ + cursor_);
     return 1;
 }
 
-// A call of its own: this function has no loop for the compiler to make of
-// the repeated call, which would cost every line of a load its set-up.
-[[gnu::noinline]] int TextArchive::lineAfterClosing() { return NextLine(); }
-
-[[gnu::noinline]] bool TextArchive::isClosingLine() const
+void TextArchive::ExpectClosingLine(std::string_view line)
 {
-    if (line_.compare(0, closing_.size(), closing_) != 0)
+    closed_ = false;
+    lastLine_.clear();
+    if (mode_ != Mode::reading)
+        return;
+    if (!source_) {
+        // A text in memory: the reading stops at its closing line.
+        if (judgeEnd(std::string_view(in_.data(), inEnd_), 0, line) && closed_)
+            inEnd_ = size_t(sourceEnd_);
+        return;
+    }
+    // A file: its last bytes, more of them only while they do not tell.
+    // The reading goes on where it stood.
+    const uint64_t position = source_->GetPosition();
+    const uint64_t size = source_->GetLength();
+    std::string tail;
+    for (uint64_t window = std::min<uint64_t>(size, 4096);; window = std::min<uint64_t>(size, window * 8)) {
+        tail.resize(size_t(window));
+        source_->Seek(int64_t(size - window), CFile::begin);
+        size_t got = 0;
+        while (got < tail.size()) {
+            const unsigned n = source_->Read(tail.data() + got, unsigned(tail.size() - got));
+            if (n == 0)
+                break;
+            got += n;
+        }
+        tail.resize(got);
+        if (judgeEnd(tail, size - window, line) || window == size || got < window)
+            break;
+    }
+    source_->Seek(int64_t(position), CFile::begin);
+}
+
+bool TextArchive::judgeEnd(std::string_view tail, uint64_t base, std::string_view closing)
+{
+    const bool whole = base == 0;
+    // The last line, when a line feed ends the file.
+    lastLine_.clear();
+    if (!tail.empty() && tail.back() == '\n') {
+        size_t end = tail.size() - 1;
+        const size_t begin = end == 0 ? std::string_view::npos : tail.rfind('\n', end - 1);
+        if (begin == std::string_view::npos && !whole)
+            return false;
+        const size_t from = begin == std::string_view::npos ? 0 : begin + 1;
+        if (end > from && tail[end - 1] == '\r')
+            --end;
+        lastLine_.assign(tail.substr(from, end - from));
+    }
+    // The last line that is not blank ends where the last character that is
+    // not a blank, a tab, a carriage return or a line feed stands: the
+    // closing line when that line ends there and begins a line.
+    closed_ = false;
+    if (closing.empty())
+        return true;
+    const size_t last = tail.find_last_not_of(" \t\r\n");
+    if (last == std::string_view::npos || last + 1 < closing.size())
+        return whole;
+    const size_t start = last + 1 - closing.size();
+    if (start == 0 && !whole)
         return false;
-    return line_.find_first_not_of(" \t\r", closing_.size()) == std::string_view::npos;
+    closed_ = tail.compare(start, closing.size(), closing) == 0 && (start == 0 || tail[start - 1] == '\n');
+    if (closed_)
+        sourceEnd_ = base + start;
+    return true;
 }
 
 void TextArchive::parseLine()

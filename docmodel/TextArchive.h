@@ -92,16 +92,18 @@ public:
     // that line, for a message.
     bool EndsInsideLine() const { return endsInsideLine_; }
     const std::string& GetCutLine() const { return cutLine_; }
-    // The line that closes a whole file (given before the reading starts):
-    // whether the last line that is not empty was that line, with or
-    // without a line feed after it and a few blanks or a carriage return at
-    // its end. The reading passes over that line.
-    void ExpectClosingLine(std::string_view line)
-    {
-        closing_ = line;
-        closed_ = false;
-    }
+    // The line that closes a whole file, given before the reading starts.
+    // The end of the file is judged here, once, from its last bytes: the
+    // file is closed when its last line that is not blank is that line,
+    // whatever blanks, tabs, carriage returns and empty lines follow it,
+    // with or without a line feed after it. The reading then ends before
+    // that line: no part sees it, and no line read pays for the check.
+    void ExpectClosingLine(std::string_view line);
     bool EndsWithClosingLine() const { return closed_; }
+    // The file's last line when a line feed ends it (without a carriage
+    // return before that line feed); empty when the file ends otherwise.
+    // Known once ExpectClosingLine has judged the end.
+    const std::string& GetLastLine() const { return lastLine_; }
     int IsSection()
     {
         parse();
@@ -235,12 +237,10 @@ private:
     // Reading: moves the unread rest to the front of the buffer and appends
     // the file's next piece; false at the end of the file.
     bool fill();
-    // NextLine past the closing line.
-    int lineAfterClosing();
-    // The current line is the closing line, blanks after it or not: up to
-    // kClosingLineBlanks blanks or tabs.
-    bool isClosingLine() const;
-    static constexpr size_t kClosingLineBlanks = 3;
+    // Judges the end from the file's last bytes (tail, at file offset
+    // base; base 0 holds the whole file): false when tail does not reach
+    // back far enough to tell.
+    bool judgeEnd(std::string_view tail, uint64_t base, std::string_view closing);
 
     Mode mode_ = Mode::closed;
     CString path_;
@@ -265,8 +265,10 @@ private:
     bool eof_ = false;
     bool endsInsideLine_ = false;
     std::string cutLine_;
-    std::string closing_;
     bool closed_ = false;
+    std::string lastLine_;
+    // Reading a file: where the reading ends (the closing line's start).
+    uint64_t sourceEnd_ = UINT64_MAX;
 
     bool parsed_ = false;
     bool isSection_ = false;

@@ -771,10 +771,12 @@ private:
 
     KeptSections m_kept;
     // What the load learnt of the file's end: the keyword of the last part
-    // it read, whether it read the last part always written, and the
-    // message of a file cut short.
+    // it read, whether that is the part always written last, whether the
+    // file ends as the versions before the closing line ended it (with the
+    // key line that part writes last), and the message of a file cut short.
     CString m_lastPartRead;
     int m_finalPartRead = 0;
+    int m_endsAsWritten = 0;
     CString m_loadDamage;
 
     // The language index (none of it is written to the project file).

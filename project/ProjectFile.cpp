@@ -81,13 +81,34 @@ private:
 // The keyword of a naming object's tag-server link section.
 constexpr const char* kLinkSection = "MXChange";
 // The line that ends every project file this program writes, after its
-// last part: a file of this program without it was cut short, wherever
-// the cut fell. Readers of the file pass over it as over the header line.
+// last part: a file of this program whose last line that is not blank is
+// not this line was cut short, wherever the cut fell. The reading ends
+// before it: no part reads it.
 constexpr const char* kClosingLine = "; end of project file";
 // The last of the parts that WriteText always writes: a file of an earlier
-// version of this program, written before the closing line, without it was
-// cut short.
+// version of this program, written before the closing line, ends with the
+// key line this part writes last, and was cut short anywhere else.
 constexpr int kFinalPartKind = DLoggerContainer::KIND;
+
+// Whether line (a file's last line) is the key line that part writes last
+// as a child of the project: the same indentation and key, whatever the
+// value.
+bool isLastKeyLineOf(const std::string& line, DBase* part)
+{
+    if (!part)
+        return false;
+    TextArchive out;
+    out.OpenMemory();
+    out.EnterLevel();
+    if (!part->WriteText(out))
+        return false;
+    std::string_view written = out.GetWrittenText();
+    if (!written.empty() && written.back() == '\n')
+        written.remove_suffix(1);
+    written.remove_prefix(written.rfind('\n') + 1);
+    const size_t key = written.find('=');
+    return key != std::string_view::npos && std::string_view(line).substr(0, key + 1) == written.substr(0, key + 1);
+}
 
 // Reads a link section into a slot's naming object.
 class LinkSectionReader : public DBase {
@@ -319,6 +340,14 @@ int DProject::LoadFromFile(const char* path)
     ar.LeaveLevel();
     if (!result)
         return 0;
+    // A file of an earlier version of this program, written before the
+    // closing line, is judged by its last line: before the passes below
+    // change the part that wrote it.
+    const CString& version = m_ProductVersion.GetString();
+    m_endsAsWritten = !ar.EndsWithClosingLine() && !WritesClosingLine(version) && IsOwnProgramVersion(version) &&
+                              m_finalPartRead && isLastKeyLineOf(ar.GetLastLine(), m_pLoggerContainer.get())
+                          ? 1
+                          : 0;
     // The references to entries the library lacks stay theirs. The entries
     // the texts read refer to, and those that the passes below make, are
     // the load's own: a pass that joins a line break to a text, or makes
@@ -378,8 +407,8 @@ int DProject::LoadFromFile(const char* path)
         // just before the block is sized.
         ComputeSizeWith(m_blocksDoneAtCheck ? BlockSizing::Sum : BlockSizing::LengthsFirst);
     }
-    // The file's end is judged by its last lines, whether or not the parts
-    // read them.
+    // What the parts left unread is read: a last line without its line feed
+    // tells a file cut inside that line.
     while (ar.NextLine()) {
     }
     m_loadDamage = DescribeCutShortFile(ar, path);
@@ -412,7 +441,7 @@ CString DProject::DescribeCutShortFile(const TextArchive& ar, const char* path) 
     else if (m_lastPartRead.IsEmpty())
         where = LoadResString(IDS_CUT_BEFORE_ANY_PART);
     else if (WritesClosingLine(m_ProductVersion.GetString()) ||
-             (!m_finalPartRead && IsOwnProgramVersion(m_ProductVersion.GetString())))
+             (!m_endsAsWritten && IsOwnProgramVersion(m_ProductVersion.GetString())))
         where.Format(LoadResString(IDS_CUT_AFTER_PART).c_str(), m_lastPartRead.c_str());
     CString message;
     if (!where.IsEmpty())
@@ -586,12 +615,12 @@ int DProject::ReadChildren(TextArchive& ar)
     int linkSections = 0;
     m_lastPartRead.Empty();
     m_finalPartRead = 0;
+    m_endsAsWritten = 0;
     return ReadChildSections(
         ar, m_kept,
         [&](int kind, const CString& keyword) {
             m_lastPartRead = keyword;
-            if (kind == kFinalPartKind)
-                m_finalPartRead = 1;
+            m_finalPartRead = kind == kFinalPartKind ? 1 : 0;
             ChildTarget target;
             if (keyword.CompareNoCase(kLinkSection) == 0) {
                 const int i = linkSections++;

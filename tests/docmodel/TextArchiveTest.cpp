@@ -415,46 +415,104 @@ TEST(TextArchiveTest, SkipSectionPassesNestedSections)
     EXPECT_TRUE(ar.IsEof());
 }
 
-// The closing line is never a line the readers see, wherever it stands;
-// the text counts as closed when it is the last line that is not blank.
-TEST(TextArchiveTest, TheClosingLineIsSkippedAndEndsTheText)
+// The file is closed when its last line that is not blank is the closing
+// line, whatever blanks follow it; the reading then ends before that line.
+// Standing anywhere else it is a line like any other. The same texts read
+// from a file, whose end is judged from its last bytes, and from memory.
+TEST_F(TextArchiveFileTest, TheClosingLineIsJudgedAtTheEndOfTheText)
 {
     const struct {
         const char* text;
         std::vector<std::string> seen; // keys and blank lines, in order
         bool closed;
+        const char* lastLine;
     } cases[] = {
-        {"A=1\n; end\n", {"A"}, true},
-        {"A=1\n; end", {"A"}, true},
-        {"A=1\n; end\n\n\n", {"A", "", ""}, true},
-        {"A=1\n; end\nB=2\n", {"A", "B"}, false},
-        {"; end\n; end\n", {}, true},
-        {"A=1\n", {"A"}, false},
+        {"A=1\n; end\n", {"A"}, true, "; end"},
+        {"A=1\n; end", {"A"}, true, ""},
+        {"A=1\n; end\n\n\n", {"A"}, true, ""},
+        {"A=1\n; end\nB=2\n", {"A", "; end", "B"}, false, "B=2"},
+        {"; end\n; end\n", {"; end"}, true, "; end"},
+        {"; end", {}, true, ""},
+        {"A=1\n", {"A"}, false, "A=1"},
+        {"A=1\r\n", {"A"}, false, "A=1"},
+        {"A=1\n\n", {"A", ""}, false, ""},
+        {"", {}, false, ""},
         // As long as the closing line, or beginning as it does: a line.
-        {"A=1\n; enD\n", {"A", "; enD"}, false},
-        {"A=1\nx end\n", {"A", "x end"}, false},
-        {"A=1\n; en\n", {"A", "; en"}, false},
-        {"A=1\n; endx\n", {"A", "; endx"}, false},
-        {"A=1\n; end x\n", {"A", "; end x"}, false},
-        // Blanks or a carriage return after it, as editors leave them.
-        {"A=1\n; end \n", {"A"}, true},
-        {"A=1\n; end \t \r\n", {"A"}, true},
-        {"A=1\n; end\r", {"A"}, true},
-        {"A=1\n; end\n\r\n", {"A", ""}, true},
-        // A few blanks: more are a line of their own.
-        {"A=1\n; end    \n", {"A", "; end    "}, false},
+        {"A=1\n; enD\n", {"A", "; enD"}, false, "; enD"},
+        {"A=1\nx end\n", {"A", "x end"}, false, "x end"},
+        {"A=1\n; en\n", {"A", "; en"}, false, "; en"},
+        {"A=1\n; endx\n", {"A", "; endx"}, false, "; endx"},
+        {"A=1\n; end x\n", {"A", "; end x"}, false, "; end x"},
+        {"A=1\nx; end\n", {"A", "x; end"}, false, "x; end"},
+        // Blanks, tabs, carriage returns and empty lines after it, as
+        // editors leave them, however many.
+        {"A=1\n; end \n", {"A"}, true, "; end "},
+        {"A=1\n; end \t \r\n", {"A"}, true, "; end \t "},
+        {"A=1\n; end\r", {"A"}, true, ""},
+        {"A=1\n; end\n\r\n", {"A"}, true, ""},
+        {"A=1\n; end    \n", {"A"}, true, "; end    "},
+        {"A=1\n; end\n    \n", {"A"}, true, "    "},
+        {"A=1\n; end\n\t\n", {"A"}, true, "\t"},
+        {"A=1\n; end\n \t \r\n\n\t", {"A"}, true, ""},
     };
-    for (const auto& c : cases) {
-        TextArchive ar;
-        ar.OpenText(c.text);
-        ar.ExpectClosingLine("; end");
+    const auto read = [](TextArchive& ar) {
         std::vector<std::string> seen;
         while (ar.NextLine()) {
             const std::string_view raw = ar.GetRawLine();
             seen.emplace_back(raw.substr(0, raw.find('=')));
         }
-        EXPECT_EQ(seen, c.seen) << c.text;
-        EXPECT_EQ(ar.EndsWithClosingLine(), c.closed) << c.text;
+        return seen;
+    };
+    for (const auto& c : cases) {
+        TextArchive memory;
+        memory.OpenText(c.text);
+        memory.ExpectClosingLine("; end");
+        EXPECT_EQ(memory.EndsWithClosingLine(), c.closed) << c.text;
+        EXPECT_EQ(memory.GetLastLine(), c.lastLine) << c.text;
+        EXPECT_EQ(read(memory), c.seen) << c.text;
+        spit(path("end.txt"), c.text);
+        TextArchive file;
+        file.Open(path("end.txt").c_str(), true);
+        file.ExpectClosingLine("; end");
+        EXPECT_EQ(file.EndsWithClosingLine(), c.closed) << "file: " << c.text;
+        EXPECT_EQ(file.GetLastLine(), c.lastLine) << "file: " << c.text;
+        EXPECT_EQ(read(file), c.seen) << "file: " << c.text;
+        EXPECT_FALSE(file.EndsInsideLine()) << "file: " << c.text;
+    }
+}
+
+// A file's end is judged from as many of its last bytes as it takes: many
+// blank lines after the closing line, a last line longer than the first
+// look, a file larger than the reader's piece.
+TEST_F(TextArchiveFileTest, TheEndOfALargeFileIsJudgedFromItsLastBytes)
+{
+    std::string lines;
+    for (int i = 0; i < 40000; ++i)
+        lines += "Key" + std::to_string(i) + "=" + std::string(size_t(i % 20), 'v') + "\n";
+    const std::string longLine = "Long=" + std::string(100000, 'x');
+    const struct {
+        std::string text;
+        bool closed;
+        size_t keys;
+        std::string lastLine;
+    } cases[] = {
+        {lines + "; end\n" + std::string(50000, '\n') + "  \t\n", true, 40000, "  \t"},
+        {lines + longLine + "\n", false, 40001, longLine},
+        {lines + longLine + "\n; end\n", true, 40001, "; end"},
+        {lines + "; end\n" + longLine + "\n", false, 40001, longLine},
+    };
+    for (const auto& c : cases) {
+        spit(path("large.txt"), c.text);
+        TextArchive ar;
+        ar.Open(path("large.txt").c_str(), true);
+        ar.ExpectClosingLine("; end");
+        EXPECT_EQ(ar.EndsWithClosingLine(), c.closed) << c.text.size();
+        EXPECT_EQ(ar.GetLastLine(), c.lastLine) << c.text.size();
+        size_t keys = 0;
+        while (ar.NextLine())
+            keys += ar.GetKeyParts() ? 1 : 0;
+        EXPECT_EQ(keys, c.keys) << c.text.size();
+        EXPECT_FALSE(ar.EndsInsideLine());
     }
 }
 

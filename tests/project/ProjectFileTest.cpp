@@ -751,41 +751,81 @@ TEST_F(ProjectFileTest, EveryCutOfTheLastLinesOfAWrittenFileIsTold)
     }
 }
 
-// The closing line is judged in the files of the versions that write it.
-// A file of an earlier version of this program ends after its last part,
-// and is whole when it holds that part; the older line's files wrote
-// fewer parts and are judged by where they end alone.
-TEST_F(ProjectFileTest, TheClosingLineIsJudgedInTheFilesOfTheVersionsThatWriteIt)
+// The end of a file is judged as its version ended it. A file of 1.1.0 or
+// later is whole when its last line that is not blank is the closing line,
+// whatever blanks, tabs, carriage returns and empty lines follow it. A file
+// of an earlier version of this program, written before the closing line,
+// is whole when it ends as that writer ended it: with the key line its
+// logger part writes last and that line's line feed; any other end of it is
+// a cut (an empty line after the last key is the one before a logger that
+// is gone). The older line's files are judged by where they end alone.
+TEST_F(ProjectFileTest, TheEndOfAFileIsJudgedAsItsVersionEndedIt)
 {
     user_.TolerateMessages();
-    const std::string written = WrittenAllKinds();
+    const std::string written = WrittenAllKinds(); // with a logger
     const std::string closing = "\n; end of project file\n";
     ASSERT_EQ(written.substr(written.size() - closing.size()), closing);
     const std::string unclosed = written.substr(0, written.size() - closing.size() + 1);
-    const std::string earlier = ReadText(fs::path(PNF_FIXTURE_DIR) / "project" / "plant-1.0.0.zpa");
-    ASSERT_EQ(earlier.find("; end of project file"), std::string::npos);
-    const std::string earlierCut = earlier.substr(0, earlier.find("\n    [[LoggerContainer]]") + 1);
     const auto withVersion = [](std::string text, const char* version) {
         const std::string key = "\nProductVersion=";
         const size_t at = text.find(key) + key.size();
         return text.replace(at, text.find('\n', at) - at, version);
     };
-    const struct {
-        const char* what;
+    // As the versions before the closing line wrote them: the 1.0.0 sample,
+    // and the fixture with its logger, whose last key ends the file.
+    const std::string earlier = ReadText(fs::path(PNF_FIXTURE_DIR) / "project" / "plant-1.0.0.zpa");
+    ASSERT_EQ(earlier.find("; end of project file"), std::string::npos);
+    const std::string earlierWithLogger = withVersion(written.substr(0, written.size() - closing.size()), "1.0.0");
+    ASSERT_EQ(earlierWithLogger.substr(earlierWithLogger.rfind("\n        ", earlierWithLogger.size() - 2)),
+              "\n        SampleFullIO_Name=\n");
+    const std::string sample = ReadText(fs::path(PNF_FIXTURE_DIR "/../../docs/sample/plant.zpa"));
+    ASSERT_NE(sample.find("\nProductVersion=1.1.0\n"), std::string::npos);
+    const auto before = [&](const std::string& text, const char* ending) {
+        return std::string(text).insert(text.size() - 1, ending);
+    };
+    struct Case {
+        std::string what;
         std::string text;
         const char* told; // in the message; null: whole
-    } cases[] = {
+    };
+    std::vector<Case> cases = {
         {"a 1.0.0 file", earlier, nullptr},
-        {"a 1.0.0 file without its last part", earlierCut, "\"DriverDataExchangeContainer\""},
+        {"a 1.0.0 file with a logger", earlierWithLogger, nullptr},
         {"a 0.9.0 file", withVersion(earlier, "0.9.0"), nullptr},
+        {"the sample as the previous build wrote it", sample, nullptr},
+        {"a 1.0.0 file without its last part", earlier.substr(0, earlier.find("\n    [[LoggerContainer]]") + 1),
+         "\"DriverDataExchangeContainer\""},
+        {"a 1.0.0 file with an empty line after its last key", earlierWithLogger + "\n", "\"LoggerContainer\""},
         {"this version's file without its closing line", unclosed, "\"LoggerContainer\""},
         {"a 1.1.0 file without it", withVersion(unclosed, "1.1.0"), "\"LoggerContainer\""},
         {"a 2.0.0 file without it", withVersion(unclosed, "2.0.0"), "\"LoggerContainer\""},
-        {"a 2.0.0 file with it and blanks after",
-         withVersion(written, "2.0.0").insert(written.size() - 1, " \t\r") + "\r\n\n", nullptr},
         {"an older line's file", withVersion(unclosed, "3.12"), nullptr},
+        {"a 1.1.0 file with a line of blanks after it", sample + "    \n", nullptr},
+        {"a 1.1.0 file with a tab after it", sample + "\t", nullptr},
+        {"a 1.1.0 file with a line of a tab after it", sample + "\t\n", nullptr},
+        {"a 1.1.0 file with four blanks on it", before(sample, "    "), nullptr},
+        {"a 1.1.0 file with many blanks and a tab on it", before(sample, "          \t"), nullptr},
+        {"a 1.1.0 file with a carriage return on it", before(sample, "\r"), nullptr},
+        {"a 1.1.0 file with empty lines after it", sample + "\n\n\r\n\n", nullptr},
+        {"a 1.1.0 file with all of them", before(sample, " \t ") + " \n\t\t\r\n\n   ", nullptr},
+        {"a 2.0.0 file with blanks after it", withVersion(written, "2.0.0") + "\n \t\n", nullptr},
+        {"a 1.1.0 file with a line after it", sample + "X=1\n", "\"LoggerContainer\""},
     };
-    for (const auto& c : cases) {
+    // Every line end of the 1.0.0 sample's logger part before its last one,
+    // and of the logger file's logger from the empty line before it on.
+    const auto cutsFrom = [&](const std::string& text, size_t from, const char* what) {
+        for (size_t lf = text.find('\n', from); lf + 1 < text.size(); lf = text.find('\n', lf + 1))
+            cases.push_back({std::string(what) + " cut after \"" +
+                                 text.substr(text.rfind('\n', lf - 1) + 1, lf - text.rfind('\n', lf - 1) - 1) +
+                                 "\" (byte " + std::to_string(lf + 1) + ")",
+                             text.substr(0, lf + 1), "\"LoggerContainer\""});
+    };
+    const size_t casesBefore = cases.size();
+    cutsFrom(earlier, earlier.find("\n    [[LoggerContainer]]") + 1, "the 1.0.0 file");
+    ASSERT_EQ(cases.size() - casesBefore, 4u) << "the header and three of the part's four keys";
+    cutsFrom(earlierWithLogger, earlierWithLogger.rfind("\n\n        [[[Logger]]]") + 1, "the 1.0.0 logger file");
+    ASSERT_GT(cases.size() - casesBefore, 40u);
+    for (const Case& c : cases) {
         const fs::path path = File("judged.zpa");
         WriteText(path, c.text);
         const std::string damage = ProjectFileStr(Load(path)->GetLoadDamage());
