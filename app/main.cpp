@@ -18,7 +18,7 @@ namespace {
 const char kUsage[] = "Usage: pnf [FILE]            start the program, opening the project FILE\n"
                       "       pnf /p FILE           print the documentation of FILE and end\n"
                       "       pnf /pt FILE PRINTER  print it on PRINTER and end (a PRINTER name that\n"
-                      "                             ends in .pdf is a PDF file to write)\n"
+                      "                             ends in .pdf, or a path, is a PDF file to write)\n"
                       "Switches (a switch starts with - or /):\n"
                       "  -savesplash     save the start-up picture\n"
                       "  -syncalarms     synchronise the alarms with the tag server at start\n"

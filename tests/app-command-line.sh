@@ -89,14 +89,30 @@ rc=$?
 [ ! -s "$work/err" ] || fail "printing a whole file of an earlier version said: $(cat "$work/err")"
 [ "$(head -c 5 "$work/earlier.pdf" 2>/dev/null)" = "%PDF-" ] || fail "the earlier file printed no PDF"
 
-# A PDF file that cannot be made says why, and nothing else.
-"${nodisplay[@]}" "$program" /pt "$work/plant.zpa" "$work/nowhere/plant.pdf" >"$work/out" 2>"$work/err"
-rc=$?
-[ "$rc" -ne 0 ] || fail "printing into a missing folder ended with $rc"
-[ "$(cat "$work/err")" = "$work/nowhere/plant.pdf cannot be made: its folder does not exist.
-pnf: $work/plant.zpa could not be printed to $work/nowhere/plant.pdf." ] ||
-  fail "printing into a missing folder said: $(cat "$work/err")"
+# An output that cannot be made or written says why after the failure,
+# and nothing else: a missing folder, a folder, a device that takes
+# nothing more. A path (a name with a slash, which no printer has) is a
+# file like a name ending in .pdf.
+mkdir "$work/folder"
+unwritable() { # OUTPUT REASON
+  "${nodisplay[@]}" "$program" /pt "$work/plant.zpa" "$1" >"$work/out" 2>"$work/err"
+  rc=$?
+  [ "$rc" -eq 1 ] || fail "printing to $1 ended with $rc: $(cat "$work/err")"
+  [ "$(cat "$work/err")" = "pnf: $work/plant.zpa could not be printed to $1: $2." ] ||
+    fail "printing to $1 said: $(cat "$work/err")"
+}
+unwritable "$work/nowhere/plant.pdf" "its folder does not exist"
 [ ! -e "$work/nowhere" ] || fail "printing into a missing folder made it"
+unwritable "$work/folder" "it is a folder"
+unwritable "$work/folder/" "it is a folder"
+unwritable /dev/full "no space left on device"
+[ -z "$(ls -A "$work/folder")" ] || fail "printing to a folder left $(ls -A "$work/folder")"
+for output in "$work/plant-documentation" /dev/null; do
+  "${nodisplay[@]}" "$program" /pt "$work/plant.zpa" "$output" >"$work/out" 2>"$work/err"
+  rc=$?
+  [ "$rc" -eq 0 ] && [ ! -s "$work/err" ] || fail "printing to $output ended with $rc: $(cat "$work/err")"
+done
+[ "$(head -c 5 "$work/plant-documentation")" = "%PDF-" ] || fail "printing to a path wrote no PDF"
 
 # The print switch without a file shows how the program is called.
 for flag in /pt /p; do

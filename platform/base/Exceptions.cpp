@@ -1,7 +1,9 @@
 #include "platform/base/Exceptions.h"
 
+#include <cctype>
 #include <cerrno>
 #include <cstring>
+#include <string>
 
 int CFileException::OsErrorToCause(int err)
 {
@@ -71,6 +73,38 @@ CString CFileException::GetErrorMessage() const
     CString s;
     s.Format(texts[i], name.c_str());
     return s;
+}
+
+CString CFileException::GetReason() const
+{
+    switch (m_cause) {
+    case isFolder:
+        return "it is a folder";
+    case noFolder:
+        return "its folder does not exist";
+    case notAFile:
+        return "it is not a file";
+    default:
+        break;
+    }
+    if (m_lOsError > 0)
+        return DescribeOsError(int(m_lOsError));
+    // No OS error to tell: the cause's own words, without the name.
+    CFileException unnamed(m_cause, m_lOsError, "the file");
+    CString text = unnamed.GetErrorMessage();
+    if (!text.IsEmpty() && text[text.GetLength() - 1] == '.')
+        text = text.Left(text.GetLength() - 1);
+    return text;
+}
+
+CString DescribeOsError(int err)
+{
+    if (err == EISDIR)
+        return "it is a folder";
+    std::string text = std::strerror(err);
+    if (!text.empty())
+        text[0] = char(std::tolower(static_cast<unsigned char>(text[0])));
+    return CString(text.c_str());
 }
 
 CString CArchiveException::GetErrorMessage() const

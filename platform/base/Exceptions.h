@@ -14,6 +14,10 @@ public:
     virtual CString GetErrorMessage() const { return CString(what()); }
 };
 
+// The system's words for an OS error number, in lower case to follow a
+// colon ("read-only file system", "no space left on device").
+CString DescribeOsError(int err);
+
 class CFileException : public CException {
 public:
     enum Cause {
@@ -50,6 +54,10 @@ public:
 
     const char* what() const noexcept override { return "file exception"; }
     CString GetErrorMessage() const override;
+    // Why, in a few words that follow a colon after the file's name: "it
+    // is a folder", "its folder does not exist", or the system's words for
+    // the OS error ("no space left on device").
+    CString GetReason() const;
 
     int m_cause;
     long m_lOsError;

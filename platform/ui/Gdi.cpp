@@ -97,6 +97,51 @@ std::map<UINT, BitmapResource>& bitmapResources()
 
 } // namespace
 
+// Where a PDF writer's bytes go: a file descriptor that keeps the first
+// error of a write, which the writer itself goes on without asking.
+class PdfOutput : public QIODevice {
+public:
+    // fd: open for writing; file: a temporary disk file, made durable at
+    // the end.
+    PdfOutput(int fd, bool file) : fd_(fd), file_(file) { open(QIODevice::WriteOnly | QIODevice::Unbuffered); }
+    ~PdfOutput() override { finish(); }
+    PdfOutput(const PdfOutput&) = delete;
+    PdfOutput& operator=(const PdfOutput&) = delete;
+
+    // Closes the descriptor (a file synced first); the first OS error of
+    // the output, 0 when it all went out.
+    int finish()
+    {
+        if (fd_ >= 0) {
+            if (file_ && !error_ && ::fsync(fd_) != 0)
+                error_ = errno;
+            if (::close(fd_) != 0 && !error_ && errno != EINTR)
+                error_ = errno;
+            fd_ = -1;
+        }
+        return error_;
+    }
+
+protected:
+    qint64 readData(char*, qint64) override { return -1; }
+    qint64 writeData(const char* data, qint64 size) override
+    {
+        for (qint64 done = 0; done < size && !error_;) {
+            const ssize_t n = fd_ < 0 ? -1 : ::write(fd_, data + done, size_t(size - done));
+            if (n > 0)
+                done += n;
+            else if (n < 0 && errno != EINTR)
+                error_ = fd_ < 0 ? EBADF : errno;
+        }
+        return error_ ? -1 : size;
+    }
+
+private:
+    int fd_;
+    bool file_;
+    int error_ = 0;
+};
+
 struct DCImpl {
     QImage scratch{1, 1, QImage::Format_RGB32};
     QPaintDevice* device = nullptr;
@@ -113,12 +158,18 @@ struct DCImpl {
     bool memory = false;
     // The font of the window the DC belongs to (none selected).
     std::optional<QFont> windowFont;
-    // Printing: the paged device (owned for a printer or PDF DC, lent by
+    // Printing: the output of a PDF DC (it outlives the writer that writes
+    // into it), the paged device (owned for a printer or PDF DC, lent by
     // the preview), the PDF file and its temporary, the pages begun.
+    std::unique_ptr<PdfOutput> pdfOutput;
     std::unique_ptr<QPagedPaintDevice> ownedPaged;
     QPagedPaintDevice* paged = nullptr;
-    QString target;
-    QString temp;
+    CString target;    // the PDF file as the program names it
+    std::string temp;  // its temporary in the file system; empty: none
+    std::string final; // the target in the file system
+    // Why the output failed at the end: cause and OS error.
+    int outputCause = 0;
+    int outputError = 0;
     int pagesStarted = 0;
     ABORTPROC abortProc = nullptr;
     // The mapping of logical units to pixels.
@@ -528,8 +579,12 @@ CDC::CDC() : m_impl(std::make_unique<DCImpl>()) {}
 
 CDC::~CDC()
 {
-    if (m_impl)
+    if (m_impl) {
         m_impl->painter.reset();
+        // A PDF document that never ended leaves no file behind.
+        if (m_impl->pdfOutput)
+            AbortDoc();
+    }
 }
 
 BOOL CDC::CreateCompatibleDC(CDC*)
@@ -1451,8 +1506,9 @@ void AttachPrinterDC(CDC& dc, QPrinter* printer)
     d.ownedPaged.reset();
     d.paged = printer;
     d.device = printer;
-    d.target.clear();
+    d.target.Empty();
     d.temp.clear();
+    d.final.clear();
 }
 
 BOOL CDC::CreatePrinterDC(const char* printerName)
@@ -1478,21 +1534,33 @@ BOOL CDC::CreatePdfDC(const char* path, CFileException* error)
 {
     if (!path || !*path)
         return FALSE;
-    // The writer makes its file at the first page and only says that it
-    // could not: whether it can is asked now, and the reason kept.
+    // The output is made now, so that a DC that cannot write says why at
+    // once. A disk file is written beside the target, which stays as it
+    // was until the document ends whole; a character device takes the
+    // output itself. Anything else of the name (a pipe, a socket, a disk
+    // device) is refused.
     const std::string target = FileSystemName(path);
     const std::string temp = target + ".part";
     struct stat st {};
-    int cause = CFileException::none, err = 0;
-    if (::stat(target.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) {
+    const bool exists = ::stat(target.c_str(), &st) == 0;
+    const bool stream = exists && S_ISCHR(st.st_mode);
+    int cause = CFileException::none, err = 0, fd = -1;
+    if (exists && S_ISDIR(st.st_mode)) {
         cause = CFileException::isFolder;
         err = EISDIR;
-    } else if (const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666); fd < 0) {
-        err = errno;
-        cause = err == ENOENT ? int(CFileException::noFolder) : CFileException::OsErrorToCause(err);
+    } else if (exists && !stream && !S_ISREG(st.st_mode)) {
+        cause = CFileException::notAFile;
+        err = ENODEV;
+    } else if (stream) {
+        fd = ::open(target.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+        if (fd >= 0)
+            ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
     } else {
-        ::close(fd);
-        ::unlink(temp.c_str());
+        fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    }
+    if (cause == CFileException::none && fd < 0) {
+        err = errno;
+        cause = err == ENOENT && !stream ? int(CFileException::noFolder) : CFileException::OsErrorToCause(err);
     }
     if (cause != CFileException::none) {
         if (error) {
@@ -1504,9 +1572,14 @@ BOOL CDC::CreatePdfDC(const char* path, CFileException* error)
     }
     InitWidgetLayer();
     m_impl->painter.reset();
-    m_impl->target = ToQString(path);
-    m_impl->temp = m_impl->target + QStringLiteral(".part");
-    auto writer = std::make_unique<QPdfWriter>(m_impl->temp);
+    m_impl->ownedPaged.reset();
+    m_impl->target = path;
+    m_impl->final = target;
+    m_impl->temp = stream ? std::string() : temp;
+    m_impl->pdfOutput = std::make_unique<PdfOutput>(fd, !stream);
+    m_impl->outputCause = CFileException::none;
+    m_impl->outputError = 0;
+    auto writer = std::make_unique<QPdfWriter>(m_impl->pdfOutput.get());
     writer->setResolution(300);
     writer->setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(10, 10, 10, 10),
                                       QPageLayout::Millimeter));
@@ -1517,6 +1590,16 @@ BOOL CDC::CreatePdfDC(const char* path, CFileException* error)
 }
 
 BOOL CDC::IsPrinting() const { return m_impl->paged != nullptr; }
+
+bool CDC::GetOutputError(CFileException& error) const
+{
+    if (m_impl->outputCause == CFileException::none)
+        return false;
+    error.m_cause = m_impl->outputCause;
+    error.m_lOsError = m_impl->outputError;
+    error.m_strFileName = m_impl->target;
+    return true;
+}
 
 int CDC::StartDoc(const char* docName)
 {
@@ -1558,16 +1641,21 @@ int CDC::EndDoc()
     m_impl->painter.reset();
     if (auto* writer = dynamic_cast<QPdfWriter*>(m_impl->paged)) {
         (void)writer;
-        m_impl->ownedPaged.reset(); // closes the file
+        m_impl->ownedPaged.reset();
         m_impl->paged = nullptr;
         m_impl->device = nullptr;
-        if (!ended) {
-            QFile::remove(m_impl->temp);
-            return SP_ERROR;
-        }
-        QFile::remove(m_impl->target);
-        if (!QFile::rename(m_impl->temp, m_impl->target)) {
-            QFile::remove(m_impl->temp);
+        // The writer does not say when its bytes found no room: the output
+        // does.
+        int err = m_impl->pdfOutput ? m_impl->pdfOutput->finish() : 0;
+        m_impl->pdfOutput.reset();
+        const std::string& temp = m_impl->temp;
+        if (!temp.empty() && ended && !err && ::rename(temp.c_str(), m_impl->final.c_str()) != 0)
+            err = errno;
+        if (!ended || err) {
+            if (!temp.empty())
+                ::unlink(temp.c_str());
+            m_impl->outputCause = err ? CFileException::OsErrorToCause(err) : int(CFileException::genericException);
+            m_impl->outputError = err;
             return SP_ERROR;
         }
     }
@@ -1581,11 +1669,13 @@ int CDC::AbortDoc()
     if (auto* printer = dynamic_cast<QPrinter*>(m_impl->paged))
         printer->abort();
     m_impl->painter.reset();
-    if (!m_impl->temp.isEmpty()) {
+    if (m_impl->pdfOutput) {
         m_impl->ownedPaged.reset();
         m_impl->paged = nullptr;
         m_impl->device = nullptr;
-        QFile::remove(m_impl->temp);
+        m_impl->pdfOutput.reset();
+        if (!m_impl->temp.empty())
+            ::unlink(m_impl->temp.c_str());
     }
     return 1;
 }

@@ -294,10 +294,16 @@ public:
     // the system has no such printer.
     BOOL CreatePrinterDC(const char* printerName);
     // A DC that prints into a PDF file (A4, 300 dots per inch). The file is
-    // written beside the target and takes its name when the document ends.
-    // False when the file cannot be made there (a missing or read-only
-    // folder, a folder of the name); error, when given, says why.
+    // written beside the target and takes its name when the document ends;
+    // a character device of the name takes the output itself. False when
+    // the output cannot be made there (a missing or read-only folder, a
+    // folder, pipe or disk device of the name); error, when given, says
+    // why.
     BOOL CreatePdfDC(const char* path, CFileException* error = nullptr);
+    // Why the PDF output could not be written when the document ended (a
+    // full disk, a device that takes nothing more): false when nothing
+    // failed.
+    bool GetOutputError(CFileException& error) const;
     // Whether the DC prints (a printer, a PDF file or the preview).
     BOOL IsPrinting() const;
     // The page calls of a job: each answers a positive value, or SP_ERROR.

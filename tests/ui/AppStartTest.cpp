@@ -220,18 +220,19 @@ TEST_F(AppStartTest, APrintBatchEndsSuccessfullyOnlyWhenItPrinted)
         EXPECT_GT(fs::file_size(pdf), 0u);
     }
     // A file that cannot be written: the batch fails and says what and
-    // why, and nothing else.
+    // why, once, and nothing else.
     const fs::path nowhere = folder.Path("missing") + "/plant.pdf";
     testing::internal::CaptureStderr();
     {
         ProgramRun run({"/pt", project.string().c_str(), nowhere.string().c_str()});
         EXPECT_FALSE(run.Start());
         EXPECT_EQ(run.App().GetBatchPrintStatus(), 1);
-        EXPECT_EQ(run.App().GetBatchPrintError(),
-                  CString((project.string() + " could not be printed to " + nowhere.string() + ".").c_str()));
+        EXPECT_EQ(run.App().GetBatchPrintError(), CString((project.string() + " could not be printed to " +
+                                                           nowhere.string() + ": its folder does not exist.")
+                                                              .c_str()));
     }
     const std::string said = testing::internal::GetCapturedStderr();
-    EXPECT_NE(said.find(nowhere.string() + " cannot be made: its folder does not exist.\n"), std::string::npos) << said;
+    EXPECT_EQ(said.find("folder"), std::string::npos) << "the reason is the error's: " << said;
     EXPECT_EQ(said.find("QPainter"), std::string::npos) << "nothing is drawn on a file never made: " << said;
     EXPECT_FALSE(fs::exists(folder.Path("missing")));
     // A program started without printing has no batch outcome.

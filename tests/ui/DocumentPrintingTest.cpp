@@ -30,11 +30,13 @@
 #include <gtest/gtest.h>
 #include <QImage>
 
+#include <cerrno>
 #include <cstdio>
 #include <filesystem>
 #include <iterator>
 #include <sstream>
 #include <string>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
 
@@ -291,11 +293,55 @@ TEST_F(DocumentPrintingTest, APdfThatCannotBeMadeSaysWhy)
         EXPECT_FALSE(dc.IsPrinting());
     }
     EXPECT_FALSE(fs::exists(dir_ / "missing"));
-    // One that can is made at the first page, and nothing is left before.
-    CDC dc;
-    ASSERT_TRUE(dc.CreatePdfDC((dir_ / "plant.pdf").string().c_str()));
+    // One that can is written beside its name, and nothing is left when
+    // the job is abandoned or its DC goes before it ended.
+    {
+        CDC dc;
+        ASSERT_TRUE(dc.CreatePdfDC((dir_ / "plant.pdf").string().c_str()));
+        EXPECT_TRUE(fs::exists(dir_ / "plant.pdf.part"));
+        EXPECT_EQ(dc.AbortDoc(), 1);
+        EXPECT_FALSE(fs::exists(dir_ / "plant.pdf.part"));
+        ASSERT_TRUE(dc.CreatePdfDC((dir_ / "plant.pdf").string().c_str()));
+        EXPECT_GT(dc.StartDoc("plant"), 0);
+    }
     EXPECT_FALSE(fs::exists(dir_ / "plant.pdf.part"));
-    EXPECT_EQ(dc.AbortDoc(), 1);
+    EXPECT_FALSE(fs::exists(dir_ / "plant.pdf"));
+    // A pipe is refused at once: the print never waits for a reader.
+    ASSERT_EQ(::mkfifo((dir_ / "pipe").string().c_str(), 0600), 0);
+    CDC pipe;
+    CFileException error;
+    EXPECT_FALSE(pipe.CreatePdfDC((dir_ / "pipe").string().c_str(), &error));
+    EXPECT_EQ(error.m_cause, CFileException::notAFile);
+    EXPECT_EQ(error.GetReason(), CString("it is not a file"));
+}
+
+// An output that takes no more bytes fails the document when it ends, with
+// the system's reason; a device takes the output itself (nothing is made
+// beside it).
+TEST_F(DocumentPrintingTest, APdfThatCannotBeWrittenSaysWhy)
+{
+    CDC dc;
+    ASSERT_TRUE(dc.CreatePdfDC("/dev/full"));
+    ASSERT_GT(dc.StartDoc("full"), 0);
+    ASSERT_GT(dc.StartPage(), 0);
+    dc.TextOut(100, 100, "a page that finds no room");
+    ASSERT_GT(dc.EndPage(), 0);
+    EXPECT_EQ(dc.EndDoc(), SP_ERROR);
+    CFileException error;
+    ASSERT_TRUE(dc.GetOutputError(error));
+    EXPECT_EQ(error.m_cause, CFileException::diskFull);
+    EXPECT_EQ(error.m_lOsError, ENOSPC);
+    EXPECT_EQ(error.m_strFileName, CString("/dev/full"));
+    EXPECT_EQ(error.GetReason(), CString("no space left on device"));
+    EXPECT_FALSE(fs::exists("/dev/full.part"));
+    // A device that takes everything: the document ends whole.
+    CDC null;
+    ASSERT_TRUE(null.CreatePdfDC("/dev/null"));
+    ASSERT_GT(null.StartDoc("null"), 0);
+    ASSERT_GT(null.StartPage(), 0);
+    ASSERT_GT(null.EndPage(), 0);
+    EXPECT_EQ(null.EndDoc(), 1);
+    EXPECT_FALSE(null.GetOutputError(error));
 }
 
 TEST_F(DocumentPrintingTest, APrintedBitmapStandsWhereTheFormatterPutsIt)

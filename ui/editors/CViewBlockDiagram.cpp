@@ -969,9 +969,7 @@ void CViewBlockDiagram::OnFilePrintDirect()
     ToolboxHideGuard hidden;
     if (DMain* main = GetMain())
         main->GetPrintOptions().viewDiagram = m_diagram.get();
-    const BOOL printed = RunDirectPrintCommand(this);
-    if (CZPWinApp* app = GetApp())
-        app->SetDirectPrintResult(printed);
+    RunViewPrintDirect(this);
 }
 
 void CViewBlockDiagram::OnFilePrintPreview()

@@ -273,9 +273,7 @@ void CViewBlockEditor::OnFilePrint()
 void CViewBlockEditor::OnFilePrintDirect()
 {
     ToolboxHideGuard hidden;
-    const BOOL printed = RunDirectPrintCommand(this);
-    if (CZPWinApp* app = GetApp())
-        app->SetDirectPrintResult(printed);
+    RunViewPrintDirect(this);
 }
 
 void CViewBlockEditor::OnFilePrintPreview()

@@ -52,15 +52,13 @@ CString DefaultPdfPath(CView* view)
 
 void DeleteDialog(CPrintDialog* dialog) { delete dialog; }
 
-// A PDF file that cannot be made is said so, with the reason (a print
-// batch writes it to standard error).
-void reportPdfFailure(const CFileException& error)
+} // namespace
+
+void ReportPdfFailure(const CFileException& error)
 {
     if (error.m_cause != CFileException::none)
         AfxMessageBox(error.GetErrorMessage(), MB_OK | MB_ICONEXCLAMATION);
 }
-
-} // namespace
 
 CZPPrintingDialog::CZPPrintingDialog(CWnd* parent)
 {
@@ -179,7 +177,7 @@ BOOL RunPrintCommand(CView* view)
     CDC dc;
     CFileException error;
     if (!dialog->CreatePrinterDC(dc, &error)) {
-        reportPdfFailure(error);
+        ReportPdfFailure(error);
         return FALSE;
     }
     CZPPrintingDialog printing(AfxGetMainWnd());
@@ -189,21 +187,24 @@ BOOL RunPrintCommand(CView* view)
     const BOOL printed = PrintViewPages(view, &dc, &info, title);
     if (printing.IsWindow())
         printing.DestroyWindow();
+    if (!printed && dc.GetOutputError(error))
+        ReportPdfFailure(error);
     return printed;
 }
 
-BOOL RunDirectPrintCommand(CView* view, const char* pdfPath)
+BOOL RunDirectPrintCommand(CView* view, const char* pdfPath, CFileException* failure)
 {
     if (!view)
         return FALSE;
     // The shell's print-to names the printer, or a PDF file by its
-    // extension.
+    // extension or by a path (the system's printers have no slash in their
+    // names).
     CString printer;
     CString pdf = pdfPath ? CString(pdfPath) : CString();
     if (CWinApp* app = AfxGetApp();
         pdf.IsEmpty() && app && app->m_pCmdInfo && app->m_pCmdInfo->m_nShellCommand == CCommandLineInfo::FilePrintTo) {
         const CString target = app->m_pCmdInfo->m_strPrinterName;
-        if (std::filesystem::path(target.c_str()).extension().string() == ".pdf")
+        if (std::filesystem::path(target.c_str()).extension().string() == ".pdf" || target.Find('/') >= 0)
             pdf = target;
         else
             printer = target;
@@ -225,12 +226,15 @@ BOOL RunDirectPrintCommand(CView* view, const char* pdfPath)
         pdf = DefaultPdfPath(view);
         ready = !pdf.IsEmpty() && dc.CreatePdfDC(pdf, &error);
     }
-    if (!ready) {
-        reportPdfFailure(error);
-        return FALSE;
-    }
     CString title = view->GetDocument() ? view->GetDocument()->GetTitle() : CString();
-    return PrintViewPages(view, &dc, &info, title);
+    const BOOL printed = ready && PrintViewPages(view, &dc, &info, title);
+    if (ready && !printed)
+        dc.GetOutputError(error);
+    if (failure)
+        *failure = error;
+    else if (!printed)
+        ReportPdfFailure(error);
+    return printed;
 }
 
 CZPPreviewView* RunPreviewCommand(CView* view)

@@ -57,9 +57,14 @@ protected:
 BOOL RunPrintCommand(CView* view);
 // Prints without asking (the shell's print and print-to command lines): on
 // the PDF file given, else on the printer print-to names (a name ending in
-// ".pdf" is a PDF file), else on the default printer, or beside the project
-// as a PDF file when the system has no printer.
-BOOL RunDirectPrintCommand(CView* view, const char* pdfPath = nullptr);
+// ".pdf", or a path, which no printer's name is, is a PDF file), else on
+// the default printer, or beside the project as a PDF file when the system
+// has no printer. A PDF file that cannot be made or written is said so,
+// with the reason; failure, when given, takes the reason instead.
+BOOL RunDirectPrintCommand(CView* view, const char* pdfPath = nullptr, CFileException* failure = nullptr);
+// Says why a PDF file could not be made or written (a print batch writes
+// it to standard error); nothing for an error without a cause.
+void ReportPdfFailure(const CFileException& error);
 // Opens the print preview of the view's print job; null when the view
 // refuses.
 CZPPreviewView* RunPreviewCommand(CView* view);

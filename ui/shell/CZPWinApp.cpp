@@ -10,6 +10,7 @@
 #include "drivers/ZPMXChange.h"
 #include "platform/base/Clock.h"
 #include "platform/base/Component.h"
+#include "platform/base/Exceptions.h"
 #include "platform/base/Help.h"
 #include "platform/base/MessageBox.h"
 #include "platform/base/Profile.h"
@@ -32,6 +33,7 @@
 #include "ui/editors/CViewText.h"
 #include "ui/editors/TextBlockEditor.h"
 #include "ui/framework/CPropertySheetGeneral.h"
+#include "ui/framework/PrintingWindows.h"
 #include "ui/framework/UnicodeTextFont.h"
 #include "ui/shell/Accessors.h"
 #include "ui/shell/AppVersion.h"
@@ -395,7 +397,12 @@ bool CZPWinApp::RunCommandLine(CCommandLineInfo& cmdInfo, const CString& raw, CW
                     m_batchPrintError = cmdInfo.m_strFileName + " could not be printed";
                     if (cmdInfo.m_nShellCommand == CCommandLineInfo::FilePrintTo && !cmdInfo.m_strPrinterName.IsEmpty())
                         m_batchPrintError += " to " + cmdInfo.m_strPrinterName;
-                    m_batchPrintError += cutShort ? LoadResString(IDS_BATCH_FILE_CUT_SHORT) : CString(".");
+                    if (cutShort)
+                        m_batchPrintError += LoadResString(IDS_BATCH_FILE_CUT_SHORT);
+                    else if (!m_batchPrintReason.IsEmpty())
+                        m_batchPrintError += ": " + m_batchPrintReason + ".";
+                    else
+                        m_batchPrintError += ".";
                 }
                 endAfterPrint = true;
             } else {
@@ -711,11 +718,26 @@ void CZPWinApp::ReloadDocumentMenu()
     }
 }
 
-void CZPWinApp::SetDirectPrintResult(BOOL printed)
+void CZPWinApp::SetDirectPrintResult(BOOL printed, const CFileException& failure)
 {
-    // Only the print batch waits for the answer.
-    if (m_pCmdInfo && m_batchPrintStatus >= 0)
+    // The print batch waits for the answer, and names the reason after its
+    // error; the program shows it.
+    if (m_pCmdInfo && m_batchPrintStatus >= 0) {
         m_batchPrintStatus = printed ? 0 : 1;
+        m_batchPrintReason = failure.m_cause != CFileException::none ? failure.GetReason() : CString();
+    } else {
+        ReportPdfFailure(failure);
+    }
+}
+
+void RunViewPrintDirect(CView* view)
+{
+    CFileException failure;
+    const BOOL printed = RunDirectPrintCommand(view, nullptr, &failure);
+    if (CZPWinApp* app = GetApp())
+        app->SetDirectPrintResult(printed, failure);
+    else
+        ReportPdfFailure(failure);
 }
 
 void CZPWinApp::OnFileNew()

@@ -21,6 +21,8 @@
 #include <map>
 #include <memory>
 
+class CFileException;
+class CView;
 class DMain;
 class CZPDocTemplate;
 class SettingsWritesHeld;
@@ -91,7 +93,9 @@ public:
     static constexpr int kBatchPrintUsage = 2;
     int GetBatchPrintStatus() const { return m_batchPrintStatus; }
     const CString& GetBatchPrintError() const { return m_batchPrintError; }
-    void SetDirectPrintResult(BOOL printed);
+    // failure: why the print-out could not be made, when its output said
+    // (a batch names it after its error; elsewhere it is shown).
+    void SetDirectPrintResult(BOOL printed, const CFileException& failure);
     CSplashWnd& GetSplash() { return m_splash; }
     bool IsStartupTipPending() const { return m_startupTipPending; }
     void SetStartupTipPending() { m_startupTipPending = true; }
@@ -184,6 +188,7 @@ private:
     int m_showAllDrivers = 0;
     int m_batchPrintStatus = -1;
     CString m_batchPrintError;
+    CString m_batchPrintReason;
     // A print batch writes its settings once, at its end.
     std::unique_ptr<SettingsWritesHeld> m_batchSettings;
     CString m_lastTipsPath;
@@ -191,3 +196,7 @@ private:
 
 // The application object (null before one exists).
 CZPWinApp* GetApp();
+
+// The print-direct command of a view: the print-out without asking; the
+// application learns whether it was made and why not.
+void RunViewPrintDirect(CView* view);

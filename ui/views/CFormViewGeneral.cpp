@@ -89,11 +89,7 @@ CFormViewGeneral::CFormViewGeneral(UINT templateId) : CFormView(templateId), m_p
     OnCommand(IDOK, [this] { OnOK(); });
     OnCommand(IDCANCEL, [this] { OnCancel(); });
     OnCommand(ID_FILE_PRINT, [this] { RunPrintCommand(this); });
-    OnCommand(ID_FILE_PRINT_DIRECT, [this] {
-        const BOOL printed = RunDirectPrintCommand(this);
-        if (CZPWinApp* app = GetApp())
-            app->SetDirectPrintResult(printed);
-    });
+    OnCommand(ID_FILE_PRINT_DIRECT, [this] { RunViewPrintDirect(this); });
     OnCommand(ID_FILE_PRINT_PREVIEW, [this] { OnPrintPreview(); });
     OnCommand(ID_EDIT_CUT, [this] { OnEditCut(); });
     OnCommand(ID_EDIT_COPY, [this] { OnEditCopy(); });
