@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # The program's command line as a shell uses it: the switches' help ends
 # without a window, a print batch on a machine without a display writes its
-# PDF and ends successfully, wherever the project lives, and a batch that
-# cannot print says why.
+# PDF and ends successfully, wherever the project lives, a batch that
+# cannot print says why, and one whose settings cannot be saved says so.
 #   app-command-line.sh PROGRAM PROJECT EARLIER_PROJECT
 # (EARLIER_PROJECT: a whole project file of an earlier version, which ends
 # without the closing line.)
@@ -113,6 +113,80 @@ for output in "$work/plant-documentation" /dev/null; do
   [ "$rc" -eq 0 ] && [ ! -s "$work/err" ] || fail "printing to $output ended with $rc: $(cat "$work/err")"
 done
 [ "$(head -c 5 "$work/plant-documentation")" = "%PDF-" ] || fail "printing to a path wrote no PDF"
+
+# In a mount name space of its own (where this machine allows one), with
+# FOLDER read-only or a full disk of its own holding what it held; once
+# the command ended, FILE of it (when named) is copied to AFTER and the
+# names in it are listed in AFTER.list:
+#   in_namespace ro|full FOLDER FILE AFTER COMMAND...
+# Ends with 77 when no name space can be made.
+in_namespace() {
+  local own=(unshare -m)
+  [ "$(id -u)" -eq 0 ] || own=(unshare -rm)
+  "${own[@]}" true 2>/dev/null || return 77
+  "${own[@]}" bash -c '
+    set -e
+    mode=$1 folder=$2 file=$3 after=$4
+    shift 4
+    mount --make-rprivate /
+    if [ "$mode" = ro ]; then
+      mount --bind "$folder" "$folder"
+      mount -o remount,bind,ro "$folder"
+    else
+      kept=$(mktemp -d)
+      cp -a "$folder/." "$kept/"
+      mount -t tmpfs -o size=256k tmpfs "$folder"
+      cp -a "$kept/." "$folder/"
+      rm -rf "$kept"
+      dd if=/dev/zero of="$folder/filler" bs=4k 2>/dev/null || true
+      dd if=/dev/zero of="$folder/filler2" bs=1 2>/dev/null || true
+    fi
+    set +e
+    "$@"
+    rc=$?
+    [ -z "$file" ] || cp "$folder/$file" "$after"
+    ls -A "$folder" >"$after.list"
+    exit $rc' in-namespace "$@"
+}
+
+# Settings that cannot be written (a read-only or full folder): the batch
+# says so with the reason, still ends successfully when it printed, and
+# the settings file stays as it was.
+settings="$work/config/pnf"
+[ -f "$settings/registry.ini" ] || fail "the batches wrote no settings file"
+for mode in ro full; do
+  kept=$(cat "$settings/registry.ini")
+  cp "$project" "$work/settings-$mode.zpa" # a new recent file: the settings change
+  in_namespace "$mode" "$settings" registry.ini "$work/settings-after" "${nodisplay[@]}" "$program" /pt \
+    "$work/settings-$mode.zpa" "$work/settings-$mode.pdf" >"$work/out" 2>"$work/err"
+  rc=$?
+  if [ "$rc" -eq 77 ] && [ ! -s "$work/err" ]; then
+    echo "skipped: settings in a $mode folder (no mount name space on this machine)"
+    continue
+  fi
+  reason="read-only file system"
+  [ "$mode" = ro ] || reason="no space left on device"
+  [ "$rc" -eq 0 ] || fail "a batch with $mode settings ended with $rc: $(cat "$work/err")"
+  [ "$(head -c 5 "$work/settings-$mode.pdf" 2>/dev/null)" = "%PDF-" ] || fail "a batch with $mode settings printed nothing"
+  [ "$(cat "$work/err")" = "The settings could not be saved in $settings/registry.ini: $reason." ] ||
+    fail "a batch with $mode settings said: $(cat "$work/err")"
+  [ "$(cat "$work/settings-after")" = "$kept" ] || fail "a batch with $mode settings changed the settings file"
+done
+
+# A print-out on a full disk says so, and leaves nothing half-written.
+mkdir "$work/disk"
+in_namespace full "$work/disk" "" "$work/disk-after" "${nodisplay[@]}" "$program" /pt "$work/plant.zpa" \
+  "$work/disk/plant.pdf" >"$work/out" 2>"$work/err"
+rc=$?
+if [ "$rc" -eq 77 ] && [ ! -s "$work/err" ]; then
+  echo "skipped: a print-out on a full disk (no mount name space on this machine)"
+else
+  [ "$rc" -eq 1 ] || fail "a print-out on a full disk ended with $rc: $(cat "$work/err")"
+  [ "$(cat "$work/err")" = "pnf: $work/plant.zpa could not be printed to $work/disk/plant.pdf: no space left on device." ] ||
+    fail "a print-out on a full disk said: $(cat "$work/err")"
+  [ "$(cat "$work/disk-after.list")" = "filler
+filler2" ] || fail "a print-out on a full disk left: $(cat "$work/disk-after.list")"
+fi
 
 # The print switch without a file shows how the program is called.
 for flag in /pt /p; do

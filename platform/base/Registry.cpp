@@ -1,6 +1,7 @@
 #include "platform/base/Registry.h"
 
 #include "platform/base/CodePage.h"
+#include "platform/base/Exceptions.h"
 #include "platform/base/HomeFolder.h"
 #include "platform/base/ProcessState.h"
 #include "platform/base/SettingsFile.h"
@@ -292,6 +293,16 @@ SettingsWritesHeld::~SettingsWritesHeld()
     if (--store().holds == 0)
         for (auto& [path, file] : store().files)
             file->HoldWrites(false);
+}
+
+CString TakeSettingsWriteFailure()
+{
+    std::lock_guard lock(store().mutex);
+    SettingsFile* file = fileOf(HKEY_CURRENT_USER);
+    const int error = file ? file->TakeWriteError() : 0;
+    if (!error)
+        return CString();
+    return "The settings could not be saved in " + toAnsi(file->GetPath()) + ": " + DescribeOsError(error) + ".";
 }
 
 CString GetUserSettingsDir() { return CString(userDir()); }

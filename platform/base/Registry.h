@@ -46,6 +46,13 @@ public:
     SettingsWritesHeld& operator=(const SettingsWritesHeld&) = delete;
 };
 
+// The message that a change of the per-user settings could not be written
+// (its folder read-only or full ...), with the file and the reason; the
+// last such failure is kept until it is taken. Empty when every change was
+// written. (The machine-wide scope is the installation's: a user may not
+// write it.)
+CString TakeSettingsWriteFailure();
+
 // The folders of the two scopes, as the environment gives them now.
 CString GetUserSettingsDir();
 CString GetMachineSettingsDir();

@@ -479,7 +479,7 @@ std::string SettingsFile::Format(const Values& values, const std::map<QString, i
     return out;
 }
 
-bool SettingsFile::load(Values& values, std::map<QString, int>& order) const
+bool SettingsFile::load(Values& values, std::map<QString, int>& order, int* error) const
 {
     values.clear();
     order.clear();
@@ -487,7 +487,11 @@ bool SettingsFile::load(Values& values, std::map<QString, int>& order) const
     try {
         bytes = CFile::ReadAll(path_.c_str());
     } catch (const CFileException& e) {
-        return e.m_lOsError == ENOENT;
+        if (e.m_lOsError == ENOENT)
+            return true;
+        if (error)
+            *error = e.m_lOsError > 0 ? int(e.m_lOsError) : EIO;
+        return false;
     }
     values = Parse(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()), &order);
     return true;
@@ -587,14 +591,17 @@ bool SettingsFile::HoldWrites(bool hold)
 bool SettingsFile::write(const Edit& edit)
 {
     const std::string folder = std::filesystem::path(path_).parent_path().string();
-    std::error_code ignored;
-    std::filesystem::create_directories(folder, ignored);
+    std::error_code made;
+    if (!std::filesystem::create_directories(folder, made) && made) {
+        writeError_ = made.value();
+        return false;
+    }
     SettingsFolderLock lock(folder);
     // What the file holds now, whole: a change of anything less would lose
     // the rest.
     Values values;
     std::map<QString, int> order;
-    if (!load(values, order))
+    if (!load(values, order, &writeError_))
         return false;
     loaded_ = true;
     values_ = values;
@@ -612,7 +619,8 @@ bool SettingsFile::write(const Edit& edit)
                    CFile::modeCreate | CFile::modeWrite | (ownerOnly_ ? unsigned(CFile::modeOwnerOnly) : 0u));
         file.Write(text.data(), unsigned(text.size()));
         file.Close();
-    } catch (const CFileException&) {
+    } catch (const CFileException& e) {
+        writeError_ = e.m_lOsError > 0 ? int(e.m_lOsError) : EIO;
         stamp_ = Stamp(); // read again next time
         return false;
     }

@@ -54,6 +54,16 @@ public:
     // hold: the edits kept are then made over the file as it is now, in
     // their order, and written once. False when that write failed.
     bool HoldWrites(bool hold);
+    // The OS error that kept the last change from being written (the file
+    // could not be read whole, the folder is read-only or full ...), kept
+    // until it is taken; 0 when none failed.
+    int TakeWriteError()
+    {
+        const int error = writeError_;
+        writeError_ = 0;
+        return error;
+    }
+    const std::string& GetPath() const { return path_; }
 
     // The values of a file's text, and the text of values.
     static Values Parse(std::string_view text, std::map<QString, int>* sectionOrder = nullptr);
@@ -61,8 +71,9 @@ public:
 
 private:
     // Reads the file: its values and the places of its sections; false on
-    // a read error (a missing file reads as empty).
-    bool load(Values& values, std::map<QString, int>& order) const;
+    // a read error (a missing file reads as empty), whose OS error goes to
+    // error when given.
+    bool load(Values& values, std::map<QString, int>& order, int* error = nullptr) const;
 
     // What tells one state of the file from another without reading it.
     struct Stamp {
@@ -82,4 +93,5 @@ private:
     Values values_;
     bool held_ = false;
     std::vector<Edit> pending_; // the edits held, in their order
+    int writeError_ = 0;
 };

@@ -500,9 +500,11 @@ TEST(Registry, AChangeThatCannotBeMadeDurableIsAFailure)
     struct Case {
         FileStep step;
         int err;
+        const char* reason;
     };
-    for (const Case c : {Case{FileStep::write, ENOSPC}, Case{FileStep::sync, EIO}, Case{FileStep::close, EIO},
-                         Case{FileStep::chmod, EPERM}}) {
+    for (const Case c :
+         {Case{FileStep::write, ENOSPC, "no space left on device"}, Case{FileStep::sync, EIO, "input/output error"},
+          Case{FileStep::close, EIO, "input/output error"}, Case{FileStep::chmod, EPERM, "operation not permitted"}}) {
         FileFaultInjector fault(c.step, 1, c.err, "registry.ini", true);
         EXPECT_FALSE(key.SetStringValue("First", "changed")) << int(c.step);
         // A key that could not be written is not opened, and leaves no mark
@@ -517,8 +519,32 @@ TEST(Registry, AChangeThatCannotBeMadeDurableIsAFailure)
         EXPECT_TRUE(key.QueryStringValue("First", first));
         EXPECT_EQ(first, "1");
         EXPECT_EQ(slurp(file), before);
+        // The failure is kept, with the file and the reason, until taken.
+        EXPECT_EQ(TakeSettingsWriteFailure(),
+                  CString(("The settings could not be saved in " + file.string() + ": " + c.reason + ".").c_str()));
+        EXPECT_EQ(TakeSettingsWriteFailure(), CString());
     }
     ASSERT_TRUE(key.SetStringValue("Later", "2"));
+    EXPECT_EQ(TakeSettingsWriteFailure(), CString());
+    // The changes a hold kept fail as they are written at its end.
+    {
+        FileFaultInjector fault(FileStep::write, 1, ENOSPC, "registry.ini", true);
+        {
+            SettingsWritesHeld held;
+            EXPECT_TRUE(key.SetStringValue("Held", "3"));
+        }
+        EXPECT_TRUE(fault.Fired());
+        EXPECT_NE(TakeSettingsWriteFailure().Find(": no space left on device."), -1);
+    }
+    // The machine-wide scope is the installation's: a user who may not
+    // write it is not told.
+    {
+        FileFaultInjector fault(FileStep::write, 1, EACCES, GetMachineSettingsDir().str() + "/registry.ini", true);
+        CRegKey machine;
+        EXPECT_FALSE(machine.Create(HKEY_LOCAL_MACHINE, "Software\\Shared"));
+        EXPECT_TRUE(fault.Fired());
+        EXPECT_EQ(TakeSettingsWriteFailure(), CString());
+    }
     CRegKey software;
     ASSERT_TRUE(software.Open(HKEY_CURRENT_USER, "Software"));
     EXPECT_EQ(software.EnumKeys(), (std::vector<CString>{"Keep"}));
@@ -533,6 +559,8 @@ TEST(Registry, AChangeThatCannotBeMadeDurableIsAFailure)
         FillDisk(folder);
         if (kept.SetStringValue("Big", std::string(64 * 1024, 'x').c_str()))
             return 2;
+        if (TakeSettingsWriteFailure().Find(": no space left on device.") < 0)
+            return 4;
         return slurp(fs::path(folder) / "registry.ini") == written ? 0 : 3;
     });
     if (answer != kNoSmallDisk)

@@ -2,6 +2,7 @@
 // offscreen platform and in fake time.
 #include "docmodel/EditionTexts.h"
 #include "platform/base/Profile.h"
+#include "platform/base/Registry.h"
 #include "platform/base/ResourceStrings.h"
 #include "platform/ui/Bars.h"
 #include "platform/ui/MessageLoop.h"
@@ -34,8 +35,10 @@
 #include <QApplication>
 #include <QKeyEvent>
 
+#include <cerrno>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <memory>
 #include <set>
 #include <vector>
@@ -262,6 +265,44 @@ TEST_F(AppStartTest, APrintBatchWritesTheSettingsOnceAndOnlyWhenTheyChanged)
     }
     EXPECT_EQ(GetProfileString("Recent File List", "File1"), CString(project.string().c_str()));
     EXPECT_EQ(GetProfileString("Kept", "Large").GetLength(), 100000);
+}
+
+// Settings the program could not write (its folder read-only or full) are
+// lost: it says so once, as it ends, with the file and the reason, and the
+// settings file stays as it was. A run whose settings are written says
+// nothing.
+TEST_F(AppStartTest, SettingsThatCouldNotBeWrittenAreSaidAsTheProgramEnds)
+{
+    WriteProfileString(kTransfer, "Retries", "3");
+    const fs::path ini = fs::path(GetUserSettingsDir().c_str()) / "registry.ini";
+    const auto contents = [&ini] {
+        std::ifstream in(ini, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+    const std::string before = contents();
+    ASSERT_NE(before.find("Retries"), std::string::npos);
+    ScriptedUser user;
+    {
+        FileFaultInjector readOnly(FileStep::write, 1, EROFS, "/registry.ini", true);
+        ProgramRun run;
+        ASSERT_TRUE(run.Start());
+        run.App().GetMain()->GetTransferPort().m_Retries.SetValue(9); // written at the end
+        user.Answer(IDOK);
+        run.Stop();
+        EXPECT_TRUE(readOnly.Fired());
+    }
+    ASSERT_EQ(user.Shown().size(), 1u);
+    EXPECT_EQ(user.Shown()[0].text,
+              CString(("The settings could not be saved in " + ini.string() + ": read-only file system.").c_str()));
+    EXPECT_EQ(contents(), before);
+    {
+        ProgramRun run;
+        ASSERT_TRUE(run.Start());
+        run.App().GetMain()->GetTransferPort().m_Retries.SetValue(9);
+        run.Stop();
+    }
+    EXPECT_EQ(user.Shown().size(), 1u);
+    EXPECT_EQ(GetProfileString(kTransfer, "Retries"), CString("9"));
 }
 
 TEST_F(AppStartTest, APrintBatchAsksNobody)

@@ -478,6 +478,11 @@ int CZPWinApp::ExitInstance()
         SaveTransferSettings();
         m_batchSettings.reset();
     }
+    // Settings that could not be written (a read-only or full folder) are
+    // lost: said once, at the end (a print batch says it on standard
+    // error; its exit status still tells whether it printed).
+    if (const CString failure = TakeSettingsWriteFailure(); !failure.IsEmpty())
+        AfxMessageBox(failure, MB_OK | MB_ICONEXCLAMATION);
     int result = CWinApp::ExitInstance();
     UninstallServices();
     // The front-panel painters of the models drawn in this run go with it.
