@@ -256,7 +256,12 @@ TEST_F(LanguageWizardTest, WhatIsTypedAsAPageComesUpReplacesItsProposal)
             PressKeyAtFocus(Qt::Key_Return);
             typeAtPage("English");
             Press(sheet, ID_WIZNEXT);
+            // A name the wizard already has is refused and left selected.
+            typeAtPage("English");
+            user_.Answer(IDOK);
+            PressKeyAtFocus(Qt::Key_Return);
             typeAtPage("German");
+            EXPECT_EQ(sheet.GetActivePage()->GetDlgItemText(CNewLanguage::IDC_NAME), CString("German"));
             PressKeyAtFocus(Qt::Key_Return);
             typeAtPage("D10");
             Press(sheet, ID_WIZBACK);
@@ -266,8 +271,11 @@ TEST_F(LanguageWizardTest, WhatIsTypedAsAPageComesUpReplacesItsProposal)
             EXPECT_TRUE(sheet.IsEnded());
         },
         [](CDialog&) {});
-    EXPECT_EQ(focused, (std::vector<int>{CLangNumLanguages::IDC_COUNT, CNewLanguage::IDC_NAME, CNewLanguage::IDC_NAME,
-                                         CLangChoiceRegPage::IDC_ADDRESS, CNewLanguage::IDC_NAME}));
+    EXPECT_EQ(focused,
+              (std::vector<int>{CLangNumLanguages::IDC_COUNT, CNewLanguage::IDC_NAME, CNewLanguage::IDC_NAME,
+                                CNewLanguage::IDC_NAME, CLangChoiceRegPage::IDC_ADDRESS, CNewLanguage::IDC_NAME}));
+    ASSERT_EQ(user_.Shown().size(), 1u);
+    EXPECT_EQ(std::string(user_.Shown()[0].text), "Name already used");
     EXPECT_EQ(Languages(), (std::vector<std::string>{"English", "French"}));
     CString address;
     P()->GetMultiLanguageSetup()->m_IO.GetText(address);

@@ -274,13 +274,19 @@ int CNewLanguage::IsPageValid()
         return 0;
     CString name = m_name;
     const int check = project->CheckUserLanguageName(name);
+    // A refused name is selected in its field, so that the name typed next
+    // replaces it.
+    const auto refuse = [this] {
+        if (IsWindow()) {
+            GetDlgItem(IDC_NAME)->SetFocus();
+            GetDlgItem(IDC_NAME)->SendMessage(EM_SETSEL, 0, -1);
+        }
+        return 0;
+    };
     if (check == -1)
         AfxMessageBox(LoadResString(IDS_NAME_ALREADY_USED).c_str(), MB_OK | MB_ICONEXCLAMATION);
-    if (check < 0) {
-        if (IsWindow())
-            GetDlgItem(IDC_NAME)->SetFocus();
-        return 0;
-    }
+    if (check < 0)
+        return refuse();
     // Two new languages of one wizard may not share a name either.
     for (int i = 0; i < m_owner->GetLanguagePageCount(); ++i) {
         CNewLanguage* other = m_owner->GetLanguagePage(i);
@@ -290,7 +296,7 @@ int CNewLanguage::IsPageValid()
         otherName.Trim();
         if (otherName.CompareNoCase(name) == 0) {
             AfxMessageBox(LoadResString(IDS_NAME_ALREADY_USED).c_str(), MB_OK | MB_ICONEXCLAMATION);
-            return 0;
+            return refuse();
         }
     }
     return 1;
