@@ -21,6 +21,7 @@
 #include <QStyle>
 #include <QStyleOptionTitleBar>
 #include <QVBoxLayout>
+#include <QWindowStateChangeEvent>
 
 #include <algorithm>
 #include <utility>
@@ -55,6 +56,31 @@ void placeByDefault(QWidget* w)
     int height = desktop.Height() * 4 / 5;
     w->setGeometry((desktop.Width() - width) / 2, (desktop.Height() - height) / 2, width, height);
 }
+
+// A child window of the workspace. It keeps the rectangle it had before it
+// was maximised or minimised, which is the one it comes back to. (The
+// toolkit's own notes of the state before a change are not kept to: the
+// workspace repeats them as it activates its windows.)
+class ChildSubWindow : public QMdiSubWindow {
+public:
+    QRect restored;
+
+protected:
+    void changeEvent(QEvent* event) override
+    {
+        // The state is new, the rectangle not yet.
+        if (event->type() == QEvent::WindowStateChange) {
+            const bool apart = windowState() & (Qt::WindowMaximized | Qt::WindowMinimized);
+            if (apart && !m_apart)
+                restored = geometry();
+            m_apart = apart;
+        }
+        QMdiSubWindow::changeEvent(event);
+    }
+
+private:
+    bool m_apart = false;
+};
 
 // The client area of a frame: the view (or the MDI area) fills it.
 QWidget* makeClient(QWidget* parent)
@@ -918,7 +944,7 @@ BOOL CMDIChildWnd::CreateFrameWindow(UINT, DWORD, CWnd* parent)
     QMdiArea* area = frame ? mdiArea(frame) : nullptr;
     if (!area)
         return FALSE;
-    auto* sub = new QMdiSubWindow;
+    auto* sub = new ChildSubWindow;
     sub->setAttribute(Qt::WA_DeleteOnClose, false);
     QWidget* client = makeClient(nullptr);
     sub->setWidget(client);
@@ -988,11 +1014,29 @@ void CMDIChildWnd::ActivateFrame(int nCmdShow)
 
 BOOL CMDIChildWnd::DestroyWindow()
 {
+    if (!m_closing && IsWindow())
+        m_closing = GetWindowPlacement(&m_closingPlacement) != FALSE;
     // The window used before this one takes over while this one still
     // exists, so that it hears its deactivation.
     if (CMDIFrameWnd* frame = GetMDIFrame())
         frame->HandleChildClosing(this);
     return CFrameWnd::DestroyWindow();
+}
+
+BOOL CMDIChildWnd::GetWindowPlacement(WINDOWPLACEMENT* placement) const
+{
+    if (m_closing && placement) {
+        *placement = m_closingPlacement;
+        return TRUE;
+    }
+    if (!CFrameWnd::GetWindowPlacement(placement))
+        return FALSE;
+    auto* sub = dynamic_cast<ChildSubWindow*>(WidgetOf(this));
+    if (sub && (sub->isMaximized() || sub->isMinimized()) && sub->restored.isValid()) {
+        const QRect& r = sub->restored;
+        placement->rcNormalPosition.SetRect(r.left(), r.top(), r.left() + r.width(), r.top() + r.height());
+    }
+    return TRUE;
 }
 
 void CMDIChildWnd::OnUpdateFrameTitle(BOOL addToTitle)

@@ -233,6 +233,10 @@ public:
     BOOL PreTranslateMessage(MSG* msg) override;
     void ActivateFrame(int nCmdShow = -1) override;
     BOOL DestroyWindow() override;
+    // The rectangle is the window's restored one, also while it is
+    // maximised or minimised; while it closes, the placement it had when the
+    // closing began (the window that takes over may restore it).
+    BOOL GetWindowPlacement(WINDOWPLACEMENT* placement) const override;
     void OnUpdateFrameTitle(BOOL addToTitle) override;
     // Activation change: activate is TRUE for the child that becomes active.
     virtual void OnMDIActivate(BOOL activate, CWnd* activateWnd, CWnd* deactivateWnd);
@@ -241,6 +245,10 @@ public:
 
 protected:
     BOOL CreateFrameWindow(UINT resourceId, DWORD style, CWnd* parent) override;
+
+private:
+    bool m_closing = false;
+    WINDOWPLACEMENT m_closingPlacement{};
 };
 
 // Where tests watch the keys: a handler hears the command of each

@@ -352,7 +352,7 @@ public:
     void ScreenToClient(CPoint& point) const;
     void ClientToScreen(CPoint& point) const;
     void CenterWindow();
-    BOOL GetWindowPlacement(WINDOWPLACEMENT* placement) const;
+    virtual BOOL GetWindowPlacement(WINDOWPLACEMENT* placement) const;
     BOOL SetWindowPlacement(const WINDOWPLACEMENT* placement);
     // The window's font (the object belongs to the window).
     CFont* GetFont() const;

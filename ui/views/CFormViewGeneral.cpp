@@ -212,7 +212,17 @@ void CFormViewGeneral::restorePlacement()
                 top = std::max(0, std::min(top, int(room.Height()) - height));
             }
         }
-        frame->MoveWindow(left, top, width, height, TRUE);
+        if (frame->IsZoomed()) {
+            // A window that opens maximised (as every project window does
+            // while one is) keeps covering the workspace: the form's size
+            // is the one it is restored to.
+            WINDOWPLACEMENT placement;
+            placement.showCmd = SW_SHOWMAXIMIZED;
+            placement.rcNormalPosition = CRect(left, top, left + width, top + height);
+            frame->SetWindowPlacement(&placement);
+        } else {
+            frame->MoveWindow(left, top, width, height, TRUE);
+        }
     }
     if (COEListCtrl* list = GetListCtrl()) {
         const CString widths = GetProfileString(kPositionSection, (key + kListKeySuffix).c_str(), "");
