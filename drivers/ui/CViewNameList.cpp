@@ -139,10 +139,15 @@ void CViewNameList::RegisterResizeControls()
     if (!resize)
         return;
     resize->AddControlById(IDC_NAMES, 0.0, 1.0, 0.0, 1.0);
+    // The entry's fields stand under the list: each row of label and field
+    // moves down as the list grows; the name, address and comment stretch.
     for (int id : {IDC_NAME, IDC_ADDRESS, IDC_COMMENT})
         resize->AddControlById(id, 0.0, 1.0, 1.0, 0.0);
-    for (int id :
-         {IDC_ADD, IDC_UPDATE, IDC_DELETE, IDC_EXPORT, IDC_IMPORT, IDC_CONNECT, IDC_REBIND, IDC_UNDEFINED, IDC_EXIT})
+    for (int id : {IDC_NAME_LABEL, IDC_ADDRESS_LABEL, IDC_DATATYPE_LABEL, IDC_DATATYPE, IDC_COMMENT_LABEL,
+                   IDC_MXNAME_LABEL, IDC_MXNAME, IDC_TAG_EDITOR})
+        resize->AddControlById(id, 0.0, 0.0, 1.0, 0.0);
+    for (int id : {IDC_PROPERTIES, IDC_ADD, IDC_UPDATE, IDC_DELETE, IDC_EXPORT, IDC_IMPORT, IDC_CONNECT, IDC_REBIND,
+                   IDC_UNDEFINED, IDC_EXIT})
         resize->AddControlById(id, 1.0, 0.0, 0.0, 0.0);
 }
 

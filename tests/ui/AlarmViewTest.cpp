@@ -933,6 +933,20 @@ TEST_F(AlarmViewSyncTest, TheLinksButtonsShowAndRunTheSynchronisation)
     ASSERT_EQ(user_.Shown().size(), 2u);
     EXPECT_EQ(std::string(user_.Shown()[1].text).rfind("Panelforge Alarm Tag Synchronisation made changes", 0), 0u);
     EXPECT_EQ(Column(view, 3), (std::vector<std::string>{"From the server", "From the server"}));
+
+    // Maximised in a large window, they keep to the button column, below
+    // "Exit".
+    WidgetOf(GetMainFrame())->resize(1280, 960);
+    auto* frame = dynamic_cast<CMDIChildWnd*>(view->GetParentFrame());
+    ASSERT_NE(frame, nullptr);
+    frame->MDIMaximize();
+    PumpWindowMessages();
+    const QRect movedExit = WidgetOf(view->GetDlgItem(IDCANCEL))->geometry();
+    for (int id : {CViewAlarm::IDC_SYNC_GROUP, CViewAlarm::IDC_SYNCHRONISE, CViewAlarm::IDC_SYNC_IMPORT}) {
+        const QRect place = WidgetOf(view->GetDlgItem(id))->geometry();
+        EXPECT_GE(place.top(), movedExit.bottom()) << id << " maximised";
+        EXPECT_EQ(place.left(), movedExit.left()) << id << " maximised";
+    }
 }
 
 } // namespace

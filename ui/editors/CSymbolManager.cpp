@@ -190,7 +190,9 @@ void CSymbolManager::RegisterResizeControls()
     for (int id : {int(IDC_EXPORT), int(IDC_IMPORT), int(IDC_UPDATE), int(IDC_DELETE), int(IDC_CREATE), int(IDC_EDIT),
                    int(IDC_DUPLICATE), int(IDC_EXIT)})
         resize->AddControlById(id, 1.0, 0.0, 0.0, 0.0);
-    resize->AddControlById(IDC_PREVIEW, 0.0, 1.0, 0.0, 0.0);
+    // The preview beside the list keeps its size and its place by the
+    // buttons: stretched, it would lie over the list, which widens too.
+    resize->AddControlById(IDC_PREVIEW, 1.0, 0.0, 0.0, 0.0);
     resize->AddControlById(IDC_SYMBOLS, 0.0, 1.0, 0.0, 1.0);
 }
 

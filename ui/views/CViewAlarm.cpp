@@ -231,10 +231,11 @@ void CViewAlarm::RegisterResizeControls()
     UIRubberBandDlgMgr* resize = GetResizeManager();
     if (!resize)
         return;
-    for (int id : {int(IDC_UPDATE), int(IDC_DELETE), int(IDC_ADD), int(IDC_EXIT), int(IDC_RESET), int(IDC_IMPORT)})
+    // The link's synchronisation stands in the button column, below Exit:
+    // it keeps to the right edge with the other buttons.
+    for (int id : {int(IDC_UPDATE), int(IDC_DELETE), int(IDC_ADD), int(IDC_EXIT), int(IDC_RESET), int(IDC_IMPORT),
+                   int(IDC_SYNC_GROUP), int(IDC_SYNC_IMPORT), int(IDC_SYNCHRONISE)})
         resize->AddControlById(id, 1.0, 0.0, 0.0, 0.0);
-    for (int id : {int(IDC_SYNC_IMPORT), int(IDC_SYNCHRONISE)})
-        resize->AddControlById(id, 0.0, 0.0, 1.0, 0.0);
     resize->AddControlById(IDC_ALARMS, 0.0, 1.0, 0.0, 1.0);
     for (int id : {int(IDC_TEXT), int(IDC_SIGNAL_NAME), int(IDC_ACK_NAME), int(IDC_REMOTE_NAME),
                    int(IDC_CONDITION_VALUE), int(IDC_ALARM_WHEN_GROUP)})

@@ -54,7 +54,9 @@ void CViewTextLanguageLibrary::RegisterResizeControls()
     if (!resize)
         return;
     resize->AddControlById(IDC_GRID, 0.0, 1.0, 0.0, 1.0);
-    resize->AddControlById(IDC_TEXTS_GROUP, 0.0, 1.0, 0.0, 1.0);
+    // The group box is the heading above the grid: it widens with it and
+    // keeps its height, so that it never lies over the grid.
+    resize->AddControlById(IDC_TEXTS_GROUP, 0.0, 1.0, 0.0, 0.0);
     resize->AddControlById(IDC_SIZE, 0.0, 0.0, 1.0, 0.0);
 }
 
