@@ -364,6 +364,56 @@ TEST_F(ViewLayoutTest, AViewOpenedOverAMaximisedWindowCoversTheWorkspace)
     }
 }
 
+// The table views are open when the user switches to a language whose
+// texts are Unicode: the program asks for the Unicode font once, the lists
+// are drawn in it, and their rows are as high as it.
+TEST_F(ViewLayoutTest, AfterTheUnicodeFontIsChosenRowsAreAsHighAsIt)
+{
+    WriteProfileString("General", "UnicodeFontFaceName", nullptr);
+    const ViewLayoutMenuEntry rows[] = {
+        {"time channels", {"&Functions", "Time &channels...\tCtrl+T"}, VIEW_TIME_CHANNELS},
+        {"alarm groups", {"&Functions", "Alarm &groups..."}, VIEW_ALARM_GROUPS},
+        {"alarms", {"&Functions", "&Alarms...\tCtrl+L"}, VIEW_ALARMS},
+    };
+    for (const ViewLayoutMenuEntry& row : rows)
+        ASSERT_NE(viewLayoutOpen(row), nullptr) << row.name;
+    DProject* project = doc_->GetProject();
+    ASSERT_FALSE(project->UseUnicodeTexts());
+    ASSERT_NE(project->GetUserLanguageTable(1), nullptr);
+    project->GetUserLanguageTable(1)->SetUnicode(1);
+
+    user_.Answer(IDOK);
+    dialogs_.Expect(IDD_FONT_PLATFORM, IDOK);
+    // The language tool bar's box, as the idle update fills it.
+    GetMainFrame()->SendMessage(WM_IDLEUPDATECMDUI, 1, 0);
+    auto* languages = qobject_cast<QComboBox*>(WidgetOf(&GetMainFrame()->GetLanguageCombo()));
+    ASSERT_NE(languages, nullptr);
+    const int german = languages->findText("German");
+    ASSERT_GE(german, 0);
+    languages->setCurrentIndex(german);
+    emit languages->activated(german);
+    PumpWindowMessages();
+    ASSERT_TRUE(project->UseUnicodeTexts());
+    ASSERT_EQ(user_.Shown().size(), 1u) << "the font is asked for once";
+    const CString face = GetProfileString("General", "UnicodeFontFaceName", "");
+    ASSERT_FALSE(face.IsEmpty()) << "no font was chosen";
+
+    for (const ViewLayoutMenuEntry& row : rows) {
+        auto* view = dynamic_cast<CFormViewGeneral*>(FindView(row.kind, 0));
+        ASSERT_NE(view, nullptr) << row.name;
+        COEListCtrl* list = view->GetListCtrl();
+        ASSERT_NE(list, nullptr) << row.name;
+        EXPECT_EQ(WindowFontFace(*list), face) << row.name;
+        CClientDC dc(list);
+        CFont* old = dc.SelectObject(list->GetFont());
+        TEXTMETRIC tm;
+        dc.GetTextMetrics(&tm);
+        dc.SelectObject(old);
+        EXPECT_EQ(list->GetRowHeight(), int(tm.tmHeight + tm.tmExternalLeading + 4)) << row.name;
+    }
+    WriteProfileString("General", "UnicodeFontFaceName", nullptr);
+}
+
 // The name list, maximised, filled as the user fills it: a click to the
 // right of each label, in the middle of its row, lands in its field, and
 // Add keeps what was typed there. The addresses are those the object

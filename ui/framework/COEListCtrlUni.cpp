@@ -97,8 +97,11 @@ void COEListCtrlUni::MakeUnicodeFont()
     MakeUnicodeTextLogFont(m_unicodeLogFont, GetUnicodeTextFontFace());
     m_unicodeFont.DeleteObject();
     m_unicodeFont.CreateFontIndirect(&m_unicodeLogFont);
-    if (GetSafeHwnd())
+    if (GetSafeHwnd()) {
         SetFont(&m_unicodeFont, TRUE);
+        // The rows take the height of the new font.
+        RemeasureItems();
+    }
     m_fontMade = 1;
 }
 
