@@ -189,6 +189,31 @@ TEST_F(MessageLibraryViewTest, ALibraryAndItsTextAreAddedEditedAndSaved)
     EXPECT_EQ(Rows(texts), std::vector<std::string>{"10 Overflow"});
 }
 
+// Texts added one after the other as the user types them: after Add the
+// text field is empty, so that the next text typed into it is the next
+// text alone; the added text's row is in sight.
+TEST_F(MessageLibraryViewTest, AfterAddTheTextFieldIsEmptyForTheNextText)
+{
+    AddTable(1, "Messages");
+    CViewTextLibrary* view = Open();
+    ASSERT_NE(view, nullptr);
+    view->GetListCtrl()->ClickRow(0);
+    Click(view, CTextLibraryFormView::IDC_EDIT_TABLE);
+    CViewTextLibraryTable* texts = TableView(1);
+    ASSERT_NE(texts, nullptr);
+    for (const char* number : {"0", "1", "2"}) {
+        TypeInto(texts, CViewTextLibraryTable::IDC_NUMBER, number);
+        // A click into the text field and the text typed there.
+        Click(texts, CViewTextLibraryTable::IDC_TEXT);
+        TypeAtFocus((std::string("ML") + number + "fr").c_str());
+        Click(texts, CTextLibraryFormView::IDC_ADD);
+        EXPECT_EQ(texts->GetDlgItem(CViewTextLibraryTable::IDC_TEXT)->GetWindowText(), CString()) << number;
+        EXPECT_EQ(FocusedControlId(), CViewTextLibraryTable::IDC_NUMBER) << number;
+    }
+    EXPECT_EQ(Rows(texts), (std::vector<std::string>{"0 ML0fr", "1 ML1fr", "2 ML2fr"}));
+    EXPECT_STREQ(static_cast<DTextLibraryText*>(Table(1)->FindText(1))->m_Text.GetText().c_str(), "ML1fr");
+}
+
 TEST_F(MessageLibraryViewTest, RefusedNumbersTwoRowsAndAFullLibraryOfferNoAdd)
 {
     AddTable(1, "One");

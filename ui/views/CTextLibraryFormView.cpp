@@ -139,10 +139,15 @@ void CTextLibraryFormView::OnAdd()
     DBase* added = AddWorkingCopy();
     if (!added)
         return;
+    // The refill leaves no row selected and the form empty.
     FillList();
     for (int row = 0; row < GetListCtrl()->GetItemCount(); ++row)
-        if (GetRowObject(RowPosition(row)) == added)
-            SelectRow(row);
+        if (GetRowObject(RowPosition(row)) == added) {
+            if (SelectsAddedRow())
+                SelectRow(row);
+            else
+                GetListCtrl()->EnsureVisible(row, FALSE);
+        }
     SetDirty(false);
     FocusFirstEdit();
     SetDocModified(1);

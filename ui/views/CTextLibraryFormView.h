@@ -27,6 +27,9 @@ public:
     virtual int RowAfterDelete(int firstSelected, int rowCount) = 0;
     // The view's own hint after an update or delete (0: none).
     virtual int GetChangeHint() const { return 0; }
+    // Whether Add selects the row it added (and the form shows it), or only
+    // brings it into sight and leaves the form empty for the next one.
+    virtual bool SelectsAddedRow() const { return true; }
 
     // Rows of the objects the view shows, in container order; a row keeps
     // the container position of its object (language tables may stand

@@ -53,6 +53,9 @@ public:
     bool IsNumberFree(long number) override;
     long NumberAt(int position) override;
     int RowAfterDelete(int firstSelected, int rowCount) override;
+    // Texts are added one after the other: after Add the form is empty for
+    // the next text, and the added one is in sight.
+    bool SelectsAddedRow() const override { return false; }
     // A pasted text whose number exists replaces that text.
     DBase* AddRowCopy(const DBase* object) override;
     DBase* InsertRowCopy(int position, const DBase* object) override;
