@@ -130,6 +130,7 @@ CString DTxObject::GetDescription() const
             text = LoadResString(IDS_BLOCK) + CFormat(" %d: ", block ? int(block->GetNo()) : -1).c_str();
         } else if (parent->GetTypeId() == kKindAlarm) {
             GetTypeDisplayName(6, text);
+            text += ": ";
         }
     }
     CString name;

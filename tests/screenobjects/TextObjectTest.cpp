@@ -156,7 +156,8 @@ TEST(TextObjectTest, DescriptionShowsPositionsFromOne)
     AlarmLike alarm;
     auto* a = new Numeric(0, 4, 1);
     alarm.AddTail(a);
-    EXPECT_EQ(a->GetDescription(), alarmName + name + ", [1,5]");
+    // The alarm's name stands apart from the object's, as a block's does.
+    EXPECT_EQ(a->GetDescription(), alarmName + ": " + name + ", [1,5]");
     Numeric loose(2, 3, 1);
     EXPECT_EQ(loose.GetDescription(), name + ", [3,4]");
 }
