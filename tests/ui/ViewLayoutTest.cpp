@@ -364,6 +364,30 @@ TEST_F(ViewLayoutTest, AViewOpenedOverAMaximisedWindowCoversTheWorkspace)
     }
 }
 
+// The alarm list's last column, the alarm text, takes the room the other
+// columns leave: the texts are read whole, not cut after a few letters.
+TEST_F(ViewLayoutTest, TheAlarmTextColumnTakesTheRoomOfTheList)
+{
+    CFormViewGeneral* view = viewLayoutOpen({"alarms", {"&Functions", "&Alarms...\tCtrl+L"}, VIEW_ALARMS});
+    ASSERT_NE(view, nullptr);
+    COEListCtrl* list = view->GetListCtrl();
+    ASSERT_EQ(list->GetColumnCount(), 4);
+    int columns = 0;
+    for (int i = 0; i < 4; ++i)
+        columns += list->GetColumnWidth(i);
+    CRect client;
+    list->GetClientRect(client);
+    EXPECT_GE(columns, client.Width() - GetSystemMetrics(SM_CXVSCROLL));
+    EXPECT_LE(columns, client.Width());
+    ASSERT_GT(list->GetItemCount(), 0);
+    CClientDC dc(list);
+    CFont* old = dc.SelectObject(list->GetFont());
+    for (int row = 0; row < list->GetItemCount(); ++row)
+        EXPECT_LE(dc.GetTextExtent(list->GetItemText(row, 3).c_str()).cx + 4, list->GetColumnWidth(3))
+            << list->GetItemText(row, 3).c_str();
+    dc.SelectObject(old);
+}
+
 // The table views are open when the user switches to a language whose
 // texts are Unicode: the program asks for the Unicode font once, the lists
 // are drawn in it, and their rows are as high as it.

@@ -184,7 +184,12 @@ void CViewAlarm::InitControls()
     m_list.InsertColumn(0, LoadResString(IDS_BLOCK_LIST_NO), LVCFMT_LEFT, 30);
     m_list.InsertColumn(1, LoadResString(IDS_SIGNAL), LVCFMT_LEFT, 50);
     m_list.InsertColumn(2, LoadResString(IDS_ALARM_WHEN), LVCFMT_LEFT, 20);
-    m_list.InsertColumn(3, LoadResString(IDS_ALARM_TEXT_COLUMN), LVCFMT_LEFT, 100);
+    // The alarm text takes the room the other columns leave in the list
+    // (a vertical scroll bar less), so that it can be read.
+    CRect room;
+    m_list.GetClientRect(room);
+    const int rest = room.Width() - 30 - 50 - 20 - GetSystemMetrics(SM_CXVSCROLL);
+    m_list.InsertColumn(3, LoadResString(IDS_ALARM_TEXT_COLUMN), LVCFMT_LEFT, std::max(100, rest));
     InitBindings();
     viewAlarmEnable(this, IDC_RESET, false);
     m_signal.Attach(GetDlgItem(IDC_SIGNAL_LABEL), &m_signalEdit, &m_signalButton, nullptr, nullptr,
