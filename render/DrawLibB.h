@@ -112,7 +112,7 @@ struct DateTimeB {
 // A count of seconds since 1970-01-01 00:00:00 split into its date and
 // time of day.
 DateTimeB SecondsToDateB(int64_t seconds);
-// The PC's local time now.
+// The PC's local time now, by the program's clock.
 DateTimeB LocalNowB();
 // The project's date and time patterns; defaults when there is no project.
 void GetDateTimePatternsB(CString& date, CString& time);

@@ -1,6 +1,7 @@
 // Drawing library B: numbers, dates and times as texts.
 
 #include "platform/base/CLocale.h"
+#include "platform/base/Clock.h"
 #include "render/DrawLibB.h"
 #include "render/RasterPrimitives.h"
 #include "render/RenderModel.h"
@@ -188,7 +189,9 @@ void FillDateTimePatternsB(const DateTimeB& when, const CString& datePattern, co
 
 DateTimeB LocalNowB()
 {
-    const std::time_t clock = std::time(nullptr);
+    // The program's clock, as every time it keeps: a clock object shows the
+    // same time in each picture drawn at one moment of it.
+    const std::time_t clock = GetClock().Now();
     std::tm local{};
     localtime_r(&clock, &local);
     DateTimeB now;

@@ -8,6 +8,7 @@
 #include "render/DibUtilities.h"
 #include "render/ScreenFacade.h"
 #include "render/TerminalScreen.h"
+#include "tests/support/FakeClock.h"
 #include "tests/support/FakeRenderModel.h"
 
 #include <gtest/gtest.h>
@@ -341,6 +342,29 @@ TEST(DrawLibBText, DatePatternsFillFromTheEnd)
     EXPECT_EQ(std::string(time.c_str()), " 9:05:04");
     when.weekday = 4;
     EXPECT_EQ(std::string(FormatClockTextB(1, 0, 0, &when).c_str()), "Th");
+}
+
+// A clock object shows the time of the program's clock: each picture drawn
+// at one moment of it shows the same, however long the drawing takes.
+TEST(DrawLibBText, TheClockShowsTheProgramsTime)
+{
+    FakeClock clock;
+    clock.SetCalendar(981173106); // 2001-02-03 04:05:06 UTC
+    auto local = [&clock] {
+        const std::time_t now = clock.Now();
+        std::tm tm{};
+        localtime_r(&now, &tm);
+        DateTimeB when;
+        when.year = unsigned(tm.tm_year + 1900), when.month = unsigned(tm.tm_mon + 1), when.day = unsigned(tm.tm_mday);
+        when.hour = unsigned(tm.tm_hour), when.minute = unsigned(tm.tm_min), when.second = unsigned(tm.tm_sec);
+        when.weekday = unsigned(tm.tm_wday);
+        return std::string(FormatClockTextB(1, 1, 1, &when).c_str());
+    };
+    const std::string first = local();
+    EXPECT_EQ(std::string(FormatClockTextB(1, 1, 1).c_str()), first);
+    clock.Advance(1000);
+    EXPECT_NE(local(), first);
+    EXPECT_EQ(std::string(FormatClockTextB(1, 1, 1).c_str()), local());
 }
 
 // ----- scales and objects
