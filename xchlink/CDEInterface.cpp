@@ -292,9 +292,10 @@ tCDEErrCode CCDEinterface::OpenConnection(int, long*, const char* server, int pa
         }
     } else {
         // A server that does not answer keeps this call waiting until the
-        // connect time-out. The connection's other callers (the designer's
-        // thread while the worker connects) are not held up meanwhile: they
-        // are told at once that the connection is not open.
+        // connect time-out (the login time-out once it took the connection).
+        // The connection's other callers (the designer's thread while the
+        // worker connects) are not held up meanwhile: they are told at once
+        // that the connection is not open.
         const uint64_t generation = m_generation;
         lock.unlock();
         const bool answered = PingPostgresStore(address, &error);

@@ -6,8 +6,12 @@
 
 #include <libpq-fe.h>
 
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 #include <poll.h>
 
 namespace {
@@ -70,7 +74,6 @@ PostgresParams PostgresParamsOf(const StoreAddress& address)
     if (address.port > 0)
         p.Add("port", std::to_string(address.port));
     p.Add("dbname", address.database.empty() ? "tags" : address.database);
-    p.Add("connect_timeout", std::to_string(GetStoreTimings().connectTimeoutS));
     p.Add("application_name", "pnf tag link");
     // A server that goes away is noticed within seconds.
     p.Add("keepalives", "1");
@@ -79,6 +82,50 @@ PostgresParams PostgresParamsOf(const StoreAddress& address)
     p.Add("keepalives_count", "2");
     p.Add("tcp_user_timeout", "10000");
     return p;
+}
+
+// How a connection attempt ended. The connection, good or failed, is the
+// caller's to finish.
+struct PostgresAttempt {
+    PGconn* conn = nullptr;
+    bool taken = false;    // the server took the connection
+    bool timedOut = false; // and gave up waiting for it (or for the login)
+};
+
+// Connects within the store's two bounds: a server that has not taken the
+// connection within the connect time-out does not answer; one that took it
+// is there, and has the login time-out to let the account in or turn it
+// away. A loaded server takes seconds over a login that an idle one does
+// at once; the connect time-out alone (libpq's connect_timeout spans the
+// whole login) would take it for one that is not there.
+PostgresAttempt PostgresConnect(const PostgresParams& p)
+{
+    PostgresAttempt attempt;
+    attempt.conn = PQconnectStartParams(p.Keys().data(), p.Values().data(), 0);
+    if (!attempt.conn || PQstatus(attempt.conn) == CONNECTION_BAD)
+        return attempt;
+    const auto start = std::chrono::steady_clock::now();
+    // Before the first poll the connection waits to be written to.
+    PostgresPollingStatusType polled = PGRES_POLLING_WRITING;
+    while (polled != PGRES_POLLING_OK && polled != PGRES_POLLING_FAILED) {
+        const ConnStatusType status = PQstatus(attempt.conn);
+        attempt.taken = attempt.taken || (status != CONNECTION_STARTED && status != CONNECTION_NEEDED);
+        const std::chrono::seconds bound(attempt.taken ? GetStoreTimings().loginTimeoutS
+                                                       : GetStoreTimings().connectTimeoutS);
+        const auto left =
+            std::chrono::duration_cast<std::chrono::milliseconds>(start + bound - std::chrono::steady_clock::now());
+        if (left.count() <= 0) {
+            attempt.timedOut = true;
+            return attempt;
+        }
+        pollfd socket{PQsocket(attempt.conn), short(polled == PGRES_POLLING_READING ? POLLIN : POLLOUT), 0};
+        const int ready = poll(&socket, 1, int(std::min<int64_t>(left.count(), std::numeric_limits<int>::max())));
+        if (ready < 0 && errno != EINTR)
+            return attempt;
+        if (ready > 0)
+            polled = PQconnectPoll(attempt.conn);
+    }
+    return attempt;
 }
 
 // The rights a designer's account needs on the store's tables; a table the
@@ -472,10 +519,27 @@ std::string StoreDesignersRole(const std::string& database)
 
 bool PingPostgresStore(const StoreAddress& address, std::string* error)
 {
-    const PostgresParams p = PostgresParamsOf(address);
-    const PGPing ping = PQpingParams(p.Keys().data(), p.Values().data(), 0);
-    if (ping == PQPING_OK)
+    // No user: a server that asks for a password (or lets the attempt in)
+    // answers.
+    PostgresParams p = PostgresParamsOf(address);
+    const PostgresAttempt attempt = PostgresConnect(p);
+    const bool answered =
+        attempt.conn && (PQstatus(attempt.conn) == CONNECTION_OK || PQconnectionNeedsPassword(attempt.conn));
+    const bool failedThere = attempt.conn && attempt.taken && !attempt.timedOut;
+    PQfinish(attempt.conn);
+    if (answered)
         return true;
+    PGPing ping = PQPING_NO_RESPONSE;
+    if (failedThere) {
+        // It turned the attempt away before any password: libpq's ping
+        // tells a server that takes no connections now (starting up,
+        // shutting down) from one that only refused this one. The server
+        // has just taken a connection: the login's bound holds.
+        p.Add("connect_timeout", std::to_string(GetStoreTimings().loginTimeoutS));
+        ping = PQpingParams(p.Keys().data(), p.Values().data(), 0);
+        if (ping == PQPING_OK)
+            return true;
+    }
     *error = ping == PQPING_REJECT ? "The server " + address.host + " refuses connections"
                                    : "The server " + address.host + " does not answer";
     return false;
@@ -487,16 +551,27 @@ std::unique_ptr<StoreDb> OpenPostgresStore(const StoreAddress& address, const st
     PostgresParams p = PostgresParamsOf(address);
     p.Add("user", user);
     p.Add("password", password);
-    PGconn* conn = PQconnectdbParams(p.Keys().data(), p.Values().data(), 0);
+    const PostgresAttempt attempt = PostgresConnect(p);
+    PGconn* conn = attempt.conn;
     if (!conn || PQstatus(conn) != CONNECTION_OK) {
-        *error = conn ? PQerrorMessage(conn) : "Out of memory";
+        if (!conn)
+            *error = "Out of memory";
+        else if (!attempt.timedOut)
+            *error = PQerrorMessage(conn);
+        else if (attempt.taken)
+            *error = "The server " + address.host + " took the connection but did not finish the login within " +
+                     std::to_string(GetStoreTimings().loginTimeoutS) + " s";
+        else
+            *error = "The server " + address.host + " does not answer";
         while (!error->empty() && error->back() == '\n')
             error->pop_back();
         PQfinish(conn);
         // A server that answers but does not let the user in refused the
-        // login; one that does not answer is down.
+        // login; one that does not answer, or does not finish the login,
+        // is down (a time-out is no refusal: the password may be right).
         std::string ignored;
-        *failure = PingPostgresStore(address, &ignored) ? StoreFailure::Refused : StoreFailure::LinkDown;
+        *failure =
+            !attempt.timedOut && PingPostgresStore(address, &ignored) ? StoreFailure::Refused : StoreFailure::LinkDown;
         return nullptr;
     }
     auto db = std::make_unique<PostgresStoreDb>(conn);

@@ -57,7 +57,11 @@ StoreAddress ParseStoreAddress(std::string_view server, std::string_view databas
 struct StoreTimings {
     int busyTimeoutMs = 2000; // a write waits this long for another's lock
     int pollIntervalMs = 200; // the local store looks for others' commits this often
-    int connectTimeoutS = 5;  // a server that does not answer
+    int connectTimeoutS = 5;  // a server that does not take the connection does not answer
+    // A server that took the connection lets the account in (or turns it
+    // away) within this: its own default bound on a login, past which it
+    // gives the login up itself.
+    int loginTimeoutS = 60;
 };
 StoreTimings& GetStoreTimings();
 

@@ -7,7 +7,19 @@
 
 #include <gtest/gtest.h>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+#include <vector>
 
 namespace {
 
@@ -218,6 +230,159 @@ TEST(CDESharedStore, RefusedLoginsDeadServersAndDroppedLinks)
     std::vector<CMXCNode> nodes;
     EXPECT_EQ(CDE_LINK_DOWN, dropped.NodesWhere("Parent=-1", nodes));
     EXPECT_EQ(CDE_LINK_DOWN, int(dropped));
+}
+
+// The test program's server behind a relay of its own on 127.0.0.1 that
+// keeps one of the connections it takes (by their order) silent: for a
+// while, as a loaded server is slow to answer, or until its client gives
+// up. The others pass at once.
+class CDEHeldServer {
+public:
+    CDEHeldServer(int serverPort, int heldConnection, std::chrono::milliseconds held)
+        : m_serverPort(serverPort), m_heldConnection(heldConnection), m_held(held)
+    {
+        m_listener = socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in addr = Loopback(0);
+        socklen_t size = sizeof addr;
+        if (bind(m_listener, reinterpret_cast<sockaddr*>(&addr), size) == 0 && listen(m_listener, 8) == 0 &&
+            getsockname(m_listener, reinterpret_cast<sockaddr*>(&addr), &size) == 0)
+            m_port = ntohs(addr.sin_port);
+        m_acceptor = std::thread([this] { Accept(); });
+    }
+    ~CDEHeldServer()
+    {
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            m_stop = true;
+        }
+        m_stopped.notify_all();
+        m_acceptor.join();
+        for (std::thread& relay : m_relays)
+            relay.join();
+        close(m_listener);
+    }
+    CDEHeldServer(const CDEHeldServer&) = delete;
+    CDEHeldServer& operator=(const CDEHeldServer&) = delete;
+
+    int Port() const { return m_port; }
+    // The connections it took.
+    int Taken() const { return m_taken; }
+
+private:
+    static sockaddr_in Loopback(int port)
+    {
+        sockaddr_in addr{};
+        addr.sin_family = AF_INET;
+        addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        addr.sin_port = htons(uint16_t(port));
+        return addr;
+    }
+    bool Stopping()
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        return m_stop;
+    }
+    void Accept()
+    {
+        while (!Stopping()) {
+            pollfd listener{m_listener, POLLIN, 0};
+            if (poll(&listener, 1, 50) <= 0)
+                continue;
+            const int client = accept(m_listener, nullptr, nullptr);
+            if (client >= 0)
+                m_relays.emplace_back([this, client, held = ++m_taken == m_heldConnection] { Relay(client, held); });
+        }
+    }
+    // Copies what one side sends to the other until either side goes.
+    void Relay(int client, bool held)
+    {
+        if (held && m_held.count() > 0) {
+            std::unique_lock<std::mutex> lock(m_mutex);
+            m_stopped.wait_for(lock, m_held, [this] { return m_stop; });
+        } else if (held) {
+            // Reads and drops what the client sends until it goes.
+            char buffer[512];
+            for (pollfd fd{client, POLLIN, 0}; !Stopping();)
+                if (poll(&fd, 1, 50) > 0 && read(client, buffer, sizeof buffer) <= 0)
+                    break;
+        }
+        const int server = held && m_held.count() == 0 ? -1 : socket(AF_INET, SOCK_STREAM, 0);
+        const sockaddr_in addr = Loopback(m_serverPort);
+        if (server >= 0 && connect(server, reinterpret_cast<const sockaddr*>(&addr), sizeof addr) == 0) {
+            pollfd fds[2] = {{client, POLLIN, 0}, {server, POLLIN, 0}};
+            char buffer[8192];
+            for (bool open = true; open && !Stopping();) {
+                if (poll(fds, 2, 50) <= 0)
+                    continue;
+                for (int from = 0; from < 2 && open; ++from) {
+                    if (!fds[from].revents)
+                        continue;
+                    const ssize_t n = read(fds[from].fd, buffer, sizeof buffer);
+                    open = n > 0 && write(fds[1 - from].fd, buffer, size_t(n)) == n;
+                }
+            }
+        }
+        if (server >= 0)
+            close(server);
+        close(client);
+    }
+
+    int m_serverPort;
+    int m_heldConnection;
+    std::chrono::milliseconds m_held;
+    int m_listener = -1;
+    int m_port = 0;
+    std::thread m_acceptor;
+    std::vector<std::thread> m_relays;
+    std::mutex m_mutex;
+    std::condition_variable m_stopped;
+    bool m_stop = false;
+    std::atomic<int> m_taken{0};
+};
+
+// The server answers the login's connection (the second: the first is the
+// look whether it answers at all) late, or never. A server that took the
+// connection is there: the login waits for it past the time a server has
+// to take a connection, and ends as a link that is down when the server
+// never lets it in; neither is a refused password.
+TEST(CDESharedStore, ALoginThatTheServerAnswersLateIsWaitedForAndNoRefusal)
+{
+    struct Restore {
+        ~Restore() { GetStoreTimings() = StoreTimings(); }
+    } restore;
+    const TagServerBackend backend = SharedTagServer();
+    ASSERT_FALSE(backend.server.empty());
+    struct Case {
+        std::chrono::milliseconds held; // 0: until the client gives up
+        int loginTimeoutS;
+        tCDEErrCode code;
+        const char* text;
+    };
+    const Case cases[] = {
+        // Well past the time a server has to take the connection.
+        {std::chrono::milliseconds(3000), StoreTimings().loginTimeoutS, CDE_OK, ""},
+        {std::chrono::milliseconds(0), 2, CDE_LINK_DOWN,
+         "The server 127.0.0.1 took the connection but did not finish the login within 2 s"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        GetStoreTimings() = StoreTimings();
+        GetStoreTimings().connectTimeoutS = 1;
+        CDEHeldServer relay(TagServerProcess::Get().Port(), 2, c.held);
+        ASSERT_NE(0, relay.Port());
+        const std::string server = "127.0.0.1:" + std::to_string(relay.Port());
+        TagServerClient client;
+        client.SetDatabaseName(backend.database.c_str());
+        ASSERT_EQ(CDE_OK, client.OpenConnection(CDE_SYNCHRONOUS, nullptr, server.c_str(), CDE_PACKAGE_DATABASE, "host",
+                                                CDE_PROTOCOL));
+        GetStoreTimings().loginTimeoutS = c.loginTimeoutS;
+        EXPECT_EQ(c.code,
+                  client.Login(CDE_SYNCHRONOUS, nullptr, backend.first.user.c_str(), backend.first.password.c_str()));
+        EXPECT_EQ(2, relay.Taken());
+        char text[CDE_ERROR_TEXT_SIZE] = {};
+        client.GetLastErrorText(text, sizeof text, 1);
+        EXPECT_EQ(std::string(c.text), text);
+    }
 }
 
 } // namespace
