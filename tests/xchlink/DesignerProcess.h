@@ -132,6 +132,10 @@ inline void CDEAddNames(const TagServerBackend& backend, const TagServerAccount&
     TagServerClient designer;
     const tCDEErrCode connected = designer.Connect(backend, account, CDE_PACKAGE_PROJECT, "Line");
     if (connected != CDE_OK) {
+        char text[CDE_ERROR_TEXT_SIZE] = {};
+        designer.GetLastErrorText(text, sizeof text, 1);
+        // The answers carry the code; the reason shows in the test's output.
+        std::fprintf(stderr, "A designer's login failed (%d): %s\n", int(connected), text);
         answers.push_back(connected);
         return;
     }
