@@ -112,13 +112,18 @@ INSTANTIATE_TEST_SUITE_P(Makers, CDETeamStoreTest, ::testing::Values("group_role
 // up-to-date store and on an older one (no names' index) that the owner's
 // logins bring up to date meanwhile; and two processes of the other
 // account, which may not upgrade it, alone on an older store.
-class CDETeamStoreNamesTest : public ::testing::TestWithParam<const char*> {};
+class CDETeamStoreNamesTest : public ::testing::TestWithParam<const char*> {
+protected:
+    void TearDown() override { GetStoreTimings() = StoreTimings(); }
+};
 
 TEST_P(CDETeamStoreNamesTest, DesignersOfTwoAccountsAddingTheSameNamesKeepEachOnce)
 {
     constexpr int kNames = 200;
     const std::string store = GetParam();
-    GetStoreTimings().busyTimeoutMs = 10000;
+    // A designer waits for the others' commits of a name (and of the
+    // store's counter); the time-out only ends a wait that would never end.
+    GetStoreTimings().busyTimeoutMs = int(std::chrono::milliseconds(kTagServerPatience).count());
     const TagServerBackend backend = TeamTagServer(true);
     ASSERT_FALSE(backend.server.empty());
     const bool ownerJoins = store != "older_owner_away";
@@ -169,7 +174,6 @@ TEST_P(CDETeamStoreNamesTest, DesignersOfTwoAccountsAddingTheSameNamesKeepEachOn
     std::vector<std::pair<int32_t, int32_t>> twice;
     ASSERT_EQ(CDE_OK, reader.NamedTwice(twice));
     EXPECT_TRUE(twice.empty());
-    GetStoreTimings() = StoreTimings();
 }
 
 INSTANTIATE_TEST_SUITE_P(Stores, CDETeamStoreNamesTest,
