@@ -384,8 +384,17 @@ void CViewBlockDiagram::DeleteSelection(bool ask)
             break;
         const unsigned number = (*it)->m_number;
         d.RemoveBlock(number);
-        if (DBlockContainer* blocks = m_project->GetBlockContainer())
-            blocks->RemoveBlock(number);
+        DBlockContainer* blocks = m_project->GetBlockContainer();
+        DBlock* block = blocks ? blocks->FindBlock(number) : nullptr;
+        if (!block)
+            continue;
+        // The block's editor closes and the reference views forget its
+        // objects before the block goes.
+        BlockNumberHint hint(number);
+        UpdateActiveDocViews(this, HINT_BLOCK_DELETING, &hint);
+        if (ReferenceViewsOpen())
+            UpdateActiveDocViews(this, HINT_OBJECT_DELETING, block);
+        blocks->RemoveBlock(number);
     }
     SetDocModified(1);
     measure();

@@ -483,6 +483,37 @@ TEST_F(BlockDiagramViewTest, DeleteAsksFirstAndTakesTheJumpsIntoTheBlockWithIt)
     EXPECT_EQ(doc_->GetProject()->GetBlockContainer()->FindBlock(0)->GetCount(), 0);
 }
 
+// A block cut or deleted here while its editor is open takes the editor
+// with it: the editor never shows (or paints) a block that is gone.
+TEST_F(BlockDiagramViewTest, ABlockCutOrDeletedClosesItsEditor)
+{
+    for (bool cut : {true, false}) {
+        SCOPED_TRACE(cut ? "cut" : "deleted");
+        DBlockContainer* blocks = doc_->GetProject()->GetBlockContainer();
+        if (!blocks->FindBlock(1)) {
+            blocks->GetOrCreateBlock(1, 1);
+            UpdateActiveDocViews(nullptr, HINT_REFRESH, nullptr);
+        }
+        ASSERT_TRUE(OpenGraphicBlockView(1));
+        PumpWindowMessages();
+        ASSERT_NE(FindView(VIEW_GRAPHIC_EDITOR, 1), nullptr);
+        ASSERT_TRUE(ActivateView(VIEW_BLOCK_DIAGRAM, 0, TRUE));
+        QWidget* w = WidgetOf(view_);
+        QTest::mouseClick(w, Qt::LeftButton, {}, Centre(1));
+        ScriptedUser user;
+        if (cut) {
+            Command(ID_EDIT_CUT);
+        } else {
+            user.Answer(IDYES);
+            QTest::keyClick(w, Qt::Key_Delete);
+        }
+        PumpWindowMessages();
+        FlushDeferredDeletes();
+        ASSERT_EQ(blocks->FindBlock(1), nullptr);
+        EXPECT_EQ(FindView(VIEW_GRAPHIC_EDITOR, 1), nullptr) << "the editor of the block is closed";
+    }
+}
+
 TEST_F(BlockDiagramViewTest, CopiedBlocksPasteUnderANewNumberWithOneRefresh)
 {
     // No block selected: only the picture goes.
