@@ -924,6 +924,7 @@ int DTextBlock::RemoveOverlaps()
 {
     const bool multiLanguage = IsMultiLanguage();
     int count = 0;
+    bool shifted = false;
     unsigned firstRow = 0, firstCol = 0;
     for (POSITION p = m_list.GetHeadPosition(); p;) {
         DTxObject* o = textObject(m_list, p);
@@ -935,8 +936,10 @@ int DTextBlock::RemoveOverlaps()
             continue;
         }
         const unsigned endRow = o->GetEndRow(), endCol = o->GetEndCol();
-        if (multiLanguage && n->GetRow() == endRow && n->GetCol() < endCol)
+        if (multiLanguage && n->GetRow() == endRow && n->GetCol() < endCol) {
             ShiftFrom(q, n->GetRow(), 0, int(endCol - n->GetCol()));
+            shifted = true;
+        }
         if (n->GetRow() < endRow || (n->GetRow() == endRow && n->GetCol() < endCol)) {
             if (count++ == 0) {
                 firstRow = n->GetRow();
@@ -948,9 +951,11 @@ int DTextBlock::RemoveOverlaps()
         }
         p = q;
     }
+    // A row shifted clear of a longer text changed the block as well.
+    if (shifted || count)
+        MarkLayoutChanged();
     if (!count)
-        return 0;
-    MarkLayoutChanged();
+        return shifted ? 1 : 0;
     const CString caption(CFormat(LoadResString(IDS_INCONSISTENT_BLOCK), int(GetNo())).c_str());
     const CString text(
         CFormat(LoadResString(IDS_OVERLAPS_DELETED), count, int(firstRow) + 1, int(firstCol) + 1).c_str());

@@ -87,8 +87,10 @@ public:
     // splitting). Removes overlaps first. False when an object could not be
     // made, after the message "AdjustAllText".
     int AdjustAllText(int flag);
-    // Deletes every object that starts before the end of the one before it;
-    // true when any was deleted (the user is told where).
+    // Deletes every object that starts before the end of the one before it
+    // (the user is told where); in a multi-language project the rest of a
+    // row that a text grew over is shifted clear of it first. True when the
+    // block changed.
     int RemoveOverlaps();
     // Every object recomputes its length; the rest of the row of an object
     // whose length changed is shifted by the difference. True when any

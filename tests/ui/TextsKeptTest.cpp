@@ -10,9 +10,12 @@
 #include "project/DAlarm.h"
 #include "project/DAlarmContainer.h"
 #include "project/DAlarmGroup.h"
+#include "project/DBlockContainer.h"
 #include "project/DProject.h"
+#include "project/DTextBlock.h"
 #include "project/DTextLibrary.h"
 #include "project/DTimeChannel.h"
+#include "screenobjects/DTxAnalog.h"
 #include "screenobjects/DTxStatic.h"
 #include "tests/support/FakeClock.h"
 #include "tests/support/MenuPick.h"
@@ -361,4 +364,32 @@ TEST_F(TextsKeptTest, ASendOrACheckLeavesASavedProjectUnmodified)
         Do(what);
         EXPECT_FALSE(doc_->IsModified()) << Name(what);
     }
+}
+
+// The project test lays out anew the text blocks whose texts changed: a
+// field that it moves clear of a text grown longer is a change the next
+// save writes, and the project reads modified.
+TEST_F(TextsKeptTest, AFieldTheProjectTestMovesMarksTheProjectModified)
+{
+    auto* block = dynamic_cast<DTextBlock*>(Project()->GetBlockContainer()->FindBlock(20));
+    ASSERT_NE(block, nullptr);
+    DTxStaticString* title = nullptr;
+    DTxAnaNumeric* field = nullptr;
+    POSITION p;
+    for (DBase* o = block->GetFirst(p); o; o = block->GetNext(p)) {
+        if (auto* s = dynamic_cast<DTxStaticString*>(o); s && s->GetRow() == 0 && s->GetCol() == 0)
+            title = s;
+        if (auto* n = dynamic_cast<DTxAnaNumeric*>(o); n && n->GetRow() == 0)
+            field = n;
+    }
+    ASSERT_TRUE(title && field);
+    // "High level:" grows over the field beside it.
+    ASSERT_TRUE(Project()->SetUserText(title->m_Text.GetLibIndex(), "High level alarm:", 0));
+    Do(Between::Save);
+    ASSERT_FALSE(doc_->IsModified());
+    ASSERT_LT(field->GetCol(), title->GetEndCol());
+
+    Do(Between::ProjectTest);
+    EXPECT_EQ(field->GetCol(), title->GetEndCol());
+    EXPECT_TRUE(doc_->IsModified());
 }
