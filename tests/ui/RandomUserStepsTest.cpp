@@ -106,12 +106,6 @@ std::vector<unsigned> randomUserStepsSeeds()
 const char* const kRandomUserStepsWords[] = {"Tank plant",  "Level",  "Valve 2", "Flow",    "Speed",
                                              "Night shift", "Ventil", "Pumps",   "Shift C", "Drain"};
 
-std::string randomUserStepsSlurp(const fs::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
 // A step's numbers: one generator for each step of a run.
 struct RandomUserStepsDice {
     explicit RandomUserStepsDice(unsigned seed) : rng(seed) {}
@@ -785,7 +779,7 @@ protected:
         // test lays text blocks out anew when texts changed), and unmodified
         // a save writes the same but for the entries that nothing refers to
         // (the project test deletes them). A save then writes a whole file.
-        const std::string saved = randomUserStepsSlurp(file_);
+        const std::string saved = ScratchFolder::Slurp(file_);
         if (then == 1) {
             did += ", export";
             ExportTo(folder_.Dir() / "after-save.dat");
@@ -796,7 +790,7 @@ protected:
         }
         const bool modified = doc_->IsModified();
         Command(ID_FILE_SAVE);
-        const std::string again = randomUserStepsSlurp(file_);
+        const std::string again = ScratchFolder::Slurp(file_);
         if (modified) {
             EXPECT_NE(again, saved) << "after the " << did << ", the project reads modified";
         } else {
@@ -849,7 +843,7 @@ protected:
     void ExpectSavedWhole()
     {
         EXPECT_FALSE(doc_->IsModified()) << "after a save";
-        const std::string saved = randomUserStepsSlurp(file_);
+        const std::string saved = ScratchFolder::Slurp(file_);
         const RandomUserStepsFile file = randomUserStepsRead(saved);
         ASSERT_FALSE(file.languages.empty());
         for (uint32_t index : file.references)
@@ -868,7 +862,7 @@ protected:
             }
         }
         Command(ID_FILE_SAVE);
-        const std::string again = randomUserStepsSlurp(file_);
+        const std::string again = ScratchFolder::Slurp(file_);
         EXPECT_TRUE(again == saved) << "a second save wrote other bytes, first at "
                                     << randomUserStepsFirstDifference(saved, again);
     }

@@ -22,6 +22,7 @@
 #include "tests/support/SampleDriver.h"
 #include "tests/support/ScratchFolder.h"
 #include "tests/support/ScriptedUser.h"
+#include "tests/support/TwoLanguageTexts.h"
 #include "tests/support/WidgetTest.h"
 #include "ui/dialogs/CDiaBlockChange.h"
 #include "ui/editors/CViewText.h"
@@ -48,25 +49,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// English and German of a text as the project holds them ("-" for a
-// missing entry).
-using TextCopiesPair = std::pair<std::string, std::string>;
-using TextCopiesTexts = std::vector<TextCopiesPair>;
-
-TextCopiesPair textCopiesLanguages(DProject* project, const DMultiLangString& field)
-{
-    TextCopiesPair both;
-    for (int slot : {0, 1}) {
-        CString text;
-        CStringW wide;
-        int unicode = 0;
-        std::string shown = "-";
-        if (project->GetUserText(field.GetLibIndex(), text, wide, unicode, slot))
-            shown = text.c_str();
-        (slot == 0 ? both.first : both.second) = shown;
-    }
-    return both;
-}
+using TextCopiesTexts = std::vector<TwoLanguageText>;
 
 // The static texts of a block, front to back (a graphic block) or in
 // reading order (a text block), each in both languages.
@@ -78,9 +61,9 @@ TextCopiesTexts textCopiesBlockTexts(DProject* project, DBlock* block)
     POSITION p;
     for (DBase* child = block->GetFirst(p); child; child = block->GetNext(p)) {
         if (auto* graphic = dynamic_cast<DGrStaticText*>(child))
-            texts.push_back(textCopiesLanguages(project, graphic->m_Text));
+            texts.push_back(TwoLanguagesOf(project, graphic->m_Text));
         else if (auto* line = dynamic_cast<DTxStaticString*>(child))
-            texts.push_back(textCopiesLanguages(project, line->m_Text));
+            texts.push_back(TwoLanguagesOf(project, line->m_Text));
     }
     return texts;
 }
@@ -99,11 +82,11 @@ std::vector<uint32_t> textCopiesIndexes(DBlock* block)
     return indexes;
 }
 
-const TextCopiesPair kTitle{"Tank plant", "Tankanlage"};
-const TextCopiesPair kLevel{"Level", "Fuellstand"};
-const TextCopiesPair kPumps{"Pumps", "Pumpen"};
-const TextCopiesPair kSpeed{"Speed", "Drehzahl"};
-const TextCopiesPair kHighLevel{"High level:", "Grenzwert:"};
+const TwoLanguageText kTitle{"Tank plant", "Tankanlage"};
+const TwoLanguageText kLevel{"Level", "Fuellstand"};
+const TwoLanguageText kPumps{"Pumps", "Pumpen"};
+const TwoLanguageText kSpeed{"Speed", "Drehzahl"};
+const TwoLanguageText kHighLevel{"High level:", "Grenzwert:"};
 
 class TextCopiesTest : public ::testing::Test {
 protected:
@@ -255,12 +238,12 @@ protected:
         PumpWindowMessages();
         ASSERT_EQ(NewBoxes(), "");
     }
-    TextCopiesPair LastAlarm()
+    TwoLanguageText LastAlarm()
     {
         DAlarmContainer* alarms = Project()->GetAlarmContainer();
         POSITION p;
         DAlarm* alarm = alarms->GetAlarmAt(alarms->GetCount() - 1);
-        return textCopiesLanguages(Project(), static_cast<DTxStaticString*>(alarm->GetFirst(p))->m_Text);
+        return TwoLanguagesOf(Project(), static_cast<DTxStaticString*>(alarm->GetFirst(p))->m_Text);
     }
 
     FakeClock clock_;
@@ -306,16 +289,16 @@ TEST_F(TextCopiesTest, ATextCutIsPastedInEveryLanguageAfterASaveOrATestAndANewTe
                 else
                     Save();
                 AddAlarm("Pressure low", "M120");
-                ASSERT_EQ(LastAlarm(), TextCopiesPair("Pressure low", "Pressure low"));
+                ASSERT_EQ(LastAlarm(), TwoLanguageText("Pressure low", "Pressure low"));
 
                 CViewGraph* pumps = OpenGraphic(10);
                 ASSERT_NE(pumps, nullptr);
                 PressCtrlKeyIn(pumps, Qt::Key_V);
                 EXPECT_EQ(Texts(10), TextCopiesTexts({kTitle, kPumps, kSpeed}));
-                EXPECT_EQ(LastAlarm(), TextCopiesPair("Pressure low", "Pressure low"));
+                EXPECT_EQ(LastAlarm(), TwoLanguageText("Pressure low", "Pressure low"));
                 SaveAndReopen();
                 EXPECT_EQ(Texts(10), TextCopiesTexts({kTitle, kPumps, kSpeed}));
-                EXPECT_EQ(LastAlarm(), TextCopiesPair("Pressure low", "Pressure low"));
+                EXPECT_EQ(LastAlarm(), TwoLanguageText("Pressure low", "Pressure low"));
             }
 }
 

@@ -23,6 +23,7 @@
 #include "tests/support/SampleDriver.h"
 #include "tests/support/ScratchFolder.h"
 #include "tests/support/ScriptedUser.h"
+#include "tests/support/TwoLanguageTexts.h"
 #include "tests/support/WidgetTest.h"
 #include "ui/shell/Accessors.h"
 #include "ui/shell/CMainFrame.h"
@@ -53,31 +54,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-
-std::string textsKeptSlurp(const fs::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-// English and German of a text, as the project holds them ("-" for a
-// missing entry).
-using TextsKeptPair = std::pair<std::string, std::string>;
-
-TextsKeptPair textsKeptLanguages(DProject* project, const DMultiLangString& field)
-{
-    TextsKeptPair both;
-    for (int slot : {0, 1}) {
-        CString text;
-        CStringW wide;
-        int unicode = 0;
-        std::string shown = "-";
-        if (project->GetUserText(field.GetLibIndex(), text, wide, unicode, slot))
-            shown = text.c_str();
-        (slot == 0 ? both.first : both.second) = shown;
-    }
-    return both;
-}
 
 // Each library entry that a text of the saved file refers to is in the
 // file, in both language tables.
@@ -177,7 +153,7 @@ protected:
     {
         GetMainFrame()->SendMessage(WM_COMMAND, ID_FILE_SAVE);
         PumpWindowMessages();
-        EXPECT_EQ(textsKeptMissingEntries(textsKeptSlurp(file_)), "");
+        EXPECT_EQ(textsKeptMissingEntries(ScratchFolder::Slurp(file_)), "");
     }
 
     static void Click(CWnd* view, int id)
@@ -208,8 +184,8 @@ protected:
     // the row's texts after each, by every kind of what comes between.
     template <class View>
     void ClickBetweenAndUpdate(View* view, int row, int field, const char* typed,
-                               const std::function<const DMultiLangString&()>& text, const TextsKeptPair& unchanged,
-                               const TextsKeptPair& changed)
+                               const std::function<const DMultiLangString&()>& text, const TwoLanguageText& unchanged,
+                               const TwoLanguageText& changed)
     {
         for (Between what : {Between::Save, Between::Export, Between::ProjectTest}) {
             SCOPED_TRACE(Name(what));
@@ -217,7 +193,7 @@ protected:
             Do(what);
             Click(view, CTableFormView::IDC_UPDATE);
             ASSERT_EQ(NewBoxes(), "");
-            EXPECT_EQ(textsKeptLanguages(Project(), text()), unchanged);
+            EXPECT_EQ(TwoLanguagesOf(Project(), text()), unchanged);
             ExpectFileWhole();
         }
         if (!typed)
@@ -229,7 +205,7 @@ protected:
             TypeInto(view, field, typed);
             Click(view, CTableFormView::IDC_UPDATE);
             ASSERT_EQ(NewBoxes(), "");
-            EXPECT_EQ(textsKeptLanguages(Project(), text()), changed);
+            EXPECT_EQ(TwoLanguagesOf(Project(), text()), changed);
             ExpectFileWhole();
         }
     }
@@ -256,7 +232,7 @@ TEST_F(TextsKeptTest, ATimeChannelUpdatedAfterASaveAnExportOrATestKeepsItsTexts)
     ClickBetweenAndUpdate(view, 0, CViewTimeCh::IDC_TEXT, "Day shift", text, {"Night shift", "Nachtschicht"},
                           {"Day shift", "Nachtschicht"});
     Reopen();
-    EXPECT_EQ(textsKeptLanguages(Project(), text()), TextsKeptPair("Day shift", "Nachtschicht"));
+    EXPECT_EQ(TwoLanguagesOf(Project(), text()), TwoLanguageText("Day shift", "Nachtschicht"));
 }
 
 TEST_F(TextsKeptTest, AnAlarmGroupUpdatedAfterASaveAnExportOrATestKeepsItsTexts)
@@ -271,7 +247,7 @@ TEST_F(TextsKeptTest, AnAlarmGroupUpdatedAfterASaveAnExportOrATestKeepsItsTexts)
     };
     ClickBetweenAndUpdate(view, 1, CViewAlarmGroup::IDC_NAME, nullptr, text, {"TANKS", "TANKS"}, {});
     Reopen();
-    EXPECT_EQ(textsKeptLanguages(Project(), text()), TextsKeptPair("TANKS", "TANKS"));
+    EXPECT_EQ(TwoLanguagesOf(Project(), text()), TwoLanguageText("TANKS", "TANKS"));
 }
 
 TEST_F(TextsKeptTest, AMessageTextUpdatedAfterASaveAnExportOrATestKeepsItsTexts)
@@ -291,10 +267,10 @@ TEST_F(TextsKeptTest, AMessageTextUpdatedAfterASaveAnExportOrATestKeepsItsTexts)
     ClickBetweenAndUpdate(view, 0, CViewTextLibraryTable::IDC_TEXT, "Early shift",
                           [&]() -> const DMultiLangString& { return textOf(0); }, {"Shift A", "Schicht A"},
                           {"Early shift", "Schicht A"});
-    EXPECT_EQ(textsKeptLanguages(Project(), textOf(1)), TextsKeptPair("Shift B", "Schicht B"));
+    EXPECT_EQ(TwoLanguagesOf(Project(), textOf(1)), TwoLanguageText("Shift B", "Schicht B"));
     Reopen();
-    EXPECT_EQ(textsKeptLanguages(Project(), textOf(0)), TextsKeptPair("Early shift", "Schicht A"));
-    EXPECT_EQ(textsKeptLanguages(Project(), textOf(1)), TextsKeptPair("Shift B", "Schicht B"));
+    EXPECT_EQ(TwoLanguagesOf(Project(), textOf(0)), TwoLanguageText("Early shift", "Schicht A"));
+    EXPECT_EQ(TwoLanguagesOf(Project(), textOf(1)), TwoLanguageText("Shift B", "Schicht B"));
 }
 
 TEST_F(TextsKeptTest, AnAlarmUpdatedAfterASaveAnExportOrATestKeepsItsTexts)
@@ -309,7 +285,7 @@ TEST_F(TextsKeptTest, AnAlarmUpdatedAfterASaveAnExportOrATestKeepsItsTexts)
     };
     ClickBetweenAndUpdate(view, 0, 0, nullptr, text, {"Tank level high", "Tank voll"}, {});
     Reopen();
-    EXPECT_EQ(textsKeptLanguages(Project(), text()), TextsKeptPair("Tank level high", "Tank voll"));
+    EXPECT_EQ(TwoLanguagesOf(Project(), text()), TwoLanguageText("Tank level high", "Tank voll"));
 }
 
 // A text retyped in one language (cleared first, then typed) leaves the
@@ -334,7 +310,7 @@ TEST_F(TextsKeptTest, RetypingAnAlarmInOneLanguageKeepsTheOtherAndANewOneIsWhole
     QTest::keyClicks(field, "Tank voll2");
     PumpWindowMessages();
     Click(view, CTableFormView::IDC_UPDATE);
-    EXPECT_EQ(textsKeptLanguages(Project(), text(0)), TextsKeptPair("Tank level high", "Tank voll2"));
+    EXPECT_EQ(TwoLanguagesOf(Project(), text(0)), TwoLanguageText("Tank level high", "Tank voll2"));
 
     ChooseLanguage("English");
     const int count = Project()->GetAlarmContainer()->GetCount();
@@ -342,11 +318,11 @@ TEST_F(TextsKeptTest, RetypingAnAlarmInOneLanguageKeepsTheOtherAndANewOneIsWhole
     TypeInto(view, CViewAlarm::IDC_SIGNAL, "M120");
     Click(view, CViewAlarm::IDC_ADD);
     ASSERT_EQ(Project()->GetAlarmContainer()->GetCount(), count + 1);
-    EXPECT_EQ(textsKeptLanguages(Project(), text(count)), TextsKeptPair("Pressure low", "Pressure low"));
+    EXPECT_EQ(TwoLanguagesOf(Project(), text(count)), TwoLanguageText("Pressure low", "Pressure low"));
     ExpectFileWhole();
     Reopen();
-    EXPECT_EQ(textsKeptLanguages(Project(), text(0)), TextsKeptPair("Tank level high", "Tank voll2"));
-    EXPECT_EQ(textsKeptLanguages(Project(), text(count)), TextsKeptPair("Pressure low", "Pressure low"));
+    EXPECT_EQ(TwoLanguagesOf(Project(), text(0)), TwoLanguageText("Tank level high", "Tank voll2"));
+    EXPECT_EQ(TwoLanguagesOf(Project(), text(count)), TwoLanguageText("Pressure low", "Pressure low"));
 }
 
 // A save, an export of the transfer file and the project test change
