@@ -16,6 +16,7 @@
 #include "project/DTextBlock.h"
 #include "screenobjects/DGrShapes.h"
 #include "tests/support/FakeClock.h"
+#include "tests/support/GraphViewUser.h"
 #include "tests/support/HintRecorder.h"
 #include "tests/support/ProgramRun.h"
 #include "tests/support/ScriptedUser.h"
@@ -82,17 +83,7 @@ protected:
                           list->GetItemText(i, 3).c_str());
         return out;
     }
-    void Select(std::vector<unsigned> numbers)
-    {
-        list_->Refill();
-        COEListCtrl* list = list_->GetListCtrl();
-        list->SelectItem(-1, false);
-        for (int i = 0; i < list->GetItemCount(); ++i)
-            for (unsigned no : numbers)
-                if (list->GetItemData(i) == no)
-                    list->SelectItem(i, true);
-        list_->UpdateButtons();
-    }
+    void Select(const std::vector<unsigned>& numbers) { SelectBlockListRows(list_, numbers); }
     bool Enabled(int id) { return list_->GetDlgItem(id)->IsWindowEnabled() != 0; }
     bool CommandEnabled(UINT id)
     {
