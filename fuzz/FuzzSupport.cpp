@@ -1,5 +1,6 @@
 #include "fuzz/FuzzSupport.h"
 
+#include "platform/base/CodePage.h"
 #include "platform/base/MessageBox.h"
 
 #include <cstdio>
@@ -18,6 +19,10 @@ void FuzzSetUp()
         std::filesystem::create_directories(settings);
         setenv("PNF_CONFIG_HOME", settings.c_str(), 1);
         setenv("PNF_SYSTEM_CONFIG_DIR", settings.c_str(), 1);
+        // The same code pages whatever the machine's locale.
+        setenv("PNF_CODE_PAGES", "1252,850", 1);
+        SetAnsiCodePage(1252);
+        SetOemCodePage(850);
         return true;
     }();
     (void)installed;

@@ -35,6 +35,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -477,6 +478,8 @@ int main(int argc, char** argv)
         return 2;
     }
     g_root = argv[1];
+    // The seeds are the same whatever the machine's locale.
+    setenv("PNF_CODE_PAGES", "1252,850", 1);
     objects();
     frames();
     bitmaps();

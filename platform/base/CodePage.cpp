@@ -1,13 +1,17 @@
 #include "platform/base/CodePage.h"
 
+#include "platform/base/ProcessState.h"
+
 #include <QChar>
 
 #include <algorithm>
 #include <array>
 #include <atomic>
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <iconv.h>
+#include <initializer_list>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -97,20 +101,114 @@ const PageTable* pageTableOf(int cp)
     return table;
 }
 
-std::atomic<int> g_ansi{1252};
-std::atomic<int> g_oem{850};
+// The pages in use; 0 until the first question or a reset takes the
+// system's.
+std::atomic<int> g_ansi{0};
+std::atomic<int> g_oem{0};
+
+void takeSystemCodePages()
+{
+    const SystemCodePages pages = SystemCodePagesOf(std::getenv("PNF_CODE_PAGES"), std::getenv("LC_ALL"),
+                                                    std::getenv("LC_CTYPE"), std::getenv("LANG"));
+    g_ansi = pages.ansi;
+    g_oem = pages.oem;
+}
+
+REGISTER_STATE_RESET("platform.codePages", takeSystemCodePages);
+
+// The OEM page that goes with an ANSI page.
+int oemPageOf(int ansi)
+{
+    switch (ansi) {
+    case 1250:
+        return 852;
+    case 1251:
+        return 866;
+    case 1253:
+        return 869;
+    default:
+        return 850;
+    }
+}
+
+// A page number of a text; 0 for none.
+int pageNumberOf(std::string_view text)
+{
+    while (!text.empty() && text.front() == ' ')
+        text.remove_prefix(1);
+    while (!text.empty() && text.back() == ' ')
+        text.remove_suffix(1);
+    if (text.empty() || text.size() > 5)
+        return 0;
+    int cp = 0;
+    for (char c : text) {
+        if (c < '0' || c > '9')
+            return 0;
+        cp = cp * 10 + (c - '0');
+    }
+    return cp;
+}
 
 } // namespace
 
+SystemCodePages CodePagesOfLocale(std::string_view locale)
+{
+    // The language is what comes before the territory, the character set
+    // and the modifier: "ru" of "ru_RU.UTF-8", "sr" of "sr_RS@latin".
+    const std::string_view language = locale.substr(0, locale.find_first_of("_.@"));
+    const bool latinScript = locale.find("@latin") != std::string_view::npos;
+    auto among = [language](std::initializer_list<std::string_view> names) {
+        return std::find(names.begin(), names.end(), language) != names.end();
+    };
+    if (among({"ru", "uk", "bg", "sr"}) && !latinScript)
+        return {1251, 866};
+    if (among({"el"}))
+        return {1253, 869};
+    if (among({"pl", "cs", "sk", "hu", "sl", "hr", "ro"}) || (language == "sr" && latinScript))
+        return {1250, 852};
+    return {1252, 850};
+}
+
+SystemCodePages SystemCodePagesOf(const char* named, const char* lcAll, const char* lcCtype, const char* lang)
+{
+    if (named && *named) {
+        // "1251,866", or the ANSI page alone with the OEM page of its
+        // family; a page that is not supported leaves the locale's.
+        const std::string_view both(named);
+        const size_t comma = both.find(',');
+        const int ansi = pageNumberOf(both.substr(0, comma));
+        const int oem = comma == std::string_view::npos ? oemPageOf(ansi) : pageNumberOf(both.substr(comma + 1));
+        if (ansi >= 1250 && IsCodePageSupported(ansi) && oem > 0 && oem < 1000 && IsCodePageSupported(oem))
+            return {ansi, oem};
+    }
+    for (const char* locale : {lcAll, lcCtype, lang})
+        if (locale && *locale)
+            return CodePagesOfLocale(locale);
+    return {1252, 850};
+}
+
 bool IsCodePageSupported(int cp) { return pageTableOf(cp) != nullptr; }
 
-int GetAnsiCodePage() { return g_ansi; }
-int GetOemCodePage() { return g_oem; }
+int GetAnsiCodePage()
+{
+    if (g_ansi == 0)
+        takeSystemCodePages();
+    return g_ansi;
+}
+
+int GetOemCodePage()
+{
+    if (g_oem == 0)
+        takeSystemCodePages();
+    return g_oem;
+}
 
 bool SetAnsiCodePage(int cp)
 {
     if (!IsCodePageSupported(cp))
         return false;
+    if (g_oem == 0)
+        takeSystemCodePages();
     g_ansi = cp;
     return true;
 }
@@ -119,8 +217,22 @@ bool SetOemCodePage(int cp)
 {
     if (!IsCodePageSupported(cp))
         return false;
+    if (g_ansi == 0)
+        takeSystemCodePages();
     g_oem = cp;
     return true;
+}
+
+bool IsOemTextCharacter(char16_t character)
+{
+    if (character < 0x80)
+        return true;
+    const int ansi = GetAnsiCodePage();
+    const CString inAnsi = WideToMultiByte(ansi, std::u16string_view(&character, 1), 0);
+    if (inAnsi.GetLength() != 1 || inAnsi[0] == 0)
+        return false;
+    const CString inOem = WideToMultiByte(GetOemCodePage(), std::u16string_view(&character, 1), 0);
+    return inOem.GetLength() == 1 && inOem[0] != 0;
 }
 
 char16_t CodePageToUnicode(int cp, unsigned char byte)

@@ -1,8 +1,10 @@
 #pragma once
 // Code pages. 8-bit texts are held as bytes of a code page: user texts in the
-// ANSI page (a setting, default 1252), terminal texts in an OEM page (a
-// setting for the conversion calls, default 850; terminal drawing names its
-// own page). Supported pages: 437, 850, 852, 866, 869 and 1250-1253.
+// ANSI page, terminal texts in an OEM page (the page of the conversion
+// calls; terminal drawing names its own page). Both are the system's: those
+// of the user's locale, or those that PNF_CODE_PAGES names (see
+// SystemCodePagesOf). Supported pages: 437, 850, 852, 866, 869 and
+// 1250-1253.
 
 #include "platform/base/CString.h"
 
@@ -13,9 +15,33 @@
 int GetAnsiCodePage();
 int GetOemCodePage();
 // Both answer false (and change nothing) for a page that is not supported.
+// A reset of the process state gives the system's pages back.
 bool SetAnsiCodePage(int cp);
 bool SetOemCodePage(int cp);
 bool IsCodePageSupported(int cp);
+
+// The ANSI and OEM pages of a system.
+struct SystemCodePages {
+    int ansi = 1252;
+    int oem = 850;
+};
+// The pages of a locale, by its language ("ru" of "ru_RU.UTF-8"): 1251 and
+// 866 for Russian, Ukrainian, Bulgarian and Serbian (1250 and 852 for
+// Serbian in the Latin script, "@latin"); 1253 and 869 for Greek; 1250 and
+// 852 for Polish, Czech, Slovak, Hungarian, Slovenian, Croatian and
+// Romanian; 1252 and 850 for every other.
+SystemCodePages CodePagesOfLocale(std::string_view locale);
+// The system's pages: those that the text "named" gives ("1251,866", or
+// an ANSI page alone, which takes the OEM page of its family), when both
+// are supported; else those of the first locale set of LC_ALL, LC_CTYPE and
+// LANG; else 1252 and 850. The program takes them from the environment
+// variables PNF_CODE_PAGES, LC_ALL, LC_CTYPE and LANG.
+SystemCodePages SystemCodePagesOf(const char* named, const char* lcAll, const char* lcCtype, const char* lang);
+
+// Whether an 8-bit text of the OEM page (the terminal's texts, held in the
+// OEM page and shown in the ANSI page) can hold the character: both pages
+// have it.
+bool IsOemTextCharacter(char16_t character);
 
 // Byte-by-byte conversion between two 8-bit pages; characters that the
 // target page lacks become '?'.

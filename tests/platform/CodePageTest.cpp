@@ -1,8 +1,11 @@
 #include "platform/base/CodePage.h"
+#include "platform/base/ProcessState.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <iconv.h>
+#include <string>
 
 namespace {
 
@@ -145,6 +148,90 @@ TEST(CodePage, AFileNameOfAnyLettersComesBackAsTheSameBytes)
     ASSERT_TRUE(SetAnsiCodePage(1251));
     EXPECT_EQ(FileNameFromUtf8("Папка").str(), "\xCF\xE0\xEF\xEA\xE0");
     SetAnsiCodePage(1252);
+}
+
+// The system's pages are those of the user's locale, as the environment
+// names it: LC_ALL before LC_CTYPE before LANG, an empty one not counted;
+// PNF_CODE_PAGES names them when the locale does not fit.
+TEST(CodePage, TheSystemsPagesFollowTheLocaleUnlessTheyAreNamed)
+{
+    struct Case {
+        const char* named;
+        const char* lcAll;
+        const char* lcCtype;
+        const char* lang;
+        int ansi, oem;
+    };
+    const Case cases[] = {
+        {nullptr, nullptr, nullptr, "ru_RU.UTF-8", 1251, 866},
+        {nullptr, nullptr, nullptr, "uk_UA.UTF-8", 1251, 866},
+        {nullptr, nullptr, nullptr, "bg_BG", 1251, 866},
+        {nullptr, nullptr, nullptr, "sr_RS", 1251, 866},
+        {nullptr, nullptr, nullptr, "sr_RS@latin", 1250, 852},
+        {nullptr, nullptr, nullptr, "el_GR.UTF-8", 1253, 869},
+        {nullptr, nullptr, nullptr, "pl_PL.UTF-8", 1250, 852},
+        {nullptr, nullptr, nullptr, "cs_CZ", 1250, 852},
+        {nullptr, nullptr, nullptr, "sk_SK", 1250, 852},
+        {nullptr, nullptr, nullptr, "hu_HU", 1250, 852},
+        {nullptr, nullptr, nullptr, "sl_SI", 1250, 852},
+        {nullptr, nullptr, nullptr, "hr_HR", 1250, 852},
+        {nullptr, nullptr, nullptr, "ro_RO", 1250, 852},
+        {nullptr, nullptr, nullptr, "de_DE.UTF-8", 1252, 850},
+        {nullptr, nullptr, nullptr, "C.UTF-8", 1252, 850},
+        {nullptr, nullptr, nullptr, nullptr, 1252, 850},
+        // "ru" is no prefix of "rus..." or of Romanian.
+        {nullptr, nullptr, nullptr, "rue_UA", 1252, 850},
+        {nullptr, "el_GR.UTF-8", "pl_PL.UTF-8", "ru_RU.UTF-8", 1253, 869},
+        {nullptr, "", "pl_PL.UTF-8", "ru_RU.UTF-8", 1250, 852},
+        {nullptr, "", "", "ru_RU.UTF-8", 1251, 866},
+        {"1251,866", nullptr, nullptr, "de_DE.UTF-8", 1251, 866},
+        {"1253", nullptr, nullptr, "de_DE.UTF-8", 1253, 869},
+        {" 1250 , 852 ", nullptr, nullptr, "ru_RU.UTF-8", 1250, 852},
+        {"1252,437", "ru_RU.UTF-8", nullptr, nullptr, 1252, 437},
+        // Pages that cannot be: the locale's.
+        {"1254,857", nullptr, nullptr, "ru_RU.UTF-8", 1251, 866},
+        {"850,1252", nullptr, nullptr, "el_GR", 1253, 869},
+        {"Cyrillic", nullptr, nullptr, "pl_PL", 1250, 852},
+    };
+    for (const Case& c : cases) {
+        const SystemCodePages pages = SystemCodePagesOf(c.named, c.lcAll, c.lcCtype, c.lang);
+        EXPECT_EQ(pages.ansi, c.ansi) << (c.named ? c.named : "-") << " " << (c.lcAll ? c.lcAll : "-") << " "
+                                      << (c.lcCtype ? c.lcCtype : "-") << " " << (c.lang ? c.lang : "-");
+        EXPECT_EQ(pages.oem, c.oem) << (c.named ? c.named : "-") << " " << (c.lang ? c.lang : "-");
+    }
+}
+
+// The program starts with the pages the environment names, and a reset
+// gives them back after a change.
+TEST(CodePage, AResetGivesTheSystemsPagesBack)
+{
+    const char* before = std::getenv("PNF_CODE_PAGES");
+    const std::string kept = before ? before : "";
+    setenv("PNF_CODE_PAGES", "1251,866", 1);
+    ResetProcessState();
+    EXPECT_EQ(GetAnsiCodePage(), 1251);
+    EXPECT_EQ(GetOemCodePage(), 866);
+    EXPECT_EQ(AnsiToOem("\xC4").str(), "\x84") << "Cyrillic capital De";
+    ASSERT_TRUE(SetAnsiCodePage(1250));
+    before ? setenv("PNF_CODE_PAGES", kept.c_str(), 1) : unsetenv("PNF_CODE_PAGES");
+    ResetProcessState();
+    EXPECT_EQ(GetAnsiCodePage(), 1252);
+    EXPECT_EQ(GetOemCodePage(), 850);
+}
+
+// An 8-bit text of the OEM page holds a character both pages have.
+TEST(CodePage, AnOemTextHoldsWhatBothPagesHave)
+{
+    EXPECT_TRUE(IsOemTextCharacter(u'A'));
+    EXPECT_TRUE(IsOemTextCharacter(u'ä'));
+    EXPECT_FALSE(IsOemTextCharacter(u'€')) << "in 1252, not in 850";
+    EXPECT_FALSE(IsOemTextCharacter(u'д'));
+    ASSERT_TRUE(SetAnsiCodePage(1251));
+    ASSERT_TRUE(SetOemCodePage(866));
+    EXPECT_TRUE(IsOemTextCharacter(u'д'));
+    EXPECT_FALSE(IsOemTextCharacter(u'ä'));
+    EXPECT_FALSE(IsOemTextCharacter(u'€')) << "in 1251, not in 866";
+    ResetProcessState();
 }
 
 TEST(CodePage, AnEscapedLetterOfAFileNameIsOneCharacter)

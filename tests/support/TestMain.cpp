@@ -57,6 +57,9 @@ int main(int argc, char** argv)
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
     setenv("PNF_CONFIG_HOME", (root + "/user").c_str(), 1);
     setenv("PNF_SYSTEM_CONFIG_DIR", (root + "/machine").c_str(), 1);
+    // The Western code pages, whatever the machine's locale; a test that
+    // needs others sets them.
+    setenv("PNF_CODE_PAGES", "1252,850", 1);
     // Nothing a test does lands in the account's own home.
     setenv("HOME", home.c_str(), 1);
     setenv("XDG_CONFIG_HOME", (home + "/.config").c_str(), 1);
