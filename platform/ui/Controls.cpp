@@ -1,4 +1,5 @@
 #include "platform/ui/Controls.h"
+#include "platform/base/CodePage.h"
 
 #include "platform/ui/Dialog.h"
 #include "platform/ui/Gdi.h"
@@ -12,18 +13,24 @@
 #include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
 #include <QContextMenuEvent>
 #include <QDialog>
+#include <QDropEvent>
 #include <QFocusEvent>
 #include <QGroupBox>
+#include <QGuiApplication>
 #include <QIcon>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
+#include <QMimeData>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QPalette>
 #include <QPixmap>
@@ -749,12 +756,11 @@ unsigned long GetMessageBeepCount() { return g_beeps; }
 
 namespace {
 
-// The filter of one control: a child object of its widget, so it goes
-// with it.
+// The filter of one control, and the code pages its text is kept in: a
+// child object of its widget, so it goes with it.
 class CharFilterHook : public QObject {
 public:
-    CharFilterHook(QWidget* control, std::shared_ptr<CharFilter> filter)
-        : QObject(control), m_control(control), m_filter(std::move(filter))
+    explicit CharFilterHook(QWidget* control) : QObject(control), m_control(control)
     {
         setObjectName("pnfCharFilter");
         control->installEventFilter(this);
@@ -773,6 +779,13 @@ public:
     }
 
     CharFilter* Filter() const { return m_filter.get(); }
+    void SetFilter(std::shared_ptr<CharFilter> filter) { m_filter = std::move(filter); }
+    void SetEightBit(bool on, bool oem)
+    {
+        m_eightBit = on;
+        m_oem = oem;
+    }
+    bool IsNeeded() const { return m_filter || m_eightBit; }
 
     bool eventFilter(QObject* obj, QEvent* event) override
     {
@@ -783,10 +796,22 @@ public:
             return key(obj, static_cast<QKeyEvent*>(event));
         case QEvent::ContextMenu:
             return contextMenu(obj, static_cast<QContextMenuEvent*>(event));
-        case QEvent::Drop:
+        case QEvent::Drop: {
+            const QMimeData* data = static_cast<QDropEvent*>(event)->mimeData();
+            if (data && !fits(data->text())) {
+                event->ignore();
+                return true;
+            }
             pass(obj, event);
             clean();
             return true;
+        }
+        case QEvent::InputMethod:
+            return !fits(static_cast<QInputMethodEvent*>(event)->commitString());
+        case QEvent::MouseButtonRelease:
+            // The middle button pastes the selection of the display.
+            return static_cast<QMouseEvent*>(event)->button() == Qt::MiddleButton &&
+                   !fits(QGuiApplication::clipboard()->text(QClipboard::Selection));
         default:
             return false;
         }
@@ -809,6 +834,26 @@ private:
         m_passing = false;
     }
 
+    // Whether the text of 8-bit text can hold every character of a text
+    // typed, pasted or dropped; the first it cannot is refused with a word.
+    bool fits(const QString& text)
+    {
+        if (!m_eightBit)
+            return true;
+        for (QChar c : text) {
+            const char16_t unit = c.unicode();
+            if (unit < 0x20 || unit == 0x7F)
+                continue;
+            const CString ansi = WideToMultiByte(GetAnsiCodePage(), std::u16string_view(&unit, 1), 0);
+            const bool inAnsi = ansi.GetLength() == 1 && ansi[0] != 0;
+            if (inAnsi && (!m_oem || IsOemTextCharacter(unit)))
+                continue;
+            RefuseCharacter(WindowFromWidget(m_control), unit, inAnsi ? GetOemCodePage() : GetAnsiCodePage());
+            return false;
+        }
+        return true;
+    }
+
     bool key(QObject* obj, QKeyEvent* k)
     {
         // The edit field of a combo box gets the combo box's keys forwarded,
@@ -816,6 +861,8 @@ private:
         if (obj != m_control && QApplication::focusWidget() != obj)
             return false;
         if (k->matches(QKeySequence::Paste)) {
+            if (!fits(QGuiApplication::clipboard()->text()))
+                return true;
             pass(obj, k);
             clean();
             return true;
@@ -823,7 +870,9 @@ private:
         if (k->modifiers() & Qt::ControlModifier)
             return false;
         QString text = k->text();
-        if (text.size() != 1 || text[0].unicode() < 32 || text[0].unicode() == 127)
+        if (!fits(text))
+            return true;
+        if (!m_filter || text.size() != 1 || text[0].unicode() < 32 || text[0].unicode() == 127)
             return false;
         CString ansi = FromQString(text);
         int answer = -1;
@@ -850,15 +899,21 @@ private:
         QString before = e->text();
         std::unique_ptr<QMenu> menu(e->createStandardContextMenu());
         menu->exec(event->globalPos());
-        if (e->text() != before)
+        if (e->text() != before && !fits(e->text())) {
+            // What the menu pasted goes again.
+            const int cursor = e->cursorPosition();
+            e->setText(before);
+            e->setCursorPosition(std::min(cursor, int(before.size())));
+        } else if (e->text() != before) {
             clean();
+        }
         return true;
     }
 
     void clean()
     {
         QLineEdit* e = lineEdit();
-        if (!e)
+        if (!e || !m_filter)
             return;
         CString text = FromQString(e->text());
         CString cleaned = m_filter->Clean(text);
@@ -871,6 +926,8 @@ private:
 
     QPointer<QWidget> m_control;
     std::shared_ptr<CharFilter> m_filter;
+    bool m_eightBit = false;
+    bool m_oem = false;
     bool m_passing = false;
 };
 
@@ -879,17 +936,40 @@ CharFilterHook* hookOf(QWidget* w)
     return w ? w->findChild<CharFilterHook*>("pnfCharFilter", Qt::FindDirectChildrenOnly) : nullptr;
 }
 
-} // namespace
-
-bool SetCharFilter(CWnd* control, std::shared_ptr<CharFilter> filter)
+// The control's hook, made when it has none; null for a window that is
+// neither an edit nor a combo box with an edit field.
+CharFilterHook* makeHookOf(const CWnd* control)
 {
     QWidget* w = WidgetOf(control);
     auto* combo = qobject_cast<QComboBox*>(w);
     if (!w || !(qobject_cast<QLineEdit*>(w) || (combo && combo->lineEdit())))
+        return nullptr;
+    if (CharFilterHook* hook = hookOf(w))
+        return hook;
+    return new CharFilterHook(w);
+}
+
+} // namespace
+
+bool SetCharFilter(CWnd* control, std::shared_ptr<CharFilter> filter)
+{
+    CharFilterHook* hook = makeHookOf(control);
+    if (!hook)
         return false;
-    delete hookOf(w);
-    if (filter)
-        new CharFilterHook(w, std::move(filter));
+    hook->SetFilter(std::move(filter));
+    if (!hook->IsNeeded())
+        delete hook;
+    return true;
+}
+
+bool SetEightBitText(CWnd* control, bool on, bool oem)
+{
+    CharFilterHook* hook = makeHookOf(control);
+    if (!hook)
+        return false;
+    hook->SetEightBit(on, oem);
+    if (!hook->IsNeeded())
+        delete hook;
     return true;
 }
 

@@ -83,6 +83,10 @@ enum : UINT {
 // see it.
 void MessageBeep(UINT type = 0);
 unsigned long GetMessageBeepCount();
+// Refuses a typed or pasted character that the code page of the text it
+// would go into lacks: the beep, and a tool tip at the window (at an
+// edit's caret) says which character the page lacks.
+void RefuseCharacter(CWnd* wnd, char16_t character, int codePage);
 
 // A filter on the characters that reach an edit or the edit field of a
 // combo box (what replacing the control's window procedure does). Each
@@ -103,6 +107,14 @@ public:
 // when the window is neither an edit nor a combo box with an edit field.
 bool SetCharFilter(CWnd* control, std::shared_ptr<CharFilter> filter);
 CharFilter* GetCharFilter(const CWnd* control);
+// The edit (or the edit field of a combo box) holds 8-bit text of the ANSI
+// code page, with oem text kept in the OEM page: a character typed, pasted
+// (the paste keys, the context menu, the middle button), dropped or given
+// by an input method that the page lacks is refused (RefuseCharacter) and
+// nothing else changes, before any character filter sees it. Off lets
+// every character in again. False when the window is neither an edit nor a
+// combo box with an edit field.
+bool SetEightBitText(CWnd* control, bool on, bool oem);
 
 // Paints the control on a solid background of that colour (what answering
 // the control-colour message with a brush of it does).

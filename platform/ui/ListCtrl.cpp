@@ -324,12 +324,10 @@ void ReportListWidget::keyPressEvent(QKeyEvent* event)
         event->accept();
         return;
     default:
-        // A typed character goes to the list after its key (the dialog
-        // around it still sees the key).
-        if (const CString typed = FromQString(event->text());
-            typed.GetLength() == 1 && static_cast<unsigned char>(typed[0]) >= 0x20)
-            if (CListCtrl* list = ListCtrlOf(this, false))
-                list->SendMessage(WM_CHAR, static_cast<unsigned char>(typed[0]), 1);
+        // The characters the key types go to the list after its key (the
+        // dialog around it still sees the key).
+        if (CListCtrl* list = ListCtrlOf(this, false))
+            SendCharacterMessages(list, KeyMessagesOf(*event).characters);
         event->ignore();
     }
 }

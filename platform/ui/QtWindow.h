@@ -14,6 +14,7 @@
 #include <QWidget>
 
 #include <memory>
+#include <string>
 #include <vector>
 
 class QLabel;
@@ -81,6 +82,8 @@ struct WindowImpl {
     // Wrappers made by GetDlgItem for controls that no C++ object owns.
     std::vector<std::unique_ptr<CWnd>> wrappers;
     QMetaObject::Connection destroyedConnection;
+    // Typed characters come as UTF-16 units (SetUnicodeCharacters).
+    bool unicodeCharacters = false;
     // The owner window (SetOwner), by handle: null once it is gone.
     HWND ownerWindow = nullptr;
     // The scroll bars: range, position and whether the bar is shown.
@@ -142,9 +145,32 @@ bool RemoveWindowTimer(HWND hwnd, UINT id);
 void RemoveWindowTimers(HWND hwnd);
 void PostWindowMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 // The virtual-key code of a Qt key: letters and digits as their characters,
-// the other typewriter keys as a US keyboard codes them, never the code of
-// a navigation key.
+// the other typewriter keys as a US keyboard codes them (the umlauts and ß
+// as a German one), never the code of a navigation key.
 UINT VirtualKeyOf(int qtKey);
+// The messages of a key press as the display delivers it: the virtual key
+// of WM_KEYDOWN (VirtualKeyOf; a letter or digit key that types another
+// sign, with Shift or AltGr or in another alphabet, by its place on the
+// keyboard; the keypad's digits and signs with Num Lock as keypad keys),
+// then the characters of WM_CHAR in UTF-16. Backspace types 8, Tab 9,
+// Return and Enter 13 and Escape 27, with Ctrl Backspace 127 and Return 10;
+// Ctrl with a letter its control character 1 to 26 and with the space bar
+// a blank, with any other key nothing; Alt alone nothing; otherwise (Ctrl
+// and Alt together are AltGr) the key's text without control characters.
+// Delete and the other keys that move or switch type nothing, whatever
+// text the display gives them (Delete's is DEL).
+class QKeyEvent;
+UINT VirtualKeyOf(const QKeyEvent& event);
+struct KeyMessages {
+    UINT key = 0;
+    std::u16string characters;
+};
+KeyMessages KeyMessagesOf(const QKeyEvent& event);
+// Sends the characters to the window as WM_CHAR, one after the other while
+// it lives: in the ANSI code page, or in UTF-16 to a window that takes its
+// characters so (SetUnicodeCharacters). A character that the ANSI page
+// lacks is refused (RefuseCharacter) instead.
+void SendCharacterMessages(CWnd* wnd, const std::u16string& characters);
 // The wrapper object of a template control: CButton, CEdit, CComboBox,
 // CListBox or CStatic by the control's kind (Controls.cpp).
 CWnd* MakeControlWrapper(QWidget* control);

@@ -82,7 +82,7 @@ public:
         case QEvent::KeyPress: {
             auto* k = static_cast<QKeyEvent*>(event);
             msg.message = (k->modifiers() & Qt::AltModifier) ? WM_SYSKEYDOWN : WM_KEYDOWN;
-            msg.wParam = VirtualKeyOf(k->key());
+            msg.wParam = VirtualKeyOf(*k);
             break;
         }
         case QEvent::MouseButtonPress: {

@@ -321,6 +321,24 @@ void applyControlColors(CWnd* wnd, QWidget* widget)
         widget->setPalette(palette);
 }
 
+// Whether the key event is one that the toolkit passes on to the parents
+// of the widget it went to first (which did not take it). A second event
+// to the same widget (one event object may be used again) is a new one.
+bool passedOnKey(QWidget* widget, const QKeyEvent* key)
+{
+    static const QKeyEvent* last = nullptr;
+    static quint64 lastStamp = 0;
+    static QPointer<QWidget> firstReceiver;
+    const bool passedOn = key == last && key->timestamp() == lastStamp && firstReceiver && widget != firstReceiver &&
+                          widget->isAncestorOf(firstReceiver);
+    if (!passedOn) {
+        last = key;
+        lastStamp = key->timestamp();
+        firstReceiver = widget;
+    }
+    return passedOn;
+}
+
 // Turns the events of a bound widget into messages of its window object.
 class WindowEventFilter : public QObject {
 public:
@@ -372,7 +390,8 @@ private:
         case QEvent::KeyPress: {
             auto* k = static_cast<QKeyEvent*>(event);
             SetInputModifiers(int(k->modifiers()));
-            const UINT key = VirtualKeyOf(k->key());
+            const KeyMessages messages = KeyMessagesOf(*k);
+            const UINT key = messages.key;
             const bool own = dynamic_cast<HostWidget*>(widget) != nullptr;
             // A window that paints itself says which keys it keeps from
             // the dialog around it.
@@ -382,13 +401,14 @@ private:
             wnd->WindowProc(WM_KEYDOWN, key, 1);
             if (std::exchange(g_keyDiscarded, false) && !own)
                 return true;
-            // A printable character follows its key, in the ANSI code page,
-            // to the windows that paint themselves (controls take their
-            // characters as the toolkit types them).
-            const CString typed = FromQString(k->text());
-            const bool printable = typed.GetLength() == 1 && static_cast<unsigned char>(typed[0]) >= 0x20;
-            if (own && printable && CWnd::FromHandle(handle) == wnd)
-                wnd->WindowProc(WM_CHAR, static_cast<unsigned char>(typed[0]), 1);
+            // The characters the key types follow it to the window that
+            // paints itself (controls take their characters as the toolkit
+            // types them): once, not again to the windows around it as the
+            // toolkit passes the key on to them.
+            if (own && CWnd::FromHandle(handle) == wnd && !passedOnKey(widget, k))
+                SendCharacterMessages(wnd, messages.characters);
+            const bool printable = std::any_of(messages.characters.begin(), messages.characters.end(),
+                                               [](char16_t c) { return c >= 0x20; });
             const bool arrow = key >= 0x25 && key <= 0x28;
             return (arrow && (wants & DLGC_WANTARROWS)) || (printable && (wants & DLGC_WANTCHARS));
         }
@@ -405,7 +425,7 @@ private:
         case QEvent::KeyRelease: {
             auto* k = static_cast<QKeyEvent*>(event);
             SetInputModifiers(int(k->modifiers()));
-            wnd->WindowProc(WM_KEYUP, VirtualKeyOf(k->key()), 1);
+            wnd->WindowProc(WM_KEYUP, VirtualKeyOf(*k), 1);
             return false;
         }
         case QEvent::MouseButtonDblClick:
@@ -536,148 +556,6 @@ std::unique_ptr<WindowImpl> MakeWindowImpl(CWnd* owner, QWidget* widget, bool ow
         owner->DestroyWindow();
     });
     return impl;
-}
-
-namespace {
-
-// The key codes of the typewriter keys other than letters and digits, as
-// a US keyboard gives them: a character shares the code of its key (the
-// digit under a shifted sign). The toolkit names these keys by their
-// characters, whose codes would otherwise read as navigation keys: "#" as
-// End, "$" as Home, "%" as Left, "'" as Right, "-" as Insert, "." as
-// Delete.
-UINT typewriterKeyOf(int key)
-{
-    switch (key) {
-    case Qt::Key_Exclam:
-        return '1';
-    case Qt::Key_At:
-        return '2';
-    case Qt::Key_NumberSign:
-        return '3';
-    case Qt::Key_Dollar:
-        return '4';
-    case Qt::Key_Percent:
-        return '5';
-    case Qt::Key_AsciiCircum:
-        return '6';
-    case Qt::Key_Ampersand:
-        return '7';
-    case Qt::Key_Asterisk:
-        return '8';
-    case Qt::Key_ParenLeft:
-        return '9';
-    case Qt::Key_ParenRight:
-        return '0';
-    case Qt::Key_Semicolon:
-    case Qt::Key_Colon:
-        return 0xBA;
-    case Qt::Key_Equal:
-    case Qt::Key_Plus:
-        return 0xBB;
-    case Qt::Key_Comma:
-    case Qt::Key_Less:
-        return 0xBC;
-    case Qt::Key_Minus:
-    case Qt::Key_Underscore:
-        return 0xBD;
-    case Qt::Key_Period:
-    case Qt::Key_Greater:
-        return 0xBE;
-    case Qt::Key_Slash:
-    case Qt::Key_Question:
-        return 0xBF;
-    case Qt::Key_QuoteLeft:
-    case Qt::Key_AsciiTilde:
-        return 0xC0;
-    case Qt::Key_BracketLeft:
-    case Qt::Key_BraceLeft:
-        return 0xDB;
-    case Qt::Key_Backslash:
-    case Qt::Key_Bar:
-        return 0xDC;
-    case Qt::Key_BracketRight:
-    case Qt::Key_BraceRight:
-        return 0xDD;
-    case Qt::Key_Apostrophe:
-    case Qt::Key_QuoteDbl:
-        return 0xDE;
-    default:
-        return 0;
-    }
-}
-
-// The code of a key that has none of its own.
-constexpr UINT kNoVirtualKey = 0xFF;
-
-} // namespace
-
-UINT VirtualKeyOf(int key)
-{
-    if ((key >= Qt::Key_A && key <= Qt::Key_Z) || (key >= Qt::Key_0 && key <= Qt::Key_9))
-        return UINT(key);
-    if (const UINT typewriter = typewriterKeyOf(key))
-        return typewriter;
-    switch (key) {
-    case Qt::Key_Escape:
-        return 0x1B;
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-        return 0x0D;
-    case Qt::Key_Space:
-        return 0x20;
-    case Qt::Key_Tab:
-    case Qt::Key_Backtab:
-        return 0x09;
-    case Qt::Key_Backspace:
-        return 0x08;
-    case Qt::Key_Delete:
-        return 0x2E;
-    case Qt::Key_Insert:
-        return 0x2D;
-    case Qt::Key_PageUp:
-        return 0x21;
-    case Qt::Key_PageDown:
-        return 0x22;
-    case Qt::Key_End:
-        return 0x23;
-    case Qt::Key_Home:
-        return 0x24;
-    case Qt::Key_Left:
-        return 0x25;
-    case Qt::Key_Up:
-        return 0x26;
-    case Qt::Key_Right:
-        return 0x27;
-    case Qt::Key_Down:
-        return 0x28;
-    case Qt::Key_Shift:
-        return 0x10;
-    case Qt::Key_Control:
-        return 0x11;
-    case Qt::Key_Alt:
-        return 0x12;
-    case Qt::Key_Menu:
-        return 0x5D;
-    case Qt::Key_Pause:
-        return 0x13;
-    case Qt::Key_CapsLock:
-        return 0x14;
-    case Qt::Key_Print:
-        return 0x2C;
-    case Qt::Key_Meta:
-        return 0x5B;
-    case Qt::Key_NumLock:
-        return 0x90;
-    case Qt::Key_ScrollLock:
-        return 0x91;
-    default:
-        if (key >= Qt::Key_F1 && key <= Qt::Key_F24)
-            return UINT(0x70 + (key - Qt::Key_F1));
-        // A letter of another alphabet, or a key without a code: never
-        // the code of another key (Caps Lock is not Home).
-        return kNoVirtualKey;
-    }
 }
 
 // ---- CWnd ----

@@ -523,6 +523,10 @@ short GetKeyState(int key);
 // the control's own editing (caret moves, deletion, typing) then leaves the
 // key alone.
 void DiscardCurrentKey();
+// The window takes its typed characters as UTF-16 units (WM_CHAR with the
+// unit), as a window of the Unicode kind; others take them as bytes of the
+// ANSI code page, which refuses a character it lacks.
+void SetUnicodeCharacters(CWnd* wnd, bool on);
 
 // The windows whose messages the pump dispatches to.
 CWnd* AfxGetMainWnd();

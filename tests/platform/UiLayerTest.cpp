@@ -1334,7 +1334,8 @@ TEST(UiKeyTest, TypedCharactersNeverCarryANavigationKeysCode)
         {Qt::Key_A, 'A'},         {Qt::Key_5, '5'},         {Qt::Key_NumberSign, '3'},  {Qt::Key_Dollar, '4'},
         {Qt::Key_Percent, '5'},   {Qt::Key_Ampersand, '7'}, {Qt::Key_ParenLeft, '9'},   {Qt::Key_Apostrophe, 0xDE},
         {Qt::Key_QuoteDbl, 0xDE}, {Qt::Key_Minus, 0xBD},    {Qt::Key_Period, 0xBE},     {Qt::Key_Exclam, '1'},
-        {Qt::Key_CapsLock, 0x14}, {Qt::Key_NumLock, 0x90},  {Qt::Key_Adiaeresis, 0xFF}, {Qt::Key_F4, 0x73},
+        {Qt::Key_CapsLock, 0x14}, {Qt::Key_NumLock, 0x90},  {Qt::Key_Adiaeresis, 0xDE}, {Qt::Key_F4, 0x73},
+        {Qt::Key_Eacute, 0xFF},
     };
     for (const Case& c : cases)
         EXPECT_EQ(VirtualKeyOf(c.key), c.code) << std::hex << c.key;
