@@ -172,6 +172,10 @@ BOOL CView::CreateView(CFrameWnd* frame, UINT id, CCreateContext* context)
     auto* w = new HostWidget(parent);
     w->setObjectName(ControlObjectName(int(id)));
     w->setAutoFillBackground(true);
+    // A view takes the keyboard when it is clicked, and its frame window
+    // gives the keyboard back to it when the frame has it again (after a
+    // save's progress window, a box or a dialog).
+    w->setFocusPolicy(Qt::ClickFocus);
     if (parent->layout())
         parent->layout()->addWidget(w);
     Attach(MakeWindowImpl(this, w, true));
