@@ -7,6 +7,7 @@
 #include "platform/ui/QtWindow.h"
 #include "platform/ui/WinApp.h"
 
+#include <QKeyEvent>
 #include <QLayout>
 
 #include <algorithm>
@@ -163,13 +164,38 @@ CView::~CView()
         m_pDocument->RemoveView(this);
 }
 
+namespace {
+
+// A view's window. Tab is one of its keys: it moves the keyboard among the
+// controls of a dialog or a form, never out of a view.
+class ViewWidget : public HostWidget {
+public:
+    using HostWidget::HostWidget;
+
+protected:
+    bool event(QEvent* event) override
+    {
+        if (event->type() == QEvent::KeyPress) {
+            auto* key = static_cast<QKeyEvent*>(event);
+            const bool tab = key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab;
+            if (tab && !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
+                key->accept();
+                return true;
+            }
+        }
+        return HostWidget::event(event);
+    }
+};
+
+} // namespace
+
 BOOL CView::CreateView(CFrameWnd* frame, UINT id, CCreateContext* context)
 {
     CWnd* area = frame ? frame->GetClientArea() : nullptr;
     QWidget* parent = WidgetOf(area ? area : frame);
     if (!parent)
         return FALSE;
-    auto* w = new HostWidget(parent);
+    auto* w = new ViewWidget(parent);
     w->setObjectName(ControlObjectName(int(id)));
     w->setAutoFillBackground(true);
     // A view takes the keyboard when it is clicked, and its frame window
