@@ -7,6 +7,7 @@
 #include "platform/base/ResourceStrings.h"
 #include "platform/ui/Bars.h"
 #include "platform/ui/Clipboard.h"
+#include "platform/ui/Controls.h"
 #include "platform/ui/Frame.h"
 #include "platform/ui/WaitCursor.h"
 #include "project/DBlockContainer.h"
@@ -928,10 +929,20 @@ void CViewGraph::OnKeyUp(UINT key, UINT, UINT)
 
 void CViewGraph::OnChar(UINT ch, UINT, UINT)
 {
-    if (ch == kGraphKeyBack || ch == '\n' || ch == kGraphKeyEscape || ch == '\r')
+    // Backspace, line feed, Escape and the other control characters (Tab,
+    // Return, Ctrl with a letter) come from keys and are no text.
+    if (ch < 0x20 || ch == 0x7F || ch > 0xFF)
         return;
     GraphProjectScope scope(GetViewProject());
+    // A character that the terminal's code page lacks is refused, not
+    // typed as another.
     char c = char(ch);
+    const char16_t typed = CodePageToUnicode(GetAnsiCodePage(), static_cast<unsigned char>(c));
+    if (!IsOemTextCharacter(typed)) {
+        if (m_engine->GetState() == GraphBlockEditor::STATE_TYPING)
+            RefuseCharacter(this, typed, GetOemCodePage());
+        return;
+    }
     CharToOemBuff(&c, &c, 1);
     m_engine->TypeChar(c);
 }

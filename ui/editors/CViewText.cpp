@@ -6,6 +6,7 @@
 #include "platform/base/ResourceStrings.h"
 #include "platform/ui/Bars.h"
 #include "platform/ui/Clipboard.h"
+#include "platform/ui/Controls.h"
 #include "platform/ui/Frame.h"
 #include "platform/ui/WaitCursor.h"
 #include "project/CLangTool.h"
@@ -619,15 +620,18 @@ void CViewText::OnKeyDown(UINT key, UINT, UINT)
     const bool ctrl = GetKeyState(VK_CONTROL) < 0;
     TextBlockEditor& e = *m_editor;
     switch (key) {
-    case kTextKeyReturn:
-        if (ctrl || (m_block->GetBlockWidth() == 0 && !DTextBlock::IsMultiLanguage())) {
-            e.TypeChar('\x0D');
-        } else {
-            e.TypeChar('\x0D');
+    case kTextKeyReturn: {
+        const int row = e.GetCaretRow();
+        e.TypeChar('\x0D');
+        // The caret goes to the start of the next row, unless the line
+        // break took it there (in a multi-language project the rest of the
+        // row moves down and the caret with it).
+        if (!ctrl && (m_block->GetBlockWidth() != 0 || DTextBlock::IsMultiLanguage()) && e.GetCaretRow() == row) {
             e.CaretDown();
             e.CaretHome();
         }
         break;
+    }
     case kTextKeyHome:
         ctrl ? e.CaretTop() : e.CaretHome();
         break;
@@ -684,12 +688,23 @@ void CViewText::OnChar(UINT ch, UINT, UINT)
         m_editor->Backspace();
         return;
     }
+    // The other control characters (Tab, Return, Escape, Ctrl with a
+    // letter, Ctrl+Backspace) come from keys and are no text.
+    if (ch < 0x20 || ch == 0x7F)
+        return;
     TDisplay* display = GetDisplay();
     if (ch == '#' && !(display && display->GetType() == 2))
         return;
     if (ch > 0xFF)
         return;
+    // A character that the terminal's code page lacks is refused, not
+    // typed as another.
     char c = char(ch);
+    const char16_t typed = CodePageToUnicode(GetAnsiCodePage(), static_cast<unsigned char>(c));
+    if (!IsOemTextCharacter(typed)) {
+        RefuseCharacter(this, typed, GetOemCodePage());
+        return;
+    }
     CharToOemBuff(&c, &c, 1);
     InsertTableChar(c);
 }
