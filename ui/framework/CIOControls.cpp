@@ -166,6 +166,10 @@ void CIOControls::Attach(CWnd* label, CIOEdit* edit, CWnd* button, CComboBox* in
     m_typeCombo = typeCombo;
     m_nameEdit = nameEdit;
     m_value = value;
+    // Addresses and names are kept in the OEM code page.
+    for (CWnd* text : {static_cast<CWnd*>(m_edit), m_nameEdit})
+        if (text)
+            SetEightBitText(text, true, true);
     if (m_indexCombo) {
         Filling filling;
         m_indexCombo->ResetContent();

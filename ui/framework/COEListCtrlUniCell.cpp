@@ -343,8 +343,16 @@ CEditItemUni* COEListCtrlUniCell::BeginEdit(int row, int column, int maxLength, 
         m_wideText = CStringW();
     }
     if (typed) {
-        m_text = CString(char(typed), 1);
-        m_wideText = CStringW(1, char16_t(typed));
+        // The typed character (UTF-16) begins the text; an 8-bit
+        // language's text cannot take a character its code pages lack.
+        const auto unit = char16_t(typed);
+        if (!m_editWide && !IsOemTextCharacter(unit)) {
+            const bool inAnsi = WideToMultiByte(GetAnsiCodePage(), std::u16string_view(&unit, 1), 0)[0] != 0;
+            RefuseCharacter(this, unit, inAnsi ? GetOemCodePage() : GetAnsiCodePage());
+            return nullptr;
+        }
+        m_wideText = CStringW(1, unit);
+        m_text = AnsiToOem(WideToMultiByte(GetAnsiCodePage(), std::u16string_view(&unit, 1)).view());
     }
     m_editRow = row;
     m_editColumn = column;
@@ -458,7 +466,10 @@ LRESULT COEListCtrlUniCell::WindowProc(UINT message, WPARAM wParam, LPARAM lPara
         StartEdit(0);
         return 0;
     case WM_CHAR:
-        StartEdit(UINT(wParam));
+        // A control character (Backspace, Return, Escape, Ctrl with a
+        // letter) opens nothing.
+        if (wParam >= 0x20 && wParam != 0x7F)
+            StartEdit(UINT(wParam));
         return 0;
     case WM_DELETE_EDITOR:
         deleteRetired();
@@ -469,6 +480,12 @@ LRESULT COEListCtrlUniCell::WindowProc(UINT message, WPARAM wParam, LPARAM lPara
 }
 
 // ---- drawing
+
+void COEListCtrlUniCell::PreSubclassWindow()
+{
+    COEListCtrlUni::PreSubclassWindow();
+    SetUnicodeCharacters(this, true);
+}
 
 void COEListCtrlUniCell::DrawItem(DRAWITEMSTRUCT* item)
 {

@@ -88,6 +88,9 @@ public:
     void RefreshViews(CView* sender);
 
     void DrawItem(DRAWITEMSTRUCT* item) override;
+    // The list takes its typed characters in UTF-16: a Unicode language's
+    // cell takes any.
+    void PreSubclassWindow() override;
     BOOL OnNotifyReflect(NMHDR* header, LRESULT* result) override;
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 

@@ -37,6 +37,8 @@ void CVOXComboBox::RestoreSavedFont()
 
 void CVOXComboBox::PreSubclassWindow()
 {
+    // Its texts are kept in the OEM code page.
+    SetEightBitText(this, true, true);
     if (!GetUseOemFont())
         return;
     SaveFont();

@@ -41,8 +41,21 @@ void CVOXEditOem::ShowTerminalFont()
         SetFont(font);
 }
 
+int CVOXEdit::OnCreate()
+{
+    SetEightBitText(this, true, true);
+    return CEdit::OnCreate();
+}
+
+void CVOXEdit::PreSubclassWindow()
+{
+    SetEightBitText(this, true, true);
+    CEdit::PreSubclassWindow();
+}
+
 int CVOXEditOem::OnCreate()
 {
+    CVOXEdit::OnCreate();
     CWnd* parent = GetParent();
     TakeOwnFont(parent ? parent->GetFont() : nullptr);
     if (GetUseOemFont())
@@ -54,6 +67,7 @@ int CVOXEditOem::OnCreate()
 
 void CVOXEditOem::PreSubclassWindow()
 {
+    CVOXEdit::PreSubclassWindow();
     if (!m_ownFont)
         TakeOwnFont(GetFont());
     if (GetUseOemFont())

@@ -16,6 +16,11 @@ public:
     // The edit's text in the OEM code page.
     virtual void GetText(CString& text) const = 0;
 
+    // The edit's text is kept in the OEM code page: it refuses a character
+    // that the ANSI or the OEM page lacks.
+    int OnCreate() override;
+    void PreSubclassWindow() override;
+
 protected:
     // The window text, converted to the OEM code page unless the edit
     // already holds OEM text.

@@ -165,6 +165,10 @@ void DiaCtrlBinding::UpdateEnable()
         }
     if (!m_control)
         return;
+    // A text of the project is kept in the OEM code page.
+    if (m_memberKind == kMemberString &&
+        (m_fieldKind == kStringField || m_fieldKind == kMultiLangField || m_fieldKind == kIOField))
+        SetEightBitText(m_control, true, true);
     CString cls = GetWindowClassName(m_control);
     if (cls.CompareNoCase("edit") == 0) {
         CharacterCheck check = m_charFilter;

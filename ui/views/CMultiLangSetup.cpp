@@ -2,6 +2,7 @@
 
 #include "platform/base/MessageBox.h"
 #include "platform/base/ResourceStrings.h"
+#include "platform/ui/Controls.h"
 #include "platform/ui/Menu.h"
 #include "project/CLangTool.h"
 #include "project/DMain.h"
@@ -479,6 +480,8 @@ BOOL CMultilangTreeCtrl::OnNotifyReflect(NMHDR* header, LRESULT* result)
         if (CEdit* edit = GetEditControl()) {
             edit->SetWindowText(name);
             edit->SetSel(0, -1);
+            // The name is kept in the OEM code page.
+            SetEightBitText(edit, true, true);
         }
         m_editing = true;
         *result = 0;

@@ -3,6 +3,7 @@
 #include "docmodel/ErrorRecord.h"
 #include "platform/base/MessageBox.h"
 #include "platform/base/ResourceStrings.h"
+#include "platform/ui/Controls.h"
 #include "platform/ui/DataExchange.h"
 #include "platform/ui/WaitCursor.h"
 #include "project/CLangTool.h"
@@ -184,6 +185,8 @@ BOOL CNewLanguage::OnInitDialog()
     m_characterSets.SubclassDlgItem(IDC_CHARACTER_SET, this);
     m_systemLanguages.SubclassDlgItem(IDC_SYSTEM_LANGUAGE, this);
     SetDlgItemText(IDC_NAME, m_name);
+    // The name is kept in the OEM code page.
+    SetEightBitText(GetDlgItem(IDC_NAME), true, true);
     return TRUE;
 }
 
