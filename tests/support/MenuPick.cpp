@@ -3,12 +3,15 @@
 #include "platform/ui/DocView.h"
 #include "platform/ui/FileDialog.h"
 #include "platform/ui/MessageLoop.h"
+#include "platform/ui/QtWindow.h"
 #include "platform/ui/WinApp.h"
 #include "tests/support/ProgramRun.h"
 #include "tests/support/WidgetTest.h"
 #include "ui/shell/Accessors.h"
 #include "ui/shell/CMainFrame.h"
 #include "ui/shell/CZPMdiChildWnd.h"
+
+#include <QComboBox>
 
 #include <gtest/gtest.h>
 
@@ -52,4 +55,16 @@ CZPWinDoc* SaveCloseAndOpen(ProgramRun& run, CZPWinDoc* doc, const std::string& 
     PumpWindowMessages();
     FlushDeferredDeletes();
     return dynamic_cast<CZPWinDoc*>(run.App().OpenDocumentFile(path.c_str()));
+}
+
+void ChooseToolbarLanguage(const char* name)
+{
+    GetMainFrame()->SendMessage(WM_IDLEUPDATECMDUI, 1, 0);
+    auto* box = qobject_cast<QComboBox*>(WidgetOf(&GetMainFrame()->GetLanguageCombo()));
+    ASSERT_NE(box, nullptr);
+    const int index = box->findText(name);
+    ASSERT_GE(index, 0) << name;
+    box->setCurrentIndex(index);
+    emit box->activated(index);
+    PumpWindowMessages();
 }

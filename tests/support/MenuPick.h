@@ -19,3 +19,7 @@ void PickProjectMenu(const std::vector<std::string>& texts);
 // project closed and opened again: the new document (null when the open
 // failed).
 CZPWinDoc* SaveCloseAndOpen(ProgramRun& run, CZPWinDoc* doc, const std::string& path, ScriptedDialogs& dialogs);
+
+// The language box of the tool bar, as the user picks a language by its
+// name (the test fails when the box has none of that name).
+void ChooseToolbarLanguage(const char* name);

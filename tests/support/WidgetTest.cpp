@@ -137,7 +137,7 @@ void PressEnterIn(CWnd* parent, int id)
     ASSERT_NE(control, nullptr) << "no control " << id;
     control->setFocus();
     ASSERT_EQ(QApplication::focusWidget(), control) << "control " << id << " takes no focus";
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    SendDisplayKey(QApplication::focusWidget(), Qt::Key_Return);
     PumpWindowMessages();
 }
 
@@ -145,8 +145,57 @@ void PressKey(CWnd* wnd, int qtKey)
 {
     QWidget* w = WidgetOf(wnd);
     ASSERT_NE(w, nullptr);
-    QKeyEvent press(QEvent::KeyPress, qtKey, Qt::NoModifier);
+    QKeyEvent press(QEvent::KeyPress, qtKey, Qt::NoModifier, DisplayKeyText(qtKey));
     QApplication::sendEvent(w, &press);
+}
+
+QString DisplayKeyText(int qtKey, int modifiers)
+{
+    const bool ctrl = modifiers & Qt::ControlModifier;
+    const bool shift = modifiers & Qt::ShiftModifier;
+    switch (qtKey) {
+    case Qt::Key_Backspace:
+        return "\b";
+    case Qt::Key_Tab:
+        return "\t";
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        return "\r";
+    case Qt::Key_Escape:
+        return "\x1b";
+    case Qt::Key_Delete:
+        return "\x7f";
+    default:
+        break;
+    }
+    if (qtKey >= Qt::Key_A && qtKey <= Qt::Key_Z) {
+        if (ctrl)
+            return QString(QChar(char16_t(qtKey - Qt::Key_A + 1)));
+        return shift ? QString(QChar(qtKey)) : QString(QChar(qtKey)).toLower();
+    }
+    if ((qtKey >= 0x20 && qtKey < 0x7F) || (qtKey >= 0xA0 && qtKey <= 0xFF))
+        return shift ? QString(QChar(qtKey)) : QString(QChar(qtKey)).toLower();
+    return QString();
+}
+
+void SendDisplayKey(QWidget* target, int qtKey, int modifiers)
+{
+    ASSERT_NE(target, nullptr);
+    const QString text = DisplayKeyText(qtKey, modifiers);
+    QTest::sendKeyEvent(QTest::Press, target, Qt::Key(qtKey), text, Qt::KeyboardModifiers(modifiers));
+    QTest::sendKeyEvent(QTest::Release, target, Qt::Key(qtKey), text, Qt::KeyboardModifiers(modifiers));
+}
+
+void TypeDisplayText(QWidget* target, const QString& text)
+{
+    ASSERT_NE(target, nullptr);
+    for (QChar c : text) {
+        // A letter's key is its capital; a capital is typed with Shift.
+        const int key = c.isLetter() ? int(c.toUpper().unicode()) : int(c.unicode());
+        const auto shift = c.isUpper() ? Qt::ShiftModifier : Qt::NoModifier;
+        QTest::sendKeyEvent(QTest::Press, target, Qt::Key(key), QString(c), shift);
+        QTest::sendKeyEvent(QTest::Release, target, Qt::Key(key), QString(c), shift);
+    }
 }
 
 void ClickWindow(CWnd* wnd)
@@ -201,7 +250,7 @@ void PressKeyAtFocus(int qtKey, int modifiers)
 {
     QWidget* focus = QApplication::focusWidget();
     ASSERT_NE(focus, nullptr) << "no widget has the focus: the key goes nowhere";
-    QTest::keyClick(focus, Qt::Key(qtKey), Qt::KeyboardModifiers(modifiers));
+    SendDisplayKey(focus, qtKey, modifiers);
     PumpWindowMessages();
 }
 

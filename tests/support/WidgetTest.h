@@ -7,6 +7,7 @@
 
 #include <QImage>
 #include <QPointer>
+#include <QString>
 #include <QWidget>
 
 #include <deque>
@@ -80,8 +81,20 @@ void TypeInto(CWnd* parent, int id, const char* text);
 // widget, and the messages it posted are handled.
 void PressEnterIn(CWnd* parent, int id);
 // A key press on the window (it passes the application's
-// PreTranslateMessage like the user's).
+// PreTranslateMessage like the user's), with the text a display gives it
+// (DisplayKeyText).
 void PressKey(CWnd* wnd, int qtKey);
+// The text an X display with a US keyboard gives a key's event: Backspace
+// "\b", Tab "\t", Return and Enter "\r", Escape "\x1b", Delete "\x7f"; a
+// letter in its case, with Ctrl its control character (Ctrl+A "\x01"); a
+// sign itself; the keys that move or switch nothing.
+QString DisplayKeyText(int qtKey, int modifiers = 0);
+// A key pressed and released on the widget as a display delivers it, with
+// its text.
+void SendDisplayKey(QWidget* target, int qtKey, int modifiers = 0);
+// Each character of the text as the key that types it, with the character
+// as its text (any alphabet, unlike QTest::keyClicks).
+void TypeDisplayText(QWidget* target, const QString& text);
 // A mouse click in the middle of the window.
 void ClickWindow(CWnd* wnd);
 // A click (or a double click) on an item of a list box, as the user's mouse

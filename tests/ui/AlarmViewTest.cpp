@@ -49,11 +49,14 @@
 #include <QRect>
 #include <QStyle>
 #include <QTest>
+#include <QToolTip>
 #include <QWheelEvent>
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <utility>
@@ -293,6 +296,79 @@ TEST_F(AlarmViewTest, TheTextControlKeepsItsFieldsInStepWithTheWindow)
     PumpWindowMessages();
     EXPECT_EQ(line->text().toStdString(), "A#B#----#C");
     EXPECT_EQ(Objects(view), (std::vector<std::string>{"0:A#B", "3:#", "7:-#C"}));
+}
+
+// The keys as the display delivers them, each with its text: Backspace and
+// Delete at the start, inside and at the end of the strings, beside and on
+// the field; a letter the code pages lack is refused with a word. The
+// alarm added and saved holds what was typed.
+TEST_F(AlarmViewTest, BackspaceAndDeleteAsTheDisplayDeliversThemKeepTheFields)
+{
+    CViewAlarm* view = Open();
+    ASSERT_NE(view, nullptr);
+    CAlarmEdit& edit = view->GetTextEdit();
+    QLineEdit* line = TextEdit(view);
+    ASSERT_NE(line, nullptr);
+    DAlarm alarm;
+    auto* field = new DTxAnaNumeric;
+    field->m_Positions.SetValue(4);
+    alarm.AddTail(field);
+    alarm.UpdateLength();
+    edit.SetAlarm(&alarm);
+    edit.SetWindowText("Tank #--- low");
+    edit.SyncFromWindow();
+    edit.Refresh();
+    line->setFocus();
+    struct Step {
+        const char* what;
+        int col;
+        int key;
+        const char* shown;
+    };
+    const Step steps[] = {
+        {"Backspace at the start", 0, Qt::Key_Backspace, "Tank #--- low"},
+        {"Delete at the start", 0, Qt::Key_Delete, "ank #--- low"},
+        {"Backspace inside", 2, Qt::Key_Backspace, "ak #--- low"},
+        {"Delete inside", 1, Qt::Key_Delete, "a #--- low"},
+        {"Delete at the end", 10, Qt::Key_Delete, "a #--- low"},
+        {"Backspace at the end", 10, Qt::Key_Backspace, "a #--- lo"},
+        {"Backspace behind the field", 6, Qt::Key_Backspace, "a #--- lo"},
+        {"Delete before the field", 1, Qt::Key_Delete, "a#--- lo"},
+        {"Delete on the field", 1, Qt::Key_Delete, "a lo"},
+        {"Backspace across the strings", 1, Qt::Key_Backspace, " lo"},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        line->setCursorPosition(step.col);
+        SendDisplayKey(line, step.key);
+        PumpWindowMessages();
+        EXPECT_EQ(line->text().toStdString(), step.shown);
+    }
+    const unsigned long beeps = GetMessageBeepCount();
+    line->setCursorPosition(0);
+    for (const char* lacking : {"€", "д"}) {
+        TypeDisplayText(line, QString::fromUtf8(lacking));
+        EXPECT_TRUE(QToolTip::text().contains(QString::fromUtf8(lacking))) << lacking;
+    }
+    EXPECT_EQ(GetMessageBeepCount(), beeps + 2);
+    QToolTip::hideText();
+    TypeDisplayText(line, QString::fromUtf8("Ö"));
+    PumpWindowMessages();
+    EXPECT_EQ(line->text().toStdString(), "\xC3\x96 lo");
+
+    TypeInto(view, CViewAlarm::IDC_SIGNAL, "M0");
+    Click(view, CViewAlarm::IDC_ADD);
+    ASSERT_EQ(Alarms()->GetCount(), 1);
+    const std::string path = (run_->Folder() / "typed.zpa").string();
+    dialogs_.Expect(AFX_IDD_FILESAVE, IDOK,
+                    [&](CDialog& d) { static_cast<CFileDialog&>(d).SetFileNameText(path.c_str()); });
+    GetMainFrame()->SendMessage(WM_COMMAND, ID_FILE_SAVE);
+    PumpWindowMessages();
+    std::ifstream in(path, std::ios::binary);
+    const std::string saved((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_NE(saved.find("Text=\x99 lo\n"), std::string::npos) << "Ö in the OEM page 850";
+    for (char control : {'\x7F', '\b'})
+        EXPECT_EQ(saved.find(control), std::string::npos) << int(control);
 }
 
 // On a 1024 x 768 screen the program's window stands at 819 x 614 and the

@@ -6,6 +6,7 @@
 #include "docmodel/DIOValue.h"
 #include "docmodel/DMultiLangString.h"
 #include "platform/base/CodePage.h"
+#include "platform/ui/Clipboard.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/Dialog.h"
 #include "platform/ui/MessageLoop.h"
@@ -25,12 +26,14 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QTest>
+#include <QToolTip>
 
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -522,6 +525,69 @@ TEST_F(BindingWindowTest, NumberEditsFilterByMemberKind)
     TypeInto(&dialog_, 102, "1.5E-3x");
     EXPECT_EQ(edit(102)->text().toStdString(), "1.5E-3");
     EXPECT_EQ(edit(102)->maxLength(), 25);
+}
+
+// The keys as the display delivers them, each with its text: Backspace and
+// Delete edit a number field and a text field at the start, inside and at
+// the end, unasked by the number's filter; the text field, kept in the OEM
+// page, refuses a letter that the pages lack with a word, typed or pasted.
+TEST_F(BindingWindowTest, DisplayKeysEditNumberAndTextFieldsAndTheTextRefusesWhatThePagesLack)
+{
+    ControlBindingLevelField level;
+    TextField text;
+    unsigned u = 0;
+    CString member;
+    DiaCtrlBinding number;
+    number.SetMemberUShort(&u);
+    number.SetUnsignedField(&level);
+    number.SetControl(dialog_.GetDlgItem(101));
+    number.UpdateEnable();
+    DiaCtrlBinding words;
+    words.SetMemberString(&member);
+    words.SetStringField(&text);
+    words.SetControl(dialog_.GetDlgItem(102));
+    words.UpdateEnable();
+    ActivateDialog(&dialog_);
+
+    const unsigned long beeps = GetMessageBeepCount();
+    struct Step {
+        int id;
+        std::vector<int> keys;
+        const char* typed;
+        const char* shown;
+    };
+    const Step steps[] = {
+        {101, {}, "1234", "1234"},
+        {101, {Qt::Key_Home, Qt::Key_Backspace, Qt::Key_Delete}, "", "234"},
+        {101, {Qt::Key_Right, Qt::Key_Backspace, Qt::Key_Delete}, "", "4"},
+        {101, {Qt::Key_End, Qt::Key_Delete, Qt::Key_Backspace, Qt::Key_Tab}, "", ""},
+        {102, {}, "Tank", "Tank"},
+        {102, {Qt::Key_Home, Qt::Key_Delete, Qt::Key_End, Qt::Key_Backspace}, "\xC3\xA4", "an\xC3\xA4"},
+    };
+    for (const Step& step : steps) {
+        QWidget* field = FindControl(&dialog_, step.id);
+        field->setFocus();
+        for (int key : step.keys)
+            SendDisplayKey(field, key);
+        TypeDisplayText(field, QString::fromUtf8(step.typed));
+        EXPECT_EQ(edit(step.id)->text().toStdString(), step.shown) << step.id << " " << step.typed;
+    }
+    EXPECT_EQ(GetMessageBeepCount(), beeps) << "no key above was refused";
+
+    QWidget* field = FindControl(&dialog_, 102);
+    for (const char* lacking : {"€", "д"}) {
+        TypeDisplayText(field, QString::fromUtf8(lacking));
+        EXPECT_TRUE(QToolTip::text().contains(QString::fromUtf8(lacking))) << lacking;
+    }
+    SetClipboardText("Pumpe \x80");
+    SendDisplayKey(field, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(edit(102)->text().toStdString(), "an\xC3\xA4") << "nothing else changes";
+    EXPECT_EQ(GetMessageBeepCount(), beeps + 3);
+    QToolTip::hideText();
+    member = dialog_.GetDlgItem(102)->GetWindowText();
+    EXPECT_EQ(words.Validate(), 1);
+    EXPECT_EQ(words.StoreToField(1), 1);
+    EXPECT_EQ(text.GetString(), "an\x84") << "the OEM page 850 form";
 }
 
 TEST_F(BindingWindowTest, TextsConvertToTheOemPageUnlessTheControlHoldsOemText)

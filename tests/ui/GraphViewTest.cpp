@@ -7,6 +7,7 @@
 #include "docmodel/ObjectKinds.h"
 #include "encoders/TOGrTrend.h"
 #include "platform/base/Profile.h"
+#include "platform/ui/Controls.h"
 #include "platform/ui/FileDialog.h"
 #include "platform/ui/MessageLoop.h"
 #include "platform/ui/Print.h"
@@ -55,6 +56,7 @@
 #include <QApplication>
 #include <QMouseEvent>
 #include <QTest>
+#include <QToolTip>
 
 #include <gtest/gtest.h>
 
@@ -261,6 +263,63 @@ TEST_F(GraphViewTest, AUserDrawsTypesMovesResizesUndoesAndSavesABlock)
                 inked += shown.pixel(At(reopened, x, y)) != background ? 1 : 0;
         EXPECT_GT(inked, 0) << kind;
     }
+}
+
+// A static text typed as the display delivers the keys, each with its
+// text: Delete and Backspace take one character, the other control keys
+// type none, a letter that the terminal's code page lacks is refused with
+// a word; the file holds what was typed.
+TEST_F(GraphViewTest, TypedTextTakesDeleteAndBackspaceAndNoOtherControlCharacter)
+{
+    CViewGraph* view = OpenFromBlockList(7);
+    ASSERT_NE(view, nullptr);
+    QWidget* w = WidgetOf(view);
+    Command(ID_GRAPH_STATIC_TEXT);
+    Mouse(view, QEvent::MouseButtonPress, At(view, 100, 100));
+    Mouse(view, QEvent::MouseButtonRelease, At(view, 100, 100));
+    TypeDisplayText(w, "PUMPS");
+    auto* text = dynamic_cast<DGrStaticText*>(FirstOfKind(view->GetBlock(), kKindGrStaticText));
+    ASSERT_NE(text, nullptr);
+    struct Step {
+        const char* what;
+        std::vector<int> keys;
+        const char* typed;
+        const char* text;
+    };
+    const Step steps[] = {
+        {"Delete at the start", {Qt::Key_Home, Qt::Key_Delete}, "", "UMPS"},
+        {"Backspace at the start", {Qt::Key_Backspace}, "", "UMPS"},
+        {"Delete at the end", {Qt::Key_End, Qt::Key_Delete}, "", "UMPS"},
+        {"Backspace inside", {Qt::Key_Left, Qt::Key_Left, Qt::Key_Backspace}, "", "UPS"},
+        {"Delete inside", {Qt::Key_Delete}, "", "US"},
+        {"Tab and Escape, then a letter", {Qt::Key_Tab, Qt::Key_Escape}, "\xE4", "U\x84S"},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        for (int key : step.keys)
+            SendDisplayKey(w, key);
+        TypeDisplayText(w, QString::fromLatin1(step.typed));
+        EXPECT_EQ(text->m_Text.GetText(), CString(step.text));
+    }
+    const unsigned long beeps = GetMessageBeepCount();
+    for (const char* lacking : {"€", "д"}) {
+        TypeDisplayText(w, QString::fromUtf8(lacking));
+        EXPECT_TRUE(QToolTip::text().contains(QString::fromUtf8(lacking))) << lacking;
+    }
+    EXPECT_EQ(GetMessageBeepCount(), beeps + 2);
+    QToolTip::hideText();
+    EXPECT_EQ(text->m_Text.GetText(), CString("U\x84S"));
+    Command(ID_GRAPH_POINTER);
+
+    const std::string path = (run_.Folder() / "typed.zpa").string();
+    ScriptedDialogs dialogs;
+    dialogs.Expect(AFX_IDD_FILESAVE, IDOK,
+                   [&](CDialog& d) { static_cast<CFileDialog&>(d).SetFileNameText(path.c_str()); });
+    Command(ID_FILE_SAVE);
+    std::ifstream saved(path, std::ios::binary);
+    const std::string contents((std::istreambuf_iterator<char>(saved)), std::istreambuf_iterator<char>());
+    EXPECT_NE(contents.find("Text=U\x84S\n"), std::string::npos);
+    EXPECT_EQ(contents.find('\x7F'), std::string::npos);
 }
 
 TEST_F(GraphViewTest, ZoomTitleStatusCursorsKeysAndGridAsTheWindowShowsThem)

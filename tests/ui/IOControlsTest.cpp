@@ -4,6 +4,7 @@
 #include "docmodel/DIOValue.h"
 #include "docmodel/ErrorRecord.h"
 #include "drivers/PLCDriver.h"
+#include "platform/ui/Controls.h"
 #include "platform/ui/Gdi.h"
 #include "platform/ui/MessageLoop.h"
 #include "platform/ui/QtWindow.h"
@@ -18,6 +19,7 @@
 #include <QComboBox>
 #include <QImage>
 #include <QLineEdit>
+#include <QToolTip>
 
 #include <gtest/gtest.h>
 
@@ -146,6 +148,40 @@ TEST_F(IOControlsTest, ANameBecomesItsAddressAndAnAddressGetsTheDriversType)
     dialog_->PressButton(IDOK);
     EXPECT_TRUE(dialog_->IsEnded());
     EXPECT_EQ(std::string(dialog_->value.GetAddress()), "L+D7");
+}
+
+// The keys as the display delivers them, each with its text: Backspace and
+// Delete edit the address and the name; a letter that the code pages lack
+// is refused with a word.
+TEST_F(IOControlsTest, TheAddressAndTheNameTakeDisplayKeysAndRefuseWhatThePagesLack)
+{
+    Open();
+    ActivateDialog(dialog_.get());
+    const unsigned long beeps = GetMessageBeepCount();
+    struct Step {
+        int id;
+        std::vector<int> keys;
+        const char* typed;
+        const char* shown;
+    };
+    const Step steps[] = {
+        {301, {}, "D1007", "D1007"},
+        {301, {Qt::Key_End, Qt::Key_Backspace, Qt::Key_Home, Qt::Key_Delete}, "D", "D100"},
+        {301, {Qt::Key_Right, Qt::Key_Delete}, "€", "D10"},
+        {305, {}, "Füllstand", "Füllstand"},
+        {305, {Qt::Key_Home, Qt::Key_Right, Qt::Key_Delete}, "д", "Fllstand"},
+    };
+    for (const Step& step : steps) {
+        QWidget* field = FindControl(dialog_.get(), step.id);
+        field->setFocus();
+        for (int key : step.keys)
+            SendDisplayKey(field, key);
+        TypeDisplayText(field, QString::fromUtf8(step.typed));
+        EXPECT_EQ(qobject_cast<QLineEdit*>(field)->text().toStdString(), step.shown) << step.id << " " << step.typed;
+    }
+    EXPECT_EQ(GetMessageBeepCount(), beeps + 2) << "the euro sign and the Cyrillic letter";
+    EXPECT_TRUE(QToolTip::text().contains(QString::fromUtf8("д")));
+    QToolTip::hideText();
 }
 
 TEST_F(IOControlsTest, TheTypeListFollowsTheDriversOrderAndTheTerminal)

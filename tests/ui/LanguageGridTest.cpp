@@ -6,6 +6,8 @@
 // the current cell.
 #include "docmodel/ErrorRecord.h"
 #include "platform/base/Profile.h"
+#include "platform/ui/Clipboard.h"
+#include "platform/ui/Controls.h"
 #include "platform/ui/Gdi.h"
 #include "platform/ui/MessageLoop.h"
 #include "platform/ui/QtWindow.h"
@@ -17,7 +19,9 @@
 #include "tests/support/WidgetTest.h"
 #include "ui/framework/COEListCtrlUniCell.h"
 
+#include <QLineEdit>
 #include <QTest>
+#include <QToolTip>
 #include <QWidget>
 
 #include <gtest/gtest.h>
@@ -146,6 +150,52 @@ TEST_F(LanguageGridTest, ASecondDoubleClickClosesTheEditorAndWrites)
     PumpWindowMessages();
     EXPECT_EQ(nullptr, grid_.GetEditor());
     EXPECT_STREQ("Pumpe", Text(pump_, 1).c_str());
+}
+
+// The keys as the display delivers them, each with its text: a letter
+// beyond ASCII opens the editor as itself, Backspace and Delete edit there
+// and open nothing on the grid, Return writes the text; a letter that the
+// code pages of the 8-bit language lack is refused with a word, typed,
+// pasted or opening the editor.
+TEST_F(LanguageGridTest, DisplayKeysEditTheCellAndALetterThePagesLackIsRefused)
+{
+    QWidget* grid = WidgetOf(&grid_);
+    for (int key : {Qt::Key_Backspace, Qt::Key_Delete, Qt::Key_Tab}) {
+        SendDisplayKey(grid, key);
+        EXPECT_EQ(nullptr, grid_.GetEditor()) << key;
+    }
+    const unsigned long beeps = GetMessageBeepCount();
+    for (const char* lacking : {"€", "д"}) {
+        TypeDisplayText(grid, QString::fromUtf8(lacking));
+        EXPECT_EQ(nullptr, grid_.GetEditor()) << lacking;
+        EXPECT_TRUE(QToolTip::text().contains(QString::fromUtf8(lacking))) << lacking;
+    }
+    EXPECT_EQ(GetMessageBeepCount(), beeps + 2);
+
+    TypeDisplayText(grid, QString::fromUtf8("Ä"));
+    ASSERT_NE(nullptr, grid_.GetEditor());
+    QWidget* editor = Editor();
+    TypeDisplayText(editor, "rger");
+    EXPECT_EQ(QString::fromUtf8("Ärger"), qobject_cast<QLineEdit*>(editor)->text());
+    SetClipboardText("\x80");
+    SendDisplayKey(editor, Qt::Key_V, Qt::ControlModifier);
+    TypeDisplayText(editor, QString::fromUtf8("д"));
+    EXPECT_EQ(GetMessageBeepCount(), beeps + 4) << "the euro sign pasted, the Cyrillic letter typed";
+    QToolTip::hideText();
+    for (int key : {Qt::Key_Home, Qt::Key_Delete, Qt::Key_End, Qt::Key_Backspace})
+        SendDisplayKey(editor, key);
+    EXPECT_EQ(QString::fromUtf8("rge"), qobject_cast<QLineEdit*>(editor)->text());
+    SendDisplayKey(editor, Qt::Key_Return);
+    PumpWindowMessages();
+    EXPECT_EQ(nullptr, grid_.GetEditor());
+    EXPECT_STREQ("rge", Text(pump_, 1).c_str());
+
+    // A letter of the pages opens the editor and is stored in the OEM page.
+    TypeDisplayText(grid, QString::fromUtf8("Ö"));
+    ASSERT_NE(nullptr, grid_.GetEditor());
+    SendDisplayKey(Editor(), Qt::Key_Return);
+    PumpWindowMessages();
+    EXPECT_STREQ("\x99", Text(pump_, 1).c_str()) << "Ö in page 850";
 }
 
 TEST_F(LanguageGridTest, TheEditorTakesAtMostItsLimit)

@@ -1,0 +1,170 @@
+// The code pages of a Russian, a Greek, a Polish and a German user: a text
+// typed in the user's script into a language of the matching character
+// set is stored in the OEM page's bytes, shows as typed when the project
+// is opened again, and goes so into the transfer file, whose bytes read
+// with the page give the letters typed. A character that the pages lack is
+// refused with a word and changes nothing.
+#include "drivers/DriverManager.h"
+#include "platform/base/CodePage.h"
+#include "platform/base/Profile.h"
+#include "platform/ui/Controls.h"
+#include "platform/ui/FileDialog.h"
+#include "platform/ui/QtWindow.h"
+#include "project/DProject.h"
+#include "project/DSetupMultiLanguage.h"
+#include "project/DTextBlock.h"
+#include "project/DTextLibrary.h"
+#include "tests/support/FakeClock.h"
+#include "tests/support/MenuPick.h"
+#include "tests/support/ProgramRun.h"
+#include "tests/support/SampleDriver.h"
+#include "tests/support/ScratchFolder.h"
+#include "tests/support/ScriptedUser.h"
+#include "tests/support/WidgetTest.h"
+#include "ui/editors/CViewText.h"
+#include "ui/shell/Accessors.h"
+#include "ui/shell/CMainFrame.h"
+#include "ui/shell/CZPWinDoc.h"
+#include "ui/shell/ViewManager.h"
+
+#include <QTest>
+#include <QToolTip>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// A user's locale, the character set of the language typed in, a text in
+// its script and a letter of another script.
+struct LocaleFamily {
+    const char* locale;
+    const char* language;
+    const char* characterSet;
+    const char* typed;
+    const char* foreign;
+};
+
+class LocaleCodePagesTest : public ::testing::TestWithParam<LocaleFamily> {
+protected:
+    void SetUp() override
+    {
+        // The pages the program takes from the user's locale.
+        const SystemCodePages pages = SystemCodePagesOf(nullptr, GetParam().locale, nullptr, nullptr);
+        ASSERT_TRUE(SetAnsiCodePage(pages.ansi));
+        ASSERT_TRUE(SetOemCodePage(pages.oem));
+        InstallSampleDriver(drivers_.Dir());
+        ASSERT_TRUE(run_.Start());
+        WriteProfileString("General", "UnicodeFontFaceName", "Liberation Sans");
+        fs::copy_file(fs::path(PNF_FIXTURE_DIR) / "project" / "plant-texts.zpa", file_);
+        Open();
+        // The second language becomes the user's, in its character set.
+        DTextLibraryTable* table = Project()->GetUserLanguageTable(1);
+        ASSERT_NE(table, nullptr);
+        table->m_Descr.SetText(GetParam().language);
+        ASSERT_EQ(Project()->GetMultiLanguageSetup()->SetCharacterSetText(GetParam().characterSet, table), 1);
+    }
+    void TearDown() override { InvalidateDriverCache(); }
+
+    void Open()
+    {
+        doc_ = dynamic_cast<CZPWinDoc*>(run_.App().OpenDocumentFile(file_.string().c_str()));
+        ASSERT_NE(doc_, nullptr);
+    }
+    DProject* Project() { return doc_->GetProject(); }
+    static std::string Row(CViewText* view, unsigned row)
+    {
+        char text[400];
+        auto* block = static_cast<DTextBlock*>(view->GetBlock());
+        return block->GetRowText(row, 0, 200, text, int(sizeof text)) ? text : "";
+    }
+    // The text in the OEM page's bytes.
+    static std::string OemBytes(const QString& text)
+    {
+        const std::u16string units(reinterpret_cast<const char16_t*>(text.utf16()), size_t(text.size()));
+        return WideToMultiByte(GetOemCodePage(), units).str();
+    }
+
+    FakeClock clock_;
+    ScratchFolder drivers_{"pnf-locale-pages-drivers"};
+    ScratchFolder folder_{"pnf-locale-pages"};
+    fs::path file_ = folder_.Dir() / "plant.zpa";
+    ProgramRun run_;
+    ScriptedUser user_;
+    ScriptedDialogs dialogs_;
+    CZPWinDoc* doc_ = nullptr;
+};
+
+} // namespace
+
+TEST_P(LocaleCodePagesTest, ATextTypedInTheUsersScriptIsStoredAndSentInThePagesBytes)
+{
+    const QString typed = QString::fromUtf8(GetParam().typed);
+    const std::string oem = OemBytes(typed);
+    ASSERT_EQ(QString::fromUtf16(MultiByteToWide(GetOemCodePage(), oem).view().data(), typed.size()), typed)
+        << "the text is one of the page's";
+    ChooseToolbarLanguage(GetParam().language);
+    ASSERT_TRUE(OpenTextBlockView(20));
+    PumpWindowMessages();
+    auto* view = dynamic_cast<CViewText*>(FindView(VIEW_TEXT_EDITOR, 20));
+    ASSERT_NE(view, nullptr);
+    QWidget* w = WidgetOf(view);
+    view->GetEditor().MoveCaret(3, 0, 0);
+    doc_->SetModifiedFlag(FALSE);
+
+    // What the pages lack is refused with a word, and nothing changes.
+    const unsigned long beeps = GetMessageBeepCount();
+    for (const char* lacking : {"€", GetParam().foreign}) {
+        TypeDisplayText(w, QString::fromUtf8(lacking));
+        EXPECT_TRUE(QToolTip::text().contains(QString::fromUtf8(lacking))) << lacking;
+    }
+    QToolTip::hideText();
+    EXPECT_EQ(GetMessageBeepCount(), beeps + 2);
+    EXPECT_EQ(Row(view, 3), "");
+    EXPECT_FALSE(doc_->IsModified());
+
+    // Typed, stored in the OEM page's bytes.
+    TypeDisplayText(w, typed);
+    EXPECT_EQ(Row(view, 3), oem);
+    GetMainFrame()->SendMessage(WM_COMMAND, ID_FILE_SAVE);
+    PumpWindowMessages();
+    EXPECT_NE(ScratchFolder::Slurp(file_.string()).find("Text=" + oem + "\n"), std::string::npos);
+
+    // Opened again, it shows as typed.
+    doc_->OnCloseDocument();
+    PumpWindowMessages();
+    FlushDeferredDeletes();
+    Open();
+    ChooseToolbarLanguage(GetParam().language);
+    ASSERT_TRUE(OpenTextBlockView(20));
+    PumpWindowMessages();
+    view = dynamic_cast<CViewText*>(FindView(VIEW_TEXT_EDITOR, 20));
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(Row(view, 3), oem);
+    EXPECT_EQ(ToQString(OemToAnsi(Row(view, 3)).c_str()), typed) << "as the screen shows it";
+
+    // The transfer file holds the page's bytes, which give the letters.
+    const fs::path transfer = folder_.Dir() / "plant.dat";
+    dialogs_.Expect(AFX_IDD_FILESAVE, IDOK,
+                    [&](CDialog& d) { static_cast<CFileDialog&>(d).SetFileNameText(transfer.string().c_str()); });
+    PickProjectMenu({"&Transfer", "Export project transfer &file..."});
+    const std::string sent = ScratchFolder::Slurp(transfer.string());
+    const size_t at = sent.find(oem);
+    ASSERT_NE(at, std::string::npos);
+    EXPECT_EQ(
+        QString::fromUtf16(MultiByteToWide(GetOemCodePage(), sent.substr(at, oem.size())).view().data(), typed.size()),
+        typed);
+}
+
+INSTANTIATE_TEST_SUITE_P(Families, LocaleCodePagesTest,
+                         ::testing::Values(LocaleFamily{"ru_RU.UTF-8", "Russian", "Russian", "Давление масла", "ä"},
+                                           LocaleFamily{"el_GR.UTF-8", "Greek", "Greek", "Πίεση λαδιού", "д"},
+                                           LocaleFamily{"pl_PL.UTF-8", "Polish", "Slavic", "Ciśnienie oleju", "д"},
+                                           LocaleFamily{"de_DE.UTF-8", "Deutsch", "German", "Öldruck Füllstand", "д"}),
+                         [](const ::testing::TestParamInfo<LocaleFamily>& info) {
+                             return std::string(info.param.language);
+                         });
