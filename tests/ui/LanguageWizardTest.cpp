@@ -3,6 +3,7 @@
 // Back, the register, the summary and Finish, and what a save keeps; the
 // limits and refusals of its pages; typing on a page as it comes up.
 #include "platform/base/Profile.h"
+#include "platform/ui/Controls.h"
 #include "platform/ui/FileDialog.h"
 #include "platform/ui/MessageLoop.h"
 #include "platform/ui/PropertySheet.h"
@@ -185,6 +186,12 @@ TEST_F(LanguageWizardTest, PagesRefuseWhatTheProjectCannotTake)
             Press(sheet, ID_WIZNEXT);
             EXPECT_EQ(sheet.GetActivePage(), language) << name;
         }
+        // The name is kept in the OEM code page: the letters it lacks are
+        // refused as they are typed.
+        const unsigned long beeps = GetMessageBeepCount();
+        TypeDisplayText(FindControl(language, CNewLanguage::IDC_NAME), QString::fromUtf8("Рус"));
+        EXPECT_EQ(GetMessageBeepCount(), beeps + 3);
+        EXPECT_EQ(Text(language, CNewLanguage::IDC_NAME), "");
         // A user-defined system language needs tables got from the
         // terminal: without them only a disabled Finish is left.
         Choose(language, CNewLanguage::IDC_USER_DEFINED);
