@@ -151,7 +151,9 @@ UINT VirtualKeyOf(int qtKey);
 // The messages of a key press as the display delivers it: the virtual key
 // of WM_KEYDOWN (VirtualKeyOf; a letter or digit key that types another
 // sign, with Shift or AltGr or in another alphabet, by its place on the
-// keyboard; the keypad's digits and signs with Num Lock as keypad keys),
+// keyboard; a key of signs by its place on a US or a German keyboard, as
+// the sign tells; the keypad's digits and signs with Num Lock as keypad
+// keys),
 // then the characters of WM_CHAR in UTF-16. Backspace types 8, Tab 9,
 // Return and Enter 13 and Escape 27, with Ctrl Backspace 127 and Return 10;
 // Ctrl with a letter its control character 1 to 26 and with the space bar
