@@ -9,6 +9,9 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QEvent>
+#include <QPointer>
+#include <QWidget>
+#include <QWindow>
 
 #include <algorithm>
 #include <cstdint>
@@ -186,6 +189,107 @@ namespace {
 
 QtMessageHandler g_toolkitMessages = nullptr;
 
+// A top-level window whose widgets are being painted, and what the toolkit
+// asked of it meanwhile.
+struct PaintingWindow {
+    QPointer<QWidget> window;
+    int depth = 0;
+    bool updateOwed = false;
+    bool exposeOwed = false;
+};
+
+std::vector<PaintingWindow>& paintingWindows()
+{
+    static std::vector<PaintingWindow> windows;
+    return windows;
+}
+
+PaintingWindow* paintingWindowOf(const QWidget* window)
+{
+    for (PaintingWindow& p : paintingWindows())
+        if (p.window == window)
+            return &p;
+    return nullptr;
+}
+
+// The top-level widget an update or expose event is for: a window widget
+// itself, or the widget of a toolkit window.
+QWidget* windowWidgetOf(QObject* receiver)
+{
+    if (receiver->isWidgetType()) {
+        auto* widget = static_cast<QWidget*>(receiver);
+        return widget->isWindow() ? widget : nullptr;
+    }
+    if (receiver->isWindowType())
+        for (QWidget* top : QApplication::topLevelWidgets())
+            if (top->windowHandle() == receiver)
+                return top;
+    return nullptr;
+}
+
+// The window's paint is over: what waited during it is painted now.
+void paintEnded(QWidget* window)
+{
+    auto& windows = paintingWindows();
+    auto it =
+        std::find_if(windows.begin(), windows.end(), [window](const PaintingWindow& p) { return p.window == window; });
+    if (it == windows.end() || --it->depth > 0)
+        return;
+    const PaintingWindow ended = *it;
+    windows.erase(it);
+    std::erase_if(windows, [](const PaintingWindow& p) { return p.window.isNull(); });
+    if (!ended.window)
+        return;
+    if (ended.exposeOwed)
+        ended.window->update();
+    if (ended.updateOwed || ended.exposeOwed)
+        QCoreApplication::postEvent(ended.window, new QEvent(QEvent::UpdateRequest), Qt::LowEventPriority);
+}
+
+// The application object of the layer. A paint handler may wait in the
+// pump (a progress dialog, a message box, a long task): the toolkit would
+// then paint the same top-level window again from inside its own paint,
+// on the drawing surface the handler still paints on, and that surface
+// goes from under the handler. So while any widget of a top-level window
+// paints, the window's update and expose requests wait until the paint is
+// over; other windows (the dialog the handler opened) paint as usual.
+class LayerApplication : public QApplication {
+public:
+    using QApplication::QApplication;
+
+    bool notify(QObject* receiver, QEvent* event) override
+    {
+        switch (event->type()) {
+        case QEvent::Paint:
+            if (receiver->isWidgetType()) {
+                QPointer<QWidget> window = static_cast<QWidget*>(receiver)->window();
+                if (PaintingWindow* p = paintingWindowOf(window))
+                    ++p->depth;
+                else
+                    paintingWindows().push_back({window, 1, false, false});
+                struct Ending {
+                    QPointer<QWidget> window;
+                    ~Ending() { paintEnded(window); }
+                } ending{window};
+                return QApplication::notify(receiver, event);
+            }
+            break;
+        case QEvent::UpdateRequest:
+        case QEvent::Expose:
+            if (paintingWindows().empty())
+                break;
+            if (PaintingWindow* p = paintingWindowOf(windowWidgetOf(receiver))) {
+                (event->type() == QEvent::Expose ? p->exposeOwed : p->updateOwed) = true;
+                return true;
+            }
+            break;
+        default:
+            break;
+        }
+        return QApplication::notify(receiver, event);
+    }
+};
+
 bool isWindowNotice(QtMsgType type, const QString& text)
 {
     if (type != QtWarningMsg && type != QtInfoMsg && type != QtDebugMsg)
@@ -229,9 +333,9 @@ bool InitWidgetLayer(int argc, char** argv)
         // Qt keeps the references for the application's lifetime.
         static std::vector<char*> kept(argv, argv + argc);
         kept.push_back(nullptr);
-        new QApplication(s_argc, kept.data());
+        new LayerApplication(s_argc, kept.data());
     } else {
-        new QApplication(s_argc, s_argv);
+        new LayerApplication(s_argc, s_argv);
     }
     QApplication::setQuitOnLastWindowClosed(false);
     InstallApplicationInputFilter();

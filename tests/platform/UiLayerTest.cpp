@@ -1710,3 +1710,83 @@ TEST_F(UiLayerTest, APartOfABitmapBecomesTheWholeImageCutThere)
         EXPECT_TRUE(QImageFromDib(dib, QRect(10, 5, 4, 3)).isNull());
     }
 }
+
+namespace {
+
+// A window whose paint handler, half-way through, hides itself, has its
+// sibling redrawn, waits in the pump (as a progress dialog or a message
+// box does) and shows itself again, then draws on.
+class UiPaintPumper : public CWnd {
+public:
+    void OnPaint() override
+    {
+        CPaintDC dc(this);
+        dc.FillSolidRect(CRect(0, 0, 20, 20), RGB(255, 0, 0));
+        if (!pumped) {
+            pumped = true;
+            ShowWindow(SW_HIDE);
+            if (sibling) {
+                sibling->Invalidate();
+                sibling->UpdateWindow();
+            }
+            GetParent()->Invalidate();
+            for (int i = 0; i < 5; ++i)
+                PumpWindowMessages();
+            ShowWindow(SW_SHOW);
+        }
+        Dib dib = Dib::Create(4, 4, 8);
+        dib.SetColor(0, RGBQUAD{255, 0, 0, 0});
+        dc.StretchDIBits(20, 0, 20, 20, 0, 0, 4, 4, dib);
+        ++paints;
+    }
+    CWnd* sibling = nullptr;
+    bool pumped = false;
+    int paints = 0;
+};
+
+class UiPaintPlain : public CWnd {
+public:
+    void OnPaint() override
+    {
+        CPaintDC dc(this);
+        dc.FillSolidRect(CRect(0, 0, 40, 20), RGB(0, 255, 0));
+        ++paints;
+    }
+    int paints = 0;
+};
+
+} // namespace
+
+// Waiting for the user, or for a long task, while a window paints repaints
+// nothing of its window until the paint is over: the paint keeps drawing,
+// and what waited is painted afterwards.
+TEST(UiPaintTest, APaintThatWaitsInThePumpDrawsOnAndTheWindowIsPaintedAfter)
+{
+    ASSERT_TRUE(InitWidgetLayer());
+    CWinApp app;
+    CWnd host;
+    ASSERT_TRUE(host.Create(nullptr, "host", 0, CRect(0, 0, 120, 60), nullptr, 0));
+    UiPaintPumper pumper;
+    UiPaintPlain plain;
+    ASSERT_TRUE(pumper.Create(nullptr, "", WS_CHILD | WS_VISIBLE, CRect(0, 0, 50, 30), &host, 1));
+    ASSERT_TRUE(plain.Create(nullptr, "", WS_CHILD | WS_VISIBLE, CRect(60, 0, 110, 30), &host, 2));
+    pumper.sibling = &plain;
+    QWidget* top = WidgetOf(&host);
+    top->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(top));
+    for (int i = 0; i < 10 && pumper.paints < 2; ++i) {
+        QApplication::processEvents();
+        QTest::qWait(10);
+    }
+    EXPECT_TRUE(pumper.pumped);
+    EXPECT_GE(pumper.paints, 2) << "painted again once shown";
+    EXPECT_GE(plain.paints, 1);
+    const QImage shot = top->screen()->grabWindow(top->winId()).toImage();
+    const QPoint at = WidgetOf(&pumper)->mapTo(top, QPoint(0, 0));
+    EXPECT_EQ(shot.pixelColor(at + QPoint(5, 5)), QColor(255, 0, 0));
+    EXPECT_EQ(shot.pixelColor(at + QPoint(30, 5)), QColor(0, 0, 255));
+    const QPoint other = WidgetOf(&plain)->mapTo(top, QPoint(0, 0));
+    EXPECT_EQ(shot.pixelColor(other + QPoint(5, 5)), QColor(0, 255, 0));
+    host.DestroyWindow();
+    FlushDeferredDeletes();
+}
