@@ -12,6 +12,7 @@
 #include "project/DMain.h"
 #include "project/DProject.h"
 #include "project/Globals.h"
+#include "render/TerminalFonts.h"
 #include "render/TextBoxGeometry.h"
 #include "screenobjects/DGrBases.h"
 #include "terminals/Terminal.h"
@@ -363,7 +364,26 @@ void ReadTextTail(KeepingReader& read, DGrDynText& o, DFColor& background, DFCol
     ReadTextRecordEnd(read, o);
 }
 
-CString PreviewText(const DMultiLangString& text, int longest) { return text.GetText().Left(longest); }
+PreviewText::PreviewText(const DMultiLangString& text, int longest) : m_unicode(TextIsUnicode())
+{
+    if (m_unicode) {
+        const CStringW& wide = text.GetWText();
+        m_wide.assign(wide.c_str(), size_t(wide.GetLength()));
+        if (longest >= 0 && m_wide.size() > size_t(longest))
+            m_wide.resize(size_t(longest));
+    } else {
+        m_text = longest >= 0 ? text.GetText().Left(longest) : text.GetText();
+    }
+}
+
+PreviewText::PreviewText(const char* ascii) : m_unicode(TextIsUnicode())
+{
+    if (m_unicode)
+        for (const char* c = ascii; c && *c; ++c)
+            m_wide.push_back(char16_t(static_cast<unsigned char>(*c)));
+    else
+        m_text = ascii ? ascii : "";
+}
 
 bool ShowsPlaceholder(int frame)
 {

@@ -8,6 +8,8 @@
 #include "encoders/TOGrObject.h"
 #include "project/Globals.h"
 
+#include <string>
+
 class DDataField;
 class DFFixedFont;
 class DFFont;
@@ -131,8 +133,33 @@ void ReadTextTail(KeepingReader& read, DGrDynText& object, DFColor& background, 
                   bool colors);
 
 // The text a K-series preview shows of a field, cut to the drawing
-// library's longest line (101 in the colour library, 48 in the other).
-CString PreviewText(const DMultiLangString& text, int longest);
+// library's longest line (101 in the colour library, 48 in the other; a
+// negative longest keeps it whole), in the form the terminal drawing
+// takes: the field's 16-bit text where the project's texts are Unicode,
+// else its 8-bit text.
+class PreviewText {
+public:
+    PreviewText() = default;
+    PreviewText(const DMultiLangString& text, int longest);
+    // A placeholder of the object's kind ("JUMP"), in the same form.
+    explicit PreviewText(const char* ascii);
+
+    bool IsEmpty() const { return m_unicode ? m_wide.empty() : m_text.IsEmpty(); }
+    // The text for the drawing's text arguments.
+    const char* c_str() const
+    {
+        // An empty text ends at once in either form.
+        static const char16_t empty[1] = {0};
+        if (IsEmpty())
+            return reinterpret_cast<const char*>(empty);
+        return m_unicode ? reinterpret_cast<const char*>(m_wide.c_str()) : m_text.c_str();
+    }
+
+private:
+    bool m_unicode = false;
+    CString m_text;
+    std::u16string m_wide;
+};
 // Whether an empty text object previews with its kind's placeholder text:
 // always where the project shows Unicode texts, else only unframed.
 bool ShowsPlaceholder(int frame);

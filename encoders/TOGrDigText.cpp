@@ -151,10 +151,10 @@ void TOGrDigText_K700::Draw(DGrDigText* o)
         return;
     const bool color = HasColorFields();
     const int longest = color ? 101 : 48;
-    const CString off = PreviewText(o->m_TextOff, longest);
-    CString on = PreviewText(o->m_TextOn, longest);
+    const PreviewText off(o->m_TextOff, longest);
+    PreviewText on(o->m_TextOn, longest);
     if (off.IsEmpty() && on.IsEmpty() && ShowsPlaceholder(o->m_Frame.GetValue()))
-        on = "DIGTX";
+        on = PreviewText("DIGTX");
     const int font = GetFontNumber(o->m_Font), adjust = AdjustToCode(o->m_Adjust.GetValue(), 1);
     const int right = o->GetX() + o->GetWidth() - 1, bottom = o->GetY() + o->GetHeight() - 1;
     if (color)

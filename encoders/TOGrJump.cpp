@@ -135,9 +135,9 @@ void TOGrJump_K700::Draw(DGrJump* o)
     if (!d)
         return;
     const bool color = HasColorFields();
-    CString text = PreviewText(o->m_Text, color ? 101 : 48);
+    PreviewText text(o->m_Text, color ? 101 : 48);
     if (text.IsEmpty() && ShowsPlaceholder(o->m_Frame.GetValue()))
-        text = "JUMP";
+        text = PreviewText("JUMP");
     const int font = GetFontNumber(o->m_Font), adjust = AdjustToCode(o->m_Adjust.GetValue(), 1);
     const int right = o->GetX() + o->GetWidth() - 1, bottom = o->GetY() + o->GetHeight() - 1;
     if (color)

@@ -7,6 +7,7 @@
 #include "encoders/CurrentEncoder.h"
 #include "encoders/DifferenceSize.h"
 #include "encoders/InstrumentChecks.h"
+#include "encoders/TOGrBases.h"
 #include "encoders/TOKeyModels.h"
 #include "platform/base/Profile.h"
 #include "project/DSymbolContainer.h"
@@ -522,10 +523,11 @@ void TOGrTouchKey::Draw(DGrTouchKey* o)
         return;
     const int left = o->GetX(), top = o->GetY();
     const int right = left + o->GetWidth() - 1, bottom = top + o->GetHeight() - 1;
-    CString lines[DGrTouchKey::kTextLines];
+    PreviewText lines[DGrTouchKey::kTextLines];
     const char* texts[DGrTouchKey::kTextLines];
     for (int i = 0; i < DGrTouchKey::kTextLines; ++i) {
-        lines[i] = SupportsText() ? o->m_Text[i].GetText() : CString();
+        if (SupportsText())
+            lines[i] = PreviewText(o->m_Text[i], -1);
         texts[i] = lines[i].c_str();
     }
     const CString symbol = SupportsSymbol() ? o->m_Symbol.GetString() : CString();

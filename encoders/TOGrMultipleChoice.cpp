@@ -177,7 +177,7 @@ void TOGrMultipleChoice_K700::Draw(DGrMultipleChoice* o)
     if (!d)
         return;
     const bool color = HasColorFields();
-    CString shown[DGrMultipleChoice::kChoices];
+    PreviewText shown[DGrMultipleChoice::kChoices];
     const char* texts[DGrMultipleChoice::kChoices] = {};
     bool any = false;
     for (int i = 0; i < DGrMultipleChoice::kChoices; ++i) {
@@ -188,7 +188,7 @@ void TOGrMultipleChoice_K700::Draw(DGrMultipleChoice* o)
         }
     }
     if (!any && ShowsPlaceholder(o->m_Frame.GetValue())) {
-        shown[0] = "MULTX";
+        shown[0] = PreviewText("MULTX");
         texts[0] = shown[0].c_str();
     }
     const int font = GetFontNumber(o->m_Font), adjust = AdjustToCode(o->m_Adjust.GetValue(), 1);

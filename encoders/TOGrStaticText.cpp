@@ -206,7 +206,7 @@ void TOGrStaticText_K700::Draw(DGrStaticText* o)
     if (!d)
         return;
     const bool colors = HasColorFields();
-    const CString text = PreviewText(o->m_Text, colors ? 101 : 48);
+    const PreviewText text(o->m_Text, colors ? 101 : 48);
     const int font = GetFontNumber(o->m_Font);
     if (GetTerminal()->SupportsResizableFonts()) {
         const int count = o->GetCharCount();

@@ -3,6 +3,7 @@
 #include "docmodel/CachedCast.h"
 #include "docmodel/DocumentContext.h"
 #include "encoders/CurrentEncoder.h"
+#include "encoders/TOGrBases.h"
 #include "encoders/TOTxObject.h"
 #include "project/Globals.h"
 #include "render/TerminalDrawing.h"
@@ -117,7 +118,7 @@ void TOKeyField::DrawKeyTexts(DKeyField* field)
     const int wide = context && context->UseUnicodeTexts() ? 1 : 0;
     const int keys = GetLabelledKeyCount();
     auto draw = [&](int key, int row, const DMultiLangString& text) {
-        const CString value = text.GetText();
+        const PreviewText value(text, -1);
         if (!value.IsEmpty() || showEmpty)
             d->DrawKeyFieldA(key, row, value.c_str(), wide);
     };

@@ -37,9 +37,20 @@ private:
     uint16_t m_text[kTextToWideMax + 1] = {};
 };
 
-int textObjectsLength(const char* text) { return text ? int(std::strlen(text)) : 0; }
+// An object's text, in the text mode's form already, cut to the box's room.
+class TextObjectsCut {
+public:
+    TextObjectsCut(const void* text, int most) { TextCopyCut(m_text, text, most); }
+    const void* get() const { return m_text; }
 
-bool textObjectsPresent(const char* text) { return text && *text; }
+private:
+    uint16_t m_text[kTextToWideMax + 1] = {};
+};
+
+// The length of an object's text (in the text mode's form).
+int textObjectsLength(const void* text) { return TextLength(text); }
+
+bool textObjectsPresent(const void* text) { return TextLength(text) > 0; }
 
 int textObjectsDisplayWidth()
 {
@@ -59,7 +70,7 @@ void textObjectA(int x1, int y1, int x2, int y2, int attr, int length, int align
 {
     const int l = std::clamp(length, 0, kTextObjectsMaxA);
     DrawTextBoxA(x1, y1, attr, l, align, nullptr, framed, x2, y2, flags, 1);
-    const TextObjectsWide wide(text, l);
+    const TextObjectsCut wide(text, l);
     DrawTextBoxA(x1, y1, attr, l, align, wide.get(), framed, x2, y2, flags, 0);
 }
 
@@ -68,7 +79,7 @@ void textObjectAC(int x1, int y1, int x2, int y2, int font, int length, int alig
 {
     const int l = std::clamp(length, 0, kTextObjectsMaxAC);
     DrawTextBoxAC(x1, y1, font, l, align, nullptr, frameStyle, color, fg, x2, y2, flags, 1);
-    const TextObjectsWide wide(text, l);
+    const TextObjectsCut wide(text, l);
     DrawTextBoxAC(x1, y1, font, l, align, wide.get(), frameStyle, color, fg, x2, y2, flags, 0);
 }
 
@@ -175,7 +186,7 @@ void DrawJumpA(int x1, int y1, int x2, int y2, int attr, int length, int align, 
 {
     // One pass: a framed jump keeps its frame and its text area.
     const int l = std::clamp(length > 0 ? length : textObjectsLength(text), 0, kTextObjectsMaxA);
-    const TextObjectsWide wide(text, l);
+    const TextObjectsCut wide(text, l);
     DrawTextBoxA(x1, y1, attr, l, align, wide.get(), framed, x2, y2, flags, framed);
 }
 
@@ -183,7 +194,7 @@ void DrawJumpAC(int x1, int y1, int x2, int y2, int font, int length, int align,
                 int color, int fg, int flags)
 {
     const int l = std::clamp(length > 0 ? length : textObjectsLength(text), 0, kTextObjectsMaxAC);
-    const TextObjectsWide wide(text, l);
+    const TextObjectsCut wide(text, l);
     DrawTextBoxAC(x1, y1, font, l, align, wide.get(), frameStyle, color, fg, x2, y2, flags, frameStyle);
 }
 
@@ -500,14 +511,16 @@ void DrawKeyFieldA(int index, int row, const char* text)
     if (cw <= 0 || ch <= 0)
         return;
     const int x = kX[index], width = kWidth[index];
-    std::string shown = text ? text : "";
-    if (shown.size() < 6)
-        shown.resize(6, ' ');
-    shown.resize(size_t(width / cw));
+    // The text cut to the key's cells, blanks after a short one up to 6.
+    const int cells = std::min(width / cw, kTextToWideMax);
+    uint16_t shown[kTextToWideMax + 1] = {};
+    TextCopyCut(shown, text, cells);
+    const TextObjectsWide blank(" ");
+    for (int n = TextLength(shown); n < std::min(6, cells); ++n)
+        TextAppend(shown, blank.get());
     const int y = textObjectsDisplayHeight() - ch * (row + 1);
     FillBoxA(x, y, x + width, y + ch - 1, 0);
-    const TextObjectsWide wide(shown.c_str());
-    DrawTextCentredXA((2 * x + width) / 2 - 1, y, wide.get(), font | 0x80);
+    DrawTextCentredXA((2 * x + width) / 2 - 1, y, shown, font | 0x80);
 }
 
 void DrawKeyBoxA(int x1, int y1, int x2, int count)
@@ -594,7 +607,7 @@ void DrawTouchKeyAC(int x1, int y1, int x2, int y2, const TouchKeyAC& key)
     }
     // The symbol.
     int sw = 0, sh = 0;
-    if (textObjectsPresent(key.symbol) && touchKeySymbolSize(key.symbol, sw, sh)) {
+    if (key.symbol && *key.symbol && touchKeySymbolSize(key.symbol, sw, sh)) {
         int sx1 = x1, sy1 = y1, sx2 = x2, sy2 = y2;
         PlaceInKeyAC(sx1, sy1, sx2, sy2, sw, sh, key.symbolAlign, key.shape);
         if (key.symbolAlign == 9)
@@ -632,7 +645,7 @@ void DrawTouchKeyAC(int x1, int y1, int x2, int y2, const TouchKeyAC& key)
         if (!textObjectsPresent(key.texts[i]))
             continue;
         const int y = ty1 + i * step;
-        const TextObjectsWide wide(key.texts[i], length);
+        const TextObjectsCut wide(key.texts[i], length);
         DrawTextBoxAC(tx1, y, font, length, key.textAlign, wide.get(), 0, 254, key.fg, right, y + step - 1, key.flags,
                       0);
     }

@@ -7,7 +7,10 @@
 // ones in AC (font: a built-in font, 127 scaled; frameStyle 0 none, 1 and 2
 // the two 3-D buttons; colour the box, fg the text). x2 and y2 are the
 // object's right and bottom edges, used by scaled fonts; flags are the
-// scaled text's style flags. Texts are 8-bit and go through TextToWide.
+// scaled text's style flags. The objects' own texts (jump, digital text,
+// choices, key fields, touch-key lines) are in the text mode's form: 8-bit,
+// or 16-bit where the project's texts are Unicode (TextIsUnicode); the
+// texts made here go through TextToWide.
 //
 // Texts are cut to the text box's room (48 characters in the pattern half,
 // 101 in the colour half); nothing here fails.

@@ -70,9 +70,9 @@ void ScreenDrawing::DrawColorTextC(int x, int y, const char* text, int font, int
 {
     if (!text)
         return;
-    uint16_t wide[kTextToWideMax + 1];
-    TextToWide(wide, text);
-    ::DrawText(x, y, wide, font, bgColor, textColor);
+    uint16_t shown[kTextToWideMax + 1];
+    TextCopyCut(shown, text, kTextToWideMax);
+    ::DrawText(x, y, shown, font, bgColor, textColor);
 }
 
 void ScreenDrawing::DrawScreenText(int x, int y, const char* text, int color)

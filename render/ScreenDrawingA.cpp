@@ -49,7 +49,7 @@ void ScreenDrawing::DrawFontTextA(int x, int y, const char* text, int font)
 {
     if (!text)
         return;
-    uint16_t wide[kTextToWideMax + 1];
-    TextToWide(wide, text);
-    ::DrawFontTextA(x, y, wide, font);
+    uint16_t shown[kTextToWideMax + 1];
+    TextCopyCut(shown, text, kTextToWideMax);
+    ::DrawFontTextA(x, y, shown, font);
 }

@@ -22,7 +22,7 @@ int screenTextLength(int positions, int cells, const char* text)
         return positions;
     if (cells > 0)
         return cells;
-    return text ? int(std::strlen(text)) : 0;
+    return TextLength(text);
 }
 
 ValueFormatA screenTextValue(int positions, int decimals, int type, double gain, double offset)
@@ -41,22 +41,22 @@ ValueFormatA screenTextValue(int positions, int decimals, int type, double gain,
 void ScreenDrawing::DrawTextBoxAC(int x, int y, int font, int length, int adjust, const char* text, int frame,
                                   int bgColor, int textColor, int right, int bottom, int style, int framePass)
 {
-    uint16_t wide[kTextToWideMax + 1];
-    TextToWide(wide, text ? text : "");
+    uint16_t shown[kTextToWideMax + 1];
+    TextCopyCut(shown, text, kTextToWideMax);
     if (framePass)
         ::DrawTextBoxAC(x, y, font, length, adjust, nullptr, frame, bgColor, textColor, right, bottom, style, 1);
-    ::DrawTextBoxAC(x, y, font, length, adjust, wide, frame, bgColor, textColor, right, bottom, style, 0);
+    ::DrawTextBoxAC(x, y, font, length, adjust, shown, frame, bgColor, textColor, right, bottom, style, 0);
 }
 
 void ScreenDrawing::DrawTextBoxA(int x, int y, int font, int length, int adjust, const char* text, int frame, int right,
                                  int bottom, int style, int framePass)
 {
-    uint16_t wide[kTextToWideMax + 1];
-    TextToWide(wide, text ? text : "");
+    uint16_t shown[kTextToWideMax + 1];
+    TextCopyCut(shown, text, kTextToWideMax);
     const int attr = screenTextAttr(font);
     if (framePass)
         ::DrawTextBoxA(x, y, attr, length, adjust, nullptr, frame, right, bottom, style, 1);
-    ::DrawTextBoxA(x, y, attr, length, adjust, wide, frame, right, bottom, style, 0);
+    ::DrawTextBoxA(x, y, attr, length, adjust, shown, frame, right, bottom, style, 0);
 }
 
 void ScreenDrawing::DrawJumpAC(int x, int y, int font, int positions, int adjust, const char* text, int frame,

@@ -85,7 +85,9 @@ public:
     // half) and library C's colour text line. adjust is the record's
     // alignment code, right and bottom the object's edges, style the font's
     // style byte, cells the text width in cells sent to the terminal (0:
-    // the text's own); colour 254 draws no background.
+    // the text's own); colour 254 draws no background. The texts are 8-bit,
+    // or UTF-16 (char16_t) where the project shows Unicode texts
+    // (TextIsUnicode), passed through the char pointer.
     virtual void DrawColorTextC(int x, int y, const char* text, int font, int bgColor, int textColor) = 0;
     virtual void DrawFontTextA(int x, int y, const char* text, int font) = 0;
     // The text in a box of length cells; framePass 1 draws the frame too.
@@ -292,14 +294,15 @@ public:
     virtual void DrawKeyBoxA(int left, int top, int right, int positions, int bgColor) = 0;
     // A touch key: its corners, background and text colours, button type
     // (1 circular, 2 rectangular, 3 invisible), symbol name (empty for
-    // none), five text lines, the model's font number, the adjust code and
-    // the symbol's and texts' position codes (0 to 9, -1 for none).
+    // none), five text lines (8-bit, or UTF-16 as the text objects' above),
+    // the model's font number, the adjust code and the symbol's and texts'
+    // position codes (0 to 9, -1 for none).
     virtual void DrawTouchKeyAC(int left, int top, int right, int bottom, int bgColor, int textColor, int buttonType,
                                 const char* symbol, const char* const texts[5], int font, int adjust,
                                 int symbolPosition, int textPosition) = 0;
     // A key-field label: the key's place in the model's key-field set, the
     // row (0 the first, 1 the second) and the text; wide 1 when the project
-    // keeps its texts in Unicode.
+    // keeps its texts in Unicode, the text then being UTF-16 (char16_t).
     virtual void DrawKeyFieldA(int key, int row, const char* text, int wide) = 0;
 
     // ----- drawing library A, pattern half (grey: a dash pattern number, 0 solid)

@@ -57,6 +57,19 @@ void TextCopyN(void* dst, const void* src, int n)
     }
 }
 
+void TextCopyCut(void* dst, const void* src, int n)
+{
+    n = n < 0 ? 0 : n > kTextToWideMax ? kTextToWideMax : n;
+    int i = 0;
+    for (; src && i < n; ++i) {
+        const unsigned ch = TerminalTextAt(src, i);
+        if (!ch)
+            break;
+        TerminalTextPut(dst, i, ch);
+    }
+    TerminalTextPut(dst, i, 0);
+}
+
 void TextAppend(void* dst, const void* src)
 {
     const int start = TextLength(dst);

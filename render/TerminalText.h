@@ -9,6 +9,9 @@ int TextLength(const void* text);
 void TextCopy(void* dst, const void* src);
 // At most n characters; not terminated when the source is longer.
 void TextCopyN(void* dst, const void* src, int n);
+// At most n characters (0..kTextToWideMax), always terminated; null gives
+// the empty text. dst needs room for n + 1 characters.
+void TextCopyCut(void* dst, const void* src, int n);
 void TextAppend(void* dst, const void* src);
 void TextAppendN(void* dst, const void* src, int n);
 // By character code: negative, 0 or positive.

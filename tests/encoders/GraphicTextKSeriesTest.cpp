@@ -24,6 +24,7 @@
 #include "terminals/Hardware.h"
 #include "tests/support/DocumentText.h"
 #include "tests/support/EncoderFields.h"
+#include "tests/support/FakeRenderModel.h"
 #include "tests/support/GraphicTerminal.h"
 #include "tests/support/RecordingDrawing.h"
 #include "tests/support/RecordingTransferMessage.h"
@@ -498,6 +499,40 @@ TEST(KTextPreviews, EmptyObjectsShowTheirPlaceholdersAndTheColourHalfGetsColours
         EXPECT_TRUE(startsWith(drawing.calls[0], "DrawDigTextAC(1,2,\"\",\"\",1,0,1,6,4,")) << drawing.calls[0];
         EXPECT_EQ(drawing.calls[1], "DrawColorTextC(0,0,\"Level\",1,254,5)");
     }
+}
+
+// Where the project's texts are Unicode the previews hand the drawing each
+// object's 16-bit text, and the placeholders in 16 bits too.
+TEST(KTextPreviews, UnicodeTextsReachTheDrawingInSixteenBits)
+{
+    KProject k("_K700");
+    struct UnicodeModel : FakeRenderModel {
+        bool UsesUnicode() override { return true; }
+    } model;
+    RecordingDrawing drawing;
+    auto wide = [](const char* utf8) { return CStringW(Utf8ToUtf16(utf8).c_str()); };
+    DGrStaticText t;
+    t.m_Text.SetWText(wide("Ταχύτητα"), 0);
+    t.m_TextColor.SetValue(5);
+    t.Draw();
+    DGrJump j;
+    j.m_Text.SetWText(wide("Πίεση"), 0);
+    j.Draw();
+    DGrDigText d;
+    d.m_TextOn.SetWText(wide("Вкл"), 0);
+    d.Draw();
+    DGrMultipleChoice c;
+    c.m_Text[1].SetWText(wide("Второй"), 0);
+    c.Draw();
+    DGrJump empty;
+    empty.m_Frame.SetValue(0);
+    empty.Draw();
+    ASSERT_EQ(drawing.calls.size(), 5u);
+    EXPECT_EQ(drawing.calls[0], "DrawColorTextC(0,0,\"Ταχύτητα\",1,254,5)");
+    EXPECT_NE(drawing.calls[1].find("\"Πίεση\""), std::string::npos) << drawing.calls[1];
+    EXPECT_NE(drawing.calls[2].find("\"\",\"Вкл\""), std::string::npos) << drawing.calls[2];
+    EXPECT_NE(drawing.calls[3].find("\"Второй\""), std::string::npos) << drawing.calls[3];
+    EXPECT_NE(drawing.calls[4].find("\"JUMP\""), std::string::npos) << drawing.calls[4];
 }
 
 // ===== project files on the models that now judge these objects

@@ -572,7 +572,9 @@ TEST_F(TerminalFontsTest, TheScreenDrawingDrawsRasterAndText)
     std::array<unsigned char, 32> full{};
     full.fill(0xFF);
     model.glyphs[0xC4] = full;
-    drawing.DrawColorTextC(10, 10, "\x8E\x8E", 5, 254, 9);
+    // A project of Unicode texts hands its texts over in 16 bits.
+    const char16_t umlauts[] = u"\u00C4\u00C4";
+    drawing.DrawColorTextC(10, 10, reinterpret_cast<const char*>(umlauts), 5, 254, 9);
     EXPECT_EQ(Count(9), 2 * 256);
     screen.Clear();
     model.unicode = false;

@@ -7,8 +7,10 @@
 // margins, a dial's box the square around its circle (4 more on every side
 // when framed); its polar points are library B's.
 
+#include "platform/base/CString.h"
 #include "render/DrawLibBGeometry.h"
 #include "render/TerminalDrawing.h"
+#include "render/TerminalFonts.h"
 
 #include <cstdio>
 #include <functional>
@@ -812,7 +814,14 @@ private:
         std::snprintf(text, sizeof text, "%g", v);
         return text;
     }
-    static std::string quoted(const char* text) { return "\"" + std::string(text ? text : "(null)") + "\""; }
+    // A text as the drawing takes it: 8-bit, or UTF-16 (shown as UTF-8)
+    // where the project's texts are Unicode.
+    static std::string quoted(const char* text)
+    {
+        if (text && TextIsUnicode())
+            return "\"" + Utf16ToUtf8(reinterpret_cast<const char16_t*>(text)) + "\"";
+        return "\"" + std::string(text ? text : "(null)") + "\"";
+    }
     void recordItems(const char* name, const std::vector<std::string>& items)
     {
         std::string line = std::string(name) + "(";
