@@ -105,6 +105,9 @@ Qt::Alignment controlsEditAlignment(DWORD align)
     return align == ES_CENTER ? Qt::AlignHCenter : align == ES_RIGHT ? Qt::AlignRight : Qt::AlignLeft;
 }
 
+// The property of a combo box whose items its CComboBox draws.
+const char* const kOwnerDrawnCombo = "pnfOwnerDrawn";
+
 // A combo box that tells of its list opening (CBN_DROPDOWN) before it
 // opens, so that the box can still size the list.
 class NotifyingComboBox : public QComboBox {
@@ -475,6 +478,8 @@ DWORD CWnd::GetStyle() const
         style |= c->isEditable() ? DWORD(CBS_DROPDOWN) : DWORD(CBS_DROPDOWNLIST);
         if (isSortedControl(w))
             style |= CBS_SORT;
+        if (c->property(kOwnerDrawnCombo).toBool())
+            style |= CBS_OWNERDRAWFIXED | CBS_HASSTRINGS;
     } else if (Impl() && Impl()->ownPaint && qobject_cast<QAbstractButton*>(w)) {
         style |= BS_OWNERDRAW;
     } else if (auto* cb = qobject_cast<QCheckBox*>(w)) {
@@ -1191,11 +1196,9 @@ protected:
 BOOL CComboBox::Create(DWORD style, const CRect& rect, CWnd* parent, UINT id)
 {
     bool owner = (style & (CBS_OWNERDRAWFIXED | CBS_OWNERDRAWVARIABLE)) != 0;
-    QComboBox* c = owner ? new OwnerDrawComboBox : new NotifyingComboBox;
+    QComboBox* c = MakeComboWidget(nullptr, owner);
     SetComboEditable(c, (style & 0x3) == CBS_DROPDOWN);
     SetSortedControl(c, (style & CBS_SORT) != 0);
-    if (owner)
-        c->setItemDelegate(new OwnerDrawDelegate(c));
     return place(this, c, rect, parent, id, style);
 }
 
@@ -1409,9 +1412,13 @@ void SetComboEditable(QComboBox* combo, bool editable)
     }
 }
 
-QComboBox* MakeComboWidget(QWidget* parent)
+QComboBox* MakeComboWidget(QWidget* parent, bool ownerDraw)
 {
-    auto* c = new NotifyingComboBox;
+    QComboBox* c = ownerDraw ? new OwnerDrawComboBox : new NotifyingComboBox;
+    if (ownerDraw) {
+        c->setItemDelegate(new OwnerDrawDelegate(c));
+        c->setProperty(kOwnerDrawnCombo, true);
+    }
     c->setParent(parent);
     return c;
 }

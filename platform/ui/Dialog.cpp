@@ -178,7 +178,7 @@ QWidget* makeControl(const ControlTemplate& c, QWidget* parent, QButtonGroup*& r
         else
             w = new GridHeading(text, parent);
     } else if (k == "COMBOBOX") {
-        QComboBox* cb = MakeComboWidget(parent);
+        QComboBox* cb = MakeComboWidget(parent, c.HasFlag("ownerdraw"));
         SetComboEditable(cb, c.HasFlag("dropdown"));
         w = cb;
     } else if (k == "LISTBOX") {

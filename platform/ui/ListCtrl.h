@@ -174,10 +174,11 @@ public:
     // The column's format, width and sub-item; FALSE past the last column.
     BOOL GetColumn(int column, LVCOLUMN* info) const;
 
-    // ---- rows
-    int InsertItem(int row, const char* text, int image = -1);
-    BOOL DeleteItem(int row);
-    BOOL DeleteAllItems();
+    // ---- rows (a list that keeps texts of its own beside the rows follows
+    // the rows in its overrides, whoever adds or removes them)
+    virtual int InsertItem(int row, const char* text, int image = -1);
+    virtual BOOL DeleteItem(int row);
+    virtual BOOL DeleteAllItems();
     int GetItemCount() const;
     BOOL SetItemText(int row, int column, const char* text);
     CString GetItemText(int row, int column) const;

@@ -184,8 +184,10 @@ LRESULT ControlDefWindowProc(CWnd* wnd, UINT message, WPARAM wParam, LPARAM lPar
 class QComboBox;
 int ComboDroppedListHeight(QComboBox* combo);
 // A combo box widget that tells its window of the list opening
-// (CBN_DROPDOWN), as every combo box of the layer does.
-QComboBox* MakeComboWidget(QWidget* parent);
+// (CBN_DROPDOWN), as every combo box of the layer does; an owner-drawn one
+// has its items, and the closed box its current item, drawn by its
+// CComboBox (DrawItem).
+QComboBox* MakeComboWidget(QWidget* parent, bool ownerDraw = false);
 // Makes a combo box editable or not. Its edit takes what is typed as it
 // stands (no completion from the list) and Enter adds nothing to the list.
 void SetComboEditable(QComboBox* combo, bool editable);

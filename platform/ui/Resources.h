@@ -38,8 +38,9 @@
 //   END
 //
 // Control kinds: LTEXT RTEXT CTEXT EDITTEXT PUSHBUTTON DEFPUSHBUTTON
-// CHECKBOX RADIOBUTTON GROUPBOX COMBOBOX LISTBOX ICON PROGRESS LISTCTRL (a
-// report list; flags ownerdraw, singlesel, showselalways) TREECONTROL TABCONTROL SPIN
+// CHECKBOX RADIOBUTTON GROUPBOX COMBOBOX (flags dropdown, ownerdraw: items
+// drawn by the box's object) LISTBOX ICON PROGRESS LISTCTRL (a report
+// list; flags ownerdraw, singlesel, showselalways) TREECONTROL TABCONTROL SPIN
 // (an up-down control whose buddy is the control before it). A control
 // without "at=" goes in the next row of column 0. Buttons with ids 1
 // (IDOK) and 2 (IDCANCEL) without a place stand in the button row at the
