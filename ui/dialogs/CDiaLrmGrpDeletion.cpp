@@ -30,25 +30,27 @@ CDiaLrmGrpDeletion::CDiaLrmGrpDeletion(const CStringW& oldName, const CStringW& 
 {
 }
 
-void CDiaLrmGrpDeletion::addGroup(const CString& name, const CStringW& wide)
+int CDiaLrmGrpDeletion::addGroup(const CString& name, const CStringW& wide)
 {
-    if (!m_unicode) {
-        m_groups.AddString(NeedsOemConversion(&m_groups) ? OemToAnsi(name.view()) : name);
-        return;
-    }
-    // The combo shows the name in the ANSI page; the entry keeps the
-    // 16-bit name the project stores.
-    const int index = m_groups.AddString(WideToMultiByte(GetAnsiCodePage(), wide.view()));
+    if (!m_unicode)
+        return m_groups.AddString(NeedsOemConversion(&m_groups) ? OemToAnsi(name.view()) : name);
+    // The combo shows the 16-bit name; the entry keeps it as the project
+    // stores it.
+    const int index = m_groups.AddStringW(wide);
     if (index >= 0) {
         m_groups.SetItemData(index, m_wideNames.size());
         m_wideNames.push_back(wide);
     }
+    return index;
 }
 
 BOOL CDiaLrmGrpDeletion::OnInitDialog()
 {
     CDialog::OnInitDialog();
     m_groups.SubclassDlgItem(IDC_GROUPS, this);
+    m_groups.SetUnicodeMode(m_unicode ? 1 : 0);
+    if (m_unicode)
+        m_groups.EnableUnicodeFont(1);
     m_newEdit.SubclassDlgItem(IDC_NEW_NAME, this);
     m_oldEdit.SubclassDlgItem(IDC_OLD_NAME, this);
     for (auto [edit, text, wide] : {std::tuple{&m_newEdit, &m_new, &m_newW}, std::tuple{&m_oldEdit, &m_old, &m_oldW}}) {
@@ -71,13 +73,15 @@ BOOL CDiaLrmGrpDeletion::OnInitDialog()
     m_groups.SetCurSel(-1);
     const bool proposed = m_unicode ? !m_newW.IsEmpty() : !m_new.IsEmpty();
     if (proposed) {
-        const CString shown = m_unicode                       ? WideToMultiByte(GetAnsiCodePage(), m_newW.view())
-                              : NeedsOemConversion(&m_groups) ? OemToAnsi(m_new.view())
-                                                              : m_new;
         // A target the project already holds is listed once.
-        if (m_groups.FindStringExact(-1, shown) < 0)
-            addGroup(m_new, m_newW);
-        m_groups.SetCurSel(m_groups.FindStringExact(-1, shown));
+        int index = -1;
+        if (m_unicode)
+            index = m_groups.FindStringExactW(-1, m_newW);
+        else
+            index = m_groups.FindStringExact(-1, NeedsOemConversion(&m_groups) ? OemToAnsi(m_new.view()) : m_new);
+        if (index < 0)
+            index = addGroup(m_new, m_newW);
+        m_groups.SetCurSel(index);
     }
     for (int id : {int(IDC_NEW_LABEL), int(IDC_NEW_NAME)})
         if (CWnd* control = GetDlgItem(id))

@@ -11,6 +11,7 @@
 #include "platform/ui/Controls.h"
 #include "platform/ui/Dialog.h"
 #include "ui/framework/CUniCodeEdit.h"
+#include "ui/framework/CVOXComboBox.h"
 
 #include <vector>
 
@@ -55,15 +56,16 @@ private:
     // The proposed target, or the project's group of that name; null when
     // neither is.
     const DMultiLangString* targetName(const CString& name, const CStringW& wide) const;
-    void addGroup(const CString& name, const CStringW& wide);
+    // Adds a group's name to the combo; answers its index.
+    int addGroup(const CString& name, const CStringW& wide);
 
     bool m_unicode;
     CString m_old, m_new;
     CStringW m_oldW, m_newW;
     const DMultiLangString* m_proposed;
     // Unicode mode: the 16-bit name of each combo entry (its item data is
-    // the index here).
+    // the index here), which the combo shows.
     std::vector<CStringW> m_wideNames;
-    CComboBox m_groups;
+    CUniComboBox m_groups;
     CUniCodeEdit m_newEdit, m_oldEdit;
 };

@@ -68,11 +68,11 @@ int COEListCtrlUni::SetItemTextW(int row, int subItem, const CStringW& text)
     return 1;
 }
 
-int COEListCtrlUni::InsertItem(int row, const char* text)
+int COEListCtrlUni::InsertItem(int row, const char* text, int image)
 {
     // The list appends a row past its end: the text entry goes where the
     // row went, so the rows after it stay aligned.
-    int inserted = COEListCtrl::InsertItem(row, text);
+    int inserted = COEListCtrl::InsertItem(row, text, image);
     if (inserted >= 0) {
         std::vector<CStringW>& store = m_texts[0];
         listUniEnsureEntry(store, inserted);
@@ -81,9 +81,9 @@ int COEListCtrlUni::InsertItem(int row, const char* text)
     return inserted;
 }
 
-int COEListCtrlUni::DeleteItem(int row)
+BOOL COEListCtrlUni::DeleteItem(int row)
 {
-    int deleted = COEListCtrl::DeleteItem(row);
+    BOOL deleted = COEListCtrl::DeleteItem(row);
     std::vector<CStringW>& store = m_texts[0];
     if (deleted && row >= 0 && size_t(row) < store.size())
         store.erase(store.begin() + row);
@@ -92,7 +92,9 @@ int COEListCtrlUni::DeleteItem(int row)
 
 void COEListCtrlUni::MakeUnicodeFont()
 {
-    if (m_fontMade)
+    // A list without a Unicode column draws nothing in the font: it asks
+    // the user for none.
+    if (m_fontMade || std::find(std::begin(m_unicode), std::end(m_unicode), 1) == std::end(m_unicode))
         return;
     MakeUnicodeTextLogFont(m_unicodeLogFont, GetUnicodeTextFontFace());
     m_unicodeFont.DeleteObject();
@@ -105,7 +107,7 @@ void COEListCtrlUni::MakeUnicodeFont()
     m_fontMade = 1;
 }
 
-int COEListCtrlUni::DeleteAllItems()
+BOOL COEListCtrlUni::DeleteAllItems()
 {
     resetColumns();
     return COEListCtrl::DeleteAllItems();

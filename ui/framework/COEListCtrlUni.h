@@ -40,15 +40,16 @@ public:
     int SetItemTextW(int row, int subItem, const CStringW& text);
     // Inserts a row with its label; the 16-bit texts of sub-item 1 from
     // that row on move down with it. The list's answer.
-    int InsertItem(int row, const char* text);
+    int InsertItem(int row, const char* text, int image = -1) override;
     // Deletes a row; the 16-bit texts of sub-item 1 after it move up.
-    int DeleteItem(int row);
-    // Makes the Unicode font, once: after DeleteAllItems it is made anew,
-    // so a font the user changed meanwhile shows when the table is refilled.
+    BOOL DeleteItem(int row) override;
+    // Makes the Unicode font, once, while a column is a Unicode column:
+    // after DeleteAllItems it is made anew, so a font the user changed
+    // meanwhile shows when the table is refilled.
     void MakeUnicodeFont();
     // Deletes every row; no column is Unicode and every user value is -1
     // afterwards. The stores keep their texts, overwritten by the refill.
-    int DeleteAllItems();
+    BOOL DeleteAllItems() override;
 
     const LOGFONT& GetUnicodeLogFont() const { return m_unicodeLogFont; }
     int IsUnicodeFontMade() const { return m_fontMade; }

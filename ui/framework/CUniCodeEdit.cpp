@@ -103,10 +103,14 @@ HWND CUniCodeEdit::GetInnerHandle() const { return m_inner ? m_inner->GetSafeHwn
 
 void CUniCodeEdit::RefreshFonts()
 {
+    // Only the inner editor shows the Unicode font: without one the font
+    // is made with it, so that a project without Unicode texts never asks
+    // the user for a font.
     m_unicodeFont.DeleteObject();
-    CreateUnicodeTextFont(m_unicodeFont);
-    if (m_inner)
+    if (m_inner) {
+        CreateUnicodeTextFont(m_unicodeFont);
         m_inner->SetFont(&m_unicodeFont);
+    }
     ApplyTerminalFont();
 }
 

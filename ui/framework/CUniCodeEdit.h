@@ -35,7 +35,8 @@ public:
     // The inner editor's window; null when there is none.
     HWND GetInnerHandle() const;
 
-    // Re-creates the Unicode font, then follows the terminal-font option.
+    // Re-creates the Unicode font of the inner editor (when there is one),
+    // then follows the terminal-font option.
     void RefreshFonts();
     BOOL DestroyWindow() override;
 

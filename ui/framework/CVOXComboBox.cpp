@@ -87,13 +87,20 @@ CString CUniComboBox::GetItemText(int index) const
 
 int CUniComboBox::AddStringW(const CStringW& text)
 {
+    // The font is made as the items come, never while they are drawn.
+    EnsureUnicodeFont();
     CString standIn(std::string(size_t(text.GetLength()), 'W').c_str());
     int index = AddString(standIn.c_str());
     if (index < 0)
         return index;
+    // A sorted box may place the item before others: their texts move on
+    // with them.
     if (size_t(index) >= m_wideTexts.size())
         m_wideTexts.resize(size_t(index) + 10);
-    m_wideTexts[size_t(index)] = text;
+    if (index + 1 < GetCount())
+        m_wideTexts.insert(m_wideTexts.begin() + index, text);
+    else
+        m_wideTexts[size_t(index)] = text;
     return index;
 }
 

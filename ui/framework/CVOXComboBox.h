@@ -47,7 +47,8 @@ public:
     CString GetItemText(int index) const;
 
     // Adds an item of a 16-bit text: the list holds a stand-in of as many
-    // "W" as the text has characters; answers its index.
+    // "W" as the text has characters; answers its index (in a sorted box
+    // the texts of the items after it move on with them).
     int AddStringW(const CStringW& text);
     // From start (-1: 0) on, the first item of the text; -1 when none.
     int FindStringExactW(int start, const CStringW& text);

@@ -11,6 +11,7 @@
 #include "project/CLangTool.h"
 #include "project/DProject.h"
 #include "strings/blocklist.h"
+#include "ui/framework/COEListCtrlUni.h"
 #include "ui/framework/ObjectClipboard.h"
 #include "ui/shell/CZPMdiChildWnd.h"
 #include "ui/shell/ObjectEditor.h"
@@ -142,6 +143,15 @@ void CTableFormView::ShowSelection()
     LoadControls();
     SetDirty(false);
     SetDefaultButton(GetSelectionDefaultButton());
+}
+
+bool CTableFormView::PrepareTextColumn(COEListCtrlUni& list, int subItem)
+{
+    DProject* project = GetCurrentProject();
+    const bool unicode = project && project->UseUnicodeTexts();
+    if (unicode)
+        list.SetColumnUnicode(subItem - 1);
+    return unicode;
 }
 
 void CTableFormView::SelectRow(int row)

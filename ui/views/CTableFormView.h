@@ -14,6 +14,7 @@
 
 #include <vector>
 
+class COEListCtrlUni;
 class CWnd;
 class DBase;
 class DContainer;
@@ -112,6 +113,12 @@ protected:
     void SetDefaultButton(int id);
     // Selects the row, shows the selection and scrolls it into view.
     void SelectRow(int row);
+    // Whether the current project shows its texts in 16 bits (the current
+    // language is a Unicode table); then the list's text column (a
+    // sub-item, from 1) is a Unicode column. Views call it as the list is
+    // filled and set their text edit's Unicode mode by the answer, either
+    // way, so that they show and take the language the box shows.
+    bool PrepareTextColumn(COEListCtrlUni& list, int subItem);
     // The list has the focus: the edit commands act on its rows.
     bool listHasFocus() const;
     // The selected positions, ascending.

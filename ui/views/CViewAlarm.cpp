@@ -251,10 +251,7 @@ void CViewAlarm::RegisterResizeControls()
 
 void CViewAlarm::PrepareFill()
 {
-    DProject* project = GetCurrentProject();
-    m_unicode = project && project->UseUnicodeTexts();
-    if (m_unicode)
-        m_list.SetColumnUnicode(3);
+    m_unicode = PrepareTextColumn(m_list, 3);
     m_textEdit.SetUnicodeMode(m_unicode ? 1 : 0);
 }
 

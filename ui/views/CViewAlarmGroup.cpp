@@ -205,12 +205,8 @@ BOOL CViewAlarmGroup::OnCommand(WPARAM wParam, LPARAM lParam)
 
 void CViewAlarmGroup::PrepareFill()
 {
-    DProject* project = GetCurrentProject();
-    m_unicode = project && project->UseUnicodeTexts();
-    if (m_unicode) {
-        m_list.SetColumnUnicode(1);
-        m_nameEdit.SetUnicodeMode(1);
-    }
+    m_unicode = PrepareTextColumn(m_list, 1);
+    m_nameEdit.SetUnicodeMode(m_unicode ? 1 : 0);
 }
 
 void CViewAlarmGroup::WriteRowTexts(int row, DBase* object)

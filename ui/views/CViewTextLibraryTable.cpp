@@ -117,12 +117,8 @@ int CViewTextLibraryTable::Validate()
 
 void CViewTextLibraryTable::PrepareFill()
 {
-    DProject* project = GetCurrentProject();
-    m_unicode = project && project->UseUnicodeTexts();
-    if (m_unicode) {
-        m_list.SetColumnUnicode(0);
-        m_textEdit.SetUnicodeMode(1);
-    }
+    m_unicode = PrepareTextColumn(m_list, 1);
+    m_textEdit.SetUnicodeMode(m_unicode ? 1 : 0);
 }
 
 void CViewTextLibraryTable::WriteRowTexts(int row, DBase* object)

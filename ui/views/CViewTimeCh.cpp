@@ -135,12 +135,8 @@ BOOL CViewTimeCh::OnCommand(WPARAM wParam, LPARAM lParam)
 
 void CViewTimeCh::PrepareFill()
 {
-    DProject* project = GetCurrentProject();
-    m_unicode = project && project->UseUnicodeTexts();
-    if (m_unicode) {
-        m_list.SetColumnUnicode(1);
-        m_textEdit.SetUnicodeMode(1);
-    }
+    m_unicode = PrepareTextColumn(m_list, 2);
+    m_textEdit.SetUnicodeMode(m_unicode ? 1 : 0);
 }
 
 void CViewTimeCh::WriteRowTexts(int row, DBase* object)

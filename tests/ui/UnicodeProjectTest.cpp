@@ -1,0 +1,303 @@
+// A project in English (8-bit), Greek and Russian (Unicode scripts) used
+// through its views: the lists and boxes show the texts of the language
+// the tool bar shows, and a text typed after switching between a Unicode
+// language and English is stored in the language the box shows.
+#include "platform/base/Profile.h"
+#include "platform/ui/COEListCtrl.h"
+#include "platform/ui/MessageLoop.h"
+#include "platform/ui/QtWindow.h"
+#include "project/DAlarm.h"
+#include "project/DAlarmContainer.h"
+#include "project/DAlarmGroup.h"
+#include "project/DProject.h"
+#include "project/DTextLibrary.h"
+#include "project/DTimeChannel.h"
+#include "screenobjects/DTxStatic.h"
+#include "tests/support/FakeClock.h"
+#include "tests/support/LanguageTexts.h"
+#include "tests/support/MenuPick.h"
+#include "tests/support/ProgramRun.h"
+#include "tests/support/SampleDriver.h"
+#include "tests/support/ScratchFolder.h"
+#include "tests/support/ScriptedUser.h"
+#include "tests/support/WidgetTest.h"
+#include "ui/shell/Accessors.h"
+#include "ui/shell/CZPMdiChildWnd.h"
+#include "ui/shell/CZPWinDoc.h"
+#include "ui/shell/ShellCommands.h"
+#include "ui/shell/ViewManager.h"
+#include "ui/dialogs/CDiaLrmGrpDeletion.h"
+#include "ui/views/CTextLibraryFormView.h"
+#include "ui/views/CViewAlarm.h"
+#include "ui/views/CViewAlarmGroup.h"
+#include "ui/views/CViewTextLibrary.h"
+#include "ui/views/CViewTextLibraryTable.h"
+#include "ui/views/CViewTimeCh.h"
+
+#include <QApplication>
+#include <QTest>
+#include <QWidget>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// The texts of a row in English, Greek and Russian.
+using UnicodeProjectTexts = std::vector<std::string>;
+
+// A project opened with the program, its views opened from the menus.
+class UnicodeProjectViews : public ::testing::Test {
+protected:
+    // Opens a copy of the project file; with a font, the font of the
+    // 16-bit texts was chosen before.
+    void OpenCopy(const fs::path& source, const char* font)
+    {
+        InstallSampleDriver(drivers_.Dir());
+        fs::copy_file(source, file_);
+        ASSERT_TRUE(run_.Start());
+        if (font)
+            WriteProfileString("General", "UnicodeFontFaceName", font);
+        Open();
+    }
+    void TearDown() override { InvalidateDriverCache(); }
+
+    void Open()
+    {
+        doc_ = dynamic_cast<CZPWinDoc*>(run_.App().OpenDocumentFile(file_.string().c_str()));
+        ASSERT_NE(doc_, nullptr);
+    }
+    void SaveAndReopen()
+    {
+        GetMainFrame()->SendMessage(WM_COMMAND, ID_FILE_SAVE);
+        PumpWindowMessages();
+        doc_->OnCloseDocument();
+        PumpWindowMessages();
+        FlushDeferredDeletes();
+        Open();
+    }
+    DProject* Project() { return doc_->GetProject(); }
+
+    CViewAlarm* OpenAlarms()
+    {
+        PickProjectMenu({"&Functions", "&Alarms...\tCtrl+L"});
+        return dynamic_cast<CViewAlarm*>(FindView(VIEW_ALARMS, 0));
+    }
+    CViewAlarmGroup* OpenAlarmGroups()
+    {
+        PickProjectMenu({"&Functions", "Alarm &groups..."});
+        return dynamic_cast<CViewAlarmGroup*>(FindView(VIEW_ALARM_GROUPS, 0));
+    }
+    CViewTimeCh* OpenTimeChannels()
+    {
+        PickProjectMenu({"&Functions", "Time &channels...\tCtrl+T"});
+        return dynamic_cast<CViewTimeCh*>(FindView(VIEW_TIME_CHANNELS, 0));
+    }
+    CViewTextLibraryTable* OpenMessageTable()
+    {
+        PickProjectMenu({"&Functions", "&Message library..."});
+        auto* library = dynamic_cast<CViewTextLibrary*>(FindView(VIEW_MESSAGE_LIBRARY, 0));
+        if (!library)
+            return nullptr;
+        library->GetListCtrl()->ClickRow(0);
+        PumpWindowMessages();
+        QTest::mouseClick(FindControl(library, CTextLibraryFormView::IDC_EDIT_TABLE), Qt::LeftButton);
+        PumpWindowMessages();
+        return dynamic_cast<CViewTextLibraryTable*>(FindView(VIEW_MESSAGE_LIBRARY_TABLE, 1));
+    }
+
+    // The texts a list shows in a column, row by row.
+    static std::vector<std::string> Column(CTableFormView* view, int subItem)
+    {
+        auto* list = dynamic_cast<COEListCtrlUni*>(view->GetListCtrl());
+        std::vector<std::string> shown;
+        for (int row = 0; list && row < list->GetItemCount(); ++row)
+            shown.push_back(ShownCellText(*list, row, subItem));
+        return shown;
+    }
+
+    // Clicks the row, types over the text of the field the user sees
+    // there (the 16-bit field laid over the 8-bit one while it exists) and
+    // updates the row.
+    static void RetypeRow(CTableFormView* view, int row, int field, const char* text)
+    {
+        view->GetListCtrl()->ClickRow(row);
+        PumpWindowMessages();
+        QWidget* control = FindControl(view, field);
+        ASSERT_NE(control, nullptr);
+        QWidget* form = control->parentWidget();
+        QWidget* seen = form->childAt(control->geometry().center());
+        ASSERT_NE(seen, nullptr);
+        QTest::mouseClick(seen, Qt::LeftButton);
+        QTest::keyClick(seen, Qt::Key_A, Qt::ControlModifier);
+        TypeAtFocus(text);
+        PumpWindowMessages();
+        QTest::mouseClick(FindControl(view, CTableFormView::IDC_UPDATE), Qt::LeftButton);
+        PumpWindowMessages();
+    }
+
+    FakeClock clock_;
+    ScratchFolder drivers_{"pnf-unicode-project-drivers"};
+    ScratchFolder folder_{"pnf-unicode-project"};
+    fs::path file_ = folder_.Dir() / "project.zpa";
+    ProgramRun run_;
+    ScriptedUser user_;
+    ScriptedDialogs dialogs_;
+    CZPWinDoc* doc_ = nullptr;
+};
+
+// The fixture: English (8-bit), Greek and Russian (Unicode scripts).
+class UnicodeProjectTest : public UnicodeProjectViews {
+protected:
+    void SetUp() override
+    {
+        OpenCopy(fs::path(PNF_FIXTURE_DIR) / "project" / "unicode.zpa", "DejaVu Sans");
+        ASSERT_EQ(Project()->GetLanguageCount(), 3);
+    }
+};
+
+// The sample: English and German, both 8-bit, and no font chosen yet.
+class UnicodeFontAskedTest : public UnicodeProjectViews {
+protected:
+    void SetUp() override { OpenCopy(fs::path(PNF_FIXTURE_DIR) / ".." / ".." / "docs" / "sample" / "plant.zpa", nullptr); }
+};
+
+} // namespace
+
+// Each list and the alarm group box show the texts of the language the
+// tool bar shows, 16-bit texts in the Unicode languages (a plain "DEFAULT"
+// too), whichever language came before.
+TEST_F(UnicodeProjectTest, EveryListAndBoxShowsTheTextsOfTheLanguageShown)
+{
+    CViewAlarm* alarms = OpenAlarms();
+    CViewAlarmGroup* groups = OpenAlarmGroups();
+    CViewTimeCh* channels = OpenTimeChannels();
+    CViewTextLibraryTable* messages = OpenMessageTable();
+    ASSERT_TRUE(alarms && groups && channels && messages);
+    struct Shown {
+        const char* language;
+        UnicodeProjectTexts alarmTexts, groupNames, channelTexts, messageTexts;
+    };
+    const Shown cases[] = {
+        {"Ellinika",
+         {"Βλάβη αντλίας", "Υψηλή πίεση"},
+         {"DEFAULT", "ΑΝΤΛΙΕΣ"},
+         {"Πρωί"},
+         {"Χαμηλή πίεση", "Κανονική πίεση"}},
+        {"Russkij",
+         {"Авария насоса", "Высокое давление"},
+         {"DEFAULT", "НАСОСЫ"},
+         {"Утро"},
+         {"Низкое давление", "Нормальное давление"}},
+        {"English", {"Pump fault", "Pressure high"}, {"DEFAULT", "PUMPS"}, {"Morning"}, {"Low pressure", "Normal pressure"}},
+        {"Ellinika",
+         {"Βλάβη αντλίας", "Υψηλή πίεση"},
+         {"DEFAULT", "ΑΝΤΛΙΕΣ"},
+         {"Πρωί"},
+         {"Χαμηλή πίεση", "Κανονική πίεση"}},
+    };
+    for (const Shown& c : cases) {
+        SCOPED_TRACE(c.language);
+        ChooseToolbarLanguage(c.language);
+        CString current;
+        Project()->GetCurrentUserLanguageName(current);
+        EXPECT_STREQ(current.c_str(), c.language);
+        for (const auto& shown : user_.Shown())
+            ADD_FAILURE() << "asked: " << shown.text.c_str();
+        EXPECT_EQ(Column(alarms, 3), c.alarmTexts);
+        EXPECT_EQ(Column(groups, 1), c.groupNames);
+        EXPECT_EQ(Column(channels, 2), c.channelTexts);
+        EXPECT_EQ(Column(messages, 1), c.messageTexts);
+        auto* box = dynamic_cast<CUniComboBox*>(alarms->GetDlgItem(CViewAlarm::IDC_GROUP));
+        ASSERT_NE(box, nullptr);
+        UnicodeProjectTexts boxed;
+        for (int i = 0; i < box->GetCount(); ++i)
+            boxed.push_back(ShownItemText(*box, i));
+        EXPECT_EQ(boxed, c.groupNames);
+    }
+}
+
+// Russian shown, then English: a text typed into each view's field and
+// updated is the English text of the row, saved with the project; the
+// other languages keep theirs.
+TEST_F(UnicodeProjectTest, ATextTypedInEnglishAfterRussianIsStoredInEnglish)
+{
+    struct Case {
+        const char* name;
+        std::function<CTableFormView*()> open;
+        int row;
+        int field;
+        const char* typed;
+        std::function<const DMultiLangString&()> text;
+        UnicodeProjectTexts before;
+    };
+    auto alarmText = [this]() -> const DMultiLangString& {
+        POSITION p = nullptr;
+        return static_cast<DTxStaticString*>(Project()->GetAlarmContainer()->GetAlarmAt(0)->GetFirst(p))->m_Text;
+    };
+    auto messageText = [this]() -> const DMultiLangString& {
+        DTextLibrary* library = Project()->GetTextLibrary();
+        DTextLibraryTable* table = library->GetTableAt(library->IndexOfTable(1));
+        return static_cast<DTextLibraryText*>(table->FindText(0))->m_Text;
+    };
+    const Case cases[] = {
+        {"time channel",
+         [this] { return OpenTimeChannels(); },
+         0,
+         CViewTimeCh::IDC_TEXT,
+         "Morning2 EN",
+         [this]() -> const DMultiLangString& { return Project()->GetTimeChContainer()->GetAt(0)->m_Text; },
+         {"Morning", "Πρωί", "Утро"}},
+        {"message", [this] { return OpenMessageTable(); }, 0, CViewTextLibraryTable::IDC_TEXT, "High pressure EN",
+         messageText, {"Low pressure", "Χαμηλή πίεση", "Низкое давление"}},
+        {"alarm", [this] { return OpenAlarms(); }, 0, CViewAlarm::IDC_TEXT, "Pump stopped EN", alarmText,
+         {"Pump fault", "Βλάβη αντλίας", "Авария насоса"}},
+        {"alarm group",
+         [this] { return OpenAlarmGroups(); },
+         1,
+         CViewAlarmGroup::IDC_NAME,
+         "MOTORS",
+         [this]() -> const DMultiLangString& { return Project()->GetAlarmGroupContainer()->GetGroupAt(1)->m_GroupName; },
+         {"PUMPS", "ΑΝΤΛΙΕΣ", "НАСОСЫ"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CTableFormView* view = c.open();
+        ASSERT_NE(view, nullptr);
+        ASSERT_EQ(LanguageTextsOf(Project(), c.text()), c.before);
+        ChooseToolbarLanguage("Russkij");
+        ChooseToolbarLanguage("English");
+        if (c.field == CViewAlarmGroup::IDC_NAME)
+            // The group's alarms move with it to the new name.
+            dialogs_.Expect(CDiaLrmGrpDeletion::IDD, 0,
+                            [](CDialog& d) { d.SendMessage(WM_COMMAND, WPARAM(CDiaLrmGrpDeletion::IDC_MOVE)); });
+        RetypeRow(view, c.row, c.field, c.typed);
+        for (const auto& shown : user_.Shown())
+            ADD_FAILURE() << "asked: " << shown.text.c_str();
+        UnicodeProjectTexts after = c.before;
+        after[0] = c.typed;
+        EXPECT_EQ(LanguageTextsOf(Project(), c.text()), after);
+        SaveAndReopen();
+        EXPECT_EQ(LanguageTextsOf(Project(), c.text()), after) << "saved";
+    }
+}
+
+// A project without a Unicode language never asks for the font of 16-bit
+// texts: not when its language changes while its table views are open.
+TEST_F(UnicodeFontAskedTest, SwitchingBetweenEightBitLanguagesAsksForNoFont)
+{
+    ASSERT_NE(OpenAlarms(), nullptr);
+    ASSERT_NE(OpenAlarmGroups(), nullptr);
+    ASSERT_NE(OpenTimeChannels(), nullptr);
+    for (const char* language : {"German", "English", "German"})
+        ChooseToolbarLanguage(language);
+    for (const auto& shown : user_.Shown())
+        ADD_FAILURE() << "asked: " << shown.text.c_str();
+    EXPECT_EQ(GetProfileString("General", "UnicodeFontFaceName", ""), "") << "no font dialog either";
+}
