@@ -24,6 +24,7 @@
 #include <QListWidget>
 #include <QMdiSubWindow>
 #include <QMouseEvent>
+#include <QMoveEvent>
 #include <QPalette>
 #include <QPlainTextEdit>
 #include <QResizeEvent>
@@ -368,6 +369,11 @@ private:
             PlaceWindowScrollBars(wnd);
             UINT kind = widget->isMaximized() ? SIZE_MAXIMIZED : widget->isMinimized() ? SIZE_MINIMIZED : SIZE_RESTORED;
             wnd->WindowProc(WM_SIZE, kind, LPARAM((r->size().height() << 16) | (r->size().width() & 0xFFFF)));
+            return false;
+        }
+        case QEvent::Move: {
+            const QPoint at = static_cast<QMoveEvent*>(event)->pos();
+            wnd->WindowProc(WM_MOVE, 0, LPARAM((at.y() << 16) | (at.x() & 0xFFFF)));
             return false;
         }
         case QEvent::Show:

@@ -58,6 +58,9 @@ enum : UINT {
     WM_NULL = 0x0000,
     WM_CREATE = 0x0001,
     WM_DESTROY = 0x0002,
+    // The window moved (a layout places the controls of a dialog after
+    // they were made); lParam: its new position in its parent.
+    WM_MOVE = 0x0003,
     WM_SIZE = 0x0005,
     WM_ACTIVATE = 0x0006,
     WM_SETFOCUS = 0x0007,

@@ -189,7 +189,10 @@ LRESULT CUniCodeEdit::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
             m_inner->CWnd::SetFocus();
         return result;
     }
-    case WM_SIZE: {
+    case WM_SIZE:
+    case WM_MOVE: {
+        // The inner editor goes where the edit goes: a dialog's layout
+        // places its controls after the editor was made.
         LRESULT result = CVOXEditOem::WindowProc(message, wParam, lParam);
         PlaceInnerEditor();
         return result;
