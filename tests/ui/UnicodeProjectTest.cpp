@@ -9,9 +9,12 @@
 #include "project/DAlarm.h"
 #include "project/DAlarmContainer.h"
 #include "project/DAlarmGroup.h"
+#include "project/DBlock.h"
+#include "project/DBlockContainer.h"
 #include "project/DProject.h"
 #include "project/DTextLibrary.h"
 #include "project/DTimeChannel.h"
+#include "screenobjects/DGrStaticText.h"
 #include "screenobjects/DTxStatic.h"
 #include "tests/support/FakeClock.h"
 #include "tests/support/LanguageTexts.h"
@@ -21,12 +24,13 @@
 #include "tests/support/ScratchFolder.h"
 #include "tests/support/ScriptedUser.h"
 #include "tests/support/WidgetTest.h"
+#include "ui/dialogs/CDiaLrmGrpDeletion.h"
+#include "ui/sheets/ObjectSheet.h"
 #include "ui/shell/Accessors.h"
 #include "ui/shell/CZPMdiChildWnd.h"
 #include "ui/shell/CZPWinDoc.h"
 #include "ui/shell/ShellCommands.h"
 #include "ui/shell/ViewManager.h"
-#include "ui/dialogs/CDiaLrmGrpDeletion.h"
 #include "ui/views/CTextLibraryFormView.h"
 #include "ui/views/CViewAlarm.h"
 #include "ui/views/CViewAlarmGroup.h"
@@ -35,6 +39,7 @@
 #include "ui/views/CViewTimeCh.h"
 
 #include <QApplication>
+#include <QLineEdit>
 #include <QTest>
 #include <QWidget>
 
@@ -42,6 +47,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -165,7 +171,10 @@ protected:
 // The sample: English and German, both 8-bit, and no font chosen yet.
 class UnicodeFontAskedTest : public UnicodeProjectViews {
 protected:
-    void SetUp() override { OpenCopy(fs::path(PNF_FIXTURE_DIR) / ".." / ".." / "docs" / "sample" / "plant.zpa", nullptr); }
+    void SetUp() override
+    {
+        OpenCopy(fs::path(PNF_FIXTURE_DIR) / ".." / ".." / "docs" / "sample" / "plant.zpa", nullptr);
+    }
 };
 
 } // namespace
@@ -195,7 +204,11 @@ TEST_F(UnicodeProjectTest, EveryListAndBoxShowsTheTextsOfTheLanguageShown)
          {"DEFAULT", "НАСОСЫ"},
          {"Утро"},
          {"Низкое давление", "Нормальное давление"}},
-        {"English", {"Pump fault", "Pressure high"}, {"DEFAULT", "PUMPS"}, {"Morning"}, {"Low pressure", "Normal pressure"}},
+        {"English",
+         {"Pump fault", "Pressure high"},
+         {"DEFAULT", "PUMPS"},
+         {"Morning"},
+         {"Low pressure", "Normal pressure"}},
         {"Ellinika",
          {"Βλάβη αντλίας", "Υψηλή πίεση"},
          {"DEFAULT", "ΑΝΤΛΙΕΣ"},
@@ -254,16 +267,28 @@ TEST_F(UnicodeProjectTest, ATextTypedInEnglishAfterRussianIsStoredInEnglish)
          "Morning2 EN",
          [this]() -> const DMultiLangString& { return Project()->GetTimeChContainer()->GetAt(0)->m_Text; },
          {"Morning", "Πρωί", "Утро"}},
-        {"message", [this] { return OpenMessageTable(); }, 0, CViewTextLibraryTable::IDC_TEXT, "High pressure EN",
-         messageText, {"Low pressure", "Χαμηλή πίεση", "Низкое давление"}},
-        {"alarm", [this] { return OpenAlarms(); }, 0, CViewAlarm::IDC_TEXT, "Pump stopped EN", alarmText,
+        {"message",
+         [this] { return OpenMessageTable(); },
+         0,
+         CViewTextLibraryTable::IDC_TEXT,
+         "High pressure EN",
+         messageText,
+         {"Low pressure", "Χαμηλή πίεση", "Низкое давление"}},
+        {"alarm",
+         [this] { return OpenAlarms(); },
+         0,
+         CViewAlarm::IDC_TEXT,
+         "Pump stopped EN",
+         alarmText,
          {"Pump fault", "Βλάβη αντλίας", "Авария насоса"}},
         {"alarm group",
          [this] { return OpenAlarmGroups(); },
          1,
          CViewAlarmGroup::IDC_NAME,
          "MOTORS",
-         [this]() -> const DMultiLangString& { return Project()->GetAlarmGroupContainer()->GetGroupAt(1)->m_GroupName; },
+         [this]() -> const DMultiLangString& {
+             return Project()->GetAlarmGroupContainer()->GetGroupAt(1)->m_GroupName;
+         },
          {"PUMPS", "ΑΝΤΛΙΕΣ", "НАСОСЫ"}},
     };
     for (const Case& c : cases) {
@@ -300,4 +325,64 @@ TEST_F(UnicodeFontAskedTest, SwitchingBetweenEightBitLanguagesAsksForNoFont)
     for (const auto& shown : user_.Shown())
         ADD_FAILURE() << "asked: " << shown.text.c_str();
     EXPECT_EQ(GetProfileString("General", "UnicodeFontFaceName", ""), "") << "no font dialog either";
+}
+
+// A group renamed in Greek: the deletion dialog lists and shows the other
+// groups' and the new name in Greek, the new name chosen; Move gives the
+// group's alarms the new name.
+TEST_F(UnicodeProjectTest, TheGroupDeletionDialogShowsAndMovesToSixteenBitNames)
+{
+    ChooseToolbarLanguage("Ellinika");
+    const CStringW old(Utf8ToUtf16("ΑΝΤΛΙΕΣ").c_str()), renamed(Utf8ToUtf16("ΚΙΝΗΤΗΡΕΣ").c_str());
+    dialogs_.Expect(CDiaLrmGrpDeletion::IDD, 0, [&](CDialog& d) {
+        auto* box = dynamic_cast<CUniComboBox*>(d.GetDlgItem(CDiaLrmGrpDeletion::IDC_GROUPS));
+        ASSERT_NE(box, nullptr);
+        UnicodeProjectTexts shown;
+        for (int i = 0; i < box->GetCount(); ++i)
+            shown.push_back(ShownItemText(*box, i));
+        EXPECT_EQ(shown, (UnicodeProjectTexts{"DEFAULT", "ΚΙΝΗΤΗΡΕΣ"}));
+        ASSERT_GE(box->GetCurSel(), 0);
+        EXPECT_EQ(ShownItemText(*box, box->GetCurSel()), "ΚΙΝΗΤΗΡΕΣ");
+        d.SendMessage(WM_COMMAND, WPARAM(CDiaLrmGrpDeletion::IDC_MOVE));
+    });
+    EXPECT_EQ(CDiaLrmGrpDeletion(old, renamed).DoModal(), IDOK);
+    for (int i = 0; i < 2; ++i)
+        EXPECT_EQ(Utf16ToUtf8(Project()->GetAlarmContainer()->GetAlarmAt(i)->m_GroupName.GetWText().c_str()),
+                  "ΚΙΝΗΤΗΡΕΣ");
+}
+
+// The static text sheet in Greek: the 16-bit text field stands where the
+// 8-bit one does, beside the "Text:" label, and shows the Greek text.
+TEST_F(UnicodeProjectTest, TheStaticTextSheetShowsTheGreekTextBesideItsLabel)
+{
+    ChooseToolbarLanguage("Ellinika");
+    DBlock* main = Project()->GetBlockContainer()->FindBlock(0);
+    ASSERT_NE(main, nullptr);
+    DGrStaticText* text = nullptr;
+    POSITION p = nullptr;
+    for (DBase* b = main->GetFirst(p); b && !text; b = main->GetNext(p))
+        text = dynamic_cast<DGrStaticText*>(b);
+    ASSERT_NE(text, nullptr);
+    std::unique_ptr<CDialog> made = FindObjectSheet("DiaGrText")(text);
+    auto* sheet = dynamic_cast<CPropertySheetGeneral*>(made.get());
+    ASSERT_TRUE(sheet && sheet->Create());
+    ActivateDialog(sheet);
+    PumpWindowMessages();
+    CPropertyPage* general = sheet->GetPage(0);
+    QWidget* field = FindControl(general, 296);
+    QWidget* label = FindControl(general, 304);
+    ASSERT_TRUE(field && label);
+    QLineEdit* wide = nullptr;
+    for (QLineEdit* e : field->parentWidget()->findChildren<QLineEdit*>(field->objectName()))
+        if (dynamic_cast<CUniEdit*>(WindowFromWidget(e)))
+            wide = e;
+    ASSERT_NE(wide, nullptr) << "the 16-bit field";
+    EXPECT_TRUE(wide->isVisible());
+    EXPECT_EQ(wide->text().toStdString(), "Σταθμός πίεσης");
+    EXPECT_EQ(wide->geometry(), field->geometry()) << "over the 8-bit field";
+    const int labelMiddle = label->geometry().center().y();
+    EXPECT_GE(labelMiddle, wide->geometry().top());
+    EXPECT_LE(labelMiddle, wide->geometry().bottom()) << "beside its label";
+    EXPECT_GT(wide->geometry().left(), label->geometry().left());
+    sheet->DestroyWindow();
 }
