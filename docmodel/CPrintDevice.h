@@ -5,6 +5,10 @@
 // by face, cell height and weight, measures text in the selected font and
 // draws text, lines, white areas and bitmaps.
 
+#include "platform/base/CodePage.h"
+
+#include <string_view>
+
 class CDC;
 class Dib;
 
@@ -37,6 +41,17 @@ public:
     // Text with its top-left corner at (x, y) in the selected font,
     // transparent background.
     virtual void TextOut(int x, int y, const char* text) = 0;
+    // The same for a 16-bit text (of a language of Unicode texts); a
+    // device without 16-bit output takes it in the ANSI code page.
+    virtual int GetTextExtentW(const char16_t* text, int length)
+    {
+        const CString narrow = ansiOf(text, length);
+        return GetTextExtent(narrow.c_str(), narrow.GetLength());
+    }
+    virtual void TextOutW(int x, int y, const char16_t* text, int length)
+    {
+        TextOut(x, y, ansiOf(text, length).c_str());
+    }
     // A straight line from (x1, y1) to (x2, y2) in black, width device
     // units wide (1: the thin pen).
     virtual void Line(int x1, int y1, int x2, int y2, int width) = 0;
@@ -53,5 +68,11 @@ public:
     {
         offsetY = 0;
         return nullptr;
+    }
+
+private:
+    static CString ansiOf(const char16_t* text, int length)
+    {
+        return WideToMultiByte(GetAnsiCodePage(), std::u16string_view(text ? text : u"", text ? size_t(length) : 0));
     }
 };

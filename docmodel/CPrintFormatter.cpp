@@ -2,6 +2,8 @@
 
 #include "docmodel/CPageData.h"
 #include "docmodel/DDataField.h"
+#include "docmodel/DMultiLangString.h"
+#include "docmodel/DocumentContext.h"
 #include "platform/base/CodePage.h"
 #include "platform/base/Dib.h"
 #include "platform/base/ResourceStrings.h"
@@ -12,6 +14,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <type_traits>
 #include <utility>
 
 void CColumnSpec::Set(const int* values, int count)
@@ -196,8 +199,40 @@ int CPrintFormatter::LineHeight(Font font) const { return m_metrics[font].height
 
 void CPrintFormatter::DrawTextAt(Font font, int x, int y, const char* text)
 {
-    if (!text)
-        return;
+    if (text)
+        drawTextAt(font, x, y, std::string(text));
+}
+
+void CPrintFormatter::DrawTextAtW(Font font, int x, int y, const std::u16string& text) { drawTextAt(font, x, y, text); }
+
+int CPrintFormatter::extentOf(Font font, const std::string& text, size_t from, int length) const
+{
+    return GetTextExtent(font, text.c_str() + from, length);
+}
+
+int CPrintFormatter::extentOf(Font font, const std::u16string& text, size_t from, int length) const
+{
+    const int previous = selectFont(font);
+    const int width = m_dc->GetTextExtentW(text.c_str() + from, length);
+    m_dc->SelectFont(previous);
+    return width;
+}
+
+int CPrintFormatter::textOut(int x, int y, const std::string& text, size_t from, int length)
+{
+    m_dc->TextOut(x, y, text.substr(from, size_t(length)).c_str());
+    return m_dc->GetTextExtent(text.c_str() + from, length);
+}
+
+int CPrintFormatter::textOut(int x, int y, const std::u16string& text, size_t from, int length)
+{
+    m_dc->TextOutW(x, y, text.c_str() + from, length);
+    return m_dc->GetTextExtentW(text.c_str() + from, length);
+}
+
+template <class Text>
+void CPrintFormatter::drawTextAt(Font font, int x, int y, const Text& text)
+{
     const int previous = selectFont(font);
     // Tabs go to the next column stop right of the text so far (tab origin
     // 0); without stops, or past the last, to the next multiple of eight
@@ -206,16 +241,13 @@ void CPrintFormatter::DrawTextAt(Font font, int x, int y, const char* text)
     const int* stop = m_columns ? m_columns->GetValues() : nullptr;
     const int defaultTab = std::max(1, 8 * m_metrics[FONT_BODY].aveCharWidth);
     int cx = x;
-    const char* p = text;
+    size_t p = 0;
     for (;;) {
-        const char* tab = std::strchr(p, '\t');
-        const int len = tab ? int(tab - p) : int(std::strlen(p));
-        if (len > 0) {
-            const std::string piece(p, size_t(len));
-            m_dc->TextOut(cx, y, piece.c_str());
-            cx += m_dc->GetTextExtent(p, len);
-        }
-        if (!tab)
+        const size_t tab = text.find(typename Text::value_type('\t'), p);
+        const int len = int((tab == Text::npos ? text.size() : tab) - p);
+        if (len > 0)
+            cx += textOut(cx, y, text, p, len);
+        if (tab == Text::npos)
             break;
         int next = -1;
         for (int i = 0; i < stops; ++i)
@@ -312,13 +344,33 @@ int CPrintFormatter::GetTextExtent(Font font, const char* text, int length) cons
     return width;
 }
 
+namespace {
+
+// A blank of a line being broken into cells (the C locale's blanks).
+template <class Char>
+bool printFormatterBlank(Char c)
+{
+    const auto code = static_cast<std::make_unsigned_t<Char>>(c);
+    return code < 128 && std::isspace(int(code));
+}
+
+} // namespace
+
 std::vector<CString> CPrintFormatter::SplitByColumns(int x0, const char* text, int mode, Font font) const
 {
     std::vector<CString> out;
-    if (!text)
-        text = "";
+    for (const std::string& line : splitByColumns(x0, std::string(text ? text : ""), mode, font))
+        out.emplace_back(line.c_str());
+    return out;
+}
+
+template <class Text>
+std::vector<Text> CPrintFormatter::splitByColumns(int x0, const Text& text, int mode, Font font) const
+{
+    using Char = typename Text::value_type;
+    std::vector<Text> out;
     if (mode == 0) {
-        out.emplace_back(text);
+        out.push_back(text);
         return out;
     }
     // The largest count of characters that fits the width (at least one).
@@ -326,59 +378,59 @@ std::vector<CString> CPrintFormatter::SplitByColumns(int x0, const char* text, i
     // to size from its start, so that a long text costs what its lines
     // hold, not its whole length again at every line.
     const int likely = 2 * (std::max(0, m_position.rect.right - x0) / std::max(1, m_metrics[font].aveCharWidth)) + 8;
-    auto fit = [&](const char* p, int len, int width) {
-        if (len <= likely && GetTextExtent(font, p, len) <= width)
+    auto fit = [&](size_t p, int len, int width) {
+        if (len <= likely && extentOf(font, text, p, len) <= width)
             return len;
-        return std::max(1, LargestFitting(len, [&](int n) { return GetTextExtent(font, p, n) <= width; }));
+        return std::max(1, LargestFitting(len, [&](int n) { return extentOf(font, text, p, n) <= width; }));
     };
     const int stops = m_columns ? m_columns->GetCount() : 0;
     const int* stop = m_columns ? m_columns->GetValues() : nullptr;
-    std::string line, cont;
+    Text line, cont;
     bool continued = false;
-    const char* p = text;
+    size_t p = 0;
     int x = x0;
-    for (int i = 0; *p && i < stops; ++i) {
-        const char* tab = std::strchr(p, '\t');
-        const bool endsWithTab = tab != nullptr;
-        const int len = int(endsWithTab ? tab - p : int(std::strlen(p)));
+    for (int i = 0; p < text.size() && i < stops; ++i) {
+        const size_t tab = text.find(Char('\t'), p);
+        const bool endsWithTab = tab != Text::npos;
+        const int len = int((endsWithTab ? tab : text.size()) - p);
         int n = len ? fit(p, len, stop[i] - x) : 0;
-        if (mode == 2 && n < len && !std::isspace(static_cast<unsigned char>(p[n]))) {
+        if (mode == 2 && n < len && !printFormatterBlank(text[p + size_t(n)])) {
             for (int k = n - 1; k > 1; --k)
-                if (std::isspace(static_cast<unsigned char>(p[k]))) {
+                if (printFormatterBlank(text[p + size_t(k)])) {
                     n = k;
                     break;
                 }
         }
-        line.append(p, size_t(n));
+        line.append(text, p, size_t(n));
         if (endsWithTab)
-            line += '\t';
+            line += Char('\t');
         if (mode == 2 && n < len) {
             continued = true;
-            const char* rest = p + n;
-            const char* cellEnd = p + len;
-            while (rest < cellEnd && std::isspace(static_cast<unsigned char>(*rest)))
+            size_t rest = p + size_t(n);
+            const size_t cellEnd = p + size_t(len);
+            while (rest < cellEnd && printFormatterBlank(text[rest]))
                 ++rest;
-            cont.append(rest, size_t(cellEnd - rest));
+            cont.append(text, rest, cellEnd - rest);
             if (endsWithTab)
-                cont += '\t';
+                cont += Char('\t');
         } else if (endsWithTab) {
-            cont += '\t';
+            cont += Char('\t');
         }
-        p += len + (endsWithTab ? 1 : 0);
+        p += size_t(len) + (endsWithTab ? 1 : 0);
         x = stop[i];
     }
-    if (*p) {
-        const int len = int(std::strlen(p));
+    if (p < text.size()) {
+        const int len = int(text.size() - p);
         const int n = fit(p, len, m_position.rect.right - x);
-        line.append(p, size_t(n));
+        line.append(text, p, size_t(n));
         if (mode == 2 && n < len) {
-            cont.append(p + n);
+            cont.append(text, p + size_t(n));
             continued = true;
         }
     }
-    out.emplace_back(line);
+    out.push_back(line);
     if (mode == 2 && continued) {
-        std::vector<CString> more = SplitByColumns(x0, cont.c_str(), mode, font);
+        std::vector<Text> more = splitByColumns(x0, cont, mode, font);
         out.insert(out.end(), more.begin(), more.end());
     }
     return out;
@@ -386,23 +438,33 @@ std::vector<CString> CPrintFormatter::SplitByColumns(int x0, const char* text, i
 
 int CPrintFormatter::PrintWrapped(const char* text, int lineHeight, int mode, Font font)
 {
-    if (!text)
-        text = "";
+    return printWrapped(std::string(text ? text : ""), lineHeight, mode, font);
+}
+
+template <class Text>
+int CPrintFormatter::printWrapped(const Text& text, int lineHeight, int mode, Font font)
+{
+    auto draw = [&](const Text& line) {
+        if constexpr (std::is_same_v<Text, std::string>)
+            DrawTextAt(font, m_position.rect.left, m_position.rect.top, line.c_str());
+        else
+            DrawTextAtW(font, m_position.rect.left, m_position.rect.top, line);
+    };
     if (mode == 0) {
         if (!Fits(lineHeight))
             NewPage();
         if (IsOutputDue())
-            DrawTextAt(font, m_position.rect.left, m_position.rect.top, text);
+            draw(text);
         Advance(lineHeight);
         return KeepPrinting();
     }
-    std::vector<CString> lines = SplitByColumns(m_position.rect.left, text, mode, font);
+    const std::vector<Text> lines = splitByColumns(m_position.rect.left, text, mode, font);
     const int n = int(lines.size());
     if (!Fits(n * lineHeight))
         NewPage();
     if (IsOutputDue()) {
-        for (const CString& l : lines) {
-            DrawTextAt(font, m_position.rect.left, m_position.rect.top, l);
+        for (const Text& l : lines) {
+            draw(l);
             Advance(lineHeight);
         }
     } else {
@@ -434,18 +496,41 @@ int CPrintFormatter::PrintFieldById(unsigned labelId, const char* value)
     return PrintField(LoadResString(labelId), value);
 }
 
+int CPrintFormatter::PrintLineW(const CStringW& text, int mode)
+{
+    return printWrapped(std::u16string(text.c_str(), size_t(text.GetLength())), LineHeight(FONT_BODY), mode, FONT_BODY);
+}
+
+int CPrintFormatter::PrintFieldW(const char* label, const CStringW& value)
+{
+    if (value.IsEmpty())
+        return 1;
+    const CStringW line = CStringW(u"\t") + MultiByteToWide(GetAnsiCodePage(), label ? label : "") + u"\t:" + value;
+    return PrintLineW(line, 2);
+}
+
+int CPrintFormatter::PrintTextField(const char* label, const DMultiLangString& text)
+{
+    // A language of Unicode texts prints them as written; the 8-bit text
+    // of such a language would be its library index.
+    DocumentContext* context = GetDocumentContext();
+    if (context && context->UseUnicodeTexts())
+        return PrintFieldW(label, text.GetWText());
+    return PrintField(label, text.GetText());
+}
+
 int CPrintFormatter::PrintDataField(const char* label, const DDataField* field)
 {
     if (!field || !field->IsSupportedByTerminal())
         return 1;
+    if (field->IsKind(FieldKind::MultiLangString))
+        return PrintTextField(label, static_cast<const DMultiLangString&>(*field));
     return PrintField(label, field->GetText());
 }
 
 int CPrintFormatter::PrintDataFieldById(unsigned labelId, const DDataField* field)
 {
-    if (!field || !field->IsSupportedByTerminal())
-        return 1;
-    return PrintField(LoadResString(labelId), field->GetText());
+    return PrintDataField(LoadResString(labelId), field);
 }
 
 int CPrintFormatter::PrintBoldField(const char* label, const char* value, int mode)

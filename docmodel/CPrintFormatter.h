@@ -15,10 +15,12 @@
 
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 class CPageData;
 class DDataField;
+class DMultiLangString;
 class Dib;
 
 // Tab stops: absolute x positions in device units, ascending.
@@ -126,6 +128,14 @@ public:
     int PrintBold(const char* text, int mode = 0);
     int PrintField(const char* label, const char* value);
     int PrintFieldById(unsigned labelId, const char* value);
+    // A line or a field whose text is 16-bit (a language of Unicode texts),
+    // laid out as the 8-bit ones are.
+    int PrintLineW(const CStringW& text, int mode = 0);
+    int PrintFieldW(const char* label, const CStringW& value);
+    // A field of a multi-language text in the current language as the user
+    // sees it: its 16-bit text where the project shows Unicode texts.
+    int PrintTextField(const char* label, const DMultiLangString& text);
+    // A field's text (PrintTextField for a multi-language text).
     int PrintDataField(const char* label, const DDataField* field);
     int PrintDataFieldById(unsigned labelId, const DDataField* field);
     int PrintBoldField(const char* label, const char* value, int mode = 0);
@@ -198,6 +208,8 @@ protected:
     // Text at (x, y) with its tabs on the column stops (none set: every
     // eight average characters).
     virtual void DrawTextAt(Font font, int x, int y, const char* text);
+    // The same for a 16-bit text.
+    virtual void DrawTextAtW(Font font, int x, int y, const std::u16string& text);
     // A separator across the body at y: a line of the thickness, or '-'
     // ('=' for the thick one) characters on a device without pens.
     virtual void DrawRule(int x1, int y, int x2, int thickness);
@@ -211,6 +223,19 @@ protected:
 private:
     void initLayout(const CPrintRect& drawRect, int displayWidth);
     int printCentred(const char* text, Font font);
+    // The line layout and drawing of 8-bit (std::string) and 16-bit
+    // (std::u16string) texts alike.
+    template <class Text>
+    std::vector<Text> splitByColumns(int x0, const Text& text, int mode, Font font) const;
+    template <class Text>
+    int printWrapped(const Text& text, int lineHeight, int mode, Font font);
+    template <class Text>
+    void drawTextAt(Font font, int x, int y, const Text& text);
+    int extentOf(Font font, const std::string& text, size_t from, int length) const;
+    int extentOf(Font font, const std::u16string& text, size_t from, int length) const;
+    // Draws a piece of a text in the selected font; answers its width.
+    int textOut(int x, int y, const std::string& text, size_t from, int length);
+    int textOut(int x, int y, const std::u16string& text, size_t from, int length);
     int printRule(int draw, int thickness);
     // Selects a font of the formatter; answers the device's font before.
     int selectFont(Font font) const;

@@ -444,18 +444,30 @@ int DAlarm::PrintContents(CPrintFormatter* formatter, CPageData*, const DocPrint
     auto mark = [](const DDataField& field, int on, const char* text) {
         return field.IsSupportedByTerminal() && on ? text : "";
     };
-    const CString text = CurrentText();
+    // A language of Unicode texts prints the alarm's text and group as
+    // written, in 16 bits.
+    DocumentContext* context = GetDocumentContext();
+    const bool unicode = context && context->UseUnicodeTexts();
+    const CString text = unicode ? CString() : CurrentText();
+    const CStringW wideText = unicode ? RenderTextW(int(GetCapacity())) : CStringW();
     if (formatter->IsCompact()) {
-        CString line =
-            CString(CFormat("%4d", number)) + "\t" + text + "\t" + FormatIOPrintText(formatter, m_IOActive, "", 0) +
-            "\t" + m_GroupName.GetText() + "\t" + mark(m_Printer, m_Printer.GetValue(), " X") + "\t" +
+        const CString number4(CFormat("%4d", number).c_str());
+        const CString tail = "\t" + FormatIOPrintText(formatter, m_IOActive, "", 0) + "\t";
+        const CString rest =
+            CString("\t") + mark(m_Printer, m_Printer.GetValue(), " X") + "\t" +
             mark(m_History, m_History.GetValue(), " X") + "\t" + mark(m_Acknowledge, m_Acknowledge.GetValue(), " X") +
             "\t" + FormatIOPrintText(formatter, m_IOAck, "", 0) + "\t" + (m_AckIOReset.GetValue() ? " R" : "") + "\t";
-        return formatter->PrintLine(line, 2);
+        if (unicode) {
+            auto wide = [](const CString& ansi) { return MultiByteToWide(GetAnsiCodePage(), ansi.view()); };
+            return formatter->PrintLineW(
+                wide(number4) + u"\t" + wideText + wide(tail) + m_GroupName.GetWText() + wide(rest), 2);
+        }
+        return formatter->PrintLine(number4 + "\t" + text + tail + m_GroupName.GetText() + rest, 2);
     }
+    const CString textLabel = LoadResString(IDS_ALARMTEXT) + CFormat("% 4d", number).c_str();
     if (!formatter->PrintSeparator(0) ||
         (m_Text.IsSupportedByTerminal() &&
-         !formatter->PrintField(LoadResString(IDS_ALARMTEXT) + CFormat("% 4d", number).c_str(), text)) ||
+         !(unicode ? formatter->PrintFieldW(textLabel, wideText) : formatter->PrintField(textLabel, text))) ||
         !formatter->PrintDataFieldById(IDS_GROUP_NAME, &m_GroupName) ||
         !formatter->PrintDataFieldById(IDS_SIGNAL, &m_IOActive))
         return 0;

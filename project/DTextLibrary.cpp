@@ -182,12 +182,14 @@ int DTextLibraryTextBase::ReadPiece(TextArchive& ar, CString& text)
     return 1;
 }
 
+CString DTextLibraryTextBase::TextLineLabel() const
+{
+    return LoadResString(IDS_TEXT_LIBRARY_TEXT) + CFormat(" %3d", int(GetIndex())).c_str();
+}
+
 int DTextLibraryTextBase::PrintTextLine(CPrintFormatter* formatter, const CString& text)
 {
-    if (!formatter)
-        return 1;
-    const CString label = LoadResString(IDS_TEXT_LIBRARY_TEXT) + CFormat(" %3d", int(GetIndex())).c_str();
-    return formatter->PrintField(label, text);
+    return !formatter || formatter->PrintField(TextLineLabel(), text);
 }
 
 // ----- message texts
@@ -233,7 +235,8 @@ int DTextLibraryText::ReadField(TextArchive& ar)
 
 int DTextLibraryText::PrintContents(CPrintFormatter* formatter, CPageData*, const DocPrintOptions*)
 {
-    return PrintTextLine(formatter, m_Text.GetText());
+    // The text in the current language as the user sees it.
+    return !formatter || formatter->PrintTextField(TextLineLabel(), m_Text);
 }
 
 // ----- language texts
@@ -293,6 +296,9 @@ int DTextLibraryTextLang::ReadField(TextArchive& ar)
 
 int DTextLibraryTextLang::PrintContents(CPrintFormatter* formatter, CPageData*, const DocPrintOptions*)
 {
+    // A Unicode language's texts are printed as written, in 16 bits.
+    if (formatter && IsUnicode())
+        return formatter->PrintFieldW(TextLineLabel(), m_TextW.GetValue());
     return PrintTextLine(formatter, m_Text.GetString());
 }
 

@@ -67,6 +67,8 @@ protected:
     static int WritePieces(TextArchive& ar, const CString& text);
     static int ReadPiece(TextArchive& ar, CString& text);
     int PrintTextLine(CPrintFormatter* formatter, const CString& text);
+    // The label of the text's printed line: "Text" and the index.
+    CString TextLineLabel() const;
 };
 
 // A text of a message table.

@@ -787,6 +787,12 @@ CSize CDC::GetTextExtent(const char* text) const
     return CSize(fm.horizontalAdvance(ToQString(text)), fm.height());
 }
 
+CSize CDC::GetTextExtentW(const CStringW& text) const
+{
+    QFontMetrics fm(m_impl->painter ? m_impl->painter->font() : m_impl->qfont());
+    return CSize(fm.horizontalAdvance(QString::fromUtf16(text.c_str(), qsizetype(text.GetLength()))), fm.height());
+}
+
 BOOL CDC::GetTextMetrics(TEXTMETRIC* metrics) const
 {
     if (!metrics)

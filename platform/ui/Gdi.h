@@ -211,6 +211,8 @@ public:
     // one every stops[0] pixels. Answers the extent drawn.
     CSize TabbedTextOut(int x, int y, const char* text, int count, const int* stops, int origin);
     CSize GetTextExtent(const char* text) const;
+    // The extent of a UTF-16 text.
+    CSize GetTextExtentW(const CStringW& text) const;
     // The metrics of the selected font.
     BOOL GetTextMetrics(TEXTMETRIC* metrics) const;
     void FillSolidRect(const CRect& rect, COLORREF color);

@@ -2,6 +2,7 @@
 // through its views: the lists and boxes show the texts of the language
 // the tool bar shows, and a text typed after switching between a Unicode
 // language and English is stored in the language the box shows.
+#include "docmodel/DocPrintOptions.h"
 #include "platform/base/Profile.h"
 #include "platform/ui/COEListCtrl.h"
 #include "platform/ui/MessageLoop.h"
@@ -11,6 +12,7 @@
 #include "project/DAlarmGroup.h"
 #include "project/DBlock.h"
 #include "project/DBlockContainer.h"
+#include "project/DMain.h"
 #include "project/DProject.h"
 #include "project/DTextLibrary.h"
 #include "project/DTimeChannel.h"
@@ -19,6 +21,7 @@
 #include "tests/support/FakeClock.h"
 #include "tests/support/LanguageTexts.h"
 #include "tests/support/MenuPick.h"
+#include "tests/support/PdfPrint.h"
 #include "tests/support/ProgramRun.h"
 #include "tests/support/SampleDriver.h"
 #include "tests/support/ScratchFolder.h"
@@ -385,4 +388,48 @@ TEST_F(UnicodeProjectTest, TheStaticTextSheetShowsTheGreekTextBesideItsLabel)
     EXPECT_LE(labelMiddle, wide->geometry().bottom()) << "beside its label";
     EXPECT_GT(wide->geometry().left(), label->geometry().left());
     sheet->DestroyWindow();
+}
+
+// The print-out holds every text of the Greek and Russian libraries as
+// written; with Greek current the alarm section prints the alarms' Greek
+// texts and group name, full and compact.
+TEST_F(UnicodeProjectTest, ThePrintOutHoldsEveryTextOfEveryLanguage)
+{
+    ASSERT_FALSE(RunCommandOutput("command -v pdftotext").empty()) << "poppler-utils (scripts/install-deps)";
+    DocPrintOptions& o = GetMain()->GetPrintOptions();
+    o.Clear();
+    o.PrintAlarms = 1;
+    o.PrintTextLibrary = 1;
+    auto printed = [&](const char* name) {
+        const fs::path pdf = folder_.Dir() / name;
+        PrintDocumentationToPdf(pdf);
+        std::string all;
+        for (const std::string& page : PdfPageTexts(pdf))
+            all += page;
+        return all;
+    };
+    const std::string whole = printed("languages.pdf");
+    int checked = 0;
+    for (int slot : {1, 2}) {
+        DTextLibraryTable* table = Project()->GetUserLanguageTable(slot);
+        ASSERT_TRUE(table && table->IsUnicode());
+        for (int key : table->GetKeys())
+            if (auto* text = dynamic_cast<DTextLibraryTextLang*>(table->Lookup(key));
+                text && !text->m_TextW.GetValue().IsEmpty()) {
+                const std::string written = Utf16ToUtf8(text->m_TextW.GetValue().c_str());
+                EXPECT_NE(whole.find(":" + written), std::string::npos) << written;
+                ++checked;
+            }
+    }
+    EXPECT_EQ(checked, 2 * 15) << "the fifteen texts of each";
+
+    ChooseToolbarLanguage("Ellinika");
+    for (int compact : {0, 1}) {
+        SCOPED_TRACE(compact);
+        o.PrintCompact = compact;
+        const std::string alarms = printed(compact ? "compact.pdf" : "full.pdf");
+        for (const char* shown : {"Βλάβη αντλίας", "Υψηλή πίεση", "ΑΝΤΛΙΕΣ"})
+            EXPECT_NE(alarms.find(shown), std::string::npos) << shown << "\n" << alarms;
+        EXPECT_EQ(alarms.find(":@"), std::string::npos) << "no library index for a text\n" << alarms;
+    }
 }

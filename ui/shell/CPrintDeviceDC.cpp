@@ -83,6 +83,23 @@ void CPrintDeviceDC::TextOut(int x, int y, const char* text)
     m_dc->TextOut(x, y + m_offsetY, text);
 }
 
+int CPrintDeviceDC::GetTextExtentW(const char16_t* text, int length)
+{
+    if (!m_dc || !text || length <= 0)
+        return 0;
+    return m_dc->GetTextExtentW(CStringW(std::u16string(text, size_t(length)).c_str())).cx;
+}
+
+void CPrintDeviceDC::TextOutW(int x, int y, const char16_t* text, int length)
+{
+    if (!m_dc || !text || length <= 0)
+        return;
+    m_dc->SetBkMode(TRANSPARENT);
+    m_dc->SetTextColor(RGB(0, 0, 0));
+    m_dc->SetTextAlign(TA_LEFT | TA_TOP);
+    m_dc->ExtTextOutW(x, y + m_offsetY, 0, CRect(), CStringW(std::u16string(text, size_t(length)).c_str()));
+}
+
 void CPrintDeviceDC::Line(int x1, int y1, int x2, int y2, int width)
 {
     if (!m_dc)

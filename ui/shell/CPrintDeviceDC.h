@@ -30,6 +30,8 @@ public:
     int SelectFont(int font) override;
     int GetTextExtent(const char* text, int length) override;
     void TextOut(int x, int y, const char* text) override;
+    int GetTextExtentW(const char16_t* text, int length) override;
+    void TextOutW(int x, int y, const char16_t* text, int length) override;
     void Line(int x1, int y1, int x2, int y2, int width) override;
     void FillWhite(int x, int y, int width, int height) override;
     void PaintDib(int left, int top, int right, int bottom, const Dib& dib, int srcLeft, int srcTop, int srcRight,
