@@ -11,7 +11,9 @@
 #include "ui/framework/CVOXComboBox.h"
 #include "ui/shell/CMainFrame.h"
 
+#include <QApplication>
 #include <QComboBox>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -39,9 +41,8 @@ inline std::vector<std::string> LanguageTextsOf(DProject* project, const DMultiL
 // control draws), else the list's own text; trailing blanks are not seen.
 inline std::string ShownCellText(COEListCtrlUni& list, int row, int subItem)
 {
-    std::string shown = list.IsColumnUnicode(subItem - 1)
-                            ? Utf16ToUtf8(list.GetUnicodeText(row, subItem).c_str())
-                            : std::string(list.GetItemText(row, subItem).c_str());
+    std::string shown = list.IsColumnUnicode(subItem - 1) ? Utf16ToUtf8(list.GetUnicodeText(row, subItem).c_str())
+                                                          : std::string(list.GetItemText(row, subItem).c_str());
     shown.erase(shown.find_last_not_of(' ') + 1);
     return shown;
 }
@@ -65,5 +66,16 @@ inline void ChooseToolbarLanguage(const char* name)
     ASSERT_GE(index, 0) << name;
     box->setCurrentIndex(index);
     emit box->activated(index);
+    PumpWindowMessages();
+}
+
+// A text of any script (UTF-8) typed where the focus is, each character a
+// key as a display delivers it: the letter's key code with its text.
+inline void TypeUtf8AtFocus(const char* utf8)
+{
+    QWidget* focus = QApplication::focusWidget();
+    ASSERT_NE(focus, nullptr) << "no widget has the focus: \"" << utf8 << "\" goes nowhere";
+    for (const QChar c : QString::fromUtf8(utf8))
+        QTest::sendKeyEvent(QTest::Click, focus, Qt::Key(c.toUpper().unicode()), QString(c), Qt::NoModifier);
     PumpWindowMessages();
 }

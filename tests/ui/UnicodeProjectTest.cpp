@@ -16,6 +16,7 @@
 #include "project/DProject.h"
 #include "project/DTextLibrary.h"
 #include "project/DTimeChannel.h"
+#include "project/LanguageDialogs.h"
 #include "screenobjects/DGrStaticText.h"
 #include "screenobjects/DTxStatic.h"
 #include "tests/support/FakeClock.h"
@@ -37,6 +38,7 @@
 #include "ui/views/CTextLibraryFormView.h"
 #include "ui/views/CViewAlarm.h"
 #include "ui/views/CViewAlarmGroup.h"
+#include "ui/views/CViewTextLanguageLibrary.h"
 #include "ui/views/CViewTextLibrary.h"
 #include "ui/views/CViewTextLibraryTable.h"
 #include "ui/views/CViewTimeCh.h"
@@ -49,9 +51,11 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -138,17 +142,21 @@ protected:
     {
         view->GetListCtrl()->ClickRow(row);
         PumpWindowMessages();
-        QWidget* control = FindControl(view, field);
+        SelectShownField(view, field);
+        TypeUtf8AtFocus(text);
+        QTest::mouseClick(FindControl(view, CTableFormView::IDC_UPDATE), Qt::LeftButton);
+        PumpWindowMessages();
+    }
+    // A click on the field the user sees at a control's place (the 16-bit
+    // field laid over an 8-bit one while it exists), its text selected.
+    static void SelectShownField(CWnd* parent, int field)
+    {
+        QWidget* control = FindControl(parent, field);
         ASSERT_NE(control, nullptr);
-        QWidget* form = control->parentWidget();
-        QWidget* seen = form->childAt(control->geometry().center());
+        QWidget* seen = control->parentWidget()->childAt(control->geometry().center());
         ASSERT_NE(seen, nullptr);
         QTest::mouseClick(seen, Qt::LeftButton);
         QTest::keyClick(seen, Qt::Key_A, Qt::ControlModifier);
-        TypeAtFocus(text);
-        PumpWindowMessages();
-        QTest::mouseClick(FindControl(view, CTableFormView::IDC_UPDATE), Qt::LeftButton);
-        PumpWindowMessages();
     }
 
     FakeClock clock_;
@@ -431,5 +439,126 @@ TEST_F(UnicodeProjectTest, ThePrintOutHoldsEveryTextOfEveryLanguage)
         for (const char* shown : {"Βλάβη αντλίας", "Υψηλή πίεση", "ΑΝΤΛΙΕΣ"})
             EXPECT_NE(alarms.find(shown), std::string::npos) << shown << "\n" << alarms;
         EXPECT_EQ(alarms.find(":@"), std::string::npos) << "no library index for a text\n" << alarms;
+    }
+}
+
+// The alarm group view keeps its row across a language switch: the name
+// typed then is the row's, Update takes it and nothing asks to discard it.
+TEST_F(UnicodeProjectTest, TheAlarmGroupRowStaysSelectedAcrossALanguageSwitch)
+{
+    CViewAlarmGroup* view = OpenAlarmGroups();
+    ASSERT_NE(view, nullptr);
+    view->GetListCtrl()->ClickRow(1);
+    PumpWindowMessages();
+    ChooseToolbarLanguage("Russkij");
+    EXPECT_EQ(view->GetListCtrl()->GetSingleSelection(), 1);
+    SelectShownField(view, CViewAlarmGroup::IDC_NAME);
+    TypeUtf8AtFocus("МОТОРЫ");
+    EXPECT_TRUE(FindControl(view, CTableFormView::IDC_UPDATE)->isEnabled());
+    dialogs_.Expect(CDiaLrmGrpDeletion::IDD, 0,
+                    [](CDialog& d) { d.SendMessage(WM_COMMAND, WPARAM(CDiaLrmGrpDeletion::IDC_MOVE)); });
+    QTest::mouseClick(FindControl(view, CTableFormView::IDC_UPDATE), Qt::LeftButton);
+    PumpWindowMessages();
+    for (const auto& shown : user_.Shown())
+        ADD_FAILURE() << "asked: " << shown.text.c_str();
+    EXPECT_EQ(LanguageTextsOf(Project(), Project()->GetAlarmGroupContainer()->GetGroupAt(1)->m_GroupName),
+              (UnicodeProjectTexts{"PUMPS", "ΑΝΤΛΙΕΣ", "МОТОРЫ"}));
+}
+
+namespace {
+
+// The choices of a language text import: the file, UTF-16, tabs, and yes
+// to every language.
+class UnicodeProjectImportChoices : public LanguageDialogs {
+public:
+    explicit UnicodeProjectImportChoices(std::string path) : path_(std::move(path)), previous_(SetLanguageDialogs(this))
+    {
+    }
+    ~UnicodeProjectImportChoices() override { SetLanguageDialogs(previous_); }
+    UnicodeProjectImportChoices(const UnicodeProjectImportChoices&) = delete;
+    UnicodeProjectImportChoices& operator=(const UnicodeProjectImportChoices&) = delete;
+
+    bool ChooseTextGroup(bool, bool, int& userTexts) override
+    {
+        userTexts = 1;
+        return true;
+    }
+    bool ChooseFileAndEncoding(bool, const CString&, const char*, const CString&, CString& path, int& encoding) override
+    {
+        path = path_.c_str();
+        encoding = ENCODING_UNICODE;
+        return true;
+    }
+    bool ChooseSeparator(char& separator) override
+    {
+        separator = '\t';
+        return true;
+    }
+    int AskYesAllNo(const CString&, const CString&) override { return ANSWER_YES_TO_ALL; }
+
+private:
+    std::string path_;
+    LanguageDialogs* previous_;
+};
+
+} // namespace
+
+// The language view open while texts are imported shows the imported
+// texts.
+TEST_F(UnicodeProjectTest, TheLanguageViewShowsTheTextsAnImportBrought)
+{
+    GetMainFrame()->SendMessage(WM_COMMAND, ID_EDIT_LANGUAGES);
+    PumpWindowMessages();
+    auto* view = dynamic_cast<CViewTextLanguageLibrary*>(FindView(VIEW_LANGUAGE_LIBRARY, 0));
+    ASSERT_NE(view, nullptr);
+    COEListCtrlUniCell& grid = view->GetGrid();
+    auto greekOf = [&](uint32_t index) {
+        for (int row = 0; row < grid.GetItemCount(); ++row)
+            if (grid.GetItemData(row) == index)
+                return ShownCellText(grid, row, 2);
+        return std::string("no row");
+    };
+    ASSERT_EQ(greekOf(2), "Ταχύτητα");
+
+    // The texts exported to a UTF-16 file, one Greek text changed there,
+    // and imported.
+    const fs::path file = folder_.Dir() / "texts.txt";
+    UnicodeProjectImportChoices choices(file.string());
+    GetMainFrame()->SendMessage(WM_COMMAND, ID_LANGUAGE_EXPORT);
+    PumpWindowMessages();
+    std::string bytes = ScratchFolder::Slurp(file.string());
+    ASSERT_GT(bytes.size(), 2u);
+    std::u16string texts;
+    for (size_t i = 2; i + 1 < bytes.size(); i += 2)
+        texts += char16_t(uint8_t(bytes[i]) | (uint8_t(bytes[i + 1]) << 8));
+    const std::u16string old = u"\"Ταχύτητα\"", changed = u"\"Ταχύτητα κινητήρα\"";
+    const size_t at = texts.find(old);
+    ASSERT_NE(at, std::u16string::npos);
+    texts.replace(at, old.size(), changed);
+    bytes.resize(2);
+    for (char16_t c : texts) {
+        bytes += char(c & 0xFF);
+        bytes += char(c >> 8);
+    }
+    std::ofstream(file, std::ios::binary) << bytes;
+    // English is an 8-bit language: the import warns of what it cannot hold.
+    user_.Answer(IDOK);
+    GetMainFrame()->SendMessage(WM_COMMAND, ID_LANGUAGE_IMPORT);
+    PumpWindowMessages();
+    EXPECT_EQ(greekOf(2), "Ταχύτητα κινητήρα");
+}
+
+// Alarms are not mailed with Unicode texts: the alarm view offers no mail
+// recipients.
+TEST_F(UnicodeProjectTest, TheAlarmViewOffersNoMailRecipients)
+{
+    CViewAlarm* view = OpenAlarms();
+    ASSERT_NE(view, nullptr);
+    view->GetListCtrl()->ClickRow(0);
+    PumpWindowMessages();
+    for (int id : {int(CViewAlarm::IDC_MAIL_LIST), int(CViewAlarm::IDC_MAIL_LABEL), int(CViewAlarm::IDC_MAIL_BUTTON)}) {
+        QWidget* control = FindControl(view, id);
+        ASSERT_NE(control, nullptr) << id;
+        EXPECT_FALSE(control->isVisible() && control->isEnabled()) << id;
     }
 }

@@ -170,6 +170,17 @@ void CUniComboBox::DrawItem(DRAWITEMSTRUCT* item)
     }
 }
 
+void CUniComboBox::MeasureItem(MEASUREITEMSTRUCT* item)
+{
+    CClientDC dc(this);
+    CFont* old = m_unicodeMode && m_fontCreated ? dc.SelectObject(&m_unicodeFont) : nullptr;
+    TEXTMETRIC metrics;
+    if (dc.GetTextMetrics(&metrics))
+        item->itemHeight = UINT(std::max<LONG>(LONG(item->itemHeight), metrics.tmHeight + 2));
+    if (old)
+        dc.SelectObject(old);
+}
+
 void DDX_UniCBString(CDataExchange* dx, int id, CStringW& text, CUniComboBox& combo)
 {
     (void)id;

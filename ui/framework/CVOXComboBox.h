@@ -64,6 +64,9 @@ public:
     bool IsUnicodeFontCreated() const { return m_fontCreated; }
 
     void DrawItem(DRAWITEMSTRUCT* item) override;
+    // An item is as high as a line of the font it is drawn in, and the
+    // 1 pixel above and below it.
+    void MeasureItem(MEASUREITEMSTRUCT* item) override;
 
 private:
     void EnsureUnicodeFont();

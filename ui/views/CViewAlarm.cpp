@@ -10,6 +10,7 @@
 #include "platform/ui/DataExchange.h"
 #include "platform/ui/Dialog.h"
 #include "platform/ui/ListCtrl.h"
+#include "project/CLangTool.h"
 #include "project/DAlarmContainer.h"
 #include "project/DAlarmGroup.h"
 #include "project/DBlock.h"
@@ -404,7 +405,11 @@ void CViewAlarm::EnableForSelection(int selected)
     viewAlarmEnable(this, IDC_ANALOG, input && work.m_ConditionValue.IsSupportedByTerminal());
     viewAlarmEnable(this, IDC_DELETE, selected > 0);
     viewAlarmEnable(this, IDC_UPDATE, false);
-    const bool mail = work.m_MailTo.IsSupportedByTerminal() != 0;
+    // Alarms are not mailed with Unicode texts: the language wizard cleared
+    // the recipients.
+    DProject* project = GetCurrentProject();
+    CLangTool* tool = project ? project->GetLangTool() : nullptr;
+    const bool mail = work.m_MailTo.IsSupportedByTerminal() != 0 && !(tool && tool->IsUnicodeInUse());
     for (int id : {int(IDC_MAIL_LIST), int(IDC_MAIL_LABEL), int(IDC_MAIL_BUTTON)}) {
         // Hidden in the template until the model mails alarms.
         if (CWnd* control = GetDlgItem(id); control && (mail || control->IsWindowVisible()))

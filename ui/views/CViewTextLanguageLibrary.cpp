@@ -255,11 +255,16 @@ void CViewTextLanguageLibrary::OnActivateView(BOOL activate, CView* activateView
 
 void CViewTextLanguageLibrary::OnUpdate(CView* sender, LPARAM hint, CObject* hintObject)
 {
-    (void)sender, (void)hintObject;
+    (void)hintObject;
     if (!m_grid.IsWindow())
         return;
     if (hint == HINT_LANGUAGE_LIBRARY) {
         UpdateSizeLine();
+    } else if (hint == HINT_REFRESH && sender != this) {
+        // The texts changed elsewhere (an import, another view): the grid
+        // shows them as they are now.
+        m_grid.EndEdit(true);
+        FillList(false);
     } else if (hint == HINT_DISPLAY_FONTS) {
         m_grid.MakeUnicodeFont();
         m_grid.Invalidate();
