@@ -503,8 +503,8 @@ private:
 
 } // namespace
 
-// The language view open while texts are imported shows the imported
-// texts.
+// The language view open while another language is picked and texts are
+// imported keeps that language and shows the imported texts.
 TEST_F(UnicodeProjectTest, TheLanguageViewShowsTheTextsAnImportBrought)
 {
     GetMainFrame()->SendMessage(WM_COMMAND, ID_EDIT_LANGUAGES);
@@ -519,6 +519,11 @@ TEST_F(UnicodeProjectTest, TheLanguageViewShowsTheTextsAnImportBrought)
         return std::string("no row");
     };
     ASSERT_EQ(greekOf(2), "Ταχύτητα");
+    // The language picked while the view is open is the one current.
+    ChooseToolbarLanguage("Ellinika");
+    CString current;
+    Project()->GetCurrentUserLanguageName(current);
+    EXPECT_STREQ(current.c_str(), "Ellinika");
 
     // The texts exported to a UTF-16 file, one Greek text changed there,
     // and imported.

@@ -261,10 +261,16 @@ void CViewTextLanguageLibrary::OnUpdate(CView* sender, LPARAM hint, CObject* hin
     if (hint == HINT_LANGUAGE_LIBRARY) {
         UpdateSizeLine();
     } else if (hint == HINT_REFRESH && sender != this) {
-        // The texts changed elsewhere (an import, another view): the grid
-        // shows them as they are now.
+        // The texts changed elsewhere (an import, another view, another
+        // language chosen): the grid shows them as they are now. Building
+        // the language maps makes the first language current: the one
+        // chosen stays.
+        DProject* project = GetCurrentProject();
+        const int current = project ? project->GetCurrentUserLanguageSlot() : -1;
         m_grid.EndEdit(true);
         FillList(false);
+        if (project && current >= 0 && project->GetUserLanguageTable(current))
+            project->SetCurrentUserLanguage(current, 0);
     } else if (hint == HINT_DISPLAY_FONTS) {
         m_grid.MakeUnicodeFont();
         m_grid.Invalidate();
