@@ -141,6 +141,14 @@ bool CFile::Open(const char* path, unsigned flags, CFileException* error)
         bool exists = ::stat(native.c_str(), &st) == 0;
         if (exists && S_ISDIR(st.st_mode))
             return fail(EISDIR);
+        // Only a file is replaced: a device, pipe or socket of the name
+        // would become a file.
+        if (exists && !S_ISREG(st.st_mode))
+            return failWith(CFileException::notAFile, ENODEV);
+        // A file that nobody may write is read-only, to the system's
+        // administrator too.
+        if (exists && (st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0)
+            return fail(EACCES);
         if (exists ? ::access(native.c_str(), W_OK) != 0 : ::access(dirOf(native).c_str(), W_OK) != 0)
             return fail(errno);
         std::string tmpl = native + ".~XXXXXX";
@@ -361,6 +369,13 @@ void CFile::WriteAll(const char* path, const void* data, size_t size)
     CFile f(path, modeCreate | modeWrite);
     f.Write(data, static_cast<unsigned>(size));
     f.Close();
+}
+
+bool IsSameFile(const char* a, const char* b)
+{
+    struct stat one, other;
+    return ::stat(FileSystemName(a).c_str(), &one) == 0 && ::stat(FileSystemName(b).c_str(), &other) == 0 &&
+           one.st_dev == other.st_dev && one.st_ino == other.st_ino;
 }
 
 bool CFile::Exists(const char* path)

@@ -8,7 +8,11 @@
 // either the old one or the complete new one, never a half-written one:
 // Close syncs the temporary file, renames it and syncs its folder. The new
 // file keeps the old one's mode. When the target is a symbolic link, the
-// file it points to is replaced and the link stays.
+// file it points to is replaced and the link stays. The temporary has a
+// name of its own, made when it is created: no file of that name is
+// opened, and two writers of one target each write their own. Only a file
+// is replaced (a device, pipe or socket is refused as not a file), and
+// not one that nobody may write.
 
 #include "platform/base/CString.h"
 #include "platform/base/Exceptions.h"
@@ -110,6 +114,10 @@ FileFaultHook SetFileFaultHook(FileFaultHook hook);
 // The name of a file as the file system knows it: the program holds file
 // names in the ANSI page, with escapes for what the page lacks (CodePage.h).
 std::string FileSystemName(const char* path);
+
+// Whether the two names, links followed, name one file that exists (a
+// link or a second name of it, a folder's other spelling).
+bool IsSameFile(const char* a, const char* b);
 
 // When the file was made: its birth time where the file system keeps one,
 // else the time of its last change. False when the file cannot be reached.

@@ -29,11 +29,13 @@
 #include <QStyle>
 #include <QTransform>
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -101,20 +103,31 @@ std::map<UINT, BitmapResource>& bitmapResources()
 // error of a write, which the writer itself goes on without asking.
 class PdfOutput : public QIODevice {
 public:
-    // fd: open for writing; file: a temporary disk file, made durable at
-    // the end.
-    PdfOutput(int fd, bool file) : fd_(fd), file_(file) { open(QIODevice::WriteOnly | QIODevice::Unbuffered); }
-    ~PdfOutput() override { finish(); }
+    // Into a disk file's replacement (CFile: the target stays as it was
+    // until the output ends whole), or straight into a device's
+    // descriptor.
+    explicit PdfOutput(std::unique_ptr<CFile> file) : file_(std::move(file)) { open(); }
+    explicit PdfOutput(int fd) : fd_(fd) { open(); }
+    ~PdfOutput() override { finish(false); }
     PdfOutput(const PdfOutput&) = delete;
     PdfOutput& operator=(const PdfOutput&) = delete;
 
-    // Closes the descriptor (a file synced first); the first OS error of
-    // the output, 0 when it all went out.
-    int finish()
+    // Ends the output: a whole one (keep) replaces the file's target, any
+    // other leaves it as it was. The first OS error of the output, 0 when
+    // it all went out.
+    int finish(bool keep)
     {
+        if (file_) {
+            try {
+                if (keep && !error_)
+                    file_->Close();
+            } catch (const CFileException& e) {
+                error_ = e.m_lOsError > 0 ? int(e.m_lOsError) : EIO;
+            }
+            file_->Abort();
+            file_.reset();
+        }
         if (fd_ >= 0) {
-            if (file_ && !error_ && ::fsync(fd_) != 0)
-                error_ = errno;
             if (::close(fd_) != 0 && !error_ && errno != EINTR)
                 error_ = errno;
             fd_ = -1;
@@ -126,6 +139,18 @@ protected:
     qint64 readData(char*, qint64) override { return -1; }
     qint64 writeData(const char* data, qint64 size) override
     {
+        if (file_) {
+            try {
+                for (qint64 done = 0; done < size && !error_;) {
+                    const unsigned piece = unsigned(std::min<qint64>(size - done, qint64(1) << 30));
+                    file_->Write(data + done, piece);
+                    done += piece;
+                }
+            } catch (const CFileException& e) {
+                error_ = e.m_lOsError > 0 ? int(e.m_lOsError) : EIO;
+            }
+            return error_ ? -1 : size;
+        }
         for (qint64 done = 0; done < size && !error_;) {
             const ssize_t n = fd_ < 0 ? -1 : ::write(fd_, data + done, size_t(size - done));
             if (n > 0)
@@ -137,8 +162,10 @@ protected:
     }
 
 private:
-    int fd_;
-    bool file_;
+    void open() { QIODevice::open(QIODevice::WriteOnly | QIODevice::Unbuffered); }
+
+    std::unique_ptr<CFile> file_;
+    int fd_ = -1;
     int error_ = 0;
 };
 
@@ -160,13 +187,11 @@ struct DCImpl {
     std::optional<QFont> windowFont;
     // Printing: the output of a PDF DC (it outlives the writer that writes
     // into it), the paged device (owned for a printer or PDF DC, lent by
-    // the preview), the PDF file and its temporary, the pages begun.
+    // the preview), the PDF file as the program names it, the pages begun.
     std::unique_ptr<PdfOutput> pdfOutput;
     std::unique_ptr<QPagedPaintDevice> ownedPaged;
     QPagedPaintDevice* paged = nullptr;
-    CString target;    // the PDF file as the program names it
-    std::string temp;  // its temporary in the file system; empty: none
-    std::string final; // the target in the file system
+    CString target;
     // Why the output failed at the end: cause and OS error.
     int outputCause = 0;
     int outputError = 0;
@@ -1513,8 +1538,6 @@ void AttachPrinterDC(CDC& dc, QPrinter* printer)
     d.paged = printer;
     d.device = printer;
     d.target.Empty();
-    d.temp.clear();
-    d.final.clear();
 }
 
 BOOL CDC::CreatePrinterDC(const char* printerName)
@@ -1541,37 +1564,36 @@ BOOL CDC::CreatePdfDC(const char* path, CFileException* error)
     if (!path || !*path)
         return FALSE;
     // The output is made now, so that a DC that cannot write says why at
-    // once. A disk file is written beside the target, which stays as it
-    // was until the document ends whole; a character device takes the
-    // output itself. Anything else of the name (a pipe, a socket, a disk
-    // device) is refused.
+    // once. A disk file is written as the project is saved (CFile): into a
+    // temporary of its own beside the file (a link's target), which
+    // replaces the file only when the document ends whole. A character
+    // device takes the output itself. Anything else of the name (a pipe, a
+    // socket, a disk device) is refused.
     const std::string target = FileSystemName(path);
-    const std::string temp = target + ".part";
     struct stat st {};
     const bool exists = ::stat(target.c_str(), &st) == 0;
-    const bool stream = exists && S_ISCHR(st.st_mode);
-    int cause = CFileException::none, err = 0, fd = -1;
-    if (exists && S_ISDIR(st.st_mode)) {
-        cause = CFileException::isFolder;
-        err = EISDIR;
-    } else if (exists && !stream && !S_ISREG(st.st_mode)) {
-        cause = CFileException::notAFile;
-        err = ENODEV;
-    } else if (stream) {
-        fd = ::open(target.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
-        if (fd >= 0)
+    CFileException failure;
+    std::unique_ptr<PdfOutput> output;
+    if (exists && S_ISCHR(st.st_mode)) {
+        const int fd = ::open(target.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+        if (fd >= 0) {
             ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+            output = std::make_unique<PdfOutput>(fd);
+        } else {
+            failure = CFileException(CFileException::OsErrorToCause(errno), errno, path);
+        }
+    } else if (exists && !S_ISREG(st.st_mode) && !S_ISDIR(st.st_mode)) {
+        failure = CFileException(CFileException::notAFile, ENODEV, path);
     } else {
-        fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+        auto file = std::make_unique<CFile>();
+        if (file->Open(path, CFile::modeCreate | CFile::modeWrite, &failure))
+            output = std::make_unique<PdfOutput>(std::move(file));
+        else if (failure.m_cause == CFileException::fileNotFound)
+            failure.m_cause = CFileException::noFolder;
     }
-    if (cause == CFileException::none && fd < 0) {
-        err = errno;
-        cause = err == ENOENT && !stream ? int(CFileException::noFolder) : CFileException::OsErrorToCause(err);
-    }
-    if (cause != CFileException::none) {
+    if (!output) {
         if (error) {
-            error->m_cause = cause;
-            error->m_lOsError = err;
+            *error = failure;
             error->m_strFileName = path;
         }
         return FALSE;
@@ -1580,9 +1602,7 @@ BOOL CDC::CreatePdfDC(const char* path, CFileException* error)
     m_impl->painter.reset();
     m_impl->ownedPaged.reset();
     m_impl->target = path;
-    m_impl->final = target;
-    m_impl->temp = stream ? std::string() : temp;
-    m_impl->pdfOutput = std::make_unique<PdfOutput>(fd, !stream);
+    m_impl->pdfOutput = std::move(output);
     m_impl->outputCause = CFileException::none;
     m_impl->outputError = 0;
     auto writer = std::make_unique<QPdfWriter>(m_impl->pdfOutput.get());
@@ -1652,14 +1672,9 @@ int CDC::EndDoc()
         m_impl->device = nullptr;
         // The writer does not say when its bytes found no room: the output
         // does.
-        int err = m_impl->pdfOutput ? m_impl->pdfOutput->finish() : 0;
+        const int err = m_impl->pdfOutput ? m_impl->pdfOutput->finish(ended) : 0;
         m_impl->pdfOutput.reset();
-        const std::string& temp = m_impl->temp;
-        if (!temp.empty() && ended && !err && ::rename(temp.c_str(), m_impl->final.c_str()) != 0)
-            err = errno;
         if (!ended || err) {
-            if (!temp.empty())
-                ::unlink(temp.c_str());
             m_impl->outputCause = err ? CFileException::OsErrorToCause(err) : int(CFileException::genericException);
             m_impl->outputError = err;
             return SP_ERROR;
@@ -1680,8 +1695,6 @@ int CDC::AbortDoc()
         m_impl->paged = nullptr;
         m_impl->device = nullptr;
         m_impl->pdfOutput.reset();
-        if (!m_impl->temp.empty())
-            ::unlink(m_impl->temp.c_str());
     }
     return 1;
 }

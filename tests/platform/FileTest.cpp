@@ -73,13 +73,16 @@ TEST_F(FileTest, OpenFailuresCarryTheirCause)
     EXPECT_NE(e.m_cause, CFileException::none);
     EXPECT_THROW(CFile::ReadAll(path("missing").c_str()), CFileException);
 
-    if (::geteuid() != 0) {
-        std::string ro = path("ro");
-        CFile::WriteAll(ro.c_str(), "keep", 4);
-        ::chmod(ro.c_str(), 0444);
-        EXPECT_FALSE(f.Open(ro.c_str(), CFile::modeCreate | CFile::modeWrite, &e));
-        EXPECT_EQ(e.m_cause, CFileException::accessDenied);
-    }
+    // A file that nobody may write is not replaced, by the system's
+    // administrator either.
+    std::string ro = path("ro");
+    CFile::WriteAll(ro.c_str(), "keep", 4);
+    ::chmod(ro.c_str(), 0444);
+    EXPECT_FALSE(f.Open(ro.c_str(), CFile::modeCreate | CFile::modeWrite, &e));
+    EXPECT_EQ(e.m_cause, CFileException::accessDenied);
+    EXPECT_EQ(e.GetReason(), CString("permission denied"));
+    EXPECT_EQ(slurp(ro), "keep");
+    EXPECT_EQ(entries(), 1u);
 }
 
 TEST_F(FileTest, OnlyFilesAreOpened)
@@ -99,6 +102,13 @@ TEST_F(FileTest, OnlyFilesAreOpened)
                   CString((name + " is not a file: a device, pipe or socket cannot be opened.").c_str()));
         EXPECT_THROW(CFile::ReadAll(name.c_str()), CFileException) << name;
     }
+    // Nor is one replaced by a file: the pipe stays a pipe.
+    CFileException e;
+    CFile f;
+    EXPECT_FALSE(f.Open(pipe.c_str(), CFile::modeCreate | CFile::modeWrite, &e));
+    EXPECT_EQ(e.m_cause, CFileException::notAFile);
+    EXPECT_TRUE(fs::is_fifo(pipe));
+    EXPECT_EQ(entries(), 2u) << "the pipe and the link, no temporary";
 }
 
 TEST_F(FileTest, AFolderIsNamedAsOne)

@@ -100,6 +100,14 @@ protected:
 
     // Prints every page of the range into a PDF file; answers the range.
     std::pair<UINT, UINT> PrintToPdf(const fs::path& pdf) { return PrintDocumentationToPdf(pdf); }
+    // The files beside the file's name that begin with it: its temporaries.
+    static int Beside(const fs::path& file)
+    {
+        int count = 0;
+        for (const auto& entry : fs::directory_iterator(file.parent_path()))
+            count += entry.path().filename().string().rfind(file.filename().string() + ".", 0) == 0;
+        return count;
+    }
 
     DocumentPath shell_;
     ShellServices* previousShell_ = nullptr;
@@ -123,7 +131,7 @@ TEST_F(DocumentPrintingTest, APdfHoldsTheCountedPagesEachWithItsHeader)
     const auto [first, last] = PrintToPdf(pdf);
     ASSERT_EQ(first, 1u);
     ASSERT_GE(last, 10u) << "cover, contents and a page per block";
-    EXPECT_FALSE(fs::exists(pdf.string() + ".part")) << "the temporary took the file's name";
+    EXPECT_EQ(Beside(pdf), 0) << "the temporary took the file's name";
 
     const std::vector<std::string> pages = PdfPageTexts(pdf);
     ASSERT_EQ(pages.size(), size_t(last)) << "no page more than counted, no empty page at the end";
@@ -298,13 +306,13 @@ TEST_F(DocumentPrintingTest, APdfThatCannotBeMadeSaysWhy)
     {
         CDC dc;
         ASSERT_TRUE(dc.CreatePdfDC((dir_ / "plant.pdf").string().c_str()));
-        EXPECT_TRUE(fs::exists(dir_ / "plant.pdf.part"));
+        EXPECT_EQ(Beside(dir_ / "plant.pdf"), 1);
         EXPECT_EQ(dc.AbortDoc(), 1);
-        EXPECT_FALSE(fs::exists(dir_ / "plant.pdf.part"));
+        EXPECT_EQ(Beside(dir_ / "plant.pdf"), 0);
         ASSERT_TRUE(dc.CreatePdfDC((dir_ / "plant.pdf").string().c_str()));
         EXPECT_GT(dc.StartDoc("plant"), 0);
     }
-    EXPECT_FALSE(fs::exists(dir_ / "plant.pdf.part"));
+    EXPECT_EQ(Beside(dir_ / "plant.pdf"), 0);
     EXPECT_FALSE(fs::exists(dir_ / "plant.pdf"));
     // A pipe is refused at once: the print never waits for a reader.
     ASSERT_EQ(::mkfifo((dir_ / "pipe").string().c_str(), 0600), 0);
@@ -342,6 +350,55 @@ TEST_F(DocumentPrintingTest, APdfThatCannotBeWrittenSaysWhy)
     ASSERT_GT(null.EndPage(), 0);
     EXPECT_EQ(null.EndDoc(), 1);
     EXPECT_FALSE(null.GetOutputError(error));
+}
+
+// A PDF file is written as the project is saved: each DC into a temporary
+// of its own beside the file, which replaces the file when its document
+// ends whole. Two documents to one name at once leave the one that ended
+// last, whole; a link stays a link and its target is written; a file that
+// nobody may write is refused.
+TEST_F(DocumentPrintingTest, APdfFileIsReplacedWholeAsTheProjectIsSaved)
+{
+    const auto onePage = [](CDC& dc, const char* text) {
+        ASSERT_GT(dc.StartDoc(text), 0);
+        ASSERT_GT(dc.StartPage(), 0);
+        dc.TextOut(100, 100, text);
+        ASSERT_GT(dc.EndPage(), 0);
+    };
+    const fs::path pdf = dir_ / "same.pdf";
+    {
+        CDC first, second;
+        ASSERT_TRUE(first.CreatePdfDC(pdf.string().c_str()));
+        ASSERT_TRUE(second.CreatePdfDC(pdf.string().c_str()));
+        onePage(first, "job one");
+        onePage(second, "job two");
+        EXPECT_EQ(second.EndDoc(), 1);
+        EXPECT_EQ(first.EndDoc(), 1);
+    }
+    std::vector<std::string> pages = PdfPageTexts(pdf);
+    ASSERT_EQ(pages.size(), 1u);
+    EXPECT_NE(pages[0].find("job one"), std::string::npos) << pages[0];
+    EXPECT_EQ(Beside(pdf), 0);
+
+    fs::create_symlink("same.pdf", dir_ / "link.pdf");
+    {
+        CDC dc;
+        ASSERT_TRUE(dc.CreatePdfDC((dir_ / "link.pdf").string().c_str()));
+        onePage(dc, "through the link");
+        EXPECT_EQ(dc.EndDoc(), 1);
+    }
+    EXPECT_TRUE(fs::is_symlink(dir_ / "link.pdf"));
+    pages = PdfPageTexts(pdf);
+    ASSERT_EQ(pages.size(), 1u);
+    EXPECT_NE(pages[0].find("through the link"), std::string::npos) << pages[0];
+
+    fs::permissions(pdf, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    CDC readOnly;
+    CFileException error;
+    EXPECT_FALSE(readOnly.CreatePdfDC(pdf.string().c_str(), &error));
+    EXPECT_EQ(error.GetReason(), CString("permission denied"));
+    EXPECT_EQ(PdfPageTexts(pdf), pages);
+    EXPECT_EQ(Beside(pdf), 0);
 }
 
 TEST_F(DocumentPrintingTest, APrintedBitmapStandsWhereTheFormatterPutsIt)
