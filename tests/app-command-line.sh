@@ -114,6 +114,99 @@ for output in "$work/plant-documentation" /dev/null; do
 done
 [ "$(head -c 5 "$work/plant-documentation")" = "%PDF-" ] || fail "printing to a path wrote no PDF"
 
+# The print-out never replaces what it must not, and replaces a PDF as the
+# project is saved: through a temporary of its own beside the file.
+# checked_pdf FILE NAME: FILE is a whole PDF of the project NAME (its
+# cover page names it).
+checked_pdf() {
+  if command -v qpdf >/dev/null; then
+    qpdf --check "$1" >/dev/null 2>&1 || fail "$1 is no whole PDF: $(qpdf --check "$1" 2>&1 | tail -3)"
+  else
+    pdfinfo "$1" >/dev/null 2>&1 || fail "$1 is no whole PDF"
+  fi
+  local text
+  text=$(pdftotext "$1" - 2>/dev/null) || fail "$1 has no text"
+  grep -q "$2" <<<"$text" || fail "$1 is not the print-out of $2"
+}
+# refused_output PROJECT OUTPUT REASON (in the folder $work)
+refused_output() {
+  (cd "$work" && "${nodisplay[@]}" "$program" /pt "$1" "$2") >"$work/out" 2>"$work/err"
+  rc=$?
+  [ "$rc" -eq 1 ] || fail "printing $1 to $2 ended with $rc: $(cat "$work/err")"
+  [ "$(cat "$work/err")" = "pnf: $1 could not be printed to $2: $3." ] ||
+    fail "printing $1 to $2 said: $(cat "$work/err")"
+}
+no_temporaries() { # FOLDER
+  [ -z "$(find "$1" -maxdepth 1 -name '*.~*')" ] || fail "temporaries left in $1: $(ls -A "$1")"
+}
+# The project as its own output, by its name, another spelling of it, a
+# link to it: refused, the project unchanged.
+cp "$project" "$work/self.zpa"
+ln -s self.zpa "$work/self-link.pdf"
+for output in "$work/self.zpa" "$work/folder/../self.zpa" ./self.zpa "$work/self-link.pdf"; do
+  refused_output self.zpa "$output" "it is the project being printed"
+  cmp -s "$project" "$work/self.zpa" || fail "printing the project to $output changed it"
+done
+refused_output "$work/self.zpa" "$work//self.zpa" "it is the project being printed"
+# A file that is not a PDF is not replaced by a batch; an empty one holds
+# nothing to lose.
+printf 'notes\n' >"$work/notes.txt"
+refused_output "$work/plant.zpa" "$work/notes.txt" "it is a file that is not a PDF, which a print batch does not replace"
+[ "$(cat "$work/notes.txt")" = notes ] || fail "a batch replaced a file that is not a PDF"
+: >"$work/empty.pdf"
+"${nodisplay[@]}" "$program" /pt "$work/plant.zpa" "$work/empty.pdf" >"$work/out" 2>"$work/err" ||
+  fail "printing to an empty file failed: $(cat "$work/err")"
+checked_pdf "$work/empty.pdf" PLANT
+# A read-only output in a writable folder is refused, not replaced.
+cp "$work/plant.pdf" "$work/read-only.pdf"
+chmod 444 "$work/read-only.pdf"
+refused_output "$work/plant.zpa" "$work/read-only.pdf" "permission denied"
+cmp -s "$work/plant.pdf" "$work/read-only.pdf" || fail "a read-only output was replaced"
+# An output that is a link writes its target, and stays a link; a link in
+# the place of the old temporary's name is not followed.
+cp "$project" "$work/beta.zpa"
+cp "$work/plant.pdf" "$work/real.pdf"
+ln -s real.pdf "$work/linked.pdf"
+printf 'victim\n' >"$work/victim.txt"
+ln -s victim.txt "$work/linked.pdf.part"
+ln -s victim.txt "$work/real.pdf.part"
+"${nodisplay[@]}" "$program" /pt "$work/beta.zpa" "$work/linked.pdf" >"$work/out" 2>"$work/err" ||
+  fail "printing through a link failed: $(cat "$work/err")"
+[ -L "$work/linked.pdf" ] && [ "$(readlink "$work/linked.pdf")" = real.pdf ] || fail "the output's link was replaced"
+checked_pdf "$work/real.pdf" BETA
+[ "$(cat "$work/victim.txt")" = victim ] || fail "the print-out was written through a link at its temporary's name"
+no_temporaries "$work"
+# Standard output by a name like /dev/stdout (a link of this folder, so
+# that a fault replaces nothing of the system's): a file it is redirected
+# to takes the print-out, and the name stays a link; a pipe is not a file.
+ln -s /proc/self/fd/1 "$work/stdout"
+"${nodisplay[@]}" "$program" /pt "$work/plant.zpa" "$work/stdout" >"$work/stdout.pdf" 2>"$work/err" ||
+  fail "printing to standard output failed: $(cat "$work/err")"
+[ -L "$work/stdout" ] || fail "the name of standard output is no longer a link"
+checked_pdf "$work/stdout.pdf" PLANT
+"${nodisplay[@]}" "$program" /pt "$work/plant.zpa" "$work/stdout" 2>"$work/err" | cat >/dev/null
+[ "$(cat "$work/err")" = "pnf: $work/plant.zpa could not be printed to $work/stdout: it is not a file." ] ||
+  fail "printing into a pipe said: $(cat "$work/err")"
+# Two batches of two projects to one name at once: each writes its own
+# temporary, both end successfully, and the file is a whole PDF of one.
+cp "$project" "$work/alpha.zpa"
+for round in 1 2 3 4 5 6 7 8 9 10; do
+  "${nodisplay[@]}" "$program" /pt "$work/alpha.zpa" "$work/same.pdf" >/dev/null 2>"$work/err-alpha" &
+  alpha=$!
+  "${nodisplay[@]}" "$program" /pt "$work/beta.zpa" "$work/same.pdf" >/dev/null 2>"$work/err-beta" &
+  beta=$!
+  wait "$alpha" || fail "round $round: the first of two batches failed: $(cat "$work/err-alpha")"
+  wait "$beta" || fail "round $round: the second of two batches failed: $(cat "$work/err-beta")"
+  text=$(pdftotext "$work/same.pdf" - 2>/dev/null)
+  if grep -q ALPHA <<<"$text"; then
+    ! grep -q BETA <<<"$text" || fail "round $round: the PDF holds the pages of both"
+    checked_pdf "$work/same.pdf" ALPHA
+  else
+    checked_pdf "$work/same.pdf" BETA
+  fi
+done
+no_temporaries "$work"
+
 # In a mount name space of its own (where this machine allows one), with
 # FOLDER read-only or a full disk of its own holding what it held; once
 # the command ended, FILE of it (when named) is copied to AFTER and the

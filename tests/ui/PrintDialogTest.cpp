@@ -10,6 +10,7 @@
 #include "project/DMain.h"
 #include "project/DProject.h"
 #include "render/PanelPainters.h"
+#include "tests/support/ScratchFolder.h"
 #include "tests/support/ScriptedUser.h"
 #include "tests/support/TestEncoder.h"
 #include "tests/support/TestProject.h"
@@ -205,6 +206,56 @@ TEST_F(PrintDialogTest, APrintCommandClosedWithPreviewPrintsNothing)
     document.RemoveView(&view);
     EXPECT_EQ(0, view.begun);
     EXPECT_EQ(0, view.printed);
+}
+
+// The print command never writes its PDF file over the project it prints
+// (by any name of it), and over a file that is not a PDF only when the
+// user says so.
+TEST_F(PrintDialogTest, APrintOutReplacesNeitherTheProjectNorAFileThatIsNoPdfUnasked)
+{
+    ScratchFolder folder("pnf-print-output");
+    const std::string project = folder.Path("plant.zpa"), notes = folder.Path("notes.pdf");
+    ScratchFolder::Spit(project, "the project");
+    ScratchFolder::Spit(notes, "notes");
+    CountingView view;
+    CDocument document;
+    document.m_bAutoDelete = false;
+    document.SetPathName(project.c_str(), FALSE);
+    document.AddView(&view);
+    ScriptedUser user;
+    const auto printTo = [&](const std::string& pdf) {
+        dialogs_.Expect(IDD_PRINT_PROJECT, IDOK, [&](CDialog& d) {
+            auto* printer = dynamic_cast<CComboBox*>(d.GetDlgItem(IDC_PRINT_PRINTER));
+            ASSERT_NE(printer, nullptr);
+            printer->SetCurSel(printer->FindStringExact(-1, "PDF file"));
+            d.SetDlgItemText(IDC_PRINT_FILE, pdf.c_str());
+        });
+        return RunPrintCommand(&view);
+    };
+    const std::string otherSpelling = folder.Path(".") + "/plant.zpa";
+    user.Answer(IDOK);
+    EXPECT_FALSE(printTo(otherSpelling));
+    ASSERT_EQ(user.Shown().size(), 1u);
+    EXPECT_EQ(
+        user.Shown()[0].text,
+        CString(
+            ("The print-out cannot be written to " + otherSpelling + ": it is the project being printed.").c_str()));
+    EXPECT_EQ(ScratchFolder::Slurp(project), "the project");
+
+    user.Answer(IDNO);
+    EXPECT_FALSE(printTo(notes));
+    ASSERT_EQ(user.Shown().size(), 2u);
+    EXPECT_EQ(user.Shown()[1].text,
+              CString((notes + " is a file that is not a PDF.\n\nReplace it with the print-out?").c_str()));
+    EXPECT_EQ(user.Shown()[1].type & MB_DEFMASK, unsigned(MB_DEFBUTTON2)) << "No is the default";
+    EXPECT_EQ(ScratchFolder::Slurp(notes), "notes");
+    user.Answer(IDYES);
+    EXPECT_TRUE(printTo(notes));
+    EXPECT_EQ(ScratchFolder::Slurp(notes).substr(0, 5), "%PDF-");
+    // A PDF is replaced without a word.
+    EXPECT_TRUE(printTo(notes));
+    EXPECT_EQ(user.Shown().size(), 3u);
+    document.RemoveView(&view);
 }
 
 TEST_F(PrintDialogTest, WithoutAPrinterTheDialogOpensWithThePdfFileChosen)

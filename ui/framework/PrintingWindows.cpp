@@ -1,6 +1,7 @@
 #include "ui/framework/PrintingWindows.h"
 
 #include "platform/base/Exceptions.h"
+#include "platform/base/File.h"
 #include "platform/base/MessageBox.h"
 #include "platform/base/ResourceStrings.h"
 #include "platform/ui/DocView.h"
@@ -9,9 +10,11 @@
 #include "platform/ui/WinApp.h"
 #include "project/DMain.h"
 #include "strings/commands.h"
+#include "strings/framework.h"
 #include "ui/shell/CDiaPrint.h"
 
 #include <algorithm>
+#include <cstring>
 #include <filesystem>
 #include <vector>
 
@@ -52,12 +55,69 @@ CString DefaultPdfPath(CView* view)
 
 void DeleteDialog(CPrintDialog* dialog) { delete dialog; }
 
+// Whether the file of the name holds a PDF, or nothing that a print-out
+// would lose: it is empty, or there is none (a name that is no file is the
+// PDF DC's to judge). A file that cannot be read is not known to be one.
+bool holdsNoMoreThanAPdf(const CString& name)
+{
+    CFile file;
+    CFileException error;
+    if (!file.Open(name, CFile::modeRead | CFile::shareDenyNone, &error))
+        return error.m_cause != CFileException::accessDenied;
+    char head[5] = {};
+    unsigned got = 0;
+    try {
+        got = file.Read(head, sizeof head);
+    } catch (const CFileException&) {
+        return false;
+    }
+    return got == 0 || (got == sizeof head && std::memcmp(head, "%PDF-", sizeof head) == 0);
+}
+
+// Makes dc print into the PDF file of the name, unless that would replace
+// the file of the view's document (by whatever name), or a file that is no
+// PDF without the user's word (batch: nobody to ask, refused). False with
+// the failure, or with none when the user said no.
+bool createPdfOutput(CDC& dc, CView* view, const CString& pdf, bool batch, PrintFailure& failure)
+{
+    failure.file.m_strFileName = pdf;
+    CDocument* doc = view ? view->GetDocument() : nullptr;
+    if (doc && !doc->GetPathName().IsEmpty() && IsSameFile(doc->GetPathName(), pdf)) {
+        failure.refusal = LoadResString(IDS_PRINT_OUTPUT_IS_DOCUMENT);
+        return false;
+    }
+    if (!holdsNoMoreThanAPdf(pdf)) {
+        if (batch) {
+            failure.refusal = LoadResString(IDS_PRINT_OUTPUT_NOT_PDF);
+            return false;
+        }
+        CString question;
+        question.Format(LoadResString(IDS_REPLACE_WITH_PRINT_OUT).c_str(), pdf.c_str());
+        if (AfxMessageBox(question, MB_YESNO | MB_ICONEXCLAMATION | MB_DEFBUTTON2) != IDYES)
+            return false;
+    }
+    return dc.CreatePdfDC(pdf, &failure.file);
+}
+
 } // namespace
 
-void ReportPdfFailure(const CFileException& error)
+CString PrintFailure::GetReason() const
 {
-    if (error.m_cause != CFileException::none)
-        AfxMessageBox(error.GetErrorMessage(), MB_OK | MB_ICONEXCLAMATION);
+    if (!refusal.IsEmpty())
+        return refusal;
+    return file.m_cause != CFileException::none ? file.GetReason() : CString();
+}
+
+void ReportPdfFailure(const PrintFailure& failure)
+{
+    if (!failure.refusal.IsEmpty()) {
+        CString message;
+        message.Format(LoadResString(IDS_PRINT_OUTPUT_REFUSED).c_str(), failure.file.m_strFileName.c_str(),
+                       failure.refusal.c_str());
+        AfxMessageBox(message, MB_OK | MB_ICONEXCLAMATION);
+    } else if (failure.file.m_cause != CFileException::none) {
+        AfxMessageBox(failure.file.GetErrorMessage(), MB_OK | MB_ICONEXCLAMATION);
+    }
 }
 
 CZPPrintingDialog::CZPPrintingDialog(CWnd* parent)
@@ -175,8 +235,10 @@ BOOL RunPrintCommand(CView* view)
     if (!view->OnPreparePrinting(&info) || dialog->IsPreviewRequested())
         return FALSE;
     CDC dc;
-    CFileException error;
-    if (!dialog->CreatePrinterDC(dc, &error)) {
+    PrintFailure error;
+    const bool pdf = dialog->GetDeviceName().IsEmpty();
+    if (pdf ? !createPdfOutput(dc, view, dialog->GetPdfPath(), false, error)
+            : !dialog->CreatePrinterDC(dc, &error.file)) {
         ReportPdfFailure(error);
         return FALSE;
     }
@@ -187,22 +249,23 @@ BOOL RunPrintCommand(CView* view)
     const BOOL printed = PrintViewPages(view, &dc, &info, title);
     if (printing.IsWindow())
         printing.DestroyWindow();
-    if (!printed && dc.GetOutputError(error))
+    if (!printed && dc.GetOutputError(error.file))
         ReportPdfFailure(error);
     return printed;
 }
 
-BOOL RunDirectPrintCommand(CView* view, const char* pdfPath, CFileException* failure)
+BOOL RunDirectPrintCommand(CView* view, const char* pdfPath, PrintFailure* failure)
 {
     if (!view)
         return FALSE;
     // The shell's print-to names the printer, or a PDF file by its
     // extension or by a path (the system's printers have no slash in their
-    // names).
+    // names). A print batch has nobody to ask.
     CString printer;
     CString pdf = pdfPath ? CString(pdfPath) : CString();
-    if (CWinApp* app = AfxGetApp();
-        pdf.IsEmpty() && app && app->m_pCmdInfo && app->m_pCmdInfo->m_nShellCommand == CCommandLineInfo::FilePrintTo) {
+    CWinApp* app = AfxGetApp();
+    const bool batch = app && app->m_pCmdInfo;
+    if (pdf.IsEmpty() && batch && app->m_pCmdInfo->m_nShellCommand == CCommandLineInfo::FilePrintTo) {
         const CString target = app->m_pCmdInfo->m_strPrinterName;
         if (std::filesystem::path(target.c_str()).extension().string() == ".pdf" || target.Find('/') >= 0)
             pdf = target;
@@ -214,22 +277,22 @@ BOOL RunDirectPrintCommand(CView* view, const char* pdfPath, CFileException* fai
     if (!view->OnPreparePrinting(&info))
         return FALSE;
     CDC dc;
-    CFileException error;
+    PrintFailure error;
     bool ready = false;
     if (!pdf.IsEmpty())
-        ready = dc.CreatePdfDC(pdf, &error);
+        ready = createPdfOutput(dc, view, pdf, batch, error);
     else if (dc.CreatePrinterDC(printer))
         ready = true;
     else if (printer.IsEmpty()) {
         // No printer on this machine: the documentation goes beside the
         // project as a PDF file.
         pdf = DefaultPdfPath(view);
-        ready = !pdf.IsEmpty() && dc.CreatePdfDC(pdf, &error);
+        ready = !pdf.IsEmpty() && createPdfOutput(dc, view, pdf, batch, error);
     }
     CString title = view->GetDocument() ? view->GetDocument()->GetTitle() : CString();
     const BOOL printed = ready && PrintViewPages(view, &dc, &info, title);
     if (ready && !printed)
-        dc.GetOutputError(error);
+        dc.GetOutputError(error.file);
     if (failure)
         *failure = error;
     else if (!printed)

@@ -4,6 +4,7 @@
 // printed with its Cancel button, the abort procedure the printer DC asks,
 // and the print preview.
 
+#include "platform/base/Exceptions.h"
 #include "platform/ui/Dialog.h"
 #include "platform/ui/Print.h"
 
@@ -55,16 +56,30 @@ protected:
 // the printer or the PDF file with the printing dialog shown; nothing when
 // the dialog closed with "Preview". Answers whether pages were printed.
 BOOL RunPrintCommand(CView* view);
+// Why a print-out was not made: its PDF file could not be made or written
+// (file), or the print command would not write it there (refusal: the
+// reason, in words that follow a colon after the file's name, which file
+// carries then too).
+struct PrintFailure {
+    CFileException file;
+    CString refusal;
+    // The reason; empty when there is none.
+    CString GetReason() const;
+};
 // Prints without asking (the shell's print and print-to command lines): on
 // the PDF file given, else on the printer print-to names (a name ending in
 // ".pdf", or a path, which no printer's name is, is a PDF file), else on
 // the default printer, or beside the project as a PDF file when the system
 // has no printer. A PDF file that cannot be made or written is said so,
 // with the reason; failure, when given, takes the reason instead.
-BOOL RunDirectPrintCommand(CView* view, const char* pdfPath = nullptr, CFileException* failure = nullptr);
-// Says why a PDF file could not be made or written (a print batch writes
-// it to standard error); nothing for an error without a cause.
-void ReportPdfFailure(const CFileException& error);
+//
+// A print-out never replaces the file of the document it prints, by
+// whatever name; nor, in a print batch, a file that is not a PDF (the
+// program asks the user first).
+BOOL RunDirectPrintCommand(CView* view, const char* pdfPath = nullptr, PrintFailure* failure = nullptr);
+// Says why a PDF file could not be made or written, or was not written
+// (a print batch writes it to standard error); nothing without a reason.
+void ReportPdfFailure(const PrintFailure& failure);
 // Opens the print preview of the view's print job; null when the view
 // refuses.
 CZPPreviewView* RunPreviewCommand(CView* view);

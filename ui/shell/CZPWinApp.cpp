@@ -723,13 +723,13 @@ void CZPWinApp::ReloadDocumentMenu()
     }
 }
 
-void CZPWinApp::SetDirectPrintResult(BOOL printed, const CFileException& failure)
+void CZPWinApp::SetDirectPrintResult(BOOL printed, const PrintFailure& failure)
 {
     // The print batch waits for the answer, and names the reason after its
     // error; the program shows it.
     if (m_pCmdInfo && m_batchPrintStatus >= 0) {
         m_batchPrintStatus = printed ? 0 : 1;
-        m_batchPrintReason = failure.m_cause != CFileException::none ? failure.GetReason() : CString();
+        m_batchPrintReason = failure.GetReason();
     } else {
         ReportPdfFailure(failure);
     }
@@ -737,7 +737,7 @@ void CZPWinApp::SetDirectPrintResult(BOOL printed, const CFileException& failure
 
 void RunViewPrintDirect(CView* view)
 {
-    CFileException failure;
+    PrintFailure failure;
     const BOOL printed = RunDirectPrintCommand(view, nullptr, &failure);
     if (CZPWinApp* app = GetApp())
         app->SetDirectPrintResult(printed, failure);

@@ -21,7 +21,7 @@
 #include <map>
 #include <memory>
 
-class CFileException;
+struct PrintFailure;
 class CView;
 class DMain;
 class CZPDocTemplate;
@@ -94,8 +94,9 @@ public:
     int GetBatchPrintStatus() const { return m_batchPrintStatus; }
     const CString& GetBatchPrintError() const { return m_batchPrintError; }
     // failure: why the print-out could not be made, when its output said
-    // (a batch names it after its error; elsewhere it is shown).
-    void SetDirectPrintResult(BOOL printed, const CFileException& failure);
+    // or the print command refused it (a batch names it after its error;
+    // elsewhere it is shown).
+    void SetDirectPrintResult(BOOL printed, const PrintFailure& failure);
     CSplashWnd& GetSplash() { return m_splash; }
     bool IsStartupTipPending() const { return m_startupTipPending; }
     void SetStartupTipPending() { m_startupTipPending = true; }
