@@ -52,6 +52,8 @@ int TextArchive::Open(const char* path, bool forReading, bool ownerOnly)
     closed_ = false;
     lastLine_.clear();
     sourceEnd_ = UINT64_MAX;
+    closing_.clear();
+    afterClosing_.clear();
     line_ = kNoLine;
     parsed_ = false;
     kept_ = 0;
@@ -99,6 +101,8 @@ int TextArchive::OpenText(std::string text)
     closed_ = false;
     lastLine_.clear();
     sourceEnd_ = UINT64_MAX;
+    closing_.clear();
+    afterClosing_.clear();
     line_ = kNoLine;
     parsed_ = false;
     mode_ = Mode::reading;
@@ -326,7 +330,7 @@ int TextArchive::NextLine()
     told_ = nullptr;
     line_ = kNoLine;
     rawBegin_ = rawEnd_ = 0;
-    if (mode_ != Mode::reading) {
+    if (mode_ != Mode::reading || eof_) {
         eof_ = true;
         return 0;
     }
@@ -375,10 +379,28 @@ int TextArchive::NextLine()
     }
     cursor_ = lf == std::string::npos ? inEnd_ : lf + 1;
     // The last line without its line feed: the file may be cut short
-    // there.
-    if (lf == std::string::npos) {
+    // there, unless the line is blank (as editors leave one).
+    if (lf == std::string::npos && line_.find_first_not_of(" \t\r") != std::string_view::npos) {
         endsInsideLine_ = true;
         cutLine_.assign(line_.substr(0, 40));
+    }
+    // A closing line that is not the end: the text goes on after it, and
+    // the reading ends there. What follows is looked at only for the first
+    // line that is not blank.
+    if (!closing_.empty() && line_.size() >= closing_.size() && line_[0] == closing_[0] &&
+        line_.compare(0, closing_.size(), closing_) == 0 &&
+        line_.find_first_not_of(" \t", closing_.size()) == std::string_view::npos) {
+        closing_.clear();
+        while (afterClosing_.empty() && NextLine())
+            if (const size_t text = line_.find_first_not_of(" \t\r"); text != std::string_view::npos)
+                afterClosing_.assign(line_.substr(text, 40));
+        endsInsideLine_ = false;
+        cutLine_.clear();
+        line_ = kNoLine;
+        parsed_ = false;
+        rawBegin_ = rawEnd_ = 0;
+        eof_ = true;
+        return 0;
     }
     // A cancelled load ends here with a file exception.
     if (ProgressReporter* progress = GetCurrentProgress())
@@ -390,8 +412,13 @@ void TextArchive::ExpectClosingLine(std::string_view line)
 {
     closed_ = false;
     lastLine_.clear();
+    closing_.clear();
+    afterClosing_.clear();
     if (mode_ != Mode::reading)
         return;
+    // The lines read are watched for it: one before the end is no end of
+    // the reading's own.
+    closing_.assign(line);
     if (!source_) {
         // A text in memory: the reading stops at its closing line.
         if (judgeEnd(std::string_view(in_.data(), inEnd_), 0, line) && closed_)
@@ -423,25 +450,27 @@ void TextArchive::ExpectClosingLine(std::string_view line)
 bool TextArchive::judgeEnd(std::string_view tail, uint64_t base, std::string_view closing)
 {
     const bool whole = base == 0;
-    // The last line, when a line feed ends the file.
+    // The last line that is not blank ends where the last character that is
+    // not a blank, a tab, a carriage return or a line feed stands; blank and
+    // empty lines after it are no part of it.
+    const size_t last = tail.find_last_not_of(" \t\r\n");
+    if (last == std::string_view::npos && !whole)
+        return false;
+    // That line, when a line feed ends it.
     lastLine_.clear();
-    if (!tail.empty() && tail.back() == '\n') {
-        size_t end = tail.size() - 1;
-        const size_t begin = end == 0 ? std::string_view::npos : tail.rfind('\n', end - 1);
+    if (const size_t lf = last == std::string_view::npos ? last : tail.find('\n', last); lf != std::string_view::npos) {
+        const size_t begin = tail.rfind('\n', last);
         if (begin == std::string_view::npos && !whole)
             return false;
         const size_t from = begin == std::string_view::npos ? 0 : begin + 1;
-        if (end > from && tail[end - 1] == '\r')
-            --end;
+        const size_t end = lf > from && tail[lf - 1] == '\r' ? lf - 1 : lf;
         lastLine_.assign(tail.substr(from, end - from));
     }
-    // The last line that is not blank ends where the last character that is
-    // not a blank, a tab, a carriage return or a line feed stands: the
-    // closing line when that line ends there and begins a line.
+    // The closing line when that line ends where the line does and begins
+    // it.
     closed_ = false;
     if (closing.empty())
         return true;
-    const size_t last = tail.find_last_not_of(" \t\r\n");
     if (last == std::string_view::npos || last + 1 < closing.size())
         return whole;
     const size_t start = last + 1 - closing.size();

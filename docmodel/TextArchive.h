@@ -88,8 +88,8 @@ public:
     int NextLine();
     int IsEof() const { return eof_ ? 1 : 0; }
     // The text ended inside its last line: no line feed after it (the
-    // files this program writes end every line with one). The start of
-    // that line, for a message.
+    // files this program writes end every line with one), and the line is
+    // not blank. The start of that line, for a message.
     bool EndsInsideLine() const { return endsInsideLine_; }
     const std::string& GetCutLine() const { return cutLine_; }
     // The line that closes a whole file, given before the reading starts.
@@ -98,11 +98,21 @@ public:
     // whatever blanks, tabs, carriage returns and empty lines follow it,
     // with or without a line feed after it. The reading then ends before
     // that line: no part sees it, and no line read pays for the check.
+    //
+    // The line standing before that end too (blanks after it at most), the
+    // text goes on after its end: the reading ends there, and what follows
+    // is no part of it (GetTextAfterClosingLine).
     void ExpectClosingLine(std::string_view line);
     bool EndsWithClosingLine() const { return closed_; }
-    // The file's last line when a line feed ends it (without a carriage
-    // return before that line feed); empty when the file ends otherwise.
-    // Known once ExpectClosingLine has judged the end.
+    // The first line that is not blank after a closing line that goes on,
+    // without its leading blanks, up to 40 characters; empty when the
+    // reading met no such closing line.
+    const std::string& GetTextAfterClosingLine() const { return afterClosing_; }
+    // The file's last line that is not blank, when a line feed ends it
+    // (without a carriage return before that line feed); the blank and
+    // empty lines after it are no part of the file's end. Empty when the
+    // file ends inside that line, or holds no such line. Known once
+    // ExpectClosingLine has judged the end.
     const std::string& GetLastLine() const { return lastLine_; }
     int IsSection()
     {
@@ -269,6 +279,10 @@ private:
     std::string lastLine_;
     // Reading a file: where the reading ends (the closing line's start).
     uint64_t sourceEnd_ = UINT64_MAX;
+    // The closing line, watched for among the lines read, and what follows
+    // it where it stands before the end.
+    std::string closing_;
+    std::string afterClosing_;
 
     bool parsed_ = false;
     bool isSection_ = false;

@@ -246,6 +246,12 @@ public:
     // of a project file asks it: what a cut file still held must never
     // pass for the whole.
     bool ReportLoadDamage(const char* consequence = nullptr) const;
+    // What the file that LoadFromFile read held beyond the project, as a
+    // message: lines after the line that closes it, which belong to no
+    // part. Empty when there were none. The project itself is whole.
+    const CString& GetLoadNotice() const { return m_loadNotice; }
+    // Tells the user that message; false, saying nothing, without one.
+    bool ReportLoadNotice() const;
     // The child sections of the file that the project could not read.
     const KeptSections& GetKeptSections() const { return m_kept; }
 
@@ -778,6 +784,7 @@ private:
     int m_finalPartRead = 0;
     int m_endsAsWritten = 0;
     CString m_loadDamage;
+    CString m_loadNotice;
 
     // The language index (none of it is written to the project file).
     std::map<int, DTextLibraryTable*> m_userLanguages;

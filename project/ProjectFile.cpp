@@ -305,6 +305,7 @@ int DProject::LoadFromFile(const char* path)
     m_ProductVersion.SetText(LoadResString(IDS_AN_OLDER_VERSION));
     m_SupportsLoadable.SetValue(0);
     m_loadDamage.Empty();
+    m_loadNotice.Empty();
     m_textReferencesRead.clear();
     m_missingTextEntries.clear();
 
@@ -408,14 +409,27 @@ int DProject::LoadFromFile(const char* path)
         ComputeSizeWith(m_blocksDoneAtCheck ? BlockSizing::Sum : BlockSizing::LengthsFirst);
     }
     // What the parts left unread is read: a last line without its line feed
-    // tells a file cut inside that line.
+    // tells a file cut inside that line. A file that goes on after its
+    // closing line is whole: what follows that line is no part of it.
     while (ar.NextLine()) {
     }
-    m_loadDamage = DescribeCutShortFile(ar, path);
+    const std::string& goesOn = ar.GetTextAfterClosingLine();
+    if (!goesOn.empty())
+        m_loadNotice.Format(LoadResString(IDS_FILE_GOES_ON_AFTER_END).c_str(), path, goesOn.c_str());
+    else
+        m_loadDamage = DescribeCutShortFile(ar, path);
     // Once per file: parts this program cannot show or edit are in it.
     if (ar.GetKeptSectionCount() > 0)
         AfxMessageBox(LoadResString(IDS_PROJECT_HOLDS_UNKNOWN_PARTS), MB_OK | MB_ICONINFORMATION);
     return 1;
+}
+
+bool DProject::ReportLoadNotice() const
+{
+    if (m_loadNotice.IsEmpty())
+        return false;
+    AfxMessageBox(m_loadNotice, MB_OK | MB_ICONINFORMATION);
+    return true;
 }
 
 bool DProject::ReportLoadDamage(const char* consequence) const

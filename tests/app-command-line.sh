@@ -79,15 +79,28 @@ head -c -1 "$project" >"$work/no-line-feed.zpa"
 rc=$?
 [ "$rc" -eq 0 ] || fail "printing the sample without its last line feed ended with $rc: $(cat "$work/err")"
 [ ! -s "$work/err" ] || fail "printing the sample without its last line feed said: $(cat "$work/err")"
+# A whole file with a line after its closing line prints, and the batch
+# says what it found there.
+{ cat "$project" && printf 'X=1\n'; } >"$work/goes-on.zpa"
+"${nodisplay[@]}" "$program" /pt "$work/goes-on.zpa" "$work/goes-on.pdf" >"$work/out" 2>"$work/err"
+rc=$?
+[ "$rc" -eq 0 ] || fail "printing a whole file with a line after its end ended with $rc: $(cat "$work/err")"
+grep -q "goes on after the line that closes every file of this program (\"X=1\" follows it)" "$work/err" ||
+  fail "printing a whole file with a line after its end said: $(cat "$work/err")"
+! grep -q "damaged or incomplete" "$work/err" || fail "a whole file was called damaged: $(cat "$work/err")"
 
 # A whole file of an earlier version, written before files had a closing
-# line, prints without a word.
+# line, prints without a word, with or without empty and blank lines after
+# its last line.
 cp "$earlier" "$work/earlier.zpa"
-"${nodisplay[@]}" "$program" /pt "$work/earlier.zpa" "$work/earlier.pdf" >"$work/out" 2>"$work/err"
-rc=$?
-[ "$rc" -eq 0 ] || fail "printing a whole file of an earlier version ended with $rc: $(cat "$work/err")"
-[ ! -s "$work/err" ] || fail "printing a whole file of an earlier version said: $(cat "$work/err")"
-[ "$(head -c 5 "$work/earlier.pdf" 2>/dev/null)" = "%PDF-" ] || fail "the earlier file printed no PDF"
+{ cat "$earlier" && printf '\n\n  \n\t'; } >"$work/earlier-blanks.zpa"
+for file in earlier earlier-blanks; do
+  "${nodisplay[@]}" "$program" /pt "$work/$file.zpa" "$work/$file.pdf" >"$work/out" 2>"$work/err"
+  rc=$?
+  [ "$rc" -eq 0 ] || fail "printing a whole file of an earlier version ($file) ended with $rc: $(cat "$work/err")"
+  [ ! -s "$work/err" ] || fail "printing a whole file of an earlier version ($file) said: $(cat "$work/err")"
+  [ "$(head -c 5 "$work/$file.pdf" 2>/dev/null)" = "%PDF-" ] || fail "the earlier file ($file) printed no PDF"
+done
 
 # An output that cannot be made or written says why after the failure,
 # and nothing else: a missing folder, a folder, a device that takes

@@ -417,8 +417,11 @@ TEST(TextArchiveTest, SkipSectionPassesNestedSections)
 
 // The file is closed when its last line that is not blank is the closing
 // line, whatever blanks follow it; the reading then ends before that line.
-// Standing anywhere else it is a line like any other. The same texts read
-// from a file, whose end is judged from its last bytes, and from memory.
+// Standing as a line before that, it ends the reading too, and the first
+// line that is not blank after it is told; any other line like it is a line
+// like any other. The same texts read from a file, whose
+// end is judged from its last bytes, and from memory. The last line is the
+// last that is not blank.
 TEST_F(TextArchiveFileTest, TheClosingLineIsJudgedAtTheEndOfTheText)
 {
     const struct {
@@ -426,16 +429,20 @@ TEST_F(TextArchiveFileTest, TheClosingLineIsJudgedAtTheEndOfTheText)
         std::vector<std::string> seen; // keys and blank lines, in order
         bool closed;
         const char* lastLine;
+        const char* after = ""; // the first line after a closing line that goes on
     } cases[] = {
         {"A=1\n; end\n", {"A"}, true, "; end"},
         {"A=1\n; end", {"A"}, true, ""},
-        {"A=1\n; end\n\n\n", {"A"}, true, ""},
-        {"A=1\n; end\nB=2\n", {"A", "; end", "B"}, false, "B=2"},
-        {"; end\n; end\n", {"; end"}, true, "; end"},
+        {"A=1\n; end\n\n\n", {"A"}, true, "; end"},
+        {"A=1\n; end\nB=2\n", {"A"}, false, "B=2", "B=2"},
+        {"A=1\n; end \t\n\n   \n  B=2\nC=3", {"A"}, false, "", "B=2"},
+        {"A=1\n; end\n[Two]\n; end\n", {"A"}, true, "; end", "[Two]"},
+        {"; end\n; end\n", {}, true, "; end"},
         {"; end", {}, true, ""},
         {"A=1\n", {"A"}, false, "A=1"},
         {"A=1\r\n", {"A"}, false, "A=1"},
-        {"A=1\n\n", {"A", ""}, false, ""},
+        {"A=1\n\n", {"A", ""}, false, "A=1"},
+        {"A=1\n\n  \t", {"A", "", "  \t"}, false, "A=1"},
         {"", {}, false, ""},
         // As long as the closing line, or beginning as it does: a line.
         {"A=1\n; enD\n", {"A", "; enD"}, false, "; enD"},
@@ -449,11 +456,11 @@ TEST_F(TextArchiveFileTest, TheClosingLineIsJudgedAtTheEndOfTheText)
         {"A=1\n; end \n", {"A"}, true, "; end "},
         {"A=1\n; end \t \r\n", {"A"}, true, "; end \t "},
         {"A=1\n; end\r", {"A"}, true, ""},
-        {"A=1\n; end\n\r\n", {"A"}, true, ""},
+        {"A=1\n; end\n\r\n", {"A"}, true, "; end"},
         {"A=1\n; end    \n", {"A"}, true, "; end    "},
-        {"A=1\n; end\n    \n", {"A"}, true, "    "},
-        {"A=1\n; end\n\t\n", {"A"}, true, "\t"},
-        {"A=1\n; end\n \t \r\n\n\t", {"A"}, true, ""},
+        {"A=1\n; end\n    \n", {"A"}, true, "; end"},
+        {"A=1\n; end\n\t\n", {"A"}, true, "; end"},
+        {"A=1\n; end\n \t \r\n\n\t", {"A"}, true, "; end"},
     };
     const auto read = [](TextArchive& ar) {
         std::vector<std::string> seen;
@@ -470,6 +477,7 @@ TEST_F(TextArchiveFileTest, TheClosingLineIsJudgedAtTheEndOfTheText)
         EXPECT_EQ(memory.EndsWithClosingLine(), c.closed) << c.text;
         EXPECT_EQ(memory.GetLastLine(), c.lastLine) << c.text;
         EXPECT_EQ(read(memory), c.seen) << c.text;
+        EXPECT_EQ(memory.GetTextAfterClosingLine(), c.after) << c.text;
         spit(path("end.txt"), c.text);
         TextArchive file;
         file.Open(path("end.txt").c_str(), true);
@@ -477,6 +485,7 @@ TEST_F(TextArchiveFileTest, TheClosingLineIsJudgedAtTheEndOfTheText)
         EXPECT_EQ(file.EndsWithClosingLine(), c.closed) << "file: " << c.text;
         EXPECT_EQ(file.GetLastLine(), c.lastLine) << "file: " << c.text;
         EXPECT_EQ(read(file), c.seen) << "file: " << c.text;
+        EXPECT_EQ(file.GetTextAfterClosingLine(), c.after) << "file: " << c.text;
         EXPECT_FALSE(file.EndsInsideLine()) << "file: " << c.text;
     }
 }
@@ -496,10 +505,11 @@ TEST_F(TextArchiveFileTest, TheEndOfALargeFileIsJudgedFromItsLastBytes)
         size_t keys;
         std::string lastLine;
     } cases[] = {
-        {lines + "; end\n" + std::string(50000, '\n') + "  \t\n", true, 40000, "  \t"},
+        {lines + "; end\n" + std::string(50000, '\n') + "  \t\n", true, 40000, "; end"},
         {lines + longLine + "\n", false, 40001, longLine},
         {lines + longLine + "\n; end\n", true, 40001, "; end"},
-        {lines + "; end\n" + longLine + "\n", false, 40001, longLine},
+        {lines + "; end\n" + longLine + "\n", false, 40000, longLine},
+        {lines + longLine + "\n" + std::string(50000, '\n'), false, 40001, longLine},
     };
     for (const auto& c : cases) {
         spit(path("large.txt"), c.text);

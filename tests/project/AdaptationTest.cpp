@@ -206,14 +206,15 @@ TEST(AdaptationTest, ALoadMeasuresDatesByTheClockSettingsOfTheFile)
     std::stringstream read;
     read << std::ifstream(file).rdbuf();
     std::string text = read.str();
-    // The setup's section moves to the end of the project's.
+    // The setup's section moves to the end of the project's, before the
+    // line that closes the file.
     const size_t from = text.find("    [[Setup]]\n");
     ASSERT_NE(std::string::npos, from);
     const size_t to = text.find("\n    [[", from + 1) + 1;
     ASSERT_NE(std::string::npos, text.find("DateFormat=YYYY-MM-DD", from));
     const std::string setup = text.substr(from, to - from);
     text.erase(from, to - from);
-    text += "\n" + setup;
+    text.insert(text.rfind("; end of project file\n"), "\n" + setup);
     std::ofstream(file, std::ios::trunc) << text;
 
     ScriptedUser user;

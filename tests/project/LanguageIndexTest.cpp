@@ -295,7 +295,8 @@ TEST_F(LanguageIndexTest, PurgeKeepsTheTextsOfPartsTheProgramDoesNotRead)
             ASSERT_NE(at, std::string::npos) << reference;
             text.replace(at, reference.size(), "Text=@0\n");
         }
-        text += "\n    [[Gadgets]]\n\n        [[[Gadget]]]\n        Caption=@" + std::to_string(theirs) + "\n";
+        text.insert(text.rfind("; end of project file\n"),
+                    "\n    [[Gadgets]]\n\n        [[[Gadget]]]\n        Caption=@" + std::to_string(theirs) + "\n");
         std::ofstream(path, std::ios::binary | std::ios::trunc) << text;
     }
     DProject loaded(TestProjectEnvironment::kTerminalId, TestProjectEnvironment::Selection());

@@ -751,14 +751,15 @@ TEST_F(ProjectFileTest, EveryCutOfTheLastLinesOfAWrittenFileIsTold)
     }
 }
 
-// The end of a file is judged as its version ended it. A file of 1.1.0 or
-// later is whole when its last line that is not blank is the closing line,
-// whatever blanks, tabs, carriage returns and empty lines follow it. A file
-// of an earlier version of this program, written before the closing line,
-// is whole when it ends as that writer ended it: with the key line its
-// logger part writes last and that line's line feed; any other end of it is
-// a cut (an empty line after the last key is the one before a logger that
-// is gone). The older line's files are judged by where they end alone.
+// The end of a file is judged as its version ended it, whatever blanks,
+// tabs, carriage returns and empty lines follow its last line. A file of
+// 1.1.0 or later is whole when its last line that is not blank is the
+// closing line. A file of an earlier version of this program, written
+// before the closing line, is whole when it ends as that writer ended it:
+// with the key line its logger part writes last and that line's line feed;
+// any other end of it is a cut (but one after a whole logger, and the empty
+// line before the next, which cannot be told from the end). The older
+// line's files are judged by where they end alone.
 TEST_F(ProjectFileTest, TheEndOfAFileIsJudgedAsItsVersionEndedIt)
 {
     user_.TolerateMessages();
@@ -795,7 +796,11 @@ TEST_F(ProjectFileTest, TheEndOfAFileIsJudgedAsItsVersionEndedIt)
         {"the sample as the previous build wrote it", sample, nullptr},
         {"a 1.0.0 file without its last part", earlier.substr(0, earlier.find("\n    [[LoggerContainer]]") + 1),
          "\"DriverDataExchangeContainer\""},
-        {"a 1.0.0 file with an empty line after its last key", earlierWithLogger + "\n", "\"LoggerContainer\""},
+        {"a 1.0.0 file with an empty line after its last key", earlierWithLogger + "\n", nullptr},
+        {"the 1.0.0 sample with empty lines after it", earlier + "\n\n", nullptr},
+        {"the 1.0.0 sample with blank lines after it", earlier + "    \n\t\r\n \t", nullptr},
+        {"a 1.0.0 file cut inside its last line, blank lines after", earlier.substr(0, earlier.size() - 3) + "\n\n",
+         "\"LoggerContainer\""},
         {"this version's file without its closing line", unclosed, "\"LoggerContainer\""},
         {"a 1.1.0 file without it", withVersion(unclosed, "1.1.0"), "\"LoggerContainer\""},
         {"a 2.0.0 file without it", withVersion(unclosed, "2.0.0"), "\"LoggerContainer\""},
@@ -809,16 +814,22 @@ TEST_F(ProjectFileTest, TheEndOfAFileIsJudgedAsItsVersionEndedIt)
         {"a 1.1.0 file with empty lines after it", sample + "\n\n\r\n\n", nullptr},
         {"a 1.1.0 file with all of them", before(sample, " \t ") + " \n\t\t\r\n\n   ", nullptr},
         {"a 2.0.0 file with blanks after it", withVersion(written, "2.0.0") + "\n \t\n", nullptr},
-        {"a 1.1.0 file with a line after it", sample + "X=1\n", "\"LoggerContainer\""},
+        {"a 0.9.0 file with empty lines after it", withVersion(earlier, "0.9.0") + "\n\n", nullptr},
+        {"an older line's file with blank lines after it", withVersion(earlier, "3.12") + "  \n\n\t", nullptr},
     };
     // Every line end of the 1.0.0 sample's logger part before its last one,
     // and of the logger file's logger from the empty line before it on.
     const auto cutsFrom = [&](const std::string& text, size_t from, const char* what) {
-        for (size_t lf = text.find('\n', from); lf + 1 < text.size(); lf = text.find('\n', lf + 1))
+        for (size_t lf = text.find('\n', from); lf + 1 < text.size(); lf = text.find('\n', lf + 1)) {
+            // A cut after the empty line before a logger: the end of a whole
+            // logger, as far as anyone can tell.
+            const size_t end = text.find_last_not_of('\n', lf) + 1;
+            const bool beforeALogger = lf > end && text.compare(end, 22, "\n\n        [[[Logger]]]") == 0;
             cases.push_back({std::string(what) + " cut after \"" +
                                  text.substr(text.rfind('\n', lf - 1) + 1, lf - text.rfind('\n', lf - 1) - 1) +
                                  "\" (byte " + std::to_string(lf + 1) + ")",
-                             text.substr(0, lf + 1), "\"LoggerContainer\""});
+                             text.substr(0, lf + 1), beforeALogger ? nullptr : "\"LoggerContainer\""});
+        }
     };
     const size_t casesBefore = cases.size();
     cutsFrom(earlier, earlier.find("\n    [[LoggerContainer]]") + 1, "the 1.0.0 file");
@@ -835,6 +846,27 @@ TEST_F(ProjectFileTest, TheEndOfAFileIsJudgedAsItsVersionEndedIt)
         else
             EXPECT_NE(damage.find(c.told), std::string::npos) << c.what << ": " << damage;
     }
+
+    // A whole file that goes on after its closing line is whole, and the
+    // load says what follows that line; a file cut short says nothing of
+    // the kind.
+    const fs::path path = File("goes-on.zpa");
+    for (const std::string& after : {std::string("X=1\n"), std::string("\n  \n    [[BlockContainer]]\nY")}) {
+        WriteText(path, sample + after);
+        auto project = Load(path);
+        EXPECT_EQ(ProjectFileStr(project->GetLoadDamage()), "") << after;
+        const std::string first = after.substr(after.find_first_not_of(" \n"));
+        EXPECT_EQ(ProjectFileStr(project->GetLoadNotice()),
+                  "The file " + path.string() + " goes on after the line that closes every file of this program (\"" +
+                      first.substr(0, first.find('\n')) +
+                      "\" follows it). What follows that line is no part of the project and was not read: the "
+                      "project holds all of the file before it, and saving the project leaves the rest out.")
+            << after;
+        SetCurrentProject(nullptr);
+    }
+    WriteText(path, withVersion(unclosed, "1.1.0"));
+    EXPECT_EQ(ProjectFileStr(Load(path)->GetLoadNotice()), "");
+    SetCurrentProject(nullptr);
 }
 
 // The parts a file does not hold (an older program wrote fewer, a file cut

@@ -271,6 +271,9 @@ BOOL CZPWinDoc::OnOpenDocument(const char* path)
         m_cutShortPath = path;
         wait.Restore();
         m_pProject->ReportLoadDamage();
+    } else if (!m_pProject->GetLoadNotice().IsEmpty()) {
+        wait.Restore();
+        m_pProject->ReportLoadNotice();
     }
     // The reader's temporary memory goes back to the system.
     TrimWorkingSet();
