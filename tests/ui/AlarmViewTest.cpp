@@ -131,7 +131,6 @@ protected:
                 TerminalRegistry::GetClassNameById(id),
                 []() -> std::unique_ptr<Terminal> { return std::make_unique<AlarmViewTerminal>(); });
         AddResourceText("DIALOG 9621 \"\" size=100,40\n  LTEXT 0 \"deletions\" at=0,0\nEND\n");
-        CViewAlarm::ResetSort();
         run_ = std::make_unique<ProgramRun>(ProgramArguments());
         ASSERT_TRUE(run_->Start());
         QWidget* top = WidgetOf(GetMainFrame());

@@ -6,6 +6,7 @@
 #include "drivers/PLCDriver.h"
 #include "platform/base/CodePage.h"
 #include "platform/base/MessageBox.h"
+#include "platform/base/ProcessState.h"
 #include "platform/base/ResourceStrings.h"
 #include "platform/ui/DataExchange.h"
 #include "platform/ui/Dialog.h"
@@ -40,9 +41,10 @@ IMPLEMENT_DYNCREATE(CViewAlarm, CTableFormView)
 
 namespace {
 
-// One sort for every alarm view of the program, never stored.
+// One sort for every alarm view of the program run, never stored.
 int g_alarmSortColumn = 0;
 int g_alarmSortDirection = 0;
+REGISTER_STATE_RESET("ui.views.AlarmSort", [] { g_alarmSortColumn = g_alarmSortDirection = 0; });
 
 // The bindings of the analog comparison.
 constexpr int kConditionBinding = 8;
@@ -110,8 +112,6 @@ CString CViewAlarm::GetDeleteQuestion() const { return LoadResString(IDS_DELETE_
 int CViewAlarm::GetSortColumn() { return g_alarmSortColumn; }
 
 int CViewAlarm::GetSortDirection() { return g_alarmSortDirection; }
-
-void CViewAlarm::ResetSort() { g_alarmSortColumn = g_alarmSortDirection = 0; }
 
 DContainer* CViewAlarm::GetRowContainer() { return alarms(); }
 

@@ -94,11 +94,10 @@ public:
     void OnAdd();
     void OnUpdateAlarm();
     void OnMailRecipients();
-    // The sort of all alarm views: a column and a direction (0 leaves the
-    // container's order).
+    // The sort of all alarm views of the program run: a column and a
+    // direction (0 leaves the container's order).
     static int GetSortColumn();
     static int GetSortDirection();
-    static void ResetSort();
 
     DAlarm& GetWorkingAlarm() { return m_textEdit.GetAlarm(); }
     CAlarmEdit& GetTextEdit() { return m_textEdit; }
