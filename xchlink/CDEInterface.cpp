@@ -424,6 +424,10 @@ std::vector<std::string> CCDEinterface::StoreNotice() const
         return m_refusal;
     if (!m_loggedIn || !m_store || !m_store->Db().Older())
         return {};
+    if (m_store->Db().UpgradeWaits())
+        return {"The tag store was made by an earlier version.",
+                "Its update waits for a later login of yours: another designer held part of it or was writing.",
+                "Until then, the designers' adds of a name wait for each other."};
     return {"The tag store was made by an earlier version.", "The owner of its tables updates it when logging in.",
             "Until then, the designers' adds of a name wait for each other."};
 }

@@ -131,6 +131,7 @@ bool MakeStoreSchema(StoreDb& db, const StoreSchemaText& text)
     // A store that is up to date is only read: a login takes no write
     // lock for it.
     db.m_olderQuery = nullptr;
+    db.m_upgradeWaits = false;
     if (!state())
         return false;
     if (found == 2)
@@ -142,9 +143,7 @@ bool MakeStoreSchema(StoreDb& db, const StoreSchemaText& text)
         db.m_olderQuery = text.stateQuery;
         return true;
     }
-    if (!db.Begin())
-        return false;
-    bool ok = (!text.serialise || db.Exec(text.serialise)) && state();
+    bool ok = db.Begin() && (!text.serialise || db.Exec(text.serialise)) && state();
     if (ok && found == 0) {
         for (const char* sql : text.statements)
             if (!(ok = db.Exec(sql)))
@@ -152,14 +151,18 @@ bool MakeStoreSchema(StoreDb& db, const StoreSchemaText& text)
         ok = ok && db.Exec(kStoreNamesIndex) && db.Exec(kStoreDuplicatesTable) && db.MakeDesigners();
     } else if (ok && found == 1) {
         ok = UpgradeStoreNames(db, text, keyColumns);
-        if (!ok && db.Failure() == StoreFailure::Refused) {
-            // The server refused what the account seemed allowed: it works
-            // on the store as it is too.
-            db.Rollback();
-            db.Succeed();
-            db.m_olderQuery = text.stateQuery;
-            return true;
-        }
+    }
+    // An older store whose upgrade the server refused (what the account
+    // seemed allowed), or would have to wait for a designer who holds nodes
+    // or is writing (as long as that designer likes): the owner works on
+    // it as it is too, and the upgrade waits for a later login.
+    if (!ok && found == 1 && (db.Failure() == StoreFailure::Refused || db.Failure() == StoreFailure::Busy)) {
+        const bool waits = db.Failure() == StoreFailure::Busy;
+        db.Rollback();
+        db.Succeed();
+        db.m_olderQuery = text.stateQuery;
+        db.m_upgradeWaits = waits;
+        return true;
     }
     if (!ok) {
         db.Rollback();
@@ -177,8 +180,10 @@ bool StoreDb::LookAgainIfOlder()
     std::vector<StoreRow> rows;
     if (!Exec("SELECT id FROM nodes WHERE id = 0") || !Exec(m_olderQuery, {}, &rows) || rows.empty())
         return false;
-    if (rows[0][2].number != 0)
+    if (rows[0][2].number != 0) {
         m_olderQuery = nullptr;
+        m_upgradeWaits = false;
+    }
     return true;
 }
 

@@ -159,6 +159,10 @@ public:
     // table), and the node logic finds names by reading the nodes of a
     // kind, holding each name it takes (HoldName).
     bool Older() const { return m_olderQuery != nullptr; }
+    // An older store that this connection's user (its owner) would have
+    // brought up to date, had another connection not held its nodes at the
+    // login: the upgrade waits for a later login of the owner.
+    bool UpgradeWaits() const { return m_olderQuery != nullptr && m_upgradeWaits; }
     // At the start of a write transaction on an older store: looks again
     // whether the owner has brought it up to date since, holding the nodes'
     // table so that an upgrade waits for the transaction's end.
@@ -180,6 +184,7 @@ private:
     std::string m_error;
     // The store's state query while it is older (see StoreSchemaText).
     const char* m_olderQuery = nullptr;
+    bool m_upgradeWaits = false;
 };
 
 // The local file: <data folder>/pnf/tags/<database>.sqlite, mode 0600;
@@ -234,7 +239,9 @@ bool UpgradeStoreNames(StoreDb& db, const StoreSchemaText& text, bool keyColumns
 // an up-to-date one as it is without taking a write lock. An older store
 // that the user may not upgrade (not the tables' owner, which takes and
 // waits for no lock then, or the server refuses the change) is left as it
-// is too, and the connection works on it as on an older store (Older).
+// is too, and the connection works on it as on an older store (Older); so
+// is one whose upgrade would wait longer than a change waits for a lock
+// (another connection holds its nodes or writes them: UpgradeWaits).
 bool MakeStoreSchema(StoreDb& db, const StoreSchemaText& text);
 // Reads the named nodes of an older store, oldest first: each node's key,
 // and, for a live node whose key an older live node holds, that node's id

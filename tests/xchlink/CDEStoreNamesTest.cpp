@@ -17,6 +17,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <poll.h>
 #include <pwd.h>
@@ -289,6 +290,25 @@ TEST_P(CDEStoreNamesTest, EmptyNamesNamesWithAZeroAndLongNamesAreRefusedWithThei
 
 INSTANTIATE_TEST_SUITE_P(Stores, CDEStoreNamesTest, ::testing::Values("sqlite", "postgres"), TagServerName);
 
+// Adds the global tag of the name on the controller 201 to the project.
+tCDEErrCode cdeStoreNamesAdd(TagServerClient& client, int32_t project, const std::string& name)
+{
+    TagServerRecords record;
+    record.Add(name.c_str(), 201, 30, "D", 1, "");
+    const int32_t projects[] = {project, 0};
+    return client.AddCDEtags(CDE_SYNCHRONOUS, nullptr, record.Done(), projects, nullptr, nullptr);
+}
+
+// The designer project Line on the controller 201 of the shared store,
+// made by its owner; 0 when it could not be made.
+int32_t cdeStoreNamesLine(const TagServerBackend& backend)
+{
+    TagServerClient owner;
+    if (owner.Connect(backend, backend.first, CDE_PACKAGE_DATABASE, "host") != CDE_OK)
+        return 0;
+    return owner.MakeProject("Line", 201).first;
+}
+
 // On a shared store that an earlier version made, a designer whose account
 // does not own the tables (designer2: the team's rights to read and write
 // them, not to alter them) is let in and works on the store as it is; the
@@ -308,12 +328,7 @@ TEST(CDEOlderSharedStore, ADesignerWhoMayNotUpgradeItWorksOnItUntilTheOwnerDoes)
         ASSERT_EQ(CDE_OK, owner.AddCDEtags(CDE_SYNCHRONOUS, nullptr, record.Done(), projects, nullptr, nullptr));
     }
     ASSERT_EQ("", MakeTagStoreOlder(backend));
-    auto add = [project](TagServerClient& client, const char* name) {
-        TagServerRecords record;
-        record.Add(name, 201, 30, "D", 1, "");
-        const int32_t projects[] = {project, 0};
-        return client.AddCDEtags(CDE_SYNCHRONOUS, nullptr, record.Done(), projects, nullptr, nullptr);
-    };
+    auto add = [project](TagServerClient& client, const char* name) { return cdeStoreNamesAdd(client, project, name); };
 
     TagServerClient designer;
     ASSERT_EQ(CDE_OK, designer.Connect(backend, backend.second, CDE_PACKAGE_PROJECT, "Line"));
@@ -357,6 +372,63 @@ TEST(CDEOlderSharedStore, ADesignerWhoMayNotUpgradeItWorksOnItUntilTheOwnerDoes)
     GetStoreTimings() = StoreTimings();
 }
 
+// The owner's login to an older shared store while a designer holds some
+// of its nodes locked, or is in the middle of a write, lets the owner in
+// without the upgrade, which would wait for that designer: the owner works
+// on the store as it is, is told that the update waits, and a later login
+// makes it.
+TEST(CDEOlderSharedStore, TheOwnerLetInWhileADesignerHoldsItIsToldTheUpgradeWaits)
+{
+    const TagServerBackend backend = SharedTagServer();
+    ASSERT_FALSE(backend.server.empty());
+    GetStoreTimings().busyTimeoutMs = 300;
+    const int32_t project = cdeStoreNamesLine(backend);
+    ASSERT_NE(0, project);
+    auto add = [project](TagServerClient& client, const std::string& name) {
+        return cdeStoreNamesAdd(client, project, name);
+    };
+    const int32_t ids[] = {project, 0};
+    std::unique_ptr<StoreDb> writer = RawTagStore(backend, backend.second);
+    ASSERT_TRUE(writer);
+    struct Case {
+        const char* designer;
+        std::function<bool(TagServerClient&)> hold, release;
+    };
+    const Case cases[] = {
+        {"holds the project's node locked",
+         [&](TagServerClient& d) { return d.LockNodes(CDE_SYNCHRONOUS, nullptr, ids, nullptr) == CDE_OK; },
+         [&](TagServerClient& d) { return d.UnlockNodes(CDE_SYNCHRONOUS, nullptr, ids, nullptr) == CDE_OK; }},
+        {"is writing",
+         [&](TagServerClient&) {
+             return writer->Begin() &&
+                    writer->Exec("UPDATE nodes SET value80 = value80 WHERE id = ?1", {int64_t(project)}, nullptr);
+         },
+         [&](TagServerClient&) { return writer->Commit(); }},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.designer);
+        ASSERT_EQ("", MakeTagStoreOlder(backend));
+        TagServerClient designer;
+        ASSERT_EQ(CDE_OK, designer.Connect(backend, backend.second, CDE_PACKAGE_PROJECT, "Line"));
+        ASSERT_TRUE(c.hold(designer));
+        TagServerClient owner;
+        ASSERT_EQ(CDE_OK, owner.Connect(backend, backend.first, CDE_PACKAGE_DATABASE, "host")) << owner.LastErrorText();
+        ASSERT_EQ(3u, owner.StoreNotice().size());
+        EXPECT_NE(std::string::npos, owner.StoreNotice()[1].find("waits for a later login")) << owner.StoreNotice()[1];
+        const std::string name = "VALVE" + std::to_string(++n);
+        EXPECT_EQ(CDE_OK, add(owner, name));
+        EXPECT_EQ(CDE_TAG_EXISTS, add(owner, name)) << "a name is still taken once";
+        ASSERT_TRUE(c.release(designer));
+        TagServerClient later;
+        ASSERT_EQ(CDE_OK, later.Connect(backend, backend.first, CDE_PACKAGE_DATABASE, "host")) << later.LastErrorText();
+        EXPECT_TRUE(later.StoreNotice().empty()) << "the later login made the update";
+        EXPECT_EQ(CDE_TAG_EXISTS, add(owner, name));
+        EXPECT_TRUE(owner.StoreNotice().empty()) << "the owner's next write met the updated store";
+    }
+    GetStoreTimings() = StoreTimings();
+}
+
 // A designer's add holds the name it takes only where the store lacks the
 // names' unique index: another connection that holds the name keeps it
 // waiting there, and lets it by where the index guards the names. The
@@ -367,17 +439,10 @@ TEST(CDESharedStoreNameLock, ANameIsHeldOnlyWhereNoUniqueIndexGuardsIt)
     ASSERT_FALSE(backend.server.empty());
     // A held name makes the waiting add give up at once.
     GetStoreTimings().busyTimeoutMs = 200;
-    int32_t project = 0;
-    {
-        TagServerClient owner;
-        ASSERT_EQ(CDE_OK, owner.Connect(backend, backend.first, CDE_PACKAGE_DATABASE, "host"));
-        project = owner.MakeProject("Line", 201).first;
-    }
+    const int32_t project = cdeStoreNamesLine(backend);
+    ASSERT_NE(0, project);
     auto add = [project](TagServerClient& client, const std::string& name) {
-        TagServerRecords record;
-        record.Add(name.c_str(), 201, 30, "D", 1, "");
-        const int32_t projects[] = {project, 0};
-        return client.AddCDEtags(CDE_SYNCHRONOUS, nullptr, record.Done(), projects, nullptr, nullptr);
+        return cdeStoreNamesAdd(client, project, name);
     };
     std::unique_ptr<StoreDb> holder = RawTagStore(backend, backend.first);
     ASSERT_TRUE(holder);
