@@ -46,6 +46,10 @@ std::string linkTarget(const std::string& path, int& err)
     return p;
 }
 
+// A file that nobody may write: read-only, to the system's administrator
+// too.
+bool writableByNobody(const struct stat& st) { return (st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0; }
+
 // Makes a rename in the folder durable; a file system that cannot sync a
 // folder answers EINVAL, which is no failure.
 int syncFolder(const std::string& folder)
@@ -145,9 +149,7 @@ bool CFile::Open(const char* path, unsigned flags, CFileException* error)
         // would become a file.
         if (exists && !S_ISREG(st.st_mode))
             return failWith(CFileException::notAFile, ENODEV);
-        // A file that nobody may write is read-only, to the system's
-        // administrator too.
-        if (exists && (st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0)
+        if (exists && writableByNobody(st))
             return fail(EACCES);
         if (exists ? ::access(native.c_str(), W_OK) != 0 : ::access(dirOf(native).c_str(), W_OK) != 0)
             return fail(errno);
@@ -369,6 +371,13 @@ void CFile::WriteAll(const char* path, const void* data, size_t size)
     CFile f(path, modeCreate | modeWrite);
     f.Write(data, static_cast<unsigned>(size));
     f.Close();
+}
+
+bool IsReadOnlyFile(const char* path)
+{
+    const std::string native = FileSystemName(path);
+    struct stat st;
+    return ::stat(native.c_str(), &st) == 0 && (writableByNobody(st) || ::access(native.c_str(), W_OK) != 0);
 }
 
 bool IsSameFile(const char* a, const char* b)

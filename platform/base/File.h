@@ -115,6 +115,11 @@ FileFaultHook SetFileFaultHook(FileFaultHook hook);
 // names in the ANSI page, with escapes for what the page lacks (CodePage.h).
 std::string FileSystemName(const char* path);
 
+// Whether the file of the name (a link's target) exists and may not be
+// replaced: this user may not write it, or nobody may (its mode has no
+// write bit, which holds for the system's administrator too).
+bool IsReadOnlyFile(const char* path);
+
 // Whether the two names, links followed, name one file that exists (a
 // link or a second name of it, a folder's other spelling).
 bool IsSameFile(const char* a, const char* b);

@@ -139,6 +139,26 @@ TEST_F(ProjectDocumentTest, SaveAsWritesTheFileAndSaveThenGoesToItWithoutAsking)
     EXPECT_TRUE(user_.Shown().empty());
 }
 
+// A project file that nobody may write is saved as a new one: Save asks
+// for a name, whoever runs the program, and the file stays as it was.
+TEST_F(ProjectDocumentTest, SaveOfAReadOnlyFileAsksForANewName)
+{
+    const fs::path path = SavedProject("read-only.zpa");
+    const std::string before = ReadBytes(path);
+    fs::permissions(path, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    CZPWinDoc* doc = static_cast<CZPWinDoc*>(run_.App().OpenDocumentFile(path.string().c_str()));
+    ASSERT_NE(doc, nullptr);
+    doc->GetProject()->m_Doc.SetText("changed");
+    doc->SetModifiedFlag(TRUE);
+    ScriptedDialogs dialogs;
+    dialogs.Expect(AFX_IDD_FILESAVE, IDCANCEL);
+    doc->OnCmdMsg(ID_FILE_SAVE, nullptr);
+    EXPECT_EQ(dialogs.Shown().size(), 1u);
+    EXPECT_EQ(ReadBytes(path), before);
+    EXPECT_TRUE(doc->IsModified());
+    EXPECT_TRUE(user_.Shown().empty());
+}
+
 TEST_F(ProjectDocumentTest, ASaveThatFailsOrIsDeclinedLeavesTheOldFileAndTheDocumentModified)
 {
     fs::path path = SavedProject("keep.zpa");

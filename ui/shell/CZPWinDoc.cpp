@@ -286,7 +286,7 @@ void CZPWinDoc::OnFileSave()
     ToolboxesHidden hidden;
     const CString& path = GetPathName();
     // A file that went missing or read-only is saved as a new one.
-    if (!path.IsEmpty() && ::access(FileSystemName(path).c_str(), R_OK | W_OK) == 0)
+    if (!path.IsEmpty() && ::access(FileSystemName(path).c_str(), R_OK) == 0 && !IsReadOnlyFile(path))
         DoSave(path, TRUE);
     else
         DoSave(nullptr, TRUE);
