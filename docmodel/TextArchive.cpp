@@ -54,6 +54,7 @@ int TextArchive::Open(const char* path, bool forReading, bool ownerOnly)
     sourceEnd_ = UINT64_MAX;
     closing_.clear();
     afterClosing_.clear();
+    closingSeen_ = false;
     line_ = kNoLine;
     parsed_ = false;
     kept_ = 0;
@@ -103,6 +104,7 @@ int TextArchive::OpenText(std::string text)
     sourceEnd_ = UINT64_MAX;
     closing_.clear();
     afterClosing_.clear();
+    closingSeen_ = false;
     line_ = kNoLine;
     parsed_ = false;
     mode_ = Mode::reading;
@@ -384,23 +386,19 @@ int TextArchive::NextLine()
         endsInsideLine_ = true;
         cutLine_.assign(line_.substr(0, 40));
     }
-    // A closing line that is not the end: the text goes on after it, and
-    // the reading ends there. What follows is looked at only for the first
-    // line that is not blank.
-    if (!closing_.empty() && line_.size() >= closing_.size() && line_[0] == closing_[0] &&
-        line_.compare(0, closing_.size(), closing_) == 0 &&
-        line_.find_first_not_of(" \t", closing_.size()) == std::string_view::npos) {
-        closing_.clear();
-        while (afterClosing_.empty() && NextLine())
-            if (const size_t text = line_.find_first_not_of(" \t\r"); text != std::string_view::npos)
-                afterClosing_.assign(line_.substr(text, 40));
-        endsInsideLine_ = false;
-        cutLine_.clear();
-        line_ = kNoLine;
-        parsed_ = false;
-        rawBegin_ = rawEnd_ = 0;
-        eof_ = true;
-        return 0;
+    // A closing line that is not the end: the text goes on after it, and so
+    // does the reading (what follows is read as the lines before it are);
+    // the first line after it that is not blank is kept for a message.
+    if (!closing_.empty()) {
+        if (line_.size() >= closing_.size() && line_[0] == closing_[0] &&
+            line_.compare(0, closing_.size(), closing_) == 0 &&
+            line_.find_first_not_of(" \t", closing_.size()) == std::string_view::npos) {
+            closing_.clear();
+            closingSeen_ = true;
+        }
+    } else if (afterClosing_.empty() && closingSeen_) {
+        if (const size_t text = line_.find_first_not_of(" \t\r"); text != std::string_view::npos)
+            afterClosing_.assign(line_.substr(text, 40));
     }
     // A cancelled load ends here with a file exception.
     if (ProgressReporter* progress = GetCurrentProgress())
@@ -414,6 +412,7 @@ void TextArchive::ExpectClosingLine(std::string_view line)
     lastLine_.clear();
     closing_.clear();
     afterClosing_.clear();
+    closingSeen_ = false;
     if (mode_ != Mode::reading)
         return;
     // The lines read are watched for it: one before the end is no end of

@@ -100,8 +100,8 @@ public:
     // that line: no part sees it, and no line read pays for the check.
     //
     // The line standing before that end too (blanks after it at most), the
-    // text goes on after its end: the reading ends there, and what follows
-    // is no part of it (GetTextAfterClosingLine).
+    // text goes on after it: the reading goes on past it, and the first
+    // line after it that is not blank is told (GetTextAfterClosingLine).
     void ExpectClosingLine(std::string_view line);
     bool EndsWithClosingLine() const { return closed_; }
     // The first line that is not blank after a closing line that goes on,
@@ -283,6 +283,7 @@ private:
     // it where it stands before the end.
     std::string closing_;
     std::string afterClosing_;
+    bool closingSeen_ = false;
 
     bool parsed_ = false;
     bool isSection_ = false;

@@ -410,7 +410,7 @@ int DProject::LoadFromFile(const char* path)
     }
     // What the parts left unread is read: a last line without its line feed
     // tells a file cut inside that line. A file that goes on after its
-    // closing line is whole: what follows that line is no part of it.
+    // closing line is no file cut short: the load says what follows it.
     while (ar.NextLine()) {
     }
     const std::string& goesOn = ar.GetTextAfterClosingLine();

@@ -434,10 +434,10 @@ TEST_F(TextArchiveFileTest, TheClosingLineIsJudgedAtTheEndOfTheText)
         {"A=1\n; end\n", {"A"}, true, "; end"},
         {"A=1\n; end", {"A"}, true, ""},
         {"A=1\n; end\n\n\n", {"A"}, true, "; end"},
-        {"A=1\n; end\nB=2\n", {"A"}, false, "B=2", "B=2"},
-        {"A=1\n; end \t\n\n   \n  B=2\nC=3", {"A"}, false, "", "B=2"},
-        {"A=1\n; end\n[Two]\n; end\n", {"A"}, true, "; end", "[Two]"},
-        {"; end\n; end\n", {}, true, "; end"},
+        {"A=1\n; end\nB=2\n", {"A", "; end", "B"}, false, "B=2", "B=2"},
+        {"A=1\n; end \t\n\n   \n  B=2\nC=3\n", {"A", "; end \t", "", "   ", "  B", "C"}, false, "C=3", "B=2"},
+        {"A=1\n; end\n[Two]\n; end\n", {"A", "; end", "[Two]"}, true, "; end", "[Two]"},
+        {"; end\n; end\n", {"; end"}, true, "; end"},
         {"; end", {}, true, ""},
         {"A=1\n", {"A"}, false, "A=1"},
         {"A=1\r\n", {"A"}, false, "A=1"},
@@ -508,7 +508,7 @@ TEST_F(TextArchiveFileTest, TheEndOfALargeFileIsJudgedFromItsLastBytes)
         {lines + "; end\n" + std::string(50000, '\n') + "  \t\n", true, 40000, "; end"},
         {lines + longLine + "\n", false, 40001, longLine},
         {lines + longLine + "\n; end\n", true, 40001, "; end"},
-        {lines + "; end\n" + longLine + "\n", false, 40000, longLine},
+        {lines + "; end\n" + longLine + "\n", false, 40001, longLine},
         {lines + longLine + "\n" + std::string(50000, '\n'), false, 40001, longLine},
     };
     for (const auto& c : cases) {

@@ -859,8 +859,8 @@ TEST_F(ProjectFileTest, TheEndOfAFileIsJudgedAsItsVersionEndedIt)
         EXPECT_EQ(ProjectFileStr(project->GetLoadNotice()),
                   "The file " + path.string() + " goes on after the line that closes every file of this program (\"" +
                       first.substr(0, first.find('\n')) +
-                      "\" follows it). What follows that line is no part of the project and was not read: the "
-                      "project holds all of the file before it, and saving the project leaves the rest out.")
+                      "\" follows it). The lines after it were read into the project, as the lines before it "
+                      "were.")
             << after;
         SetCurrentProject(nullptr);
     }
