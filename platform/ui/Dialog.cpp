@@ -258,6 +258,16 @@ int showMessageBox(const MessageBoxRequest& r)
 {
     if (!InitWidgetLayer())
         return DefaultMessageBoxAnswer(r.type);
+    if (IsPaintActive()) {
+        // A paint cannot wait for the user. A notice is shown once the
+        // paint is over; a question takes its default answer, as in a run
+        // without a user.
+        if ((r.type & MB_TYPEMASK) == MB_OK)
+            QTimer::singleShot(0, QCoreApplication::instance(), [r] { showMessageBox(r); });
+        else
+            std::fprintf(stderr, "%s\n", AnsiToUtf8(r.text.view()).c_str());
+        return DefaultMessageBoxAnswer(r.type);
+    }
     std::unique_ptr<QMessageBox> box = BuildMessageBox(r);
     // The box belongs over the window the user works in: it stays above it.
     QPointer<QMessageBox> alive(box.get());
@@ -437,6 +447,11 @@ int RunDialogInteractively(CDialog& dialog)
     QWidget* w = WidgetOf(&dialog);
     if (!w)
         return IDCANCEL;
+    if (IsPaintActive()) {
+        // A paint cannot wait for the user.
+        std::fprintf(stderr, "dialog %u not shown: asked for while a window paints\n", dialog.GetTemplateId());
+        return IDCANCEL;
+    }
     w->show();
     RaiseWindow(w);
     w->activateWindow();

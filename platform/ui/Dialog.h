@@ -23,10 +23,13 @@ class CDialog;
 using ModalDialogHandler = std::function<int(CDialog&)>;
 // Installs a handler (empty: none); answers the previous one.
 ModalDialogHandler SetModalDialogHandler(ModalDialogHandler handler);
-// The program's handler: shows the dialog and waits for the user.
+// The program's handler: shows the dialog and waits for the user. Asked
+// while a window paints, it shows nothing and answers IDCANCEL.
 int RunDialogInteractively(CDialog& dialog);
 // Installs RunDialogInteractively and the message boxes of the widget
-// layer (the program does this once at start).
+// layer (the program does this once at start). A message box asked for
+// while a window paints is shown once the paint is over (a question: not
+// at all), and the default button answers.
 void UseInteractiveDialogs();
 bool InteractiveDialogsInstalled();
 // Asks the installed handler about a dialog that is set up (without one:

@@ -234,8 +234,9 @@ int CFileDialog::DoModal()
     m_result = IDCANCEL;
     m_modal = true;
     // The interactive run shows the toolkit's file dialog; any other
-    // handler answers as for every dialog.
-    if (InteractiveDialogsInstalled() && InitWidgetLayer()) {
+    // handler answers as for every dialog (and so does the interactive
+    // one while a window paints: it shows nothing).
+    if (InteractiveDialogsInstalled() && InitWidgetLayer() && !IsPaintActive()) {
         QWidget* parent = DialogOwnerWidget(m_pParentWnd, true);
         // Made before the dialog, so it outlives the list that asks it.
         FileDialogIconProvider icons(fileDialogPictureExtensions(*this));

@@ -110,6 +110,9 @@ size_t fireDueTimers(size_t max)
 // when it began; answers how many it delivered.
 size_t pumpPass(size_t max)
 {
+    // A paint waits for nothing: what waits is served after it.
+    if (IsPaintActive())
+        return 0;
     LoopState& s = state();
     ++s.depth;
     if (QCoreApplication::instance()) {
@@ -189,6 +192,9 @@ namespace {
 
 QtMessageHandler g_toolkitMessages = nullptr;
 
+// How many paint handlers run, nested or of different windows.
+int g_paintDepth = 0;
+
 // A top-level window whose widgets are being painted, and what the toolkit
 // asked of it meanwhile.
 struct PaintingWindow {
@@ -246,13 +252,15 @@ void paintEnded(QWidget* window)
         QCoreApplication::postEvent(ended.window, new QEvent(QEvent::UpdateRequest), Qt::LowEventPriority);
 }
 
-// The application object of the layer. A paint handler may wait in the
-// pump (a progress dialog, a message box, a long task): the toolkit would
+// The application object of the layer. It knows when a paint runs: then
+// the pump delivers nothing and no dialog runs (IsPaintActive). A paint
+// handler may still have its window asked to paint (it has another of its
+// widgets painted at once, it hides or shows a window): the toolkit would
 // then paint the same top-level window again from inside its own paint,
 // on the drawing surface the handler still paints on, and that surface
 // goes from under the handler. So while any widget of a top-level window
 // paints, the window's update and expose requests wait until the paint is
-// over; other windows (the dialog the handler opened) paint as usual.
+// over; other windows paint as usual.
 class LayerApplication : public QApplication {
 public:
     using QApplication::QApplication;
@@ -267,9 +275,14 @@ public:
                     ++p->depth;
                 else
                     paintingWindows().push_back({window, 1, false, false});
+                ++g_paintDepth;
                 struct Ending {
                     QPointer<QWidget> window;
-                    ~Ending() { paintEnded(window); }
+                    ~Ending()
+                    {
+                        --g_paintDepth;
+                        paintEnded(window);
+                    }
                 } ending{window};
                 return QApplication::notify(receiver, event);
             }
@@ -347,6 +360,8 @@ void FlushDeferredDeletes()
     if (QCoreApplication::instance())
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
+
+bool IsPaintActive() { return g_paintDepth > 0; }
 
 bool PumpWindowMessages() { return pumpPass(SIZE_MAX) > 0; }
 

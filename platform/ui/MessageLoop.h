@@ -25,9 +25,17 @@ void QuietWindowNotices();
 // the offscreen platform chosen through QT_QPA_PLATFORM.
 bool WidgetDisplayAvailable();
 
+// Whether a paint handler runs (of any window, however deep). A paint
+// waits for nothing: while one runs, a pump pass delivers nothing (no
+// input, no posted message, no timer: what it would deliver could free
+// what the paint draws), a message box is shown only once the paint is
+// over, a dialog is not run, and progress windows stay closed.
+bool IsPaintActive();
+
 // One pass: the toolkit's pending events, then the messages posted before
 // the pass (a message posted during the pass waits for the next), then the
-// timers that are due. Answers whether anything was delivered.
+// timers that are due. Answers whether anything was delivered; nothing
+// while a paint runs.
 bool PumpWindowMessages();
 // Serves the waiting messages one by one (the user's input and posted
 // messages pass the application's PreTranslateMessage first, which may

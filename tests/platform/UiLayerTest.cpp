@@ -36,6 +36,7 @@
 #include <QFontMetrics>
 #include <QGroupBox>
 #include <QImage>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
@@ -1789,4 +1790,110 @@ TEST(UiPaintTest, APaintThatWaitsInThePumpDrawsOnAndTheWindowIsPaintedAfter)
     EXPECT_EQ(shot.pixelColor(other + QPoint(5, 5)), QColor(0, 255, 0));
     host.DestroyWindow();
     FlushDeferredDeletes();
+}
+
+namespace {
+
+// A window whose paint handler, the first time, does what would wait: it
+// pumps (for a message, a key and a timer that wait), asks a question,
+// tells a notice and runs a dialog.
+class UiPaintWaiter : public CWnd {
+public:
+    void OnPaint() override
+    {
+        CPaintDC dc(this);
+        dc.FillSolidRect(CRect(0, 0, 20, 20), RGB(255, 0, 0));
+        if (waited || !wait)
+            return;
+        waited = true;
+        wait();
+    }
+    std::function<void()> wait;
+    bool waited = false;
+};
+
+// The keys that reach an object, and whether a paint ran at the time.
+class UiPaintKeys : public QObject {
+public:
+    bool event(QEvent* e) override
+    {
+        if (e->type() != QEvent::KeyPress)
+            return QObject::event(e);
+        inPaint.push_back(IsPaintActive());
+        return true;
+    }
+    std::vector<bool> inPaint;
+};
+
+} // namespace
+
+// A paint waits for nothing: the user's key, a posted message and a due
+// timer wait until it is over, whichever pump it calls; a question takes
+// its default answer, a notice is shown afterwards, a dialog is not run.
+TEST_F(UiLayerTest, APaintWaitsForNothingAndWhatWaitedComesAfterIt)
+{
+    AddResourceText(kNameDialog);
+    MessageBoxHandler beforeBox = SetMessageBoxHandler({});
+    ModalDialogHandler beforeModal = SetModalDialogHandler({});
+    UseInteractiveDialogs();
+    UiPaintWaiter painter;
+    ASSERT_TRUE(painter.Create(nullptr, "", WS_CHILD | WS_VISIBLE, CRect(0, 0, 50, 30), &wnd_, 1));
+    UiPaintKeys keys;
+    CDialog name(901);
+    int question = 0, notice = 0, dialog = 0;
+    std::vector<std::string> logInPaint;
+    int windowsInPaint = 0;
+    painter.wait = [&] {
+        wnd_.PostMessage(WM_USER + 3, 30);
+        QCoreApplication::postEvent(&keys, new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier, "\x1b"));
+        wnd_.SetTimer(9, 0);
+        PumpWindowMessages();
+        PumpWaitingMessages(0);
+        PumpWaitingMessages(3);
+        PumpMessages();
+        question = AfxMessageBox("Save the changes?", MB_YESNO | MB_DEFBUTTON2);
+        notice = AfxMessageBox("The glyph file is missing.", MB_OK);
+        dialog = name.DoModal();
+        for (QWidget* w : QApplication::topLevelWidgets())
+            windowsInPaint += w->isVisible() && w != WidgetOf(&wnd_) ? 1 : 0;
+        logInPaint = wnd_.log;
+    };
+    // The boxes shown, answered as they come, and whether a paint ran.
+    std::vector<std::pair<std::string, bool>> boxes;
+    QTimer closer;
+    QObject::connect(&closer, &QTimer::timeout, [&] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            boxes.emplace_back(box->text().toStdString(), IsPaintActive());
+            box->button(box->buttons().size() == 1 ? QMessageBox::Ok : QMessageBox::No)->click();
+        } else if (name.IsWindow() && WidgetOf(&name)->isVisible()) {
+            boxes.emplace_back("dialog", IsPaintActive());
+            name.EndDialog(IDCANCEL);
+        }
+    });
+    closer.start(10);
+    QWidget* top = WidgetOf(&wnd_);
+    top->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(top));
+    for (int i = 0; i < 10 && !painter.waited; ++i)
+        WidgetOf(&painter)->repaint();
+    ASSERT_TRUE(painter.waited);
+    EXPECT_TRUE(logInPaint.empty());
+    EXPECT_TRUE(keys.inPaint.empty());
+    EXPECT_EQ(question, IDNO);
+    EXPECT_EQ(notice, IDOK);
+    EXPECT_EQ(dialog, IDCANCEL);
+    EXPECT_EQ(windowsInPaint, 0);
+
+    EXPECT_TRUE(boxes.empty());
+
+    // Afterwards: the key, the message, the timer and the notice.
+    for (int i = 0; i < 5; ++i)
+        PumpWindowMessages();
+    closer.stop();
+    EXPECT_EQ(keys.inPaint, std::vector<bool>{false});
+    EXPECT_EQ(wnd_.log, (std::vector<std::string>{"msg 3 30", "timer 9"}));
+    EXPECT_EQ(boxes, (std::vector<std::pair<std::string, bool>>{{"The glyph file is missing.", false}}));
+    wnd_.KillTimer(9);
+    SetMessageBoxHandler(beforeBox);
+    SetModalDialogHandler(beforeModal);
 }
