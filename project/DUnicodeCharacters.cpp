@@ -134,6 +134,8 @@ void DUnicodeCharacters::LoadGlyphFile()
     ReadGlyphFile(std::string(GetShellServices().GetProgramFolder().c_str()) + kGlyphFileName);
 }
 
+bool DUnicodeCharacters::IsGlyphFileLoaded() { return g_loaded; }
+
 int DUnicodeCharacters::GetGlyph(uint16_t code, uint8_t* glyph)
 {
     if (!g_loaded)

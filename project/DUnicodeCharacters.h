@@ -43,6 +43,8 @@ public:
     static bool ReadGlyphFile(const std::string& path);
     // The program folder's glyph file, once per run.
     static void LoadGlyphFile();
+    // Whether the glyph file was read (or tried) in this run.
+    static bool IsGlyphFileLoaded();
     // Empties the table and forgets that it was loaded (for tests).
     static void ResetGlyphTable();
     static size_t GetGlyphCount();

@@ -308,9 +308,13 @@ int DProject::SetCurrentUserLanguage(int slot, int adjust)
         if (changed)
             m_freshTexts.clear();
         if (adjust) {
-            // Another language shows other texts: they are laid out anew.
-            if (changed && m_pLangChange)
-                m_pLangChange->Set(CLangChange::TEXTS);
+            // Another language shows other texts: they are laid out anew,
+            // and the views draw them meanwhile.
+            if (changed) {
+                GetShellServices().PrepareUnicodeGlyphs(this);
+                if (m_pLangChange)
+                    m_pLangChange->Set(CLangChange::TEXTS);
+            }
             AdjustMultiLanguageTexts();
         }
     }

@@ -13,6 +13,7 @@
 #include <memory>
 
 class DBase;
+class DProject;
 class DTextLibraryTable;
 class IORefRange;
 
@@ -51,6 +52,9 @@ public:
     // The graphic block editors of the active document are shown (1) or
     // hidden (0).
     virtual void ShowGraphicBlockViews(int show) { (void)show; }
+    // The project may show Unicode texts from now on (a language was made
+    // current): their glyphs are made ready before anything draws one.
+    virtual void PrepareUnicodeGlyphs(DProject* project) { (void)project; }
     static constexpr int kHintObjectDeleting = 18;
     static constexpr int kHintBlockObjectsChanged = 20;
 

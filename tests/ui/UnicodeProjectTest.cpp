@@ -16,6 +16,7 @@
 #include "project/DProject.h"
 #include "project/DTextLibrary.h"
 #include "project/DTimeChannel.h"
+#include "project/DUnicodeCharacters.h"
 #include "project/LanguageDialogs.h"
 #include "screenobjects/DGrStaticText.h"
 #include "screenobjects/DTxStatic.h"
@@ -29,6 +30,8 @@
 #include "tests/support/ScriptedUser.h"
 #include "tests/support/WidgetTest.h"
 #include "ui/dialogs/CDiaLrmGrpDeletion.h"
+#include "ui/editors/CViewGraph.h"
+#include "ui/framework/UnicodeTextFont.h"
 #include "ui/sheets/ObjectSheet.h"
 #include "ui/shell/Accessors.h"
 #include "ui/shell/CZPMdiChildWnd.h"
@@ -44,12 +47,14 @@
 #include "ui/views/CViewTimeCh.h"
 
 #include <QApplication>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QTest>
 #include <QWidget>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -73,6 +78,7 @@ protected:
     void OpenCopy(const fs::path& source, const char* font)
     {
         InstallSampleDriver(drivers_.Dir());
+        WriteTestGlyphFile(run_.Folder() / DUnicodeCharacters::kGlyphFileName);
         fs::copy_file(source, file_);
         ASSERT_TRUE(run_.Start());
         if (font)
@@ -96,6 +102,15 @@ protected:
         Open();
     }
     DProject* Project() { return doc_->GetProject(); }
+    DTextLibraryTable* Language(const char* name)
+    {
+        for (int slot = 0; slot < Project()->GetLanguageCount(); ++slot) {
+            CString named;
+            if (DTextLibraryTable* table = Project()->GetUserLanguageName(slot, named); table && named == name)
+                return table;
+        }
+        return nullptr;
+    }
 
     CViewAlarm* OpenAlarms()
     {
@@ -186,6 +201,77 @@ protected:
     {
         OpenCopy(fs::path(PNF_FIXTURE_DIR) / ".." / ".." / "docs" / "sample" / "plant.zpa", nullptr);
     }
+};
+
+// While it is installed: the windows that come up or go while a paint
+// runs, and the keys and the messages that reach it, each with whether a
+// paint ran then.
+class UnicodePaintWatch : public CWnd {
+public:
+    UnicodePaintWatch()
+    {
+        Create(nullptr, "", 0, CRect(0, 0, 10, 10), nullptr, 0);
+        qApp->installEventFilter(&filter_);
+    }
+    ~UnicodePaintWatch() override
+    {
+        qApp->removeEventFilter(&filter_);
+        DestroyWindow();
+    }
+    // A key the user pressed and a message posted, both waiting.
+    void PostKeyAndMessage()
+    {
+        PostMessage(WM_USER + 7);
+        QCoreApplication::postEvent(&filter_, new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier, "\x1b"));
+    }
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override
+    {
+        if (message != WM_USER + 7)
+            return CWnd::WindowProc(message, wParam, lParam);
+        messages.push_back(IsPaintActive());
+        return 0;
+    }
+
+    // The windows that came up, outside and inside a paint, and the titles
+    // windows were given, with whether a paint ran.
+    int shown = 0, shownInPaint = 0, goneInPaint = 0;
+    std::vector<std::pair<std::string, bool>> titled;
+    std::vector<bool> keys, messages;
+
+private:
+    struct Filter : QObject {
+        explicit Filter(UnicodePaintWatch& w) : watch(w) {}
+        bool eventFilter(QObject* o, QEvent* e) override
+        {
+            auto* w = o->isWidgetType() ? static_cast<QWidget*>(o) : nullptr;
+            if (w && e->type() == QEvent::Show && w->isWindow())
+                ++(IsPaintActive() ? watch.shownInPaint : watch.shown);
+            if (w && e->type() == QEvent::WindowTitleChange && w->isWindow())
+                watch.titled.emplace_back(w->windowTitle().toStdString(), IsPaintActive());
+            if (w && e->type() == QEvent::Hide && IsPaintActive())
+                ++watch.goneInPaint;
+            return false;
+        }
+        bool event(QEvent* e) override
+        {
+            if (e->type() != QEvent::KeyPress)
+                return QObject::event(e);
+            watch.keys.push_back(IsPaintActive());
+            return true;
+        }
+        UnicodePaintWatch& watch;
+    } filter_{*this};
+};
+
+// A window whose paint asks for the font of 16-bit texts.
+class UnicodeFontInPaint : public CWnd {
+public:
+    void OnPaint() override
+    {
+        CPaintDC dc(this);
+        faces.push_back(GetUnicodeTextFontFace());
+    }
+    std::vector<CString> faces;
 };
 
 } // namespace
@@ -566,4 +652,72 @@ TEST_F(UnicodeProjectTest, TheAlarmViewOffersNoMailRecipients)
         ASSERT_NE(control, nullptr) << id;
         EXPECT_FALSE(control->isVisible() && control->isEnabled()) << id;
     }
+}
+
+// A paint that draws the first Unicode text, unprepared (the language made
+// current without telling the views), reads the glyph file silently: no
+// window comes up or goes, and neither the user's key nor a posted message
+// is served inside the paint; they come after it.
+TEST_F(UnicodeProjectTest, TheFirstUnicodeTextDrawnInAPaintOpensNoWindowAndServesNothing)
+{
+    ASSERT_TRUE(OpenGraphicBlockView(0));
+    PumpWindowMessages();
+    auto* view = dynamic_cast<CViewGraph*>(FindView(VIEW_GRAPHIC_EDITOR, 0));
+    ASSERT_NE(view, nullptr);
+    QWidget* canvas = WidgetOf(view);
+    ASSERT_TRUE(canvas->isVisible());
+    ASSERT_FALSE(DUnicodeCharacters::IsGlyphFileLoaded());
+    Project()->SelectUserLanguageTable(Language("Ellinika"), 0);
+    {
+        UnicodePaintWatch watch;
+        watch.PostKeyAndMessage();
+        canvas->repaint();
+        EXPECT_TRUE(DUnicodeCharacters::IsGlyphFileLoaded()) << "read by the paint";
+        EXPECT_EQ(DUnicodeCharacters::GetGlyphCount(), 1248u);
+        EXPECT_EQ(watch.shownInPaint, 0);
+        EXPECT_EQ(watch.goneInPaint, 0);
+        EXPECT_TRUE(canvas->isVisible());
+        EXPECT_TRUE(watch.keys.empty());
+        EXPECT_TRUE(watch.messages.empty());
+        PumpWindowMessages();
+        EXPECT_EQ(watch.keys, std::vector<bool>{false});
+        EXPECT_EQ(watch.messages, std::vector<bool>{false});
+    }
+    for (const auto& shown : user_.Shown())
+        ADD_FAILURE() << "asked: " << shown.text.c_str();
+}
+
+// Greek picked in the tool bar's box: the glyph file is read there, with
+// its progress window, before the views draw a Greek text.
+TEST_F(UnicodeProjectTest, PickingAUnicodeLanguageReadsTheGlyphsBeforeAnyPaint)
+{
+    ASSERT_TRUE(OpenGraphicBlockView(0));
+    PumpWindowMessages();
+    ASSERT_NE(FindView(VIEW_GRAPHIC_EDITOR, 0), nullptr);
+    UnicodePaintWatch watch;
+    ChooseToolbarLanguage("Russkij");
+    EXPECT_TRUE(DUnicodeCharacters::IsGlyphFileLoaded());
+    EXPECT_EQ(DUnicodeCharacters::GetGlyphCount(), 1248u);
+    const std::pair<std::string, bool> progress{"Reading...", false};
+    EXPECT_EQ(std::count(watch.titled.begin(), watch.titled.end(), progress), 1)
+        << "the progress window of the reading, outside a paint";
+    EXPECT_GT(watch.shown, 0);
+    EXPECT_EQ(watch.shownInPaint, 0);
+    EXPECT_EQ(watch.goneInPaint, 0);
+    EXPECT_TRUE(WidgetOf(FindView(VIEW_GRAPHIC_EDITOR, 0))->isVisible()) << "shown again";
+}
+
+// The font of 16-bit texts is never asked for from a paint.
+TEST_F(UnicodeFontAskedTest, TheFontIsNotAskedForFromAPaint)
+{
+    UnicodeFontInPaint painted;
+    ASSERT_TRUE(painted.Create(nullptr, "", WS_CHILD | WS_VISIBLE, CRect(0, 0, 40, 20), GetMainFrame(), 1));
+    WidgetOf(GetMainFrame())->show();
+    for (int i = 0; i < 10 && painted.faces.empty(); ++i)
+        WidgetOf(&painted)->repaint();
+    ASSERT_FALSE(painted.faces.empty());
+    EXPECT_EQ(painted.faces.front(), "Times New Roman");
+    for (const auto& shown : user_.Shown())
+        ADD_FAILURE() << "asked: " << shown.text.c_str();
+    painted.DestroyWindow();
 }

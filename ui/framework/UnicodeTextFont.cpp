@@ -2,6 +2,7 @@
 
 #include "platform/base/Profile.h"
 #include "platform/ui/Gdi.h"
+#include "platform/ui/MessageLoop.h"
 
 #include <cstring>
 
@@ -16,7 +17,9 @@ void SetUnicodeFontChooser(UnicodeFontChooser chooser) { unicodeTextFontChooser 
 CString GetUnicodeTextFontFace()
 {
     CString face = GetProfileString("General", "UnicodeFontFaceName", "");
-    if (face.IsEmpty() && unicodeTextFontChooser)
+    // Never from a paint, which cannot wait for the user: the font made
+    // there is the stand-in, and the user is asked the next time.
+    if (face.IsEmpty() && unicodeTextFontChooser && !IsPaintActive())
         face = unicodeTextFontChooser();
     if (face.IsEmpty())
         face = "Times New Roman";

@@ -16,8 +16,8 @@ using UnicodeFontChooser = CString (*)();
 void SetUnicodeFontChooser(UnicodeFontChooser chooser);
 
 // The face of the setting "General" / "UnicodeFontFaceName"; when there is
-// none, the user is asked (when a chooser is offered), else
-// "Times New Roman".
+// none, the user is asked (when a chooser is offered, and never while a
+// window paints), else "Times New Roman".
 CString GetUnicodeTextFontFace();
 
 // The logical Unicode font of that face: 16 pixels high, normal weight,

@@ -19,6 +19,10 @@ constexpr UINT kMaxPumpPasses = 64;
 
 CDiaProgress::CDiaProgress(BOOL makeCurrent, CWnd* parent) : m_makeCurrent(makeCurrent)
 {
+    // A paint waits for nothing and opens no window: the work goes on
+    // without one.
+    if (IsPaintActive())
+        return;
     CWnd* owner = parent ? parent : AfxGetMainWnd();
     if (owner && owner->IsWindow()) {
         owner = owner->GetTopLevelParent();

@@ -21,7 +21,8 @@ public:
 
     // Creates and shows the window at once, its owner disabled (the main
     // window without a parent). With makeCurrent it becomes the current
-    // progress dialog unless another one is.
+    // progress dialog unless another one is. Made while a window paints,
+    // it has no window and pumps nothing.
     CDiaProgress(BOOL makeCurrent, CWnd* parent = nullptr);
     ~CDiaProgress() override;
 

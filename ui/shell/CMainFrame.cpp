@@ -30,6 +30,7 @@
 #include "ui/shell/CZPDocTemplate.h"
 #include "ui/shell/CZPMdiChildWnd.h"
 #include "ui/shell/CZPWinApp.h"
+#include "ui/shell/CZPWinDoc.h"
 #include "ui/shell/ShellCommands.h"
 #include "ui/shell/ShellImages.h"
 #include "ui/shell/ViewManager.h"
@@ -927,6 +928,8 @@ CView* CMainFrame::OpenView(int kind, const CRuntimeClass* viewClass)
     SetPendingViewKind(previousKind);
     if (!frame)
         return nullptr;
+    if (auto* project = dynamic_cast<CZPWinDoc*>(doc))
+        PrepareUnicodeGlyphs(project->GetProject());
     docTemplate->InitialUpdateFrame(frame, doc, TRUE);
     return frame->GetActiveView();
 }

@@ -4,6 +4,7 @@
 #include "drivers/ui/IONamingDialogs.h"
 #include "platform/base/MessageBox.h"
 #include "platform/base/ResourceStrings.h"
+#include "platform/ui/MessageLoop.h"
 #include "platform/ui/WinApp.h"
 #include "ui/framework/CDiaProgressText.h"
 #include "ui/shell/Accessors.h"
@@ -81,6 +82,8 @@ void CShellServices::UpdateActiveDocViews(int hint) { ::UpdateActiveDocViews(nul
 
 void CShellServices::ShowGraphicBlockViews(int show) { ::ShowGraphicBlockViews(show ? TRUE : FALSE); }
 
+void CShellServices::PrepareUnicodeGlyphs(DProject* project) { ::PrepareUnicodeGlyphs(project); }
+
 void CShellServices::AnnounceToReferenceViews(int hint, DBase* object)
 {
     // Only the cross-reference and test views keep references to objects.
@@ -105,6 +108,9 @@ void CShellServices::ReportFailedLoad(const char* path, const char* reason)
 
 std::unique_ptr<ProgressReporter> CShellServices::OpenProgress(const char* title, uint64_t range, bool cancellable)
 {
+    // A paint waits for nothing: its work reports no progress.
+    if (IsPaintActive())
+        return nullptr;
     auto progress = std::make_unique<CDiaProgress>(FALSE);
     if (title)
         progress->SetWindowText(title);

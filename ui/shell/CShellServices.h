@@ -16,6 +16,7 @@ public:
     void UpdateActiveDocViews(int hint) override;
     void AnnounceToReferenceViews(int hint, DBase* object) override;
     void ShowGraphicBlockViews(int show) override;
+    void PrepareUnicodeGlyphs(DProject* project) override;
     void ReportFailedLoad(const char* path, const char* reason) override;
     int CreateSystemLanguage(const DTextLibraryTable* userLanguage) override;
     std::unique_ptr<ProgressReporter> OpenProgress(const char* title, uint64_t range, bool cancellable) override;

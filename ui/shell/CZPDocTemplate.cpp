@@ -11,6 +11,7 @@
 #include "ui/shell/CViewBlockList.h"
 #include "ui/shell/CZPMdiChildWnd.h"
 #include "ui/shell/CZPWinApp.h"
+#include "ui/shell/CZPWinDoc.h"
 #include "ui/shell/ViewManager.h"
 
 namespace {
@@ -134,6 +135,9 @@ CDocument* CZPDocTemplate::OpenDocumentFile(const char* path, BOOL makeVisible)
         }
         ++m_nUntitledCount;
     }
+    // The project's Unicode texts are drawn as soon as its window shows.
+    if (auto* project = dynamic_cast<CZPWinDoc*>(doc))
+        PrepareUnicodeGlyphs(project->GetProject());
     InitialUpdateFrame(frame, doc, makeVisible);
     return doc;
 }

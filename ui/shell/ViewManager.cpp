@@ -9,10 +9,12 @@
 #include "platform/base/ProcessState.h"
 #include "platform/ui/Clipboard.h"
 #include "platform/ui/DocView.h"
+#include "platform/ui/MessageLoop.h"
 #include "project/DBlock.h"
 #include "project/DBlockContainer.h"
 #include "project/DMain.h"
 #include "project/DProject.h"
+#include "project/DUnicodeCharacters.h"
 #include "terminals/Terminal.h"
 #include "ui/dialogs/CDiaBlockHeader.h"
 #include "ui/shell/Accessors.h"
@@ -100,6 +102,9 @@ std::vector<CViewGraph*> graphicEditorViews()
 
 void ShowGraphicBlockViews(BOOL show)
 {
+    // A paint hides no window (it may be the one painted) and shows none.
+    if (IsPaintActive())
+        return;
     for (CViewGraph* view : graphicEditorViews())
         view->ShowWindow(show ? SW_SHOWNOACTIVATE : SW_HIDE);
 }
@@ -266,8 +271,22 @@ BOOL OpenTextBlockView(unsigned blockNo)
 
 void UpdateActiveDocViews(CView* sender, int hint, CObject* hintObject)
 {
-    if (CZPWinDoc* doc = GetActiveChildDocument())
+    CZPWinDoc* doc = GetActiveChildDocument();
+    PrepareUnicodeGlyphs(doc ? doc->GetProject() : nullptr);
+    if (doc)
         doc->UpdateAllViews(sender, hint, hintObject);
+}
+
+void PrepareUnicodeGlyphs(DProject* project)
+{
+    if (!project)
+        project = ::GetProject();
+    if (!project || DUnicodeCharacters::IsGlyphFileLoaded() || IsPaintActive() || !project->UseUnicodeTexts())
+        return;
+    // A print batch draws on no screen.
+    if (CZPWinApp* app = GetApp(); app && app->GetBatchPrintStatus() != -1)
+        return;
+    DUnicodeCharacters::LoadGlyphFile();
 }
 
 DBlock* GetActiveViewBlock()

@@ -12,6 +12,7 @@ class CObject;
 struct CRuntimeClass;
 class CView;
 class DBlock;
+class DProject;
 class DSymbol;
 
 // What the views of project windows tell their frame and the view manager.
@@ -154,8 +155,15 @@ void ShowGraphicBlockViews(BOOL show);
 void CollectGraphicSelections(CObList& list);
 void UpdateGraphicEditorScrollBars();
 
-// UpdateAllViews of the active document; nothing without one.
+// UpdateAllViews of the active document; nothing without one. The glyphs
+// of Unicode texts are made ready first (PrepareUnicodeGlyphs).
 void UpdateActiveDocViews(CView* sender, int hint, CObject* hintObject);
+// When the project (null: the current one) shows Unicode texts, the glyph
+// file is read now, once per run, with its progress window: before a view
+// draws a Unicode text, since a paint opens no window and waits for
+// nothing. Called when a project is opened or made, before its windows
+// and views are shown or told of a change.
+void PrepareUnicodeGlyphs(DProject* project);
 // The block the active project window shows: the terminal's system block
 // of the function-key, LED, alarm and time-channel tables, the block of a
 // block editor; null for other windows or without one.

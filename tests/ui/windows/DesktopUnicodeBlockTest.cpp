@@ -2,8 +2,8 @@
 // with a window manager: its texts in Greek and Russian picked from the
 // tool bar's language box, a second block opened with Greek current and a
 // Greek static text typed into it. The program draws each of them (the
-// glyph file is read during the first drawing of a Unicode text, with its
-// progress window) and keeps running. These run through
+// glyph file is read, with its progress window, when Greek is picked) and
+// keeps running. These run through
 // tests/desktop-session.sh (ctest ui_tests.desktop) and skip elsewhere.
 #include "docmodel/DMultiLangString.h"
 #include "platform/base/Profile.h"
@@ -42,7 +42,6 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 #include <map>
 #include <string>
 #include <utility>
@@ -74,7 +73,7 @@ protected:
             GTEST_SKIP() << "needs a desktop with a window manager: tests/desktop-session.sh runs it there "
                             "(ctest -R ui_tests.desktop)";
         InstallSampleDriver(drivers_.Dir());
-        WriteGlyphFile(run_.Folder() / DUnicodeCharacters::kGlyphFileName);
+        WriteTestGlyphFile(run_.Folder() / DUnicodeCharacters::kGlyphFileName);
         fs::copy_file(fs::path(PNF_FIXTURE_DIR) / "project" / "unicode.zpa", run_.Folder() / "unicode.zpa");
         ASSERT_TRUE(run_.Start());
         WriteProfileString("General", "UnicodeFontFaceName", "DejaVu Sans");
@@ -93,19 +92,6 @@ protected:
         qInstallMessageHandler(g_desktopUnicodePrevious);
         g_desktopUnicodePrevious = nullptr;
         InvalidateDriverCache();
-    }
-
-    // The program's glyph file, a glyph of its own for each code from the
-    // blank to the end of the Cyrillic letters: more than a thousand, so
-    // that reading it moves its progress window.
-    static void WriteGlyphFile(const fs::path& path)
-    {
-        std::ofstream out(path, std::ios::binary);
-        for (unsigned code = 0x20; code <= 0x4FF; ++code) {
-            out.put(char(code & 0xFF)).put(char(code >> 8));
-            for (unsigned row = 0; row < 16; ++row)
-                out.put(char((code * 37 + row * 11) & 0xFF)).put(char((code ^ (row * 13)) & 0xFF));
-        }
     }
 
     // The window manager's answers, the paints and the program's idle
