@@ -1500,14 +1500,13 @@ IMPLEMENT_DYNAMIC(CUniEdit, CEdit)
 void CUniEdit::SetData(const CStringW& text)
 {
     if (auto* e = as<QLineEdit>(this))
-        e->setText(QString::fromUtf16(text.c_str(), qsizetype(text.GetLength())));
+        e->setText(ToQString(text));
 }
 
 void CUniEdit::GetData(CStringW& text) const
 {
     auto* e = as<QLineEdit>(this);
-    QString t = e ? e->text() : QString();
-    text = CStringW(reinterpret_cast<const char16_t*>(t.utf16()), int(t.size()));
+    text = WideFromQString(e ? e->text() : QString());
 }
 
 void CUniEdit::DeleteSelection()

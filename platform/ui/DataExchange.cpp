@@ -146,10 +146,9 @@ void DDX_Text(CDataExchange* dx, int id, CStringW& value)
     auto* line = qobject_cast<QLineEdit*>(w);
     auto* plain = qobject_cast<QPlainTextEdit*>(w);
     if (dx->m_bSaveAndValidate) {
-        QString t = line ? line->text() : plain ? plain->toPlainText() : QString();
-        value = CStringW(reinterpret_cast<const char16_t*>(t.utf16()), int(t.size()));
+        value = WideFromQString(line ? line->text() : plain ? plain->toPlainText() : QString());
     } else {
-        QString t = QString::fromUtf16(value.c_str(), qsizetype(value.GetLength()));
+        QString t = ToQString(value);
         if (line && line->text() != t)
             line->setText(t);
         else if (plain && plain->toPlainText() != t)

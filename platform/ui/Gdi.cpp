@@ -815,7 +815,7 @@ CSize CDC::GetTextExtent(const char* text) const
 CSize CDC::GetTextExtentW(const CStringW& text) const
 {
     QFontMetrics fm(m_impl->painter ? m_impl->painter->font() : m_impl->qfont());
-    return CSize(fm.horizontalAdvance(QString::fromUtf16(text.c_str(), qsizetype(text.GetLength()))), fm.height());
+    return CSize(fm.horizontalAdvance(ToQString(text)), fm.height());
 }
 
 BOOL CDC::GetTextMetrics(TEXTMETRIC* metrics) const
@@ -870,7 +870,7 @@ BOOL CDC::ExtTextOut(int x, int y, UINT options, const CRect& rect, const char* 
 
 BOOL CDC::ExtTextOutW(int x, int y, UINT options, const CRect& rect, const CStringW& text)
 {
-    gdiExtTextOutQ(*m_impl, x, y, options, rect, QString::fromUtf16(text.c_str(), qsizetype(text.GetLength())));
+    gdiExtTextOutQ(*m_impl, x, y, options, rect, ToQString(text));
     return TRUE;
 }
 

@@ -23,6 +23,9 @@ class QPaintEvent;
 // Texts cross into Qt from the ANSI code page and back.
 QString ToQString(const char* text);
 CString FromQString(const QString& text);
+// 16-bit texts cross as they are.
+QString ToQString(const CStringW& text);
+CStringW WideFromQString(const QString& text);
 // A file name from the toolkit, kept whole however it is spelled
 // (FileNameFromUtf8).
 CString FileNameFromQString(const QString& text);

@@ -324,9 +324,12 @@ CTreeCtrl::~CTreeCtrl()
         m_labelEdit->DestroyWindow();
 }
 
-HTREEITEM CTreeCtrl::InsertItem(const char* text, int image, int selectedImage, HTREEITEM parent, HTREEITEM after)
+namespace {
+
+HTREEITEM treeInsert(CTreeCtrl* tree, const QString& text, int image, int selectedImage, HTREEITEM parent,
+                     HTREEITEM after)
 {
-    TreeCtrlWidget* w = treeCtrlWidgetOf(this);
+    TreeCtrlWidget* w = treeCtrlWidgetOf(tree);
     if (!w)
         return nullptr;
     QTreeWidgetItem* under = treeParentOf(w, parent);
@@ -340,7 +343,7 @@ HTREEITEM CTreeCtrl::InsertItem(const char* text, int image, int selectedImage, 
         index = at + 1;
     }
     auto* item = new QTreeWidgetItem;
-    item->setText(0, ToQString(text));
+    item->setText(0, text);
     item->setData(0, kTreeDataRole, qulonglong(0));
     item->setData(0, kTreeImageRole, image);
     item->setData(0, kTreeSelectedImageRole, selectedImage);
@@ -349,6 +352,18 @@ HTREEITEM CTreeCtrl::InsertItem(const char* text, int image, int selectedImage, 
     w->quiet = false;
     w->showIcon(item);
     return treeHandleOf(item);
+}
+
+} // namespace
+
+HTREEITEM CTreeCtrl::InsertItem(const char* text, int image, int selectedImage, HTREEITEM parent, HTREEITEM after)
+{
+    return treeInsert(this, ToQString(text), image, selectedImage, parent, after);
+}
+
+HTREEITEM CTreeCtrl::InsertItemW(const CStringW& text, int image, int selectedImage, HTREEITEM parent, HTREEITEM after)
+{
+    return treeInsert(this, ToQString(text), image, selectedImage, parent, after);
 }
 
 BOOL CTreeCtrl::DeleteItem(HTREEITEM item)
@@ -387,6 +402,11 @@ BOOL CTreeCtrl::DeleteAllItems()
 CString CTreeCtrl::GetItemText(HTREEITEM item) const
 {
     return item && item != TVI_ROOT ? FromQString(treeItemOf(item)->text(0)) : CString();
+}
+
+CStringW CTreeCtrl::GetItemTextW(HTREEITEM item) const
+{
+    return item && item != TVI_ROOT ? WideFromQString(treeItemOf(item)->text(0)) : CStringW();
 }
 
 BOOL CTreeCtrl::SetItemText(HTREEITEM item, const char* text)

@@ -100,10 +100,15 @@ public:
     // the same parent. Null when parent or after is no item of the tree.
     HTREEITEM InsertItem(const char* text, int image, int selectedImage, HTREEITEM parent = TVI_ROOT,
                          HTREEITEM after = TVI_LAST);
+    // The same with a 16-bit text (a text of a Unicode language), shown as
+    // written; GetItemText answers it in the ANSI code page.
+    HTREEITEM InsertItemW(const CStringW& text, int image, int selectedImage, HTREEITEM parent = TVI_ROOT,
+                          HTREEITEM after = TVI_LAST);
     // The item and everything under it (TVI_ROOT: all).
     BOOL DeleteItem(HTREEITEM item);
     BOOL DeleteAllItems();
     CString GetItemText(HTREEITEM item) const;
+    CStringW GetItemTextW(HTREEITEM item) const;
     BOOL SetItemText(HTREEITEM item, const char* text);
     std::uintptr_t GetItemData(HTREEITEM item) const;
     BOOL SetItemData(HTREEITEM item, std::uintptr_t data);

@@ -46,6 +46,13 @@ QString ToQString(const char* text) { return QString::fromStdString(AnsiToUtf8(t
 
 CString FromQString(const QString& text) { return Utf8ToAnsi(text.toStdString()); }
 
+QString ToQString(const CStringW& text) { return QString::fromUtf16(text.c_str(), qsizetype(text.GetLength())); }
+
+CStringW WideFromQString(const QString& text)
+{
+    return CStringW(reinterpret_cast<const char16_t*>(text.utf16()), int(text.size()));
+}
+
 CString FileNameFromQString(const QString& text) { return FileNameFromUtf8(text.toStdString()); }
 
 QString ControlObjectName(int id) { return QString::number(id); }
