@@ -251,6 +251,16 @@ void DAlarm::GetTypeName(CString& text) const
     text = name + " " + OemToAnsi(CurrentText().view());
 }
 
+void DAlarm::GetTypeNameW(CStringW& text) const
+{
+    CString name;
+    GetTypeDisplayName(GetTypeId(), name);
+    CStringW shown = const_cast<DAlarm*>(this)->RenderTextW(int(GetCapacity()));
+    if (m_list.IsEmpty())
+        shown = MultiByteToWide(GetAnsiCodePage(), OemToAnsi(m_Text.GetString().view()).view());
+    text = MultiByteToWide(GetAnsiCodePage(), (name + " ").view()) + shown;
+}
+
 // ===== files, copies, comparison
 
 void DAlarm::Serialize(CArchive& ar)

@@ -127,6 +127,9 @@ public:
     int ReadField(TextArchive& ar) override;
     DBase* CreateSameType() const override { return new DAlarm; }
     void GetTypeName(CString& text) const override;
+    // The same with the alarm's text as written in a Unicode language
+    // (where the 8-bit name shows the text's index).
+    void GetTypeNameW(CStringW& text) const;
     int RemoveUnsupported(int remove) override;
     FieldEnumerator GetFieldEnumerator(short level) const override;
     int AddIOReferences(IORefRange* range) override;

@@ -11,6 +11,7 @@
 #include "encoders/TOTxObject.h"
 #include "platform/base/Archive.h"
 #include "platform/base/CLocale.h"
+#include "platform/base/CodePage.h"
 #include "platform/base/ResourceStrings.h"
 #include "project/DAlarm.h"
 #include "project/DAlarmContainer.h"
@@ -140,6 +141,13 @@ void DAlarmGroup::GetTypeName(CString& text) const
     // "Alarm Group TANKS": the name stands apart from the kind.
     GetTypeDisplayName(GetTypeId(), text);
     text += " " + m_GroupName.GetText();
+}
+
+void DAlarmGroup::GetTypeNameW(CStringW& text) const
+{
+    CString type;
+    GetTypeDisplayName(GetTypeId(), type);
+    text = MultiByteToWide(GetAnsiCodePage(), (type + " ").view()) + m_GroupName.GetWText();
 }
 
 void DAlarmGroup::Serialize(CArchive& ar)

@@ -66,6 +66,8 @@ public:
     DBase* CreateSameType() const override { return new DAlarmGroup; }
     // "Alarm Group" directly followed by the name.
     void GetTypeName(CString& text) const override;
+    // The same with the name as written in a Unicode language.
+    void GetTypeNameW(CStringW& text) const;
     int RemoveUnsupported(int remove) override;
     FieldEnumerator GetFieldEnumerator(short level) const override;
     int PrintContents(CPrintFormatter* formatter, CPageData* page, const DocPrintOptions* options) override;

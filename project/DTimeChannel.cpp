@@ -304,6 +304,13 @@ void DTimeChannel::GetTypeName(CString& text) const
     text = FormatString("%s %s", type.c_str(), m_Text.GetText().c_str());
 }
 
+void DTimeChannel::GetTypeNameW(CStringW& text) const
+{
+    CString type;
+    GetTypeDisplayName(KIND, type);
+    text = MultiByteToWide(GetAnsiCodePage(), (type + " ").view()) + m_Text.GetWText();
+}
+
 int DTimeChannel::RemoveUnsupported(int remove)
 {
     return ResetUnsupportedFields(remove, this, &DTimeChannel::EnumFields);

@@ -121,6 +121,8 @@ public:
     // "<type name> <text>".
     using DBase::GetTypeName;
     void GetTypeName(CString& text) const override;
+    // The same with the text as written in a Unicode language.
+    void GetTypeNameW(CStringW& text) const;
     int RemoveUnsupported(int remove) override;
     int PrintContents(CPrintFormatter* formatter, CPageData* page, const DocPrintOptions* options) override;
     int IsKeptOnOnePage(CPrintFormatter*, const DocPrintOptions*) override { return 1; }

@@ -38,6 +38,7 @@
 #include "ui/shell/CZPWinDoc.h"
 #include "ui/shell/ShellCommands.h"
 #include "ui/shell/ViewManager.h"
+#include "ui/views/CLangXref.h"
 #include "ui/views/CTextLibraryFormView.h"
 #include "ui/views/CViewAlarm.h"
 #include "ui/views/CViewAlarmGroup.h"
@@ -720,4 +721,50 @@ TEST_F(UnicodeFontAskedTest, TheFontIsNotAskedForFromAPaint)
     for (const auto& shown : user_.Shown())
         ADD_FAILURE() << "asked: " << shown.text.c_str();
     painted.DestroyWindow();
+}
+
+// The language cross reference names the alarms, the alarm groups and the
+// time channel by their texts in the language shown: Greek and Russian as
+// written, as English is, never by the texts' numbers.
+TEST_F(UnicodeProjectTest, TheCrossReferenceNamesObjectsByTheTextsOfTheLanguageShown)
+{
+    // The labels of the objects named by a text, as the user reads them.
+    auto labels = [] {
+        GetMainFrame()->SendMessage(WM_COMMAND, ID_VIEW_LANGUAGE_XREF);
+        PumpWindowMessages();
+        auto* view = dynamic_cast<CLangXref*>(FindView(VIEW_LANGUAGE_XREF, 0));
+        std::vector<std::string> shown;
+        if (!view)
+            return shown;
+        CTreeCtrl& tree = view->GetTree();
+        for (HTREEITEM top = tree.GetRootItem(); top; top = tree.GetNextSiblingItem(top))
+            for (HTREEITEM item = tree.GetChildItem(top); item; item = tree.GetNextSiblingItem(item)) {
+                std::string label = Utf16ToUtf8(tree.GetItemTextW(item).c_str());
+                label.erase(label.find_last_not_of(' ') + 1);
+                EXPECT_EQ(label.find('@'), std::string::npos) << label;
+                for (const char* named : {"Alarm ", "Time channel "})
+                    if (label.rfind(named, 0) == 0)
+                        shown.push_back(label);
+            }
+        // The view builds its tree when it comes to the front again.
+        ActivateView(VIEW_BLOCK_LIST, 0, TRUE);
+        PumpWindowMessages();
+        return shown;
+    };
+    const std::pair<const char*, UnicodeProjectTexts> cases[] = {
+        {"Ellinika",
+         {"Alarm Βλάβη αντλίας", "Alarm Υψηλή πίεση", "Alarm Group ΑΝΤΛΙΕΣ", "Alarm Group DEFAULT",
+          "Time channel Πρωί"}},
+        {"Russkij",
+         {"Alarm Авария насоса", "Alarm Высокое давление", "Alarm Group НАСОСЫ", "Alarm Group DEFAULT",
+          "Time channel Утро"}},
+        {"English",
+         {"Alarm Pump fault", "Alarm Pressure high", "Alarm Group PUMPS", "Alarm Group DEFAULT",
+          "Time channel Morning"}},
+    };
+    for (const auto& [language, named] : cases) {
+        SCOPED_TRACE(language);
+        ChooseToolbarLanguage(language);
+        EXPECT_EQ(labels(), named);
+    }
 }

@@ -1,7 +1,9 @@
 #pragma once
 // The language cross reference: for every text of the message library that
 // objects of the project show, a node with the text's number and beneath it
-// one node per object that shows it, named by the object's type. The user
+// one node per object that shows it, named by the object's type (and the
+// alarm's, group's or time channel's text, in a Unicode language as
+// written). The user
 // opens an object's editor from its node. The tree is built again whenever
 // its view becomes active; the object that was selected stays selected.
 
