@@ -148,6 +148,15 @@ BOOL SetClipboardText(const char* text)
     return TRUE;
 }
 
+BOOL SetClipboardTextW(const CStringW& text)
+{
+    QClipboard* board = clipboard();
+    if (!board)
+        return FALSE;
+    board->setText(ToQString(text));
+    return TRUE;
+}
+
 BOOL SetClipboardDib(const Dib& dib)
 {
     const QImage image = QImageFromDib(dib);

@@ -6,6 +6,7 @@
 // empties the clipboard first when it wants only its own). Pictures travel
 // as device-independent bitmaps that carry their colour table.
 
+#include "platform/base/CString.h"
 #include "platform/base/Dib.h"
 #include "platform/base/Types.h"
 
@@ -25,6 +26,8 @@ BOOL SetClipboardBytes(UINT format, const std::vector<uint8_t>& data);
 BOOL ClearClipboard();
 // Puts 8-bit text on the clipboard (the text format, code page converted).
 BOOL SetClipboardText(const char* text);
+// Puts a 16-bit text on the clipboard as written.
+BOOL SetClipboardTextW(const CStringW& text);
 // Empty when the clipboard holds no data of the format; at most limit
 // bytes from the start.
 std::vector<uint8_t> GetClipboardBytes(UINT format, size_t limit = SIZE_MAX);

@@ -3,6 +3,7 @@
 // the tool bar shows, and a text typed after switching between a Unicode
 // language and English is stored in the language the box shows.
 #include "docmodel/DocPrintOptions.h"
+#include "drivers/ui/CDiaIOXReference.h"
 #include "platform/base/Profile.h"
 #include "platform/ui/COEListCtrl.h"
 #include "platform/ui/MessageLoop.h"
@@ -42,6 +43,7 @@
 #include "ui/views/CTextLibraryFormView.h"
 #include "ui/views/CViewAlarm.h"
 #include "ui/views/CViewAlarmGroup.h"
+#include "ui/views/CViewIOXReference.h"
 #include "ui/views/CViewTextLanguageLibrary.h"
 #include "ui/views/CViewTextLibrary.h"
 #include "ui/views/CViewTextLibraryTable.h"
@@ -723,20 +725,14 @@ TEST_F(UnicodeFontAskedTest, TheFontIsNotAskedForFromAPaint)
     painted.DestroyWindow();
 }
 
-// The language cross reference names the alarms, the alarm groups and the
-// time channel by their texts in the language shown: Greek and Russian as
-// written, as English is, never by the texts' numbers.
-TEST_F(UnicodeProjectTest, TheCrossReferenceNamesObjectsByTheTextsOfTheLanguageShown)
+// The language and the I/O cross references name the alarms, the alarm
+// groups and the time channel by their texts in the language shown: Greek
+// and Russian as written, as English is, never by the texts' numbers.
+TEST_F(UnicodeProjectTest, TheCrossReferencesNameObjectsByTheTextsOfTheLanguageShown)
 {
     // The labels of the objects named by a text, as the user reads them.
-    auto labels = [] {
-        GetMainFrame()->SendMessage(WM_COMMAND, ID_VIEW_LANGUAGE_XREF);
-        PumpWindowMessages();
-        auto* view = dynamic_cast<CLangXref*>(FindView(VIEW_LANGUAGE_XREF, 0));
-        std::vector<std::string> shown;
-        if (!view)
-            return shown;
-        CTreeCtrl& tree = view->GetTree();
+    auto labels = [](CTreeCtrl& tree) {
+        UnicodeProjectTexts shown;
         for (HTREEITEM top = tree.GetRootItem(); top; top = tree.GetNextSiblingItem(top))
             for (HTREEITEM item = tree.GetChildItem(top); item; item = tree.GetNextSiblingItem(item)) {
                 std::string label = Utf16ToUtf8(tree.GetItemTextW(item).c_str());
@@ -746,25 +742,46 @@ TEST_F(UnicodeProjectTest, TheCrossReferenceNamesObjectsByTheTextsOfTheLanguageS
                     if (label.rfind(named, 0) == 0)
                         shown.push_back(label);
             }
+        return shown;
+    };
+    auto languageXref = [&] {
+        GetMainFrame()->SendMessage(WM_COMMAND, ID_VIEW_LANGUAGE_XREF);
+        PumpWindowMessages();
+        auto* view = dynamic_cast<CLangXref*>(FindView(VIEW_LANGUAGE_XREF, 0));
+        UnicodeProjectTexts shown = view ? labels(view->GetTree()) : UnicodeProjectTexts{"no view"};
         // The view builds its tree when it comes to the front again.
         ActivateView(VIEW_BLOCK_LIST, 0, TRUE);
         PumpWindowMessages();
         return shown;
     };
-    const std::pair<const char*, UnicodeProjectTexts> cases[] = {
+    // The I/O cross reference of every address.
+    dialogs_.Expect(CDiaIOXReference::IDD, IDOK);
+    GetMainFrame()->SendMessage(WM_COMMAND, ID_VIEW_IO_XREF);
+    PumpWindowMessages();
+    auto* io = dynamic_cast<CViewIOXReference*>(FindView(VIEW_IO_XREF, 0));
+    ASSERT_NE(io, nullptr);
+    struct Case {
+        const char* language;
+        UnicodeProjectTexts byLanguage, byIO;
+    };
+    const Case cases[] = {
         {"Ellinika",
          {"Alarm Βλάβη αντλίας", "Alarm Υψηλή πίεση", "Alarm Group ΑΝΤΛΙΕΣ", "Alarm Group DEFAULT",
-          "Time channel Πρωί"}},
+          "Time channel Πρωί"},
+         {"Time channel Πρωί", "Alarm Βλάβη αντλίας", "Alarm Υψηλή πίεση"}},
         {"Russkij",
          {"Alarm Авария насоса", "Alarm Высокое давление", "Alarm Group НАСОСЫ", "Alarm Group DEFAULT",
-          "Time channel Утро"}},
+          "Time channel Утро"},
+         {"Time channel Утро", "Alarm Авария насоса", "Alarm Высокое давление"}},
         {"English",
          {"Alarm Pump fault", "Alarm Pressure high", "Alarm Group PUMPS", "Alarm Group DEFAULT",
-          "Time channel Morning"}},
+          "Time channel Morning"},
+         {"Time channel Morning", "Alarm Pump fault", "Alarm Pressure high"}},
     };
-    for (const auto& [language, named] : cases) {
-        SCOPED_TRACE(language);
-        ChooseToolbarLanguage(language);
-        EXPECT_EQ(labels(), named);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.language);
+        ChooseToolbarLanguage(c.language);
+        EXPECT_EQ(languageXref(), c.byLanguage);
+        EXPECT_EQ(labels(io->GetTree()), c.byIO);
     }
 }

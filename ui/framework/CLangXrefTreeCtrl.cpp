@@ -5,12 +5,9 @@
 #include "platform/base/CodePage.h"
 #include "platform/base/ResourceStrings.h"
 #include "platform/ui/Menu.h"
-#include "project/DAlarm.h"
-#include "project/DAlarmGroup.h"
 #include "project/DMain.h"
 #include "project/DProject.h"
 #include "project/DTextLibrary.h"
-#include "project/DTimeChannel.h"
 #include "strings/framework.h"
 #include "strings/shell.h"
 #include "ui/shell/ObjectEditor.h"
@@ -20,26 +17,6 @@
 #include <vector>
 
 IMPLEMENT_DYNAMIC(CLangXrefTreeCtrl, CObjectTreeCtrl)
-
-namespace {
-
-// An object's label while a Unicode language is shown: the objects named
-// by a text of the language are named by the text as written.
-CStringW langXrefLabelW(const DBase* object)
-{
-    CStringW text;
-    if (auto* alarm = dynamic_cast<const DAlarm*>(object))
-        alarm->GetTypeNameW(text);
-    else if (auto* group = dynamic_cast<const DAlarmGroup*>(object))
-        group->GetTypeNameW(text);
-    else if (auto* channel = dynamic_cast<const DTimeChannel*>(object))
-        channel->GetTypeNameW(text);
-    else
-        text = MultiByteToWide(GetAnsiCodePage(), OemToAnsi(object->GetTypeName().view()).view());
-    return text;
-}
-
-} // namespace
 
 CLangXrefTreeCtrl::CLangXrefTreeCtrl() = default;
 
@@ -84,7 +61,6 @@ void CLangXrefTreeCtrl::Rebuild(int flag)
     HTREEITEM restore = nullptr;
     HTREEITEM firstObject = nullptr;
     if (first) {
-        const bool unicode = project->UseUnicodeTexts() != 0;
         // Every use of a library text: the text's number to the objects, in
         // the project's order.
         std::vector<DMultiLangString*> fields;
@@ -110,8 +86,7 @@ void CLangXrefTreeCtrl::Rebuild(int flag)
             if (group && !m_selectedObject && !restore)
                 restore = top;
             for (auto it = from; it != to; ++it) {
-                HTREEITEM node = unicode ? InsertItemW(langXrefLabelW(it->second), 0, 0, top, TVI_LAST)
-                                         : InsertItem(OemToAnsi(it->second->GetTypeName().view()), 0, 0, top, TVI_LAST);
+                HTREEITEM node = InsertObjectItem(*this, it->second, top);
                 if (!node)
                     continue;
                 SetItemData(node, reinterpret_cast<std::uintptr_t>(it->second));

@@ -1,14 +1,49 @@
 #include "ui/framework/CObjectTreeCtrl.h"
 
+#include "docmodel/DBase.h"
+#include "platform/base/CodePage.h"
 #include "platform/base/ResourceStrings.h"
 #include "platform/ui/Gdi.h"
 #include "platform/ui/Menu.h"
 #include "platform/ui/Window.h"
+#include "project/DAlarm.h"
+#include "project/DAlarmGroup.h"
+#include "project/DMain.h"
+#include "project/DProject.h"
+#include "project/DTimeChannel.h"
 #include "strings/framework.h"
 #include "ui/shell/Accessors.h"
 #include "ui/shell/CMainFrame.h"
 
 IMPLEMENT_DYNAMIC(CObjectTreeCtrl, CTreeCtrl)
+
+namespace {
+
+// The label while a Unicode language is shown: the objects named by a text
+// of the language are named by the text as written.
+CStringW objectTreeLabelW(const DBase& object)
+{
+    CStringW text;
+    if (auto* alarm = dynamic_cast<const DAlarm*>(&object))
+        alarm->GetTypeNameW(text);
+    else if (auto* group = dynamic_cast<const DAlarmGroup*>(&object))
+        group->GetTypeNameW(text);
+    else if (auto* channel = dynamic_cast<const DTimeChannel*>(&object))
+        channel->GetTypeNameW(text);
+    else
+        text = MultiByteToWide(GetAnsiCodePage(), OemToAnsi(object.GetTypeName().view()).view());
+    return text;
+}
+
+} // namespace
+
+HTREEITEM InsertObjectItem(CTreeCtrl& tree, const DBase* object, HTREEITEM parent)
+{
+    DProject* project = GetProject();
+    if (object && project && project->UseUnicodeTexts())
+        return tree.InsertItemW(objectTreeLabelW(*object), 0, 0, parent, TVI_LAST);
+    return tree.InsertItem(object ? OemToAnsi(object->GetTypeName().view()) : CString(), 0, 0, parent, TVI_LAST);
+}
 
 namespace {
 

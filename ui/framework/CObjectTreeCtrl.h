@@ -13,6 +13,12 @@
 #include <cstdint>
 
 class CMenu;
+class DBase;
+
+// Inserts, last under the parent, an item that names a project object as
+// lists and messages name it (its type name), with a Unicode language
+// shown with the language's texts as written; no object: an empty item.
+HTREEITEM InsertObjectItem(CTreeCtrl& tree, const DBase* object, HTREEITEM parent);
 
 class CObjectTreeCtrl : public CTreeCtrl {
     DECLARE_DYNAMIC(CObjectTreeCtrl)

@@ -13,6 +13,7 @@
 #include "project/DMain.h"
 #include "project/DProject.h"
 #include "strings/project.h"
+#include "ui/framework/CObjectTreeCtrl.h"
 #include "ui/framework/PrintingWindows.h"
 #include "ui/framework/UIRubberBand.h"
 #include "ui/shell/ObjectEditor.h"
@@ -113,10 +114,7 @@ void CViewIOXReference::buildTree()
             continue;
         m_tree.SetItemData(top, std::uintptr_t(entry));
         for (IORefObject* ref = entry->GetFirstRef(); ref; ref = entry->GetNextRef()) {
-            CString description;
-            if (DBase* object = ref->GetObject())
-                object->GetTypeName(description);
-            HTREEITEM child = m_tree.InsertItem(OemToAnsi(description.view()), 0, 0, top, TVI_LAST);
+            HTREEITEM child = InsertObjectItem(m_tree, ref->GetObject(), top);
             if (child)
                 m_tree.SetItemData(child, std::uintptr_t(ref->GetObject()));
         }
@@ -173,7 +171,8 @@ void CViewIOXReference::OnEditCopy()
     if (!item)
         return;
     ClearClipboard();
-    SetClipboardText(m_tree.GetItemText(item));
+    // An object's name may hold a text of a Unicode language.
+    SetClipboardTextW(m_tree.GetItemTextW(item));
 }
 
 void CViewIOXReference::OnUpdateEditCopy(CCmdUI& ui) { ui.Enable(m_tree.IsWindow() && m_tree.GetSelectedItem()); }
@@ -250,9 +249,11 @@ void CViewIOXReference::OnUpdate(CView* sender, LPARAM hint, CObject* hintObject
         return;
     // The selection, by its texts, to be found again afterwards.
     CString selectedText, parentText;
+    CStringW selectedName;
     bool selectedChild = false;
     if (HTREEITEM selected = m_tree.GetSelectedItem()) {
         selectedText = m_tree.GetItemText(selected);
+        selectedName = m_tree.GetItemTextW(selected);
         if (HTREEITEM parent = m_tree.GetParentItem(selected)) {
             parentText = m_tree.GetItemText(parent);
             selectedChild = true;
@@ -315,7 +316,7 @@ void CViewIOXReference::OnUpdate(CView* sender, LPARAM hint, CObject* hintObject
         again = findTop(selectedText);
     } else if (HTREEITEM parent = findTop(parentText)) {
         for (HTREEITEM child = m_tree.GetChildItem(parent); child && !again; child = m_tree.GetNextSiblingItem(child))
-            if (m_tree.GetItemText(child) == selectedText)
+            if (m_tree.GetItemTextW(child) == selectedName)
                 again = child;
     }
     if (again) {
