@@ -17,8 +17,6 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -80,17 +78,4 @@ inline void TypeUtf8AtFocus(const char* utf8)
     for (const QChar c : QString::fromUtf8(utf8))
         QTest::sendKeyEvent(QTest::Click, focus, Qt::Key(c.toUpper().unicode()), QString(c), Qt::NoModifier);
     PumpWindowMessages();
-}
-
-// A glyph file as the program finds it beside itself ("unifont.dat"): a
-// glyph of its own for each code from the blank to the end of the Cyrillic
-// letters, 1248 of them, so that reading it moves its progress window.
-inline void WriteTestGlyphFile(const std::filesystem::path& path)
-{
-    std::ofstream out(path, std::ios::binary);
-    for (unsigned code = 0x20; code <= 0x4FF; ++code) {
-        out.put(char(code & 0xFF)).put(char(code >> 8));
-        for (unsigned row = 0; row < 16; ++row)
-            out.put(char((code * 37 + row * 11) & 0xFF)).put(char((code ^ (row * 13)) & 0xFF));
-    }
 }

@@ -3,6 +3,7 @@
 
 #include "platform/ui/DocView.h"
 #include "platform/ui/MessageLoop.h"
+#include "project/DUnicodeCharacters.h"
 #include "tests/support/WidgetTest.h"
 #include "ui/shell/CDiaProjSet.h"
 #include "ui/shell/CZPMdiChildWnd.h"
@@ -10,13 +11,28 @@
 #include "ui/shell/ViewManager.h"
 
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <vector>
 
 #include <stdlib.h>
 
+// A glyph file as the program finds it beside itself ("unifont.dat"): a
+// glyph of its own for each code from the blank to the end of the Cyrillic
+// letters, 1248 of them, so that reading it moves its progress window.
+inline void WriteTestGlyphFile(const std::filesystem::path& path)
+{
+    std::ofstream out(path, std::ios::binary);
+    for (unsigned code = 0x20; code <= 0x4FF; ++code) {
+        out.put(char(code & 0xFF)).put(char(code >> 8));
+        for (unsigned row = 0; row < 16; ++row)
+            out.put(char((code * 37 + row * 11) & 0xFF)).put(char((code ^ (row * 13)) & 0xFF));
+    }
+}
+
 // One run of the program: the application object with a program folder of
-// its own (for language packs), started and ended as main() does.
+// its own (for language packs, and the glyph file the program comes with),
+// started and ended as main() does.
 class ProgramRun {
 public:
     explicit ProgramRun(std::vector<CString> args = {})
@@ -24,6 +40,7 @@ public:
         std::string tmpl = (std::filesystem::temp_directory_path() / "pnf-program-XXXXXX").string();
         if (mkdtemp(tmpl.data()))
             folder_ = tmpl;
+        WriteTestGlyphFile(folder_ / DUnicodeCharacters::kGlyphFileName);
         app_ = std::make_unique<CZPWinApp>();
         app_->SetProgramPath((folder_ / "pnf").string().c_str());
         app_->SetCommandLine(std::move(args));

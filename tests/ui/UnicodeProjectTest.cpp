@@ -81,7 +81,6 @@ protected:
     void OpenCopy(const fs::path& source, const char* font)
     {
         InstallSampleDriver(drivers_.Dir());
-        WriteTestGlyphFile(run_.Folder() / DUnicodeCharacters::kGlyphFileName);
         fs::copy_file(source, file_);
         ASSERT_TRUE(run_.Start());
         if (font)

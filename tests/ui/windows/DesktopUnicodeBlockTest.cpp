@@ -73,7 +73,6 @@ protected:
             GTEST_SKIP() << "needs a desktop with a window manager: tests/desktop-session.sh runs it there "
                             "(ctest -R ui_tests.desktop)";
         InstallSampleDriver(drivers_.Dir());
-        WriteTestGlyphFile(run_.Folder() / DUnicodeCharacters::kGlyphFileName);
         fs::copy_file(fs::path(PNF_FIXTURE_DIR) / "project" / "unicode.zpa", run_.Folder() / "unicode.zpa");
         ASSERT_TRUE(run_.Start());
         WriteProfileString("General", "UnicodeFontFaceName", "DejaVu Sans");
