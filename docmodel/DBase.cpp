@@ -509,6 +509,11 @@ DBase* DBase::CreateSameType() const { return CreateObjectByTypeId(GetTypeId()).
 
 void DBase::GetTypeName(CString& text) const { GetTypeDisplayName(GetTypeId(), text); }
 
+void DBase::GetTypeNameW(CStringW& text) const
+{
+    text = MultiByteToWide(GetAnsiCodePage(), OemToAnsi(GetTypeName().view()).view());
+}
+
 DocEncoder* DBase::GetEncoder() const
 {
     DocTerminal* t = GetCurrentDocTerminal();

@@ -189,6 +189,10 @@ public:
     }
     virtual DBase* CreateSameType() const;
     virtual void GetTypeName(CString& text) const;
+    // The type name as the user reads it, in UTF-16: objects named by a text
+    // of a Unicode language give that text as written; the others, their
+    // 8-bit name in the Windows page.
+    virtual void GetTypeNameW(CStringW& text) const;
     virtual int RemoveUnsupported(int remove)
     {
         (void)remove;

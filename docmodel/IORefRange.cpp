@@ -297,9 +297,18 @@ int IORefRange::PrintBody(CPrintFormatter* formatter)
             if (!formatter->KeepPrinting())
                 break;
             CString type;
-            if (ref->GetObject())
+            CStringW wide;
+            if (ref->GetObject()) {
                 ref->GetObject()->GetTypeName(type);
-            formatter->PrintLine(CString("\t") + OemToAnsi(type.view()));
+                ref->GetObject()->GetTypeNameW(wide);
+            }
+            // A name the Windows page cannot hold (a text of a Unicode
+            // language) is printed as written.
+            const CString ansi = OemToAnsi(type.view());
+            if (wide == MultiByteToWide(GetAnsiCodePage(), ansi.view()))
+                formatter->PrintLine(CString("\t") + ansi);
+            else
+                formatter->PrintLineW(CStringW(u"\t") + wide);
         }
     }
     formatter->SetColumns(previous);

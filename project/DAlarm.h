@@ -129,7 +129,7 @@ public:
     void GetTypeName(CString& text) const override;
     // The same with the alarm's text as written in a Unicode language
     // (where the 8-bit name shows the text's index).
-    void GetTypeNameW(CStringW& text) const;
+    void GetTypeNameW(CStringW& text) const override;
     int RemoveUnsupported(int remove) override;
     FieldEnumerator GetFieldEnumerator(short level) const override;
     int AddIOReferences(IORefRange* range) override;

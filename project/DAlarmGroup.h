@@ -67,7 +67,7 @@ public:
     // "Alarm Group" directly followed by the name.
     void GetTypeName(CString& text) const override;
     // The same with the name as written in a Unicode language.
-    void GetTypeNameW(CStringW& text) const;
+    void GetTypeNameW(CStringW& text) const override;
     int RemoveUnsupported(int remove) override;
     FieldEnumerator GetFieldEnumerator(short level) const override;
     int PrintContents(CPrintFormatter* formatter, CPageData* page, const DocPrintOptions* options) override;

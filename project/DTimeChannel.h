@@ -122,7 +122,7 @@ public:
     using DBase::GetTypeName;
     void GetTypeName(CString& text) const override;
     // The same with the text as written in a Unicode language.
-    void GetTypeNameW(CStringW& text) const;
+    void GetTypeNameW(CStringW& text) const override;
     int RemoveUnsupported(int remove) override;
     int PrintContents(CPrintFormatter* formatter, CPageData* page, const DocPrintOptions* options) override;
     int IsKeptOnOnePage(CPrintFormatter*, const DocPrintOptions*) override { return 1; }

@@ -528,6 +528,14 @@ TEST_F(UnicodeProjectTest, ThePrintOutHoldsEveryTextOfEveryLanguage)
             EXPECT_NE(alarms.find(shown), std::string::npos) << shown << "\n" << alarms;
         EXPECT_EQ(alarms.find(":@"), std::string::npos) << "no library index for a text\n" << alarms;
     }
+
+    // The I/O cross reference names the objects as the view does.
+    o.Clear();
+    o.PrintXRef = 1;
+    const std::string xref = printed("xref.pdf");
+    for (const char* shown : {"Alarm Βλάβη αντλίας", "Alarm Υψηλή πίεση", "Time channel Πρωί"})
+        EXPECT_NE(xref.find(shown), std::string::npos) << shown << "\n" << xref;
+    EXPECT_EQ(xref.find("Alarm @"), std::string::npos) << xref;
 }
 
 // The alarm group view keeps its row across a language switch: the name

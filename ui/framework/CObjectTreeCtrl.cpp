@@ -6,11 +6,8 @@
 #include "platform/ui/Gdi.h"
 #include "platform/ui/Menu.h"
 #include "platform/ui/Window.h"
-#include "project/DAlarm.h"
-#include "project/DAlarmGroup.h"
 #include "project/DMain.h"
 #include "project/DProject.h"
-#include "project/DTimeChannel.h"
 #include "strings/framework.h"
 #include "ui/shell/Accessors.h"
 #include "ui/shell/CMainFrame.h"
@@ -24,14 +21,7 @@ namespace {
 CStringW objectTreeLabelW(const DBase& object)
 {
     CStringW text;
-    if (auto* alarm = dynamic_cast<const DAlarm*>(&object))
-        alarm->GetTypeNameW(text);
-    else if (auto* group = dynamic_cast<const DAlarmGroup*>(&object))
-        group->GetTypeNameW(text);
-    else if (auto* channel = dynamic_cast<const DTimeChannel*>(&object))
-        channel->GetTypeNameW(text);
-    else
-        text = MultiByteToWide(GetAnsiCodePage(), OemToAnsi(object.GetTypeName().view()).view());
+    object.GetTypeNameW(text);
     return text;
 }
 
