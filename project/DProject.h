@@ -414,6 +414,13 @@ public:
     // Puts a retired entry back in every user language; false when the
     // index was not retired.
     bool RestoreUserText(uint32_t index);
+    // Whether the entry was made in this run in the current language and
+    // no language has taken a text of its own for it since: every language
+    // holds what was typed, so that a text joined to another in the
+    // current language loses nothing.
+    bool IsFreshText(uint32_t index) const { return m_freshTexts.count(index) != 0; }
+    // Whether any user language holds more than blanks under the index.
+    bool AnyLanguageHoldsText(uint32_t index);
     // Puts back every retired entry that the project's own parts refer to
     // (what a save, a send or a check must find in the library).
     void RestoreReferencedTexts();

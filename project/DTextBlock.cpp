@@ -555,6 +555,54 @@ void DTextBlock::InsertLineBreaks()
 
 // ----- normalising the static text
 
+namespace {
+
+DMultiLangString* staticTextOf(DBase* object)
+{
+    if (auto* s = dynamic_cast<DTxStaticString*>(object))
+        return &s->m_Text;
+    if (auto* c = dynamic_cast<DTxStaticChar*>(object))
+        return &c->m_Text;
+    return nullptr;
+}
+
+const DMultiLangString* staticTextOf(const DBase* object)
+{
+    if (auto* s = dynamic_cast<const DTxStaticString*>(object))
+        return &s->m_Text;
+    if (auto* c = dynamic_cast<const DTxStaticChar*>(object))
+        return &c->m_Text;
+    return nullptr;
+}
+
+// Whether a static text refers to a library entry that holds each
+// language's own text: in text-library mode with several languages, any
+// entry but one typed in this run in the current language and not
+// translated since (whose languages all hold what was typed). The layout
+// works on the current language's text; joining such a text to another
+// there, trimming or splitting it would take the other languages' texts
+// away or move them.
+bool holdsOwnLanguages(const DBase* object)
+{
+    const DMultiLangString* text = staticTextOf(object);
+    DProject* project = GetProject();
+    return text && text->GetLibIndex() != 0 && project && project->IsTextLibraryMode() &&
+           project->GetLanguageCount() > 1 && !project->IsFreshText(text->GetLibIndex());
+}
+
+// Whether a static text holds blanks only (or nothing) in the current
+// language while another language holds text: in a project of several
+// languages it stays, and shows nothing in this one.
+bool heldByAnotherLanguage(const DBase* object)
+{
+    const DMultiLangString* text = staticTextOf(object);
+    DProject* project = GetProject();
+    return text && text->GetLibIndex() != 0 && project && project->IsTextLibraryMode() &&
+           project->AnyLanguageHoldsText(text->GetLibIndex());
+}
+
+} // namespace
+
 bool DTextBlock::GapBetween(const DTxObject* a, const DTxObject* b, int64_t& gap) const
 {
     const unsigned width = GetBlockWidth();
@@ -631,6 +679,11 @@ struct DTextBlock::Normalizer {
             return false;
         if (multiLanguage && a->GetRow() != b->GetRow())
             return false;
+        // Two texts become one in the current language: in a project of
+        // several languages only while neither holds texts of its own in
+        // the others (each stays a text of its own otherwise).
+        if (holdsOwnLanguages(b) || (a->IsStaticChar() && holdsOwnLanguages(a)))
+            return false;
         return gap <= g_settings.gap && gap + a->GetLength() < unsigned(g_settings.longest);
     }
 
@@ -638,6 +691,10 @@ struct DTextBlock::Normalizer {
     POSITION Explode(POSITION p)
     {
         auto* s = static_cast<DTxStaticString*>(at(p));
+        // A text of several languages stays whole: its characters are
+        // those of the current language only.
+        if (holdsOwnLanguages(s))
+            return next(p);
         const CString text = s->GetText();
         for (int i = 0; i < text.GetLength(); ++i) {
             if (text[i] == ' ')
@@ -656,8 +713,11 @@ struct DTextBlock::Normalizer {
             std::string text(s->GetText().c_str());
             const size_t lead = text.find_first_not_of(' ');
             if (lead == std::string::npos)
-                return erase(p);
-            if (lead > 0) {
+                return heldByAnotherLanguage(s) ? next(p) : erase(p);
+            // The blanks before and within a text of several languages
+            // keep its place and its runs in every language.
+            const bool ownLanguages = holdsOwnLanguages(s);
+            if (lead > 0 && !ownLanguages) {
                 unsigned row = 0, col = 0;
                 s->IndexToCell(int(lead), row, col);
                 s->DeleteChars(0, int(lead));
@@ -686,7 +746,7 @@ struct DTextBlock::Normalizer {
                 }
                 i = end;
             }
-            if (runLength) {
+            if (runLength && !ownLanguages) {
                 DTxStaticString* tail = s->SplitAt(int(run + runLength));
                 if (!tail) {
                     failed = true;
@@ -732,7 +792,7 @@ struct DTextBlock::Normalizer {
     {
         auto* c = static_cast<DTxStaticChar*>(at(p));
         if (c->GetChar() == ' ')
-            return erase(p);
+            return heldByAnotherLanguage(c) ? next(p) : erase(p);
         POSITION q = next(p);
         DTxObject* n = at(q);
         int64_t gap = 0;
@@ -825,19 +885,6 @@ bool DTextBlock::NormalizeAt(unsigned row, unsigned col, int flag)
         MarkLayoutChanged();
     return !normalizer.failed;
 }
-
-namespace {
-
-DMultiLangString* staticTextOf(DBase* object)
-{
-    if (auto* s = dynamic_cast<DTxStaticString*>(object))
-        return &s->m_Text;
-    if (auto* c = dynamic_cast<DTxStaticChar*>(object))
-        return &c->m_Text;
-    return nullptr;
-}
-
-} // namespace
 
 // Breaking the static text into characters and joining it again gives
 // every piece on the way a library entry of its own (in text-library

@@ -661,6 +661,23 @@ bool DProject::RestoreUserText(uint32_t index)
     return true;
 }
 
+bool DProject::AnyLanguageHoldsText(uint32_t index)
+{
+    for (DTextLibraryTable* table : UserLanguageTables()) {
+        const DTextLibraryTextLang* held = HeldUserText(table, index);
+        if (!held)
+            continue;
+        if (table->IsUnicode()) {
+            const CStringW wide = held->m_TextW.GetValue();
+            if (wide.str().find_first_not_of(u' ') != std::u16string::npos)
+                return true;
+        } else if (std::string_view(held->m_Text.GetString().view()).find_first_not_of(' ') != std::string::npos) {
+            return true;
+        }
+    }
+    return false;
+}
+
 void DProject::RestoreReferencedTexts()
 {
     if (m_retiredTexts.empty() || !GetFirstLanguageTable())

@@ -9,6 +9,7 @@
 #include "project/DProject.h"
 #include "ui/framework/COEListCtrlUni.h"
 #include "ui/framework/CVOXComboBox.h"
+#include "ui/shell/Accessors.h"
 #include "ui/shell/CMainFrame.h"
 
 #include <QApplication>

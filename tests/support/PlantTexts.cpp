@@ -1,0 +1,213 @@
+#include "tests/support/PlantTexts.h"
+
+#include "drivers/DriverManager.h"
+#include "platform/base/Profile.h"
+#include "platform/ui/QtWindow.h"
+#include "project/DBlockContainer.h"
+#include "project/DProject.h"
+#include "tests/support/GraphViewUser.h"
+#include "tests/support/SampleDriver.h"
+#include "tests/support/WidgetTest.h"
+#include "ui/editors/CViewText.h"
+#include "ui/framework/COEListCtrlUniCell.h"
+#include "ui/shell/Accessors.h"
+#include "ui/shell/CMainFrame.h"
+#include "ui/shell/CViewBlockList.h"
+#include "ui/shell/CZPWinDoc.h"
+#include "ui/shell/ShellCommands.h"
+#include "ui/shell/ViewManager.h"
+#include "ui/views/CViewTextLanguageLibrary.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QKeyEvent>
+
+namespace fs = std::filesystem;
+
+void PressDisplayKey(QWidget* widget, Qt::Key key, Qt::KeyboardModifiers modifiers)
+{
+    ASSERT_NE(widget, nullptr);
+    QString text;
+    if ((modifiers & Qt::ControlModifier) && key >= Qt::Key_A && key <= Qt::Key_Z)
+        text = QChar(char16_t(key - Qt::Key_A + 1));
+    else if (key == Qt::Key_Return || key == Qt::Key_Enter)
+        text = "\r";
+    else if (key == Qt::Key_Backspace)
+        text = "\b";
+    else if (key == Qt::Key_Delete)
+        text = QChar(char16_t(0x7F));
+    else if (key == Qt::Key_Escape)
+        text = QChar(char16_t(0x1B));
+    else if (key == Qt::Key_Tab)
+        text = "\t";
+    else if (key >= Qt::Key_Space && key <= Qt::Key_AsciiTilde)
+        text = QChar(char16_t(key));
+    QKeyEvent press(QEvent::KeyPress, key, modifiers, text);
+    QApplication::sendEvent(widget, &press);
+    QKeyEvent release(QEvent::KeyRelease, key, modifiers, text);
+    QApplication::sendEvent(widget, &release);
+}
+
+void TypeDisplayText(QWidget* widget, const char* text)
+{
+    ASSERT_NE(widget, nullptr);
+    for (const char* c = text; *c; ++c) {
+        const QString one(QChar(char16_t(static_cast<unsigned char>(*c))));
+        const int key = QKeySequence(one.toUpper())[0].key();
+        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, one);
+        QApplication::sendEvent(widget, &press);
+        QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, one);
+        QApplication::sendEvent(widget, &release);
+    }
+}
+
+void PlantTextsTest::SetUp()
+{
+    InstallSampleDriver(drivers_.Dir());
+    ASSERT_TRUE(run_.Start());
+    // The font the German texts are shown in was chosen before.
+    WriteProfileString("General", "UnicodeFontFaceName", "Liberation Sans");
+    Load();
+}
+
+void PlantTextsTest::TearDown() { InvalidateDriverCache(); }
+
+void PlantTextsTest::Load()
+{
+    if (doc_)
+        Close();
+    fs::copy_file(fs::path(PNF_FIXTURE_DIR) / "project" / "plant-texts.zpa", file_,
+                  fs::copy_options::overwrite_existing);
+    Open();
+}
+
+void PlantTextsTest::Open()
+{
+    doc_ = dynamic_cast<CZPWinDoc*>(run_.App().OpenDocumentFile(file_.string().c_str()));
+    ASSERT_NE(doc_, nullptr);
+    ASSERT_EQ(NewBoxes(), "");
+}
+
+void PlantTextsTest::Close()
+{
+    doc_->SetModifiedFlag(FALSE);
+    doc_->OnCloseDocument();
+    PumpWindowMessages();
+    FlushDeferredDeletes();
+    doc_ = nullptr;
+}
+
+void PlantTextsTest::Save()
+{
+    GetMainFrame()->SendMessage(WM_COMMAND, ID_FILE_SAVE);
+    PumpWindowMessages();
+}
+
+void PlantTextsTest::SaveAndReopen()
+{
+    Save();
+    ASSERT_EQ(NewBoxes(), "");
+    Close();
+    Open();
+}
+
+std::string PlantTextsTest::NewBoxes()
+{
+    std::string said;
+    for (; seen_ < user_.Shown().size(); ++seen_)
+        said += std::string(user_.Shown()[seen_].text.c_str()) + ";";
+    return said;
+}
+
+DProject* PlantTextsTest::Project() { return doc_->GetProject(); }
+
+DBlock* PlantTextsTest::Block(unsigned no) { return Project()->GetBlockContainer()->FindBlock(no); }
+
+void PlantTextsTest::ReuseIndex(bool on)
+{
+    if ((Project()->ShouldReuseIndex() != 0) != on)
+        GetMainFrame()->SendMessage(WM_COMMAND, ID_REUSE_INDEX);
+    ASSERT_EQ(Project()->ShouldReuseIndex() != 0, on);
+}
+
+void PlantTextsTest::ChooseLanguage(const char* name)
+{
+    GetMainFrame()->SendMessage(WM_IDLEUPDATECMDUI, 1, 0);
+    auto* box = qobject_cast<QComboBox*>(WidgetOf(&GetMainFrame()->GetLanguageCombo()));
+    ASSERT_NE(box, nullptr);
+    const int index = box->findText(name);
+    ASSERT_GE(index, 0) << name;
+    box->setCurrentIndex(index);
+    emit box->activated(index);
+    PumpWindowMessages();
+}
+
+CViewBlockList* PlantTextsTest::BlockManager(const std::vector<unsigned>& numbers)
+{
+    GetMainFrame()->SendMessage(WM_COMMAND, ID_VIEW_BLOCK_LIST);
+    PumpWindowMessages();
+    auto* list = dynamic_cast<CViewBlockList*>(FindView(VIEW_BLOCK_LIST, 0));
+    if (!list)
+        return nullptr;
+    SelectBlockListRows(list, numbers);
+    return list;
+}
+
+CViewGraph* PlantTextsTest::OpenGraphic(unsigned no)
+{
+    BlockManager({});
+    return OpenGraphicBlockFromList(no);
+}
+
+CViewText* PlantTextsTest::OpenText(unsigned no)
+{
+    CViewBlockList* list = BlockManager({no});
+    if (!list)
+        return nullptr;
+    list->SendMessage(WM_COMMAND, CViewBlockList::IDC_OPEN);
+    PumpWindowMessages();
+    return dynamic_cast<CViewText*>(FindView(VIEW_TEXT_EDITOR, int(no)));
+}
+
+void PlantTextsTest::CloseView(CView* view)
+{
+    view->GetParentFrame()->SendMessage(WM_CLOSE);
+    PumpWindowMessages();
+}
+
+CViewTextLanguageLibrary* PlantTextsTest::LanguagesView()
+{
+    GetMainFrame()->SendMessage(WM_COMMAND, ID_EDIT_LANGUAGES);
+    PumpWindowMessages();
+    return dynamic_cast<CViewTextLanguageLibrary*>(FindView(VIEW_LANGUAGE_LIBRARY, 0));
+}
+
+void PlantTextsTest::EditLanguageCell(uint32_t index, int slot, const char* typed)
+{
+    CViewTextLanguageLibrary* view = LanguagesView();
+    ASSERT_NE(view, nullptr);
+    COEListCtrlUniCell& grid = view->GetGrid();
+    int row = -1, column = -1;
+    for (int r = 0; r < grid.GetItemCount(); ++r)
+        if (grid.GetItemData(r) == index)
+            row = r;
+    for (int c = 1; c < grid.GetColumnCount(); ++c)
+        if (grid.GetColumnLanguage(c) == slot)
+            column = c;
+    ASSERT_GE(row, 0) << "no row of entry " << index;
+    ASSERT_GE(column, 0) << "no column of language " << slot;
+    grid.SelectCell(row, column);
+    grid.SetFocus();
+    PumpWindowMessages();
+    PressDisplayKey(WidgetOf(&grid), Qt::Key_F2);
+    PumpWindowMessages();
+    ASSERT_NE(grid.GetEditor(), nullptr);
+    QWidget* editor = QApplication::focusWidget();
+    ASSERT_NE(editor, nullptr);
+    // The editor opens with its whole text selected.
+    PressDisplayKey(editor, Qt::Key_Backspace);
+    TypeDisplayText(editor, typed);
+    PressDisplayKey(editor, Qt::Key_Return);
+    PumpWindowMessages();
+    ASSERT_EQ(grid.GetEditor(), nullptr);
+}

@@ -1,0 +1,141 @@
+// A translator's edit in one language leaves the other languages as they
+// were written: a text block string emptied in one language, a string
+// typed over in the text block editor, a row pasted behind a string, an
+// undo in the graphic editor after a translation, a paste of a text
+// changed since it was copied, a cut pasted after the project was closed
+// and opened again, an Update that changes nothing. The fixture is the
+// sample with its texts in English and German.
+#include "project/DBlock.h"
+#include "project/DProject.h"
+#include "project/DTextBlock.h"
+#include "screenobjects/DTxStatic.h"
+#include "tests/support/GraphViewUser.h"
+#include "tests/support/PlantTexts.h"
+#include "tests/support/WidgetTest.h"
+#include "ui/dialogs/CDiaBlockChange.h"
+#include "ui/editors/CViewText.h"
+#include "ui/editors/TextBlockEditor.h"
+
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+using TranslationsKeptTexts = std::vector<TwoLanguageText>;
+
+// The static strings of a text block in reading order, in both languages.
+TranslationsKeptTexts translationsKeptStrings(DProject* project, DBlock* block)
+{
+    TranslationsKeptTexts texts;
+    POSITION p;
+    for (DBase* child = block ? block->GetFirst(p) : nullptr; child; child = block->GetNext(p))
+        if (auto* line = dynamic_cast<DTxStaticString*>(child))
+            texts.push_back(TwoLanguagesOf(project, line->m_Text));
+    return texts;
+}
+
+// The first static string of a text block (null when it has none).
+DTxStaticString* translationsKeptFirstString(DBlock* block)
+{
+    POSITION p;
+    for (DBase* child = block ? block->GetFirst(p) : nullptr; child; child = block->GetNext(p))
+        if (auto* line = dynamic_cast<DTxStaticString*>(child))
+            return line;
+    return nullptr;
+}
+
+const TwoLanguageText kHighLevel{"High level:", "Grenzwert:"};
+
+class TranslationsKeptTest : public PlantTextsTest {
+protected:
+    TranslationsKeptTexts Strings(unsigned no) { return translationsKeptStrings(Project(), Block(no)); }
+    // The entry of "High level:", the string of the text block Settings.
+    uint32_t HighLevelEntry()
+    {
+        DTxStaticString* line = translationsKeptFirstString(Block(20));
+        return line ? line->m_Text.GetLibIndex() : 0;
+    }
+};
+
+} // namespace
+
+// Block 20's string cleared in one language in the languages view: a
+// switch to the other language and back, a save and a load keep the
+// string with the other language's text; the file holds both.
+TEST_F(TranslationsKeptTest, AStringEmptyInOneLanguageStaysWithTheOther)
+{
+    struct Case {
+        int cleared;
+        TwoLanguageText left;
+    };
+    for (const Case& c : {Case{1, {"High level:", ""}}, Case{0, {"", "Grenzwert:"}}}) {
+        SCOPED_TRACE(c.cleared ? "German cleared" : "English cleared");
+        Load();
+        const uint32_t entry = HighLevelEntry();
+        ASSERT_NE(entry, 0u);
+        EditLanguageCell(entry, c.cleared, "");
+        ASSERT_EQ(Strings(20), TranslationsKeptTexts{c.left});
+        ChooseLanguage("German");
+        ChooseLanguage("English");
+        EXPECT_EQ(Strings(20), TranslationsKeptTexts{c.left}) << "after a language switch";
+        SaveAndReopen();
+        EXPECT_EQ(Strings(20), TranslationsKeptTexts{c.left}) << "after a save and a load";
+        ChooseLanguage("German");
+        EXPECT_EQ(Strings(20), TranslationsKeptTexts{c.left});
+        EXPECT_NE(SavedFile().find(c.cleared ? "Text=High level:" : "Text=Grenzwert:"), std::string::npos);
+    }
+}
+
+// With "Reuse index", a copy of Settings made in the Block Manager shares
+// the string's entry; its German emptied: after a save and a load both
+// blocks keep the string, with its English text.
+TEST_F(TranslationsKeptTest, AStringEmptiedInABlockSharingItsEntryStaysInTheOther)
+{
+    ReuseIndex(true);
+    CViewBlockList* list = BlockManager({20});
+    ASSERT_NE(list, nullptr);
+    PressCtrlKeyIn(list, Qt::Key_C);
+    dialogs_.Expect(CDiaBlockChange::IDD, IDOK, [](CDialog& d) { TypeInto(&d, CDiaBlockChange::IDC_NEW_NO, "21"); });
+    PressCtrlKeyIn(list, Qt::Key_V);
+    ASSERT_EQ(HighLevelEntry(), translationsKeptFirstString(Block(21))->m_Text.GetLibIndex());
+    EditLanguageCell(HighLevelEntry(), 1, "");
+    ChooseLanguage("German");
+    const TranslationsKeptTexts left{TwoLanguageText("High level:", "")};
+    EXPECT_EQ(Strings(20), left);
+    EXPECT_EQ(Strings(21), left);
+    SaveAndReopen();
+    EXPECT_EQ(Strings(20), left);
+    EXPECT_EQ(Strings(21), left);
+}
+
+// Settings' last row ends in a string "Tank" typed in this run; "High
+// level:" copied and pasted right behind it (Ctrl+End): each string keeps
+// its texts in both languages, in English and in German.
+TEST_F(TranslationsKeptTest, ARowPastedBehindAStringKeepsEveryLanguage)
+{
+    for (const char* language : {"English", "German"}) {
+        SCOPED_TRACE(language);
+        Load();
+        ChooseLanguage(language);
+        CViewText* view = OpenText(20);
+        ASSERT_NE(view, nullptr);
+        QWidget* keys = WidgetOf(view);
+        view->GetEditor().MoveCaret(1, 0, 0);
+        TypeDisplayText(keys, "Tank");
+        view->GetEditor().MoveCaret(0, 0, 0);
+        for (size_t i = 0; i < kHighLevel.first.size(); ++i)
+            PressDisplayKey(keys, Qt::Key_Right, Qt::ShiftModifier);
+        PressCtrlKeyIn(view, Qt::Key_C);
+        PressDisplayKey(keys, Qt::Key_End, Qt::ControlModifier);
+        PressCtrlKeyIn(view, Qt::Key_V);
+        const TranslationsKeptTexts pasted{kHighLevel, {"Tank", "Tank"}, kHighLevel};
+        EXPECT_EQ(Strings(20), pasted);
+        SaveAndReopen();
+        EXPECT_EQ(Strings(20), pasted);
+        CloseView(OpenText(20));
+    }
+}
