@@ -177,6 +177,15 @@ public:
     // Overwrites the cell with a typed character; the caret goes to the next
     // cell. A dynamic object at the cell refuses it and the caret stays.
     bool TypeChar(unsigned& row, unsigned& col, char c);
+    // In a project of several languages, a character typed over a range
+    // (up to the end, exclusive) that lies within one static string
+    // replaces the range's characters of the current language: the string
+    // keeps its entry, and the other languages their texts, as with any
+    // edit inside a string. The objects behind the string move on by what
+    // it grows. The caret comes back behind the character. False, and
+    // nothing changed, for a line break, a project of one language or a
+    // range that is not within one string.
+    bool TypeOverInString(unsigned& row, unsigned& col, unsigned endRow, unsigned endCol, char c);
     // Deletes the cells from the start up to the end (exclusive) and closes
     // the gap; a range that starts in a dynamic object takes the whole
     // object. The start and end come back as used.

@@ -11,6 +11,7 @@
 #include "screenobjects/DTxStatic.h"
 
 #include <memory>
+#include <string>
 #include <utility>
 
 namespace {
@@ -89,6 +90,12 @@ int indexAtCell(const DTxStaticString* s, unsigned width, Cell cell)
     int index = 0;
     if (s->LocateCell(width, cell.row, cell.col, index))
         return index;
+    // A cell behind the current language's text on its last row, in the
+    // room of a longer language: that many blanks come first.
+    const int length = s->GetText().GetLength();
+    Cell end;
+    if (width == 0 && s->IndexToCellFor(0, length, end.row, end.col) && cell.row == end.row && end.col < cell.col)
+        return length + int(cell.col - end.col);
     return charsInRange(s, width, cell, cell).first;
 }
 
@@ -448,6 +455,30 @@ bool DTextBlock::TypeChar(unsigned& row, unsigned& col, char c)
     if (!ok)
         return false;
     NextCell(row, col, c, row, col);
+    return true;
+}
+
+bool DTextBlock::TypeOverInString(unsigned& row, unsigned& col, unsigned endRow, unsigned endCol, char c)
+{
+    if (c == '\x0D' || !IsMultiLanguage())
+        return false;
+    const unsigned width = GetBlockWidth();
+    auto* s = dynamic_cast<DTxStaticString*>(ObjectAt(row, col));
+    if (!s || s->IsBefore(row, col))
+        return false;
+    const Cell start{row, col}, end{endRow, endCol}, stringEnd = endFor(s, width);
+    if (stringEnd < end || !(start < end))
+        return false;
+    const auto [first, stop] = charsInRange(s, width, start, end);
+    const unsigned before = s->GetLength();
+    std::string text(s->GetText().c_str());
+    text.replace(size_t(first), size_t(stop - first), 1, c);
+    s->SetText(text.c_str());
+    if (s->GetLength() > before)
+        ShiftCells(stringEnd.row, stringEnd.col, 0, int(s->GetLength() - before));
+    MarkLayoutChanged();
+    SetModified(1);
+    s->IndexToCellFor(width, first + 1, row, col);
     return true;
 }
 

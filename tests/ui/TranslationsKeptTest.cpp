@@ -112,6 +112,42 @@ TEST_F(TranslationsKeptTest, AStringEmptiedInABlockSharingItsEntryStaysInTheOthe
     EXPECT_EQ(Strings(21), left);
 }
 
+// In German, a string selected and typed over: its German text is what
+// was typed, its English text stays; for the string the file brought
+// (selected in part and whole) and for one typed in English in this run
+// and saved.
+TEST_F(TranslationsKeptTest, TypingOverAStringChangesTheCurrentLanguageOnly)
+{
+    CViewText* view = OpenText(20);
+    ASSERT_NE(view, nullptr);
+    QWidget* keys = WidgetOf(view);
+    view->GetEditor().MoveCaret(2, 0, 0);
+    TypeDisplayText(keys, "Valve EN");
+    PumpWindowMessages();
+    Save();
+    ChooseLanguage("German");
+    ASSERT_EQ(Strings(20), TranslationsKeptTexts({kHighLevel, {"Valve EN", "Valve EN"}}));
+
+    // "Grenz" selected with Shift and the arrow key, then the whole
+    // string, each typed over.
+    view->GetEditor().MoveCaret(0, 0, 0);
+    for (int i = 0; i < 5; ++i)
+        PressDisplayKey(keys, Qt::Key_Right, Qt::ShiftModifier);
+    TypeDisplayText(keys, "Max");
+    PumpWindowMessages();
+    EXPECT_EQ(Strings(20).front(), TwoLanguageText("High level:", "Maxwert:"));
+    // The row as the user selects it: Home, Shift+End.
+    view->GetEditor().MoveCaret(2, 3, 0);
+    PressDisplayKey(keys, Qt::Key_Home);
+    PressDisplayKey(keys, Qt::Key_End, Qt::ShiftModifier);
+    TypeDisplayText(keys, "Ventil DE");
+    PumpWindowMessages();
+    const TranslationsKeptTexts typed{{"High level:", "Maxwert:"}, {"Valve EN", "Ventil DE"}};
+    EXPECT_EQ(Strings(20), typed);
+    SaveAndReopen();
+    EXPECT_EQ(Strings(20), typed);
+}
+
 // Settings' last row ends in a string "Tank" typed in this run; "High
 // level:" copied and pasted right behind it (Ctrl+End): each string keeps
 // its texts in both languages, in English and in German.

@@ -443,6 +443,8 @@ void TextBlockEditor::TypeChar(char c)
         else
             m_window ? m_window->InvalidateCells(int(row), int(col), int(row), GetLineLength()) : void();
     } else {
+        if (HasSelection() && multiLanguage && typeOverString(c, size))
+            return;
         if (!m_block->CanInsertAt(row, col, true))
             return;
         if (!CheckBlockMemory(size + m_block->SizeToPrepare(row, col)))
@@ -473,6 +475,30 @@ void TextBlockEditor::TypeChar(char c)
     markModified();
     MoveCaret(int(nextRow), int(nextCol), 0);
     UpdateVertScrollBar();
+}
+
+bool TextBlockEditor::typeOverString(char c, long size)
+{
+    int r1 = 0, c1 = 0, r2 = 0, c2 = 0;
+    if (!GetSelectionWhole(r1, c1, r2, c2))
+        return false;
+    int endRow = 0, endCol = 0;
+    GetEndMark(endRow, endCol);
+    if (EditorCell{endRow, endCol} < EditorCell{r2, c2}) {
+        r2 = endRow;
+        c2 = endCol;
+    }
+    unsigned row = unsigned(r1), col = unsigned(c1);
+    if (!CheckBlockMemory(size) || !m_block->TypeOverInString(row, col, unsigned(r2), unsigned(c2), c))
+        return false;
+    invalidateRows(r1, r2);
+    m_flags &= ~unsigned(kHasSelection);
+    invalidateFromRow(r1);
+    markModified();
+    m_caretRow = -1;
+    MoveCaret(int(row), int(col), 0);
+    UpdateVertScrollBar();
+    return true;
 }
 
 void TextBlockEditor::Delete()

@@ -163,6 +163,10 @@ private:
     void markModified();
     // A pending new object placed at the insert cell; 1 when it went in.
     int placePending();
+    // In a project of several languages, the character typed over a
+    // selection within one static string, in the current language only;
+    // false when the selection is no such range (nothing changed then).
+    bool typeOverString(char c, long size);
     int lineLimit() const;
     int rowLimit() const;
     void showTooManyObjects();
