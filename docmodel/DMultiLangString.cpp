@@ -514,6 +514,8 @@ void DMultiLangString::Serialize(CArchive& ar)
         ar << m_value.m_text;
         ar << DWORD(c ? c->GetProjectIdentity() : 0) << DWORD(c ? c->GetFirstLanguageTableIdentity() : 0);
         ar << DWORD(libraryMode(c) ? 1 : 0) << DWORD(m_value.m_libIndex) << unicodeNow;
+        if (libraryMode(c) && m_value.m_libIndex != 0)
+            c->NoteTextWritten(m_value.m_libIndex);
         const CStringW& wide = m_value.GetOwnWideText();
         ar << DWORD(wide.GetLength());
         for (char16_t unit : wide.str())
@@ -533,6 +535,14 @@ void DMultiLangString::Serialize(CArchive& ar)
     }
     m_value.m_text = text;
     m_value.setWide(CStringW(std::move(units)));
+    // The texts the payload carries for the entry, in every language, when
+    // it comes from this project.
+    if (library && c && index != 0 && libraryMode(c)) {
+        if (const uint32_t taken = c->TakePastedText(index, project, table)) {
+            m_value.m_libIndex = taken;
+            return;
+        }
+    }
     if ((unicode != 0) != (unicodeNow != 0)) {
         if (unicode)
             m_value.m_text = wideToOem(m_value.GetOwnWideText());

@@ -148,6 +148,18 @@ public:
     // inside the same project and run); 0 without them.
     virtual uint32_t GetProjectIdentity() { return 0; }
     virtual uint32_t GetFirstLanguageTableIdentity() { return 0; }
+    // A value written to the binary form refers to entry n (the clipboard
+    // carries the texts of the entries its values refer to).
+    virtual void NoteTextWritten(uint32_t index) { (void)index; }
+    // While a clipboard payload is read: the entry a value that referred to
+    // entry n of the project and first language table it was copied from
+    // (their identities) takes, made from the texts the payload carries for
+    // n; 0 when the payload carries none or comes from another project.
+    virtual uint32_t TakePastedText(uint32_t index, uint32_t project, uint32_t table)
+    {
+        (void)index, (void)project, (void)table;
+        return 0;
+    }
 };
 
 DocumentContext* GetDocumentContext();

@@ -106,6 +106,30 @@ private:
     std::vector<Entry> m_entries;
 };
 
+// The texts of library entries as a clipboard payload carries them: each
+// entry's text in each user language of the project it was copied from,
+// in the language's own encoding (DProject::CarryTexts,
+// DProject::SetPastedTexts).
+struct CarriedTexts {
+    struct Language {
+        uint32_t table = 0; // the language table's number
+        CString name;       // its "Descr"
+        int unicode = 0;
+    };
+    struct Text {
+        CString text;  // of an 8-bit language
+        CStringW wide; // of a Unicode language
+    };
+    std::vector<Language> languages;
+    // The table of the language current when the texts were copied.
+    uint32_t current = 0;
+    // Each entry's texts, one per language in the order above.
+    std::map<uint32_t, std::vector<Text>> entries;
+    // Set by the reader: the payload comes from the file of the project it
+    // is pasted into (the project was closed and opened again since).
+    bool sameFile = false;
+};
+
 // The outcome of DProject::SaveToFile.
 enum ProjectSaveResult : int {
     PROJECT_NOT_SAVED = 0, // the user declined to convert the file
@@ -404,6 +428,20 @@ public:
     // A new index holding the texts of the given one; 0 for 0.
     uint32_t DuplicateUserText(uint32_t index) override;
     void NoteTextReference(uint32_t index) override;
+    // The clipboard: the entries that the values written refer to are
+    // noted in the set while one is given (null ends it); their texts in
+    // every user language, for the payload.
+    void SetWrittenTexts(std::set<uint32_t>* written) { m_writtenTexts = written; }
+    void NoteTextWritten(uint32_t index) override;
+    CarriedTexts CarryTexts(const std::set<uint32_t>& indexes);
+    // While a payload is read (null ends it): a value that refers to an
+    // entry whose texts the payload carries, copied from this project (in
+    // this run, or from its file), takes a new entry holding those texts in
+    // every language, each language by its table and name (a language the
+    // payload lacks takes the text of the language current at the copy);
+    // with "Reuse index", the entry itself while it holds them all.
+    void SetPastedTexts(const CarriedTexts* texts) { m_pastedTexts = texts; }
+    uint32_t TakePastedText(uint32_t index, uint32_t project, uint32_t table) override;
     // Takes the index out of every user language. The entry is retired,
     // not lost: its texts stay with the project for the rest of the run and
     // its number is never handed out again, so that whatever may still
@@ -817,6 +855,8 @@ private:
     // them goes to every language.
     std::set<uint32_t> m_freshTexts;
     std::vector<DBase*> m_keptBlockCopies;
+    std::set<uint32_t>* m_writtenTexts = nullptr;
+    const CarriedTexts* m_pastedTexts = nullptr;
     struct HeldTextAnswers {
         int holds = 0;
         int library = 0;

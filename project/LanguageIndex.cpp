@@ -403,6 +403,94 @@ void DProject::NoteTextReference(uint32_t index)
         m_textReferencesRead.push_back(index);
 }
 
+// ===== texts on the clipboard
+
+void DProject::NoteTextWritten(uint32_t index)
+{
+    if (m_writtenTexts)
+        m_writtenTexts->insert(index);
+}
+
+CarriedTexts DProject::CarryTexts(const std::set<uint32_t>& indexes)
+{
+    CarriedTexts carried;
+    const std::vector<DTextLibraryTable*> tables = UserLanguageTables();
+    if (tables.empty())
+        return carried;
+    for (DTextLibraryTable* table : tables)
+        carried.languages.push_back({table->GetNumber(), table->m_Descr.GetString(), table->IsUnicode()});
+    carried.current = GetFirstLanguageTable()->GetNumber();
+    for (uint32_t index : indexes) {
+        std::vector<CarriedTexts::Text> texts;
+        for (DTextLibraryTable* table : tables) {
+            const DTextLibraryTextLang* held = HeldUserText(table, index);
+            if (!held)
+                break;
+            texts.push_back({held->m_Text.GetString(), held->m_TextW.GetValue()});
+        }
+        if (texts.size() == tables.size())
+            carried.entries[index] = std::move(texts);
+    }
+    return carried;
+}
+
+uint32_t DProject::TakePastedText(uint32_t index, uint32_t project, uint32_t table)
+{
+    const CarriedTexts* carried = m_pastedTexts;
+    if (!carried || index == 0 || !GetFirstLanguageTable())
+        return 0;
+    const bool sameRun = project == m_runIdentity && table == GetFirstLanguageTableIdentity();
+    auto found = carried->entries.find(index);
+    if ((!sameRun && !carried->sameFile) || found == carried->entries.end())
+        return 0;
+    // Each language's text, in both forms: the payload's language of the
+    // same table and name, or the one current at the copy.
+    struct Wanted {
+        DTextLibraryTable* table;
+        CString oem;
+        CStringW wide;
+    };
+    std::vector<Wanted> wanted;
+    for (DTextLibraryTable* own : UserLanguageTables()) {
+        size_t from = carried->languages.size();
+        for (size_t i = 0; i < carried->languages.size(); ++i) {
+            const CarriedTexts::Language& language = carried->languages[i];
+            if (language.table == own->GetNumber() && language.name == own->m_Descr.GetString())
+                from = i;
+            else if (from == carried->languages.size() && language.table == carried->current)
+                from = i;
+        }
+        if (from >= found->second.size())
+            from = 0;
+        const CarriedTexts::Text& text = found->second[from];
+        if (carried->languages[from].unicode)
+            wanted.push_back({own, wideToOem(text.wide), text.wide});
+        else
+            wanted.push_back({own, text.text, oemToWide(text.text)});
+    }
+    // With "Reuse index", the entry itself while it holds what was copied.
+    if (ShouldReuseIndex()) {
+        const bool holds = std::all_of(wanted.begin(), wanted.end(), [&](const Wanted& w) {
+            const DTextLibraryTextLang* held = HeldUserText(w.table, index);
+            return held &&
+                   (w.table->IsUnicode() ? held->m_TextW.GetValue() == w.wide : held->m_Text.GetString() == w.oem);
+        });
+        if (holds)
+            return index;
+    }
+    const uint32_t made = NextFreeTextIndex();
+    m_lastIndex = made;
+    m_textsMade.insert(made);
+    for (const Wanted& w : wanted) {
+        DTextLibraryTextLang text;
+        prepare(text, made, *w.table, w.oem, w.wide);
+        w.table->FindOrAddLangText(&text);
+    }
+    if (m_pLangChange)
+        m_pLangChange->Set(CLangChange::BOTH);
+    return made;
+}
+
 // ===== texts by index
 
 int DProject::GetUserText(uint32_t index, CString& text, CStringW& wideText, int& unicode, int slot)

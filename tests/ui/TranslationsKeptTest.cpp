@@ -5,9 +5,11 @@
 // changed since it was copied, a cut pasted after the project was closed
 // and opened again, an Update that changes nothing. The fixture is the
 // sample with its texts in English and German.
+#include "platform/ui/Clipboard.h"
 #include "project/DBlock.h"
 #include "project/DProject.h"
 #include "project/DTextBlock.h"
+#include "screenobjects/DGrStaticText.h"
 #include "screenobjects/DTxStatic.h"
 #include "tests/support/GraphViewUser.h"
 #include "tests/support/PlantTexts.h"
@@ -15,6 +17,7 @@
 #include "ui/dialogs/CDiaBlockChange.h"
 #include "ui/editors/CViewText.h"
 #include "ui/editors/TextBlockEditor.h"
+#include "ui/shell/ViewManager.h"
 
 #include <QTest>
 
@@ -48,11 +51,38 @@ DTxStaticString* translationsKeptFirstString(DBlock* block)
     return nullptr;
 }
 
+// The static texts of a graphic block front to back, in both languages,
+// and their entries.
+TranslationsKeptTexts translationsKeptGraphicTexts(DProject* project, DBlock* block)
+{
+    TranslationsKeptTexts texts;
+    POSITION p;
+    for (DBase* child = block ? block->GetFirst(p) : nullptr; child; child = block->GetNext(p))
+        if (auto* text = dynamic_cast<DGrStaticText*>(child))
+            texts.push_back(TwoLanguagesOf(project, text->m_Text));
+    return texts;
+}
+
+std::vector<uint32_t> translationsKeptGraphicIndexes(DBlock* block)
+{
+    std::vector<uint32_t> indexes;
+    POSITION p;
+    for (DBase* child = block ? block->GetFirst(p) : nullptr; child; child = block->GetNext(p))
+        if (auto* text = dynamic_cast<DGrStaticText*>(child))
+            indexes.push_back(text->m_Text.GetLibIndex());
+    return indexes;
+}
+
 const TwoLanguageText kHighLevel{"High level:", "Grenzwert:"};
+const TwoLanguageText kTitle{"Tank plant", "Tankanlage"};
+const TwoLanguageText kLevel{"Level", "Fuellstand"};
+const TwoLanguageText kPumps{"Pumps", "Pumpen"};
+const TwoLanguageText kSpeed{"Speed", "Drehzahl"};
 
 class TranslationsKeptTest : public PlantTextsTest {
 protected:
     TranslationsKeptTexts Strings(unsigned no) { return translationsKeptStrings(Project(), Block(no)); }
+    TranslationsKeptTexts GraphicTexts(unsigned no) { return translationsKeptGraphicTexts(Project(), Block(no)); }
     // The entry of "High level:", the string of the text block Settings.
     uint32_t HighLevelEntry()
     {
@@ -174,4 +204,82 @@ TEST_F(TranslationsKeptTest, ARowPastedBehindAStringKeepsEveryLanguage)
         EXPECT_EQ(Strings(20), pasted);
         CloseView(OpenText(20));
     }
+}
+
+// The title of Main copied, then changed in both languages in the
+// languages view, then pasted: the copy is the title as it was copied,
+// with "Reuse index" on and off; the original keeps its new texts.
+TEST_F(TranslationsKeptTest, APasteIsTheTextAsItWasCopied)
+{
+    const TwoLanguageText changed{"Tank farm", "Tanklager"};
+    for (const bool reuse : {false, true}) {
+        SCOPED_TRACE(reuse ? "Reuse index on" : "Reuse index off");
+        Load();
+        ReuseIndex(reuse);
+        CViewGraph* main = OpenGraphic(0);
+        ASSERT_NE(main, nullptr);
+        const uint32_t title = translationsKeptGraphicIndexes(Block(0)).front();
+        DragTerminalPoints(main, 10, 6, 10, 6);
+        PressCtrlKeyIn(main, Qt::Key_C);
+        EditLanguageCell(title, 0, changed.first.c_str());
+        EditLanguageCell(title, 1, changed.second.c_str());
+        ActivateView(VIEW_GRAPHIC_EDITOR, 0, TRUE);
+        PressCtrlKeyIn(main, Qt::Key_V);
+        EXPECT_EQ(GraphicTexts(0), TranslationsKeptTexts({kTitle, changed, kLevel}));
+        SaveAndReopen();
+        EXPECT_EQ(GraphicTexts(0), TranslationsKeptTexts({kTitle, changed, kLevel}));
+    }
+}
+
+// The title cut in German, the project saved, closed and opened again
+// from its file, the cut pasted into Pumps: the paste holds the title in
+// both languages. Pasted into another project (another file), it holds
+// the German text it was cut with.
+TEST_F(TranslationsKeptTest, ACutPastedAfterTheFileWasOpenedAgainKeepsEveryLanguage)
+{
+    ChooseLanguage("German");
+    CViewGraph* main = OpenGraphic(0);
+    ASSERT_NE(main, nullptr);
+    DragTerminalPoints(main, 10, 6, 10, 6);
+    PressCtrlKeyIn(main, Qt::Key_X);
+    ASSERT_EQ(GraphicTexts(0), TranslationsKeptTexts{kLevel});
+    SaveAndReopen();
+    CViewGraph* pumps = OpenGraphic(10);
+    ASSERT_NE(pumps, nullptr);
+    PressCtrlKeyIn(pumps, Qt::Key_V);
+    EXPECT_EQ(GraphicTexts(10), TranslationsKeptTexts({kTitle, kPumps, kSpeed}));
+    SaveAndReopen();
+    EXPECT_EQ(GraphicTexts(10), TranslationsKeptTexts({kTitle, kPumps, kSpeed}));
+
+    Close();
+    file_ = folder_.Dir() / "other.zpa";
+    Load();
+    pumps = OpenGraphic(10);
+    ASSERT_NE(pumps, nullptr);
+    PressCtrlKeyIn(pumps, Qt::Key_V);
+    EXPECT_EQ(GraphicTexts(10), TranslationsKeptTexts({{"Tankanlage", "Tankanlage"}, kPumps, kSpeed}));
+}
+
+// The texts at the end of a payload damaged (cut short, their length
+// beyond the payload, their mark gone): the objects paste as before, the
+// copy holding the title's texts, and nothing is said.
+TEST_F(TranslationsKeptTest, APayloadWhoseTextsAreDamagedPastesItsObjects)
+{
+    CViewGraph* main = OpenGraphic(0);
+    ASSERT_NE(main, nullptr);
+    DragTerminalPoints(main, 10, 6, 10, 6);
+    PressCtrlKeyIn(main, Qt::Key_C);
+    const std::vector<uint8_t> good = GetClipboardBytes(GetObjectClipboardFormat());
+    ASSERT_GT(good.size(), 16u);
+    std::vector<std::vector<uint8_t>> damaged(3, good);
+    damaged[0].erase(damaged[0].end() - 12, damaged[0].end() - 8); // the texts cut short
+    damaged[1][damaged[1].size() - 6] = 0x7F;                      // their length
+    damaged[2].resize(good.size() - 4);                            // the mark
+    for (const std::vector<uint8_t>& bytes : damaged) {
+        ASSERT_TRUE(SetClipboardBytes(GetObjectClipboardFormat(), bytes));
+        PressCtrlKeyIn(main, Qt::Key_V);
+        EXPECT_EQ(GraphicTexts(0).front(), kTitle);
+        EXPECT_EQ(NewBoxes(), "");
+    }
+    EXPECT_EQ(GraphicTexts(0).size(), 5u);
 }

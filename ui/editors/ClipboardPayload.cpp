@@ -10,6 +10,7 @@
 #include "platform/base/Archive.h"
 #include "platform/base/Exceptions.h"
 #include "platform/base/File.h"
+#include "platform/base/ScopeGuard.h"
 #include "platform/ui/Clipboard.h"
 #include "platform/ui/WaitCursor.h"
 #include "project/DBlock.h"
@@ -191,6 +192,115 @@ void waitForDocument(std::optional<CWaitCursor>& wait)
         wait.emplace();
 }
 
+// After the object, the payload carries the texts of the library entries
+// its values refer to, in every language, with the file of the project
+// they were copied from; a footer of its length and a mark ends it, so
+// that a reader finds the texts before it reads the object, and a reader
+// that does not know them reads the object as before.
+constexpr DWORD kCarriedTextsMark = 0x54584C50; // "PLXT"
+constexpr size_t kCarriedTextsFooter = 8;
+
+// The file of the project the payload is written from or read into (empty
+// for a project never saved).
+CString projectFilePath(DProject* project)
+{
+    CZPWinDoc* doc = GetActiveChildDocument();
+    return doc && project && doc->GetProject() == project ? doc->GetPathName() : CString();
+}
+
+void appendCarriedTexts(std::vector<uint8_t>& bytes, const CarriedTexts& texts, const CString& path)
+{
+    if (texts.entries.empty())
+        return;
+    CMemFile file(4096);
+    CArchive ar(&file, CArchive::store, 4096);
+    ar << DWORD(texts.languages.size());
+    for (const CarriedTexts::Language& language : texts.languages)
+        ar << DWORD(language.table) << language.name << DWORD(language.unicode ? 1 : 0);
+    ar << DWORD(texts.current) << path << DWORD(texts.entries.size());
+    for (const auto& [index, perLanguage] : texts.entries) {
+        ar << DWORD(index);
+        for (size_t i = 0; i < perLanguage.size(); ++i) {
+            if (!texts.languages[i].unicode) {
+                ar << perLanguage[i].text;
+                continue;
+            }
+            ar << DWORD(perLanguage[i].wide.GetLength());
+            for (char16_t unit : perLanguage[i].wide.str())
+                ar << WORD(unit);
+        }
+    }
+    ar.Close();
+    const BYTE* data = file.GetData();
+    const size_t length = size_t(file.GetLength());
+    bytes.insert(bytes.end(), data, data + length);
+    for (DWORD value : {DWORD(length), kCarriedTextsMark})
+        for (int shift = 0; shift < 32; shift += 8)
+            bytes.push_back(uint8_t(value >> shift));
+}
+
+DWORD littleEndianAt(const std::vector<uint8_t>& bytes, size_t at)
+{
+    return DWORD(bytes[at]) | DWORD(bytes[at + 1]) << 8 | DWORD(bytes[at + 2]) << 16 | DWORD(bytes[at + 3]) << 24;
+}
+
+// The texts at the payload's end; false (and nothing) when it carries
+// none or they do not read whole.
+bool readCarriedTexts(const std::vector<uint8_t>& bytes, CarriedTexts& texts, CString& path)
+{
+    if (bytes.size() < kCarriedTextsFooter || littleEndianAt(bytes, bytes.size() - 4) != kCarriedTextsMark)
+        return false;
+    const size_t length = littleEndianAt(bytes, bytes.size() - kCarriedTextsFooter);
+    if (length > bytes.size() - kCarriedTextsFooter)
+        return false;
+    CMemFile file(bytes.data() + bytes.size() - kCarriedTextsFooter - length, length);
+    try {
+        CArchive ar(&file, CArchive::load, 4096);
+        DWORD count = 0;
+        ar >> count;
+        if (count == 0 || count > 10)
+            return false;
+        for (DWORD i = 0; i < count; ++i) {
+            CarriedTexts::Language language;
+            DWORD table = 0, unicode = 0;
+            ar >> table >> language.name >> unicode;
+            language.table = table;
+            language.unicode = unicode ? 1 : 0;
+            texts.languages.push_back(std::move(language));
+        }
+        DWORD current = 0, entries = 0;
+        ar >> current >> path >> entries;
+        texts.current = current;
+        // Entry by entry: a damaged count ends at the end of the data.
+        for (DWORD e = 0; e < entries; ++e) {
+            DWORD index = 0;
+            ar >> index;
+            std::vector<CarriedTexts::Text> perLanguage(texts.languages.size());
+            for (size_t i = 0; i < perLanguage.size(); ++i) {
+                if (!texts.languages[i].unicode) {
+                    ar >> perLanguage[i].text;
+                    continue;
+                }
+                DWORD units = 0;
+                ar >> units;
+                std::u16string wide;
+                for (DWORD u = 0; u < units; ++u) {
+                    WORD unit = 0;
+                    ar >> unit;
+                    wide.push_back(char16_t(unit));
+                }
+                perLanguage[i].wide = CStringW(std::move(wide));
+            }
+            texts.entries[index] = std::move(perLanguage);
+        }
+        ar.Close();
+    } catch (const CException&) {
+        texts = CarriedTexts();
+        return false;
+    }
+    return true;
+}
+
 void collectDeep(DContainer* container, std::vector<DBase*>& out)
 {
     std::vector<DBase*> children;
@@ -213,6 +323,7 @@ std::vector<uint8_t> MakeClipboardPayload(DBase* object)
     ControllerIdentity first = identityOf(project ? project->GetDriver(1) : nullptr);
     ControllerIdentity second = identityOf(project ? project->GetDriver(2) : nullptr);
     CMemFile file(4096);
+    std::set<uint32_t> written;
     std::optional<CWaitCursor> wait;
     waitForDocument(wait);
     try {
@@ -221,6 +332,12 @@ std::vector<uint8_t> MakeClipboardPayload(DBase* object)
         ar << WORD(terminal ? terminal->GetModelId() : 0);
         ar << first.driver << first.protocol << first.model;
         ar << second.driver << second.protocol << second.model;
+        ScopeExit unnoted([project] {
+            if (project)
+                project->SetWrittenTexts(nullptr);
+        });
+        if (project)
+            project->SetWrittenTexts(&written);
         object->Serialize(ar);
         ar.Close();
     } catch (const CException& e) {
@@ -229,7 +346,10 @@ std::vector<uint8_t> MakeClipboardPayload(DBase* object)
         return {};
     }
     const BYTE* data = file.GetData();
-    return std::vector<uint8_t>(data, data + file.GetLength());
+    std::vector<uint8_t> bytes(data, data + file.GetLength());
+    if (project && !written.empty())
+        appendCarriedTexts(bytes, project->CarryTexts(written), projectFilePath(project));
+    return bytes;
 }
 
 int WriteClipboardPayload(DBase* object) { return writePayload(object); }
@@ -266,6 +386,12 @@ int ReadClipboardPayload(DBase* object, const std::vector<uint8_t>& bytes)
     Terminal* terminal = project->GetTerminal();
     ControllerIdentity ownFirst = identityOf(project->GetDriver(1));
     ControllerIdentity ownSecond = identityOf(project->GetDriver(2));
+    CarriedTexts carried;
+    CString carriedFrom;
+    if (readCarriedTexts(bytes, carried, carriedFrom)) {
+        const CString path = projectFilePath(project);
+        carried.sameFile = !path.IsEmpty() && path == carriedFrom;
+    }
     CMemFile file(bytes.data(), bytes.size());
     std::optional<CWaitCursor> wait;
     waitForDocument(wait);
@@ -288,7 +414,11 @@ int ReadClipboardPayload(DBase* object, const std::vector<uint8_t>& bytes)
             if (!context->IsActive())
                 context.reset();
         }
-        object->Serialize(ar);
+        {
+            ScopeExit unpasted([project] { project->SetPastedTexts(nullptr); });
+            project->SetPastedTexts(&carried);
+            object->Serialize(ar);
+        }
         ar.Close();
         if (container && !isConsistent(container))
             AfxThrowArchiveException(CArchiveException::badIndex, kClipboardName);
