@@ -98,10 +98,11 @@ public:
 private:
     friend class DProject;
     struct Entry {
-        uint32_t table = 0; // the language table's number
+        uint32_t table = 0; // the language table's run identity
         std::unique_ptr<DTextLibraryTextLang> text;
     };
-    // A copy of a text of the language table numbered `table`.
+    // A copy of a text of the language table (by its run identity: a
+    // language added later in the slot of a deleted one is another).
     void Keep(uint32_t table, const DTextLibraryTextLang& text);
     std::vector<Entry> m_entries;
 };
@@ -128,6 +129,22 @@ struct CarriedTexts {
     // Set by the reader: the payload comes from the file of the project it
     // is pasted into (the project was closed and opened again since).
     bool sameFile = false;
+};
+
+class DProject;
+
+// The author of the text changes made while it lives (an editor handling
+// its input, a language view); the previous one comes back after.
+class TextAuthorScope {
+public:
+    TextAuthorScope(DProject* project, const void* author);
+    ~TextAuthorScope();
+    TextAuthorScope(const TextAuthorScope&) = delete;
+    TextAuthorScope& operator=(const TextAuthorScope&) = delete;
+
+private:
+    DProject* m_project;
+    const void* m_previous = nullptr;
 };
 
 // The outcome of DProject::SaveToFile.
@@ -452,6 +469,7 @@ public:
     // Puts a retired entry back in every user language; false when the
     // index was not retired.
     bool RestoreUserText(uint32_t index);
+    bool IsRetiredText(uint32_t index) const { return m_retiredTexts.count(index) != 0; }
     // Whether the entry was made in this run in the current language and
     // no language has taken a text of its own for it since: every language
     // holds what was typed, so that a text joined to another in the
@@ -471,10 +489,21 @@ public:
     void KeepBlockCopy(DBase* copy);
     void ForgetBlockCopy(DBase* copy);
     // The entries that the block's texts refer to, as they are now, in
-    // every user language; putting them back gives an entry changed since
-    // its texts again and brings back one deleted since under its index.
+    // every user language.
     UserTextCopies CopyBlockTexts(DBase* block);
-    void PutBackTexts(const UserTextCopies& copies);
+    // Who changes the texts: the author of the changes made from now on
+    // (the editor whose input is being handled, a language view; null for
+    // none). Answers the previous one.
+    const void* SetTextAuthor(const void* author);
+    // A mark of the changes to the entries' texts so far.
+    uint64_t TextChangeMark() const { return m_textChanges; }
+    // An undo puts back what its step changed, no more: of each language
+    // text copied, one that the current author changed since the mark goes
+    // back to the copy, or to what another author left it at when that
+    // came between; one changed last by another author stays, and so does
+    // one that nobody changed since (a translation, an import). An entry
+    // deleted since comes back under its index.
+    void PutBackTexts(const UserTextCopies& copies, uint64_t since);
     // Before a save or a send: the retired entries that the project's own
     // parts refer to come back, and the entries made since the project was
     // read (or made) that its parts do not refer to are retired (they hold
@@ -856,6 +885,21 @@ private:
     std::set<uint32_t> m_freshTexts;
     std::vector<DBase*> m_keptBlockCopies;
     std::set<uint32_t>* m_writtenTexts = nullptr;
+    // The changes to the entries' texts, counted, and noted with their
+    // author and the text each left while editors keep block copies (from
+    // the oldest copy's mark on).
+    struct TextChange {
+        uint64_t mark = 0;
+        uint32_t table = 0; // the table's run identity
+        uint32_t index = 0;
+        const void* author = nullptr;
+        std::unique_ptr<DTextLibraryTextLang> text;
+    };
+    void NoteTextChange(DTextLibraryTable* table, uint32_t index);
+    uint64_t m_textChanges = 0;
+    std::vector<TextChange> m_textChangeLog;
+    std::vector<uint64_t> m_keptCopyMarks;
+    const void* m_textAuthor = nullptr;
     const CarriedTexts* m_pastedTexts = nullptr;
     struct HeldTextAnswers {
         int holds = 0;

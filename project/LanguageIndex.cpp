@@ -33,6 +33,7 @@
 #include <cctype>
 #include <set>
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -597,13 +598,16 @@ int DProject::SetUserTextForms(uint32_t index, const CString& oem, const CString
         const CStringW before = wideFormOf(*table, *held);
         for (DTextLibraryTable* other : UserLanguageTables()) {
             const DTextLibraryTextLang* theirs = other == table ? nullptr : langText(other, index);
-            if (theirs && wideFormOf(*other, *theirs) == before)
-                updateText(other, index, oem, wide);
+            if (theirs && wideFormOf(*other, *theirs) == before && updateText(other, index, oem, wide))
+                NoteTextChange(other, index);
         }
     } else {
         m_freshTexts.erase(index);
     }
-    return updateText(table, index, oem, wide);
+    const int updated = updateText(table, index, oem, wide);
+    if (updated)
+        NoteTextChange(table, index);
+    return updated;
 }
 
 int DProject::SetSystemText(uint32_t index, const CString& text, int slot)
@@ -707,7 +711,7 @@ void DProject::RetireUserText(uint32_t index)
         DTextLibraryTextLang* held = langText(table, index);
         if (!held)
             continue;
-        retired.Keep(table->GetNumber(), *held);
+        retired.Keep(table->GetRunIdentity(), *held);
         table->DeleteText(index);
     }
     if (!retired.m_entries.empty())
@@ -731,7 +735,7 @@ bool DProject::RestoreUserText(uint32_t index)
         // one that exists.
         const DTextLibraryTextLang* source = retired.m_entries.front().text.get();
         for (const UserTextCopies::Entry& entry : retired.m_entries)
-            if (entry.table == table->GetNumber())
+            if (entry.table == table->GetRunIdentity())
                 source = entry.text.get();
         DTextLibraryTextLang text;
         if (source->IsUnicode()) {
@@ -1275,14 +1279,57 @@ void UserTextCopies::Keep(uint32_t table, const DTextLibraryTextLang& text)
 
 void DProject::KeepBlockCopy(DBase* copy)
 {
-    if (copy && std::find(m_keptBlockCopies.begin(), m_keptBlockCopies.end(), copy) == m_keptBlockCopies.end())
+    if (copy && std::find(m_keptBlockCopies.begin(), m_keptBlockCopies.end(), copy) == m_keptBlockCopies.end()) {
         m_keptBlockCopies.push_back(copy);
+        m_keptCopyMarks.push_back(m_textChanges);
+    }
 }
 
 void DProject::ForgetBlockCopy(DBase* copy)
 {
-    m_keptBlockCopies.erase(std::remove(m_keptBlockCopies.begin(), m_keptBlockCopies.end(), copy),
-                            m_keptBlockCopies.end());
+    auto found = std::find(m_keptBlockCopies.begin(), m_keptBlockCopies.end(), copy);
+    if (found == m_keptBlockCopies.end())
+        return;
+    m_keptCopyMarks.erase(m_keptCopyMarks.begin() + (found - m_keptBlockCopies.begin()));
+    m_keptBlockCopies.erase(found);
+    // The changes before the oldest copy kept matter no more.
+    const uint64_t oldest =
+        m_keptCopyMarks.empty() ? m_textChanges : *std::min_element(m_keptCopyMarks.begin(), m_keptCopyMarks.end());
+    m_textChangeLog.erase(std::remove_if(m_textChangeLog.begin(), m_textChangeLog.end(),
+                                         [oldest](const TextChange& change) { return change.mark <= oldest; }),
+                          m_textChangeLog.end());
+}
+
+const void* DProject::SetTextAuthor(const void* author) { return std::exchange(m_textAuthor, author); }
+
+TextAuthorScope::TextAuthorScope(DProject* project, const void* author) : m_project(project)
+{
+    if (m_project)
+        m_previous = m_project->SetTextAuthor(author);
+}
+
+TextAuthorScope::~TextAuthorScope()
+{
+    if (m_project)
+        m_project->SetTextAuthor(m_previous);
+}
+
+void DProject::NoteTextChange(DTextLibraryTable* table, uint32_t index)
+{
+    ++m_textChanges;
+    if (m_keptBlockCopies.empty())
+        return;
+    const DTextLibraryTextLang* held = langText(table, index);
+    if (!held)
+        return;
+    TextChange change;
+    change.mark = m_textChanges;
+    change.table = table->GetRunIdentity();
+    change.index = index;
+    change.author = m_textAuthor;
+    change.text = std::make_unique<DTextLibraryTextLang>();
+    change.text->CopyFrom(held);
+    m_textChangeLog.push_back(std::move(change));
 }
 
 UserTextCopies DProject::CopyBlockTexts(DBase* block)
@@ -1299,27 +1346,43 @@ UserTextCopies DProject::CopyBlockTexts(DBase* block)
     for (DTextLibraryTable* table : UserLanguageTables()) {
         for (uint32_t index : indexes) {
             if (DTextLibraryTextLang* held = HeldUserText(table, index))
-                copies.Keep(table->GetNumber(), *held);
+                copies.Keep(table->GetRunIdentity(), *held);
         }
     }
     return copies;
 }
 
-void DProject::PutBackTexts(const UserTextCopies& copies)
+void DProject::PutBackTexts(const UserTextCopies& copies, uint64_t since)
 {
     bool changed = false;
     for (const UserTextCopies::Entry& entry : copies.m_entries) {
-        auto slot = m_userLanguages.find(int(entry.table) - kUserLanguageBase);
-        if (slot == m_userLanguages.end() || slot->second->GetNumber() != entry.table)
+        const uint32_t index = entry.text->GetIndex();
+        // An entry deleted since comes back in every language first.
+        RestoreUserText(index);
+        DTextLibraryTable* table = nullptr;
+        for (DTextLibraryTable* t : UserLanguageTables())
+            if (t->GetRunIdentity() == entry.table)
+                table = t;
+        DTextLibraryTextLang* held = table ? langText(table, index) : nullptr;
+        if (!held)
             continue;
-        DTextLibraryTable* table = slot->second;
-        DTextLibraryTextLang* held = langText(table, entry.text->GetIndex());
-        if (held && held->IsEqual(entry.text.get()))
+        // What the changes since the mark left: the copy, unless another
+        // author's change came after the current author's last one.
+        const DTextLibraryTextLang* wanted = entry.text.get();
+        bool own = false;
+        bool ownLast = false;
+        for (const TextChange& change : m_textChangeLog) {
+            if (change.mark <= since || change.table != entry.table || change.index != index)
+                continue;
+            ownLast = change.author == m_textAuthor;
+            own = own || ownLast;
+            if (!ownLast)
+                wanted = change.text.get();
+        }
+        if (!own || !ownLast || held->IsEqual(wanted))
             continue;
-        if (held)
-            table->UpdateLangText(entry.text.get());
-        else
-            table->FindOrAddLangText(entry.text.get());
+        table->UpdateLangText(wanted);
+        NoteTextChange(table, index);
         changed = true;
     }
     if (changed && m_pLangChange)

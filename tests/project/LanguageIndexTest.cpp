@@ -1005,13 +1005,14 @@ TEST_F(LanguagePassesTest, AKeptBlockCopyHoldsItsEntriesAndPutsTheirTextsBack)
     }
     EXPECT_EQ(entries, english->GetKeys().size()) << "the copy made no entries";
     const UserTextCopies texts = project_.CopyBlockTexts(&copy);
+    const uint64_t mark = project_.TextChangeMark();
     project_.KeepBlockCopy(&copy);
 
     block->DeleteAt(block->Find(made[0]));
     ASSERT_TRUE(project_.SetUserText(tank, "Silo", -1));
     project_.PurgeUnusedTexts();
     EXPECT_NE(nullptr, english->FindText(pump)) << "the kept copy uses it";
-    project_.PutBackTexts(texts);
+    project_.PutBackTexts(texts, mark);
     CString text;
     CStringW wide;
     int unicode = 0;
@@ -1021,7 +1022,46 @@ TEST_F(LanguagePassesTest, AKeptBlockCopyHoldsItsEntriesAndPutsTheirTextsBack)
     project_.ForgetBlockCopy(&copy);
     project_.PurgeUnusedTexts();
     EXPECT_EQ(nullptr, english->FindText(pump)) << "forgotten, the copy holds nothing";
-    project_.PutBackTexts(texts);
+    project_.PutBackTexts(texts, mark);
     ASSERT_TRUE(project_.GetUserText(pump, text, wide, unicode, -1));
     EXPECT_EQ("Pump 1", LanguageIndexStr(text));
+}
+
+// A retired entry put back by an undo is back in every language and no
+// longer retired; a language added in the slot of a deleted one is
+// another language: an entry retired before takes the first language's
+// text there when it comes back, not the deleted language's.
+TEST_F(LanguagePassesTest, ARetiredEntryComesBackToTheLanguagesAsTheyAreNow)
+{
+    ASSERT_EQ(0, project_.AddUserLanguage(nullptr, "English"));
+    const std::vector<DGrStaticText*> made = StaticTexts(project_, {"Tank", "Pump"});
+    ASSERT_EQ(2u, made.size());
+    ASSERT_EQ(1, project_.AddUserLanguage(nullptr, "German"));
+    const uint32_t tank = made[0]->m_Text.GetLibIndex(), pump = made[1]->m_Text.GetLibIndex();
+    ASSERT_TRUE(project_.SetUserText(tank, "Tankanlage", 1));
+    ASSERT_TRUE(project_.SetUserText(pump, "Pumpe", 1));
+    auto* block = dynamic_cast<DGraphicBlock*>(made[0]->GetParent());
+    ASSERT_NE(nullptr, block);
+    const UserTextCopies texts = project_.CopyBlockTexts(block);
+    const uint64_t mark = project_.TextChangeMark();
+    auto text = [&](uint32_t index, int slot) {
+        CString t;
+        CStringW wide;
+        int unicode = 0;
+        return project_.GetUserText(index, t, wide, unicode, slot) ? LanguageIndexStr(t) : std::string("-");
+    };
+
+    block->DeleteAll();
+    project_.PurgeUnusedTexts();
+    ASSERT_TRUE(project_.IsRetiredText(tank));
+    project_.PutBackTexts(texts, mark);
+    EXPECT_FALSE(project_.IsRetiredText(tank));
+    EXPECT_EQ("Tank", text(tank, 0));
+    EXPECT_EQ("Tankanlage", text(tank, 1));
+
+    project_.PurgeUnusedTexts();
+    ASSERT_TRUE(project_.IsRetiredText(pump));
+    ASSERT_TRUE(project_.DeleteUserLanguage(1));
+    ASSERT_EQ(1, project_.AddUserLanguage(nullptr, "French"));
+    EXPECT_EQ("Pump", text(pump, 1)) << "the French text of the entry that comes back";
 }

@@ -196,6 +196,8 @@ void PlantTextsTest::EditLanguageCell(uint32_t index, int slot, const char* type
             column = c;
     ASSERT_GE(row, 0) << "no row of entry " << index;
     ASSERT_GE(column, 0) << "no column of language " << slot;
+    ActivateView(VIEW_LANGUAGE_LIBRARY, 0, TRUE);
+    QApplication::setActiveWindow(WidgetOf(GetMainFrame()));
     grid.SelectCell(row, column);
     grid.SetFocus();
     PumpWindowMessages();

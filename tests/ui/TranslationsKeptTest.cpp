@@ -6,6 +6,7 @@
 // and opened again, an Update that changes nothing. The fixture is the
 // sample with its texts in English and German.
 #include "platform/ui/Clipboard.h"
+#include "platform/ui/PropertySheet.h"
 #include "project/DBlock.h"
 #include "project/DProject.h"
 #include "project/DTextBlock.h"
@@ -282,4 +283,45 @@ TEST_F(TranslationsKeptTest, APayloadWhoseTextsAreDamagedPastesItsObjects)
         EXPECT_EQ(NewBoxes(), "");
     }
     EXPECT_EQ(GraphicTexts(0).size(), 5u);
+}
+
+// In Main, the title dragged, then its German written in the languages
+// view, then Ctrl+Z in the editor: the move is undone and the German
+// stays. The title's English changed in its sheet, its German written
+// after, Ctrl+Z: the English goes back, the German stays.
+TEST_F(TranslationsKeptTest, UndoInTheGraphicEditorKeepsATranslationMadeSince)
+{
+    CViewGraph* main = OpenGraphic(0);
+    ASSERT_NE(main, nullptr);
+    const uint32_t title = translationsKeptGraphicIndexes(Block(0)).front();
+    auto place = [&] {
+        POSITION p;
+        DRect r;
+        if (auto* text = dynamic_cast<DGrStaticText*>(Block(0)->GetFirst(p)))
+            text->GetRect(r);
+        return std::make_pair(r.left, r.top);
+    };
+    const auto before = place();
+    DragTerminalPoints(main, 10, 6, 30, 26);
+    ASSERT_NE(place(), before);
+    EditLanguageCell(title, 1, "Tankanlage Nord");
+    ActivateView(VIEW_GRAPHIC_EDITOR, 0, TRUE);
+    PressCtrlKeyIn(main, Qt::Key_Z);
+    EXPECT_EQ(place(), before);
+    EXPECT_EQ(GraphicTexts(0).front(), TwoLanguageText("Tank plant", "Tankanlage Nord"));
+
+    dialogs_.Expect(0, IDOK, [](CDialog& d) {
+        auto* sheet = dynamic_cast<CPropertySheet*>(&d);
+        ASSERT_TRUE(sheet && sheet->SetActivePage(0));
+        TypeInto(sheet->GetPage(0), 296, "Tank farm");
+    });
+    DoubleClickTerminalPoint(main, 10, 6);
+    PumpWindowMessages();
+    ASSERT_EQ(GraphicTexts(0).front(), TwoLanguageText("Tank farm", "Tankanlage Nord"));
+    EditLanguageCell(title, 1, "Tanklager");
+    ActivateView(VIEW_GRAPHIC_EDITOR, 0, TRUE);
+    PressCtrlKeyIn(main, Qt::Key_Z);
+    EXPECT_EQ(GraphicTexts(0).front(), TwoLanguageText("Tank plant", "Tanklager"));
+    SaveAndReopen();
+    EXPECT_EQ(GraphicTexts(0).front(), TwoLanguageText("Tank plant", "Tanklager"));
 }

@@ -833,8 +833,17 @@ void CViewGraph::onMouseMove(UINT flags, CPoint point)
     }
 }
 
+BOOL CViewGraph::OnCmdMsg(UINT id, CCmdUI* pUI)
+{
+    // The texts changed by a command are this editor's (its undo puts
+    // them back).
+    TextAuthorScope author(GetViewProject(), m_engine.get());
+    return CViewBlockEditor::OnCmdMsg(id, pUI);
+}
+
 LRESULT CViewGraph::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
 {
+    TextAuthorScope author(GetViewProject(), m_engine.get());
     if (message == WM_MOUSELEAVE) {
         if (CMainFrame* main = GetMainFrame())
             main->SetMessageText(AFX_IDS_IDLEMESSAGE);

@@ -20,7 +20,8 @@
 // the tool settings. The copy's texts refer to the block's own library
 // entries (a copy of each entry per snapshot would fill the library with
 // texts nothing uses); the entries' texts are kept beside it, so that an
-// undo also takes back a text changed in its entry.
+// undo also takes back a text its step changed in its entry (and only
+// such a text: a translation made since in a language view stays).
 class UndoInfo {
 public:
     explicit UndoInfo(const GraphBlockEditor& editor)
@@ -33,6 +34,7 @@ public:
         }
         if (m_project) {
             m_texts = m_project->CopyBlockTexts(m_copy.get());
+            m_mark = m_project->TextChangeMark();
             m_project->KeepBlockCopy(m_copy.get());
         }
         m_tool = editor.GetTool();
@@ -59,7 +61,7 @@ public:
         DGraphicBlock* block = editor.GetBlock();
         editor.ClearSelection();
         if (m_project)
-            m_project->PutBackTexts(m_texts);
+            m_project->PutBackTexts(m_texts, m_mark);
         {
             LangCopyModeScope share(m_project, CLangTool::COPY_KEEP_INDEX);
             block->CopyFrom(m_copy.get());
@@ -78,6 +80,7 @@ private:
     DProject* m_project;
     std::unique_ptr<DGraphicBlock> m_copy;
     UserTextCopies m_texts;
+    uint64_t m_mark = 0;
     std::vector<int> m_selection;
     int m_tool = 1, m_kind = 0, m_filled = 0, m_frame = 0;
 };

@@ -383,6 +383,8 @@ bool COEListCtrlUniCell::writeText()
         return false;
     const auto index = uint32_t(GetItemData(m_editRow));
     const bool user = IsUserTexts();
+    // A translation of its own: no editor's undo takes it back.
+    TextAuthorScope author(project, this);
     if (m_editWide) {
         const int done = user ? project->SetUserTextW(index, m_wideText, language)
                               : project->SetSystemTextW(index, m_wideText, language);
