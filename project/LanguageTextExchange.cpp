@@ -17,6 +17,7 @@
 #include "strings/textfiles.h"
 
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -89,6 +90,34 @@ bool langExchangeParseIndex(const std::string& text, uint32_t& index)
         return false;
     index = uint32_t(value);
     return true;
+}
+
+// Whether a cell as it stands in the line is whole: one that opens with a
+// quote runs to its closing quote (a doubled quote stays inside), which
+// ends the cell.
+template <class Ch>
+bool langExchangeCellClosed(const std::basic_string<Ch>& cell)
+{
+    if (cell.empty() || cell.front() != Ch('"'))
+        return true;
+    for (size_t i = 1; i < cell.size(); ++i) {
+        if (cell[i] != Ch('"'))
+            continue;
+        if (i + 1 < cell.size() && cell[i + 1] == Ch('"')) {
+            ++i;
+            continue;
+        }
+        return i + 1 == cell.size();
+    }
+    return false;
+}
+
+// A message of the import with the numbers in its "%d"s.
+void langExchangeSay(unsigned id, int first, int second = 0)
+{
+    CString message;
+    message.Format(LoadResString(id).c_str(), first, second);
+    AfxMessageBox(message.c_str(), MB_OK | MB_ICONEXCLAMATION);
 }
 
 std::string langExchangeNarrow(const CStringW& text)
@@ -262,23 +291,40 @@ void CLangTool::ImportColumns(DelimitedTextFile& file, char separator, int encod
         file.SetOem();
     const int ansi = GetAnsiCodePage();
 
-    // The rows: every line that is neither empty nor a comment; the first
-    // one is the header.
+    // The rows: every line that is neither empty nor a comment, with its
+    // line number in the file; the first one is the header.
     std::vector<CString> lines;
     std::vector<CStringW> linesW;
+    std::vector<int> lineNumbers;
+    bool zeroBytes = false;
+    int lineNumber = 0;
     if (unicodeFile) {
         for (CStringW line; file.ReadLineW(line);)
-            if (!DelimitedTextFile::IsPassedOver(line))
+            if (++lineNumber, !DelimitedTextFile::IsPassedOver(line)) {
                 linesW.push_back(line);
+                lineNumbers.push_back(lineNumber);
+            }
     } else {
-        for (CString line; file.ReadLine(line);)
-            if (!DelimitedTextFile::IsPassedOver(line))
+        for (CString line; file.ReadLine(line);) {
+            zeroBytes = zeroBytes || line.str().find('\0') != std::string::npos;
+            if (++lineNumber, !DelimitedTextFile::IsPassedOver(line)) {
                 lines.push_back(line);
+                lineNumbers.push_back(lineNumber);
+            }
+        }
     }
-    const size_t rowCount = unicodeFile ? linesW.size() : lines.size();
-    if (rowCount == 0)
-        return;
+    const size_t rowCount = lineNumbers.size();
 
+    // A cell as it stands in its row, quotes included (empty: the row has
+    // no such cell, for every text cell is written in quotes).
+    auto cellMissing = [&](size_t row, int column) {
+        return unicodeFile ? file.GetColumnW(linesW[row], column).str().empty()
+                           : file.GetColumn(lines[row], column).IsEmpty();
+    };
+    auto cellClosed = [&](size_t row, int column) {
+        return unicodeFile ? langExchangeCellClosed(file.GetColumnW(linesW[row], column).str())
+                           : langExchangeCellClosed(file.GetColumn(lines[row], column).str());
+    };
     // The text of a cell: the program's 8-bit (OEM page) form and the wide
     // form; a UTF-16 file gives the wide one.
     auto cell = [&](size_t row, int column, CString& oem, CStringW& wide) {
@@ -292,6 +338,41 @@ void CLangTool::ImportColumns(DelimitedTextFile& file, char separator, int encod
             wide = MultiByteToWide(ansi, OemToAnsi(oem.view()).view());
         }
     };
+
+    // The whole file is looked at before anything is imported: a file
+    // that would import nothing, or a damaged row, is said (the row and
+    // what it lacks), and nothing is imported.
+    if (zeroBytes) {
+        AfxMessageBox(IDS_IMPORT_ZERO_BYTES, MB_OK | MB_ICONEXCLAMATION);
+        return;
+    }
+    if (rowCount == 0) {
+        AfxMessageBox(IDS_IMPORT_NO_ROWS, MB_OK | MB_ICONEXCLAMATION);
+        return;
+    }
+    int languages = 0;
+    while (!cellMissing(0, languages + 2))
+        ++languages;
+    if (languages == 0) {
+        AfxMessageBox(IDS_IMPORT_NO_LANGUAGE, MB_OK | MB_ICONEXCLAMATION);
+        return;
+    }
+    for (size_t row = 1; row < rowCount; ++row) {
+        CString oemIndex;
+        CStringW wideIndex;
+        cell(row, 1, oemIndex, wideIndex);
+        uint32_t index = 0;
+        if (!langExchangeParseIndex(unicodeFile ? langExchangeNarrow(wideIndex) : oemIndex.str(), index)) {
+            langExchangeSay(IDS_IMPORT_ROW_WITHOUT_INDEX, lineNumbers[row]);
+            return;
+        }
+        for (int column = 2; column <= languages + 1; ++column) {
+            if (!cellClosed(row, column)) {
+                langExchangeSay(IDS_IMPORT_CELL_NOT_CLOSED, lineNumbers[row], column);
+                return;
+            }
+        }
+    }
 
     LanguageDialogs& dialogs = GetLanguageDialogs();
     const CString title = LoadResString(IDS_IMPORT);
@@ -368,7 +449,12 @@ void CLangTool::ImportColumns(DelimitedTextFile& file, char separator, int encod
             text.m_UniCode.SetValue(target->IsUnicode());
             CString oem;
             CStringW wide;
-            cell(row, column, oem, wide);
+            // A row without the language's cell leaves its text as it was.
+            const DTextLibraryTextLang* held = langExchangeText(target, index);
+            if (!cellMissing(row, column))
+                cell(row, column, oem, wide);
+            else if (held)
+                std::tie(oem, wide) = std::make_pair(held->m_Text.GetString(), held->m_TextW.GetValue());
             if (target->IsUnicode())
                 text.m_TextW.SetValue(wide);
             else

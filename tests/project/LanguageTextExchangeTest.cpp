@@ -313,37 +313,72 @@ TEST_F(LanguageTextExchangeTest, CancelOnTheCodePageWarningKeepsTheColumnOut)
     EXPECT_EQ("P", Text(pump_, 0));
 }
 
-TEST_F(LanguageTextExchangeTest, DamagedFilesChangeNothing)
+// A file that would import nothing, or with a damaged row, is said (which
+// line, what it lacks) and changes nothing: no language is updated or
+// made.
+TEST_F(LanguageTextExchangeTest, DamagedFilesAreSaidAndChangeNothing)
 {
     user_.TolerateMessages();
+    const std::string header = "Index\t\"English\"\t\"French\"\t\r\n";
+    const std::string rows = Row(0, "", "") + Row(pump_, "P", "p");
     struct Case {
         const char* what;
         std::string bytes;
         int encoding;
-        size_t messages; // boxes shown
+        std::string said; // the first box shown
     } cases[] = {
-        {"empty", "", LanguageDialogs::ENCODING_ANSI, 0},
-        {"comments only", "// texts\r\n\r\n", LanguageDialogs::ENCODING_ANSI, 0},
-        {"binary", std::string("\x01\x00\x7F\x80garbage\x00\x00", 13), LanguageDialogs::ENCODING_ANSI, 0},
-        {"header only", "Index\t\"English\"\t\r\n", LanguageDialogs::ENCODING_ANSI, 1},
-        {"index not a number", "Index\t\"English\"\t\r\nx\t\"a\"\t\r\n99999999999\t\"b\"\t\r\n-1\t\"c\"\t\r\n",
-         LanguageDialogs::ENCODING_ANSI, 1},
-        // A row cut inside a code unit: after the code-page warning, too few rows.
-        {"cut UTF-16", Utf16("Index\t\"English\"\t\r\n0\t\"\"\t\r\n1\t\"P") + "x", LanguageDialogs::ENCODING_UNICODE,
-         2},
+        {"empty", "", LanguageDialogs::ENCODING_ANSI, "Nothing was imported: the file holds no rows."},
+        {"comments only", "// texts\r\n\r\n", LanguageDialogs::ENCODING_ANSI,
+         "Nothing was imported: the file holds no rows."},
+        {"binary", std::string("\x01\x00\x7F\x80garbage\x00\x00", 13), LanguageDialogs::ENCODING_ANSI,
+         LoadResString(IDS_IMPORT_ZERO_BYTES).str()},
+        {"UTF-16 without its mark", Utf16(header + rows).substr(2), LanguageDialogs::ENCODING_ANSI,
+         LoadResString(IDS_IMPORT_ZERO_BYTES).str()},
+        {"another separator", "Index;\"English\";\"French\";\r\n0;\"\";\"\";\r\n", LanguageDialogs::ENCODING_ANSI,
+         LoadResString(IDS_IMPORT_NO_LANGUAGE).str()},
+        {"header only", header, LanguageDialogs::ENCODING_ANSI,
+         "Import interrupted due too different number of rows.\nChoosen language contains:\t3\nImported "
+         "language contains:\t0"},
+        {"index not a number", header + rows + "x\t\"a\"\t\"b\"\t\r\n", LanguageDialogs::ENCODING_ANSI,
+         "Nothing was imported: line 4 of the file does not begin with a text index (a number)."},
+        {"index too large", header + "99999999999\t\"b\"\t\r\n", LanguageDialogs::ENCODING_ANSI,
+         "Nothing was imported: line 2 of the file does not begin with a text index (a number)."},
+        {"a row cut inside a cell", "// a comment\r\n" + header + rows + std::to_string(valve_) + "\t\"V\"\t\"Va",
+         LanguageDialogs::ENCODING_ANSI,
+         "Nothing was imported: on line 5 of the file, column 3 opens with a quote and has no closing quote."},
+        // A row cut inside a code unit.
+        {"cut UTF-16", Utf16(header + "0\t\"\"\t\"\"\t\r\n1\t\"P") + "x", LanguageDialogs::ENCODING_UNICODE,
+         "Nothing was imported: on line 3 of the file, column 2 opens with a quote and has no closing quote."},
     };
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
         Spit(c.bytes);
         dialogs_.encoding = c.encoding;
-        dialogs_.answers = {LanguageDialogs::ANSWER_YES};
-        if (c.encoding == LanguageDialogs::ENCODING_UNICODE)
-            user_.Answer(IDOK);
+        dialogs_.answers = {LanguageDialogs::ANSWER_YES_TO_ALL};
+        dialogs_.questions.clear();
         const size_t shown = user_.Shown().size();
-        EXPECT_EQ(1, Tool().ImportTexts()) << c.what;
-        EXPECT_EQ(c.messages, user_.Shown().size() - shown) << c.what;
-        EXPECT_EQ("Pump", Text(pump_, 0)) << c.what;
-        EXPECT_EQ(2, P().GetLanguageCount()) << c.what;
+        EXPECT_EQ(1, Tool().ImportTexts());
+        ASSERT_GT(user_.Shown().size(), shown);
+        EXPECT_EQ(c.said, user_.Shown()[shown].text.str());
+        EXPECT_EQ("Pump", Text(pump_, 0));
+        EXPECT_EQ("Pompe", Text(pump_, 2));
+        EXPECT_EQ(2, P().GetLanguageCount());
     }
+}
+
+// A row without a language's cell leaves that language's text as it was;
+// an empty text in quotes empties it.
+TEST_F(LanguageTextExchangeTest, ARowWithoutALanguagesCellLeavesItsText)
+{
+    Spit("Index\t\"English\"\t\"French\"\t\r\n" + Row(0, "", "") + std::to_string(pump_) + "\t\"UpE1\"\t\r\n" +
+         std::to_string(valve_) + "\t\"V\"\t\"\"\t\r\n");
+    dialogs_.answers = {LanguageDialogs::ANSWER_YES_TO_ALL};
+    EXPECT_EQ(1, Tool().ImportTexts());
+    EXPECT_TRUE(user_.Shown().empty());
+    EXPECT_EQ("UpE1", Text(pump_, 0));
+    EXPECT_EQ("Pompe", Text(pump_, 2));
+    EXPECT_EQ("V", Text(valve_, 0));
+    EXPECT_EQ("", Text(valve_, 2));
 }
 
 TEST_F(LanguageTextExchangeTest, CancelledChoicesEndTheCommands)

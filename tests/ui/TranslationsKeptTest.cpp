@@ -5,11 +5,14 @@
 // changed since it was copied, a cut pasted after the project was closed
 // and opened again, an Update that changes nothing. The fixture is the
 // sample with its texts in English and German.
+#include "drivers/ui/CDiaNamefileSeparator.h"
 #include "platform/ui/Clipboard.h"
+#include "platform/ui/FileDialog.h"
 #include "platform/ui/PropertySheet.h"
 #include "project/DBlock.h"
 #include "project/DProject.h"
 #include "project/DTextBlock.h"
+#include "project/LanguageDialogs.h"
 #include "screenobjects/DGrStaticText.h"
 #include "screenobjects/DTxStatic.h"
 #include "tests/support/GraphViewUser.h"
@@ -18,12 +21,18 @@
 #include "ui/dialogs/CDiaBlockChange.h"
 #include "ui/editors/CViewText.h"
 #include "ui/editors/TextBlockEditor.h"
+#include "ui/framework/CYesAllNoDlg.h"
+#include "ui/shell/CMainFrame.h"
+#include "ui/shell/ShellCommands.h"
+#include "ui/shell/ShellLanguageDialogs.h"
 #include "ui/shell/ViewManager.h"
+#include "ui/views/LanguageDialogs.h"
 
 #include <QTest>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -324,4 +333,51 @@ TEST_F(TranslationsKeptTest, UndoInTheGraphicEditorKeepsATranslationMadeSince)
     EXPECT_EQ(GraphicTexts(0).front(), TwoLanguageText("Tank plant", "Tanklager"));
     SaveAndReopen();
     EXPECT_EQ(GraphicTexts(0).front(), TwoLanguageText("Tank plant", "Tanklager"));
+}
+
+// Settings' string exported, the file's row of it made to lack its German
+// cell, imported: the English is the file's, the German stays. The row cut
+// inside its German cell: the import says which line and imports nothing.
+TEST_F(TranslationsKeptTest, AnImportedRowWithoutACellKeepsThatLanguage)
+{
+    InstallShellLanguageDialogs();
+    struct Uninstall {
+        ~Uninstall() { SetLanguageDialogs(nullptr); }
+    } uninstall;
+    const std::string path = (folder_.Dir() / "texts.txt").string();
+    auto exchange = [&](UINT command, UINT fileDialog) {
+        dialogs_.Expect(CUserSystem::IDD, IDOK);
+        dialogs_.Expect(fileDialog, IDOK,
+                        [&](CDialog& d) { static_cast<CFileDialog&>(d).SetFileNameText(path.c_str()); });
+        dialogs_.Expect(CDiaNamefileSeparator::IDD, IDOK);
+        if (command == ID_LANGUAGE_IMPORT)
+            dialogs_.Expect(CYesAllNoDlg::IDD, CYesAllNoDlg::IDC_ALL);
+        GetMainFrame()->SendMessage(WM_COMMAND, command);
+        PumpWindowMessages();
+    };
+    exchange(ID_LANGUAGE_EXPORT, AFX_IDD_FILESAVE);
+    const std::string exported = ScratchFolder::Slurp(path);
+    const std::string row = std::to_string(HighLevelEntry()) + "\t\"High level:\"\t\"Grenzwert:\"\t\r\n";
+    const size_t at = exported.find(row);
+    ASSERT_NE(at, std::string::npos) << exported;
+
+    std::string file = exported;
+    ScratchFolder::Spit(path, file.replace(at, row.size(), std::to_string(HighLevelEntry()) + "\t\"Limit:\"\t\r\n"));
+    exchange(ID_LANGUAGE_IMPORT, AFX_IDD_FILEOPEN);
+    EXPECT_EQ(NewBoxes(), "");
+    EXPECT_EQ(Strings(20), TranslationsKeptTexts({{"Limit:", "Grenzwert:"}}));
+
+    file = exported;
+    ScratchFolder::Spit(path, file.replace(at, row.size(), std::to_string(HighLevelEntry()) + "\t\"Max:\"\t\"Gr\r\n"));
+    dialogs_.Expect(CUserSystem::IDD, IDOK);
+    dialogs_.Expect(AFX_IDD_FILEOPEN, IDOK,
+                    [&](CDialog& d) { static_cast<CFileDialog&>(d).SetFileNameText(path.c_str()); });
+    dialogs_.Expect(CDiaNamefileSeparator::IDD, IDOK);
+    user_.TolerateMessages();
+    GetMainFrame()->SendMessage(WM_COMMAND, ID_LANGUAGE_IMPORT);
+    PumpWindowMessages();
+    const std::string line = std::to_string(std::count(exported.begin(), exported.begin() + long(at), '\n') + 1);
+    EXPECT_EQ(NewBoxes(), "Nothing was imported: on line " + line +
+                              " of the file, column 3 opens with a quote and has no closing quote.;");
+    EXPECT_EQ(Strings(20), TranslationsKeptTexts({{"Limit:", "Grenzwert:"}}));
 }
