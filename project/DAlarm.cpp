@@ -292,15 +292,27 @@ int DAlarm::ReadText(TextArchive& ar)
     return result;
 }
 
+CString DAlarm::TextLineAfterCopy(const DAlarm* source)
+{
+    // The source's line as its objects draw it, unless this alarm draws
+    // the same line already: then its own text line stays as it is.
+    auto* from = const_cast<DAlarm*>(source);
+    const CString drawn =
+        from->m_list.IsEmpty() ? from->m_Text.GetString() : from->RenderText(int(from->GetCapacity()));
+    if (!m_list.IsEmpty() && RenderText(int(GetCapacity())) == drawn)
+        return m_Text.GetString();
+    return drawn;
+}
+
 void DAlarm::CopyFromAlarm(const DAlarm* source)
 {
     if (!source || source == this)
         return;
-    // The source's text is brought up to date with its objects first.
-    auto* from = const_cast<DAlarm*>(source);
-    from->m_Text.SetText(from->RenderText(int(from->GetCapacity())));
+    // The text line follows the objects; the source is left as it is.
+    const CString line = TextLineAfterCopy(source);
     DContainer::CopyFrom(source);
     CopyFieldsWith(this, source, &DAlarm::EnumFields);
+    m_Text.SetText(line);
     m_length = source->m_length;
     ComputeSize();
 }
@@ -325,8 +337,7 @@ void DAlarm::AssignKeepingObjects(const DAlarm* source)
         CopyFromAlarm(source);
         return;
     }
-    auto* from = const_cast<DAlarm*>(source);
-    from->m_Text.SetText(from->RenderText(int(from->GetCapacity())));
+    const CString line = TextLineAfterCopy(source);
     DBase::CopyFrom(source);
     POSITION a = m_list.GetHeadPosition(), b = source->m_list.GetHeadPosition();
     while (a && b) {
@@ -338,6 +349,7 @@ void DAlarm::AssignKeepingObjects(const DAlarm* source)
             mine->m_Text.AssignFrom(theirs->m_Text);
     }
     CopyFieldsWith(this, source, &DAlarm::EnumFields);
+    m_Text.SetText(line);
     m_length = source->m_length;
     ComputeSize();
 }

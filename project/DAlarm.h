@@ -163,6 +163,10 @@ public:
     // The text the editors show, at most width characters. Overlapping
     // objects are moved behind each other unless languages are edited.
     CString RenderText(int width);
+    // The text line this alarm takes with a copy of the source: the
+    // source's line as its objects draw it, or this alarm's own line when
+    // it draws the same (a copy that changes nothing changes no line).
+    CString TextLineAfterCopy(const DAlarm* source);
     CStringW RenderTextW(int width);
     // The same line; keepColumns leaves overlapping objects where they are
     // (the line is drawn as if they were moved).

@@ -9,13 +9,18 @@
 #include "platform/ui/Clipboard.h"
 #include "platform/ui/FileDialog.h"
 #include "platform/ui/PropertySheet.h"
+#include "project/DAlarm.h"
+#include "project/DAlarmContainer.h"
+#include "project/DAlarmGroup.h"
 #include "project/DBlock.h"
 #include "project/DProject.h"
 #include "project/DTextBlock.h"
+#include "project/DTimeChannel.h"
 #include "project/LanguageDialogs.h"
 #include "screenobjects/DGrStaticText.h"
 #include "screenobjects/DTxStatic.h"
 #include "tests/support/GraphViewUser.h"
+#include "tests/support/MenuPick.h"
 #include "tests/support/PlantTexts.h"
 #include "tests/support/WidgetTest.h"
 #include "ui/dialogs/CDiaBlockChange.h"
@@ -26,6 +31,8 @@
 #include "ui/shell/ShellCommands.h"
 #include "ui/shell/ShellLanguageDialogs.h"
 #include "ui/shell/ViewManager.h"
+#include "ui/views/CTableFormView.h"
+#include "ui/views/CViewTimeCh.h"
 #include "ui/views/LanguageDialogs.h"
 
 #include <QTest>
@@ -33,6 +40,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -81,6 +89,22 @@ std::vector<uint32_t> translationsKeptGraphicIndexes(DBlock* block)
         if (auto* text = dynamic_cast<DGrStaticText*>(child))
             indexes.push_back(text->m_Text.GetLibIndex());
     return indexes;
+}
+
+// A saved file without the dates of its changes.
+std::string translationsKeptWithoutDates(const std::string& file)
+{
+    std::string kept;
+    size_t at = 0;
+    while (at < file.size()) {
+        size_t end = file.find('\n', at);
+        end = end == std::string::npos ? file.size() : end + 1;
+        const std::string line = file.substr(at, end - at);
+        if (line.find("ModTime=") == std::string::npos)
+            kept += line;
+        at = end;
+    }
+    return kept;
 }
 
 const TwoLanguageText kHighLevel{"High level:", "Grenzwert:"};
@@ -380,4 +404,25 @@ TEST_F(TranslationsKeptTest, AnImportedRowWithoutACellKeepsThatLanguage)
     EXPECT_EQ(NewBoxes(), "Nothing was imported: on line " + line +
                               " of the file, column 3 opens with a quote and has no closing quote.;");
     EXPECT_EQ(Strings(20), TranslationsKeptTexts({{"Limit:", "Grenzwert:"}}));
+}
+
+// With German chosen, the alarm view opened, a row clicked and the view
+// closed: a save writes the alarms as they were (their own text lines in
+// the file's English, unpadded).
+TEST_F(TranslationsKeptTest, LookingAtTheAlarmsChangesNothingSaved)
+{
+    Save();
+    const std::string saved = translationsKeptWithoutDates(SavedFile());
+    ASSERT_NE(saved.find("Text=Pump 1 fault\n"), std::string::npos);
+    ChooseLanguage("German");
+    PickProjectMenu({"&Functions", "&Alarms...\tCtrl+L"});
+    auto* view = dynamic_cast<CTableFormView*>(FindView(VIEW_ALARMS, 0));
+    ASSERT_NE(view, nullptr);
+    view->GetListCtrl()->ClickRow(1);
+    PumpWindowMessages();
+    CloseView(view);
+    ChooseLanguage("English");
+    Save();
+    EXPECT_TRUE(translationsKeptWithoutDates(SavedFile()) == saved);
+    EXPECT_NE(SavedFile().find("Text=Pump 1 fault\n"), std::string::npos);
 }

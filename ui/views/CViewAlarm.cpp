@@ -50,6 +50,14 @@ REGISTER_STATE_RESET("ui.views.AlarmSort", [] { g_alarmSortColumn = g_alarmSortD
 constexpr int kConditionBinding = 8;
 constexpr int kConditionValueBinding = 9;
 
+// The alarm's line as the list shows it: drawn from its objects in the
+// current language (the alarm's own text line is left as it is: a look
+// changes nothing).
+CString viewAlarmLine(DAlarm& alarm)
+{
+    return alarm.GetCount() ? alarm.RenderText(int(alarm.GetCapacity())) : alarm.m_Text.GetString();
+}
+
 CString viewAlarmConditionColumn(DAlarm& alarm)
 {
     if (alarm.m_ConditionValue.IsSupportedByTerminal() && alarm.m_Condition.GetValue() != DAlarm::ConditionField::None)
@@ -283,7 +291,7 @@ void CViewAlarm::WriteRowTexts(int row, DBase* object)
     if (m_unicode)
         m_list.SetItemTextW(row, 3, alarm->RenderTextW(int(alarm->GetCapacity())));
     else
-        m_list.SetItemText(row, 3, OemToAnsi(alarm->m_Text.GetText().view()));
+        m_list.SetItemText(row, 3, OemToAnsi(viewAlarmLine(*alarm).view()));
     m_list.SetItemData(row, std::uintptr_t(position));
 }
 
@@ -308,7 +316,6 @@ void CViewAlarm::FillList()
         DAlarm* alarm = container->GetAlarmAt(i);
         if (alarm->m_IOAck.IsEmpty())
             alarm->m_AckIOReset.SetValue(0);
-        alarm->m_Text.SetText(alarm->RenderText(int(alarm->GetCapacity())).c_str());
         order.push_back(i);
     }
     if (g_alarmSortDirection != 0) {
@@ -327,7 +334,7 @@ void CViewAlarm::FillList()
                 result = m_unicode ? x->RenderTextW(int(x->GetCapacity()))
                                          .str()
                                          .compare(y->RenderTextW(int(y->GetCapacity())).str())
-                                   : x->m_Text.GetText().Compare(y->m_Text.GetText().c_str());
+                                   : viewAlarmLine(*x).Compare(viewAlarmLine(*y).c_str());
                 break;
             default:
                 result = a - b;
