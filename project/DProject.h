@@ -540,6 +540,14 @@ public:
     // The same for one block (of this project or not): its objects' texts,
     // then its key field's labels as far as this project's model has keys.
     void CollectBlockFields(DBase* block, std::vector<DMultiLangString*>& fields, std::vector<DBase*>* owners);
+    // The same for any object and, for a container, its children.
+    static void CollectObjectFields(DBase* object, std::vector<DMultiLangString*>& fields);
+    // An edited copy of an object given back to it (a table view's
+    // Update): each text of the copy whose entry holds, in every user
+    // language, what the object's own entry holds takes the object's entry
+    // back, so that an Update that changes a text leaves no other entry
+    // behind and one that changes nothing keeps the entries.
+    void KeepUnchangedTextEntries(DBase* object, DBase* copy);
     // The project becomes multi-language: equal texts share one index of
     // the (only) user language, the empty text has index 0.
     void ConvertToFirstLanguage();

@@ -999,6 +999,42 @@ void DProject::CollectBlockFields(DBase* blockBase, std::vector<DMultiLangString
     }
 }
 
+void DProject::CollectObjectFields(DBase* object, std::vector<DMultiLangString*>& fields)
+{
+    if (!object)
+        return;
+    collectObjectFields(object, fields, nullptr);
+    if (auto* list = dynamic_cast<DContainer*>(object)) {
+        POSITION p;
+        for (DBase* child = list->GetFirst(p); child; child = list->GetNext(p))
+            CollectObjectFields(child, fields);
+    }
+}
+
+void DProject::KeepUnchangedTextEntries(DBase* object, DBase* copy)
+{
+    std::vector<DMultiLangString*> own, copied;
+    CollectObjectFields(object, own);
+    CollectObjectFields(copy, copied);
+    if (own.size() != copied.size() || !IsTextLibraryMode())
+        return;
+    const std::vector<DTextLibraryTable*> tables = UserLanguageTables();
+    auto sameTexts = [&](uint32_t a, uint32_t b) {
+        return std::all_of(tables.begin(), tables.end(), [&](DTextLibraryTable* table) {
+            const DTextLibraryTextLang* x = HeldUserText(table, a);
+            const DTextLibraryTextLang* y = HeldUserText(table, b);
+            return x && y &&
+                   (table->IsUnicode() ? x->m_TextW.GetValue() == y->m_TextW.GetValue()
+                                       : x->m_Text.GetString() == y->m_Text.GetString());
+        });
+    };
+    for (size_t i = 0; i < own.size(); ++i) {
+        const uint32_t kept = own[i]->GetLibIndex(), edited = copied[i]->GetLibIndex();
+        if (kept != 0 && edited != 0 && kept != edited && sameTexts(kept, edited))
+            copied[i]->SetLibIndex(kept);
+    }
+}
+
 void DProject::CollectMultiLangFields(std::vector<DMultiLangString*>& fields, std::vector<DBase*>* owners)
 {
     CollectFields(fields, owners, owners == nullptr);

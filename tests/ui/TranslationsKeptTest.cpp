@@ -406,6 +406,78 @@ TEST_F(TranslationsKeptTest, AnImportedRowWithoutACellKeepsThatLanguage)
     EXPECT_EQ(Strings(20), TranslationsKeptTexts({{"Limit:", "Grenzwert:"}}));
 }
 
+// After a save, a close and an open, a row clicked and updated with
+// nothing changed, in each table view: the row keeps its entry, and a save
+// writes the file as it was. A change in one language still takes only
+// that language.
+TEST_F(TranslationsKeptTest, AnUnchangedUpdateAfterAReopenKeepsTheRowsEntry)
+{
+    SaveAndReopen();
+    const std::string saved = SavedFile();
+    struct Row {
+        const char* what;
+        std::vector<std::string> menu;
+        int kind;
+        int row;
+        std::function<const DMultiLangString&(DProject*)> text;
+    };
+    const Row rows[] = {
+        {"time channel",
+         {"&Functions", "Time &channels...\tCtrl+T"},
+         VIEW_TIME_CHANNELS,
+         0,
+         [](DProject* p) -> const DMultiLangString& { return p->GetTimeChContainer()->GetAt(0)->m_Text; }},
+        {"alarm group",
+         {"&Functions", "Alarm &groups..."},
+         VIEW_ALARM_GROUPS,
+         1,
+         [](DProject* p) -> const DMultiLangString& {
+             return p->GetAlarmGroupContainer()->GetGroupAt(1)->m_GroupName;
+         }},
+        {"alarm",
+         {"&Functions", "&Alarms...\tCtrl+L"},
+         VIEW_ALARMS,
+         0,
+         [](DProject* p) -> const DMultiLangString& {
+             POSITION at;
+             return static_cast<DTxStaticString*>(p->GetAlarmContainer()->GetAlarmAt(0)->GetFirst(at))->m_Text;
+         }},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        const uint32_t entry = row.text(Project()).GetLibIndex();
+        const TwoLanguageText texts = TwoLanguagesOf(Project(), row.text(Project()));
+        PickProjectMenu(row.menu);
+        auto* view = dynamic_cast<CTableFormView*>(FindView(row.kind, 0));
+        ASSERT_NE(view, nullptr);
+        for (int twice = 0; twice < 2; ++twice) {
+            view->GetListCtrl()->ClickRow(row.row);
+            PumpWindowMessages();
+            QTest::mouseClick(FindControl(view, CTableFormView::IDC_UPDATE), Qt::LeftButton);
+            PumpWindowMessages();
+        }
+        EXPECT_EQ(NewBoxes(), "");
+        EXPECT_EQ(row.text(Project()).GetLibIndex(), entry);
+        EXPECT_EQ(TwoLanguagesOf(Project(), row.text(Project())), texts);
+        CloseView(view);
+    }
+    Save();
+    EXPECT_TRUE(translationsKeptWithoutDates(SavedFile()) == translationsKeptWithoutDates(saved))
+        << "an unchanged Update changed the file";
+
+    PickProjectMenu({"&Functions", "Time &channels...\tCtrl+T"});
+    auto* channels = dynamic_cast<CTableFormView*>(FindView(VIEW_TIME_CHANNELS, 0));
+    ASSERT_NE(channels, nullptr);
+    channels->GetListCtrl()->ClickRow(0);
+    PumpWindowMessages();
+    TypeInto(channels, CViewTimeCh::IDC_TEXT, "Day shift");
+    QTest::mouseClick(FindControl(channels, CTableFormView::IDC_UPDATE), Qt::LeftButton);
+    PumpWindowMessages();
+    SaveAndReopen();
+    EXPECT_EQ(TwoLanguagesOf(Project(), Project()->GetTimeChContainer()->GetAt(0)->m_Text),
+              TwoLanguageText("Day shift", "Nachtschicht"));
+}
+
 // With German chosen, the alarm view opened, a row clicked and the view
 // closed: a save writes the alarms as they were (their own text lines in
 // the file's English, unpadded).

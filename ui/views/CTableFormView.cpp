@@ -84,6 +84,12 @@ void CTableFormView::SetRowFrom(int position, const DBase* object)
         target->CopyFrom(object);
 }
 
+void CTableFormView::KeepUnchangedTexts(DBase* row, DBase* work)
+{
+    if (DProject* project = GetCurrentProject(); project && row && work)
+        project->KeepUnchangedTextEntries(row, work);
+}
+
 int CTableFormView::DeleteRowAt(int position)
 {
     DContainer* container = GetRowContainer();
@@ -248,6 +254,7 @@ void CTableFormView::OnUpdateRow()
     const int position = list ? list->GetSingleSelection() : -1;
     if (position < 0 || !GetRowObject(position) || !ValidateAndApply())
         return;
+    KeepUnchangedTexts(GetRowObject(position), GetWorkingObject());
     SetTextCopyMode(0);
     SetRowFrom(position, GetWorkingObject());
     SetTextCopyMode(2);

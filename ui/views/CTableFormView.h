@@ -71,6 +71,10 @@ public:
     // Before the object at the position, or at the end when there is none.
     virtual DBase* InsertRowCopy(int position, const DBase* object);
     virtual void SetRowFrom(int position, const DBase* object);
+    // Before an Update: the working copy's texts that hold what the row's
+    // entries hold take the row's entries back (an unchanged text keeps
+    // its entry).
+    void KeepUnchangedTexts(DBase* row, DBase* work);
     virtual int DeleteRowAt(int position);
     virtual DBase* GetRowObject(int position) const;
 

@@ -163,6 +163,7 @@ void CTextLibraryFormView::OnUpdateRow()
     const int row = list ? list->GetSingleSelection() : -1;
     if (row < 0 || !GetRowObject(RowPosition(row)) || !ValidateAndApply())
         return;
+    KeepUnchangedTexts(GetRowObject(RowPosition(row)), GetWorkingObject());
     SetTextCopyMode(0);
     SetRowFrom(RowPosition(row), GetWorkingObject());
     SetTextCopyMode(2);

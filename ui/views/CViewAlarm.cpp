@@ -857,6 +857,7 @@ void CViewAlarm::OnUpdateAlarm()
     if (!ValidateAndApply())
         return;
     viewAlarmEnable(this, IDC_UPDATE, false);
+    KeepUnchangedTexts(container->GetAlarmAt(position), &GetWorkingAlarm());
     SetTextCopyMode(0);
     SetRowFrom(position, &GetWorkingAlarm());
     SetTextCopyMode(2);

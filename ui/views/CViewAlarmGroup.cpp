@@ -486,6 +486,7 @@ void CViewAlarmGroup::OnUpdateRow()
                                    : old->m_GroupName.GetText() != m_work.m_GroupName.GetText();
     if (renamed && alarmsUse(*old) && !runDeletion(*old, &m_work.m_GroupName))
         return;
+    KeepUnchangedTexts(old, &m_work);
     SetTextCopyMode(0);
     DAlarmGroup* changed = container->SetGroupAt(position, &m_work);
     SetTextCopyMode(2);
