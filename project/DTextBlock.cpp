@@ -761,7 +761,10 @@ struct DTextBlock::Normalizer {
             DTxObject* n = at(q);
             int64_t gap = 0;
             if (Mergeable(s, n, gap)) {
-                std::string added(size_t(gap), ' ');
+                // Behind the room the string takes (in a project of several
+                // languages, that of its longest language).
+                const size_t room = std::max(size_t(s->GetLength()), text.size());
+                std::string added(size_t(gap) + room - text.size(), ' ');
                 if (n->IsStaticString())
                     added += static_cast<DTxStaticString*>(n)->GetText().c_str();
                 else

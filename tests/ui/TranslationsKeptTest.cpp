@@ -178,8 +178,9 @@ TEST_F(TranslationsKeptTest, AStringEmptiedInABlockSharingItsEntryStaysInTheOthe
 
 // In German, a string selected and typed over: its German text is what
 // was typed, its English text stays; for the string the file brought
-// (selected in part and whole) and for one typed in English in this run
-// and saved.
+// (selected in part and whole, typed over with a text whose blank falls
+// where the German ends) and for one typed in English in this run and
+// saved.
 TEST_F(TranslationsKeptTest, TypingOverAStringChangesTheCurrentLanguageOnly)
 {
     CViewText* view = OpenText(20);
@@ -206,7 +207,14 @@ TEST_F(TranslationsKeptTest, TypingOverAStringChangesTheCurrentLanguageOnly)
     PressDisplayKey(keys, Qt::Key_End, Qt::ShiftModifier);
     TypeDisplayText(keys, "Ventil DE");
     PumpWindowMessages();
-    const TranslationsKeptTexts typed{{"High level:", "Maxwert:"}, {"Valve EN", "Ventil DE"}};
+    // A blank typed where the German ends, short of the English: the word
+    // after it stays apart.
+    view->GetEditor().MoveCaret(0, 0, 0);
+    for (size_t i = 0; i < kHighLevel.first.size(); ++i)
+        PressDisplayKey(keys, Qt::Key_Right, Qt::ShiftModifier);
+    TypeDisplayText(keys, "Grenzwert: neu");
+    PumpWindowMessages();
+    const TranslationsKeptTexts typed{{"High level:", "Grenzwert: neu"}, {"Valve EN", "Ventil DE"}};
     EXPECT_EQ(Strings(20), typed);
     SaveAndReopen();
     EXPECT_EQ(Strings(20), typed);
