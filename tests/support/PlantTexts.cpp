@@ -184,7 +184,11 @@ CViewTextLanguageLibrary* PlantTextsTest::LanguagesView()
 
 void PlantTextsTest::EditLanguageCell(uint32_t index, int slot, const char* typed)
 {
-    CViewTextLanguageLibrary* view = LanguagesView();
+    ::EditLanguageCell(LanguagesView(), index, slot, typed);
+}
+
+void EditLanguageCell(CViewTextLanguageLibrary* view, uint32_t index, int slot, const char* typed)
+{
     ASSERT_NE(view, nullptr);
     COEListCtrlUniCell& grid = view->GetGrid();
     int row = -1, column = -1;

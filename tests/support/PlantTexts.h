@@ -38,6 +38,9 @@ class QWidget;
 void PressDisplayKey(QWidget* widget, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
 // The characters of a text typed, each with its text.
 void TypeDisplayText(QWidget* widget, const char* text);
+// In the languages view, the cell of the entry in a language's column
+// (by its slot) chosen, F2, the text replaced by what is typed, Return.
+void EditLanguageCell(CViewTextLanguageLibrary* view, uint32_t index, int slot, const char* typed);
 
 class PlantTextsTest : public ::testing::Test {
 protected:

@@ -32,6 +32,7 @@ class ResetEachTest : public ::testing::EmptyTestEventListener {
         }
         ResetProcessState();
         InstallUnexpectedDialogFailure();
+        ForgetClipboard();
     }
 };
 

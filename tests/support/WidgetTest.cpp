@@ -5,6 +5,7 @@
 #include "platform/ui/QtWindow.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -278,6 +279,14 @@ CString WindowFontFace(CWnd& wnd)
     LOGFONT lf;
     CFont* font = wnd.GetFont();
     return font && font->GetLogFont(&lf) ? CString(lf.lfFaceName) : CString();
+}
+
+void ForgetClipboard()
+{
+    // Only where the toolkit runs already: a program without widgets makes
+    // none for it.
+    if (qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
+        QGuiApplication::clipboard()->clear();
 }
 
 void InstallUnexpectedDialogFailure()

@@ -123,3 +123,7 @@ CString WindowFontFace(CWnd& wnd);
 // The test fails for any dialog that no script expects (TestMain installs
 // it before each test).
 void InstallUnexpectedDialogFailure();
+// Empties the clipboard, which the toolkit keeps for the whole process
+// (TestMain does it before each test, so that no test pastes another's
+// copy).
+void ForgetClipboard();

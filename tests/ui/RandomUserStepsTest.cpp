@@ -4,12 +4,26 @@
 // undo; rows clicked and updated in the time channel, alarm group, alarm
 // and message table views; the current language chosen and "Reuse index"
 // turned on and off; saves, exports of the transfer file and the project
-// test. After every save the file refers to no entry it does not hold,
-// holds every text the project shows in every language, and a second save
-// writes the same bytes; after a save, an export or the project test that
-// leaves the project unmodified changes nothing a save writes but entries
-// that nothing refers to; the project opened again shows what it showed.
-// The sample here is the one with texts in two languages in its views.
+// test; and a translator's steps: cells of the languages view typed or
+// cleared (and typed again), a string of a text block selected and typed
+// over, a translation between a graphic editor's step and its undo, a
+// text copied, its original changed and the copy pasted, a text cut, the
+// project closed and opened again and the cut pasted. After every save the
+// file refers to no entry it does not hold, holds every text the project
+// shows in every language, and a second save writes the same bytes; after
+// a save, an export or the project test that leaves the project unmodified
+// changes nothing a save writes but entries that nothing refers to; the
+// project opened again shows what it showed.
+//
+// Beside the program the test keeps a model of the texts: each entry's
+// text in each language, as the user typed it. After every step each text
+// is checked against it: a step in one language changes that language's
+// texts only (and the others of a text typed in this run that no language
+// has taken for its own), a cell edit changes its cell to what was typed
+// and nothing else, an undo in a graphic editor only what that editor
+// changed, a language switch, a save or a check nothing; a paste brings
+// what was copied, in every language; an Update of a row leaves the other
+// languages of its text; and no string or text a language holds is lost.
 //
 // Each step draws its choices from a generator of its own, seeded by the
 // run's seed and the step's number, so that a failing run can be replayed
@@ -27,15 +41,22 @@
 #include "platform/ui/MessageLoop.h"
 #include "platform/ui/PropertySheet.h"
 #include "platform/ui/QtWindow.h"
+#include "project/DAlarm.h"
+#include "project/DAlarmContainer.h"
+#include "project/DAlarmGroup.h"
 #include "project/DBlock.h"
 #include "project/DBlockContainer.h"
 #include "project/DProject.h"
 #include "project/DTextBlock.h"
+#include "project/DTextLibrary.h"
+#include "project/DTimeChannel.h"
 #include "screenobjects/DGeometry.h"
 #include "screenobjects/DGrObject.h"
+#include "screenobjects/DTxStatic.h"
 #include "tests/support/FakeClock.h"
 #include "tests/support/GraphViewUser.h"
 #include "tests/support/MenuPick.h"
+#include "tests/support/PlantTexts.h"
 #include "tests/support/ProgramRun.h"
 #include "tests/support/SampleDriver.h"
 #include "tests/support/ScratchFolder.h"
@@ -46,6 +67,7 @@
 #include "ui/editors/CViewBlockDiagram.h"
 #include "ui/editors/CViewGraph.h"
 #include "ui/editors/CViewText.h"
+#include "ui/editors/TextBlockEditor.h"
 #include "ui/framework/CSymbolNameDlg.h"
 #include "ui/shell/Accessors.h"
 #include "ui/shell/CMainFrame.h"
@@ -56,6 +78,7 @@
 #include "ui/views/CTextLibraryFormView.h"
 #include "ui/views/CViewAlarm.h"
 #include "ui/views/CViewAlarmGroup.h"
+#include "ui/views/CViewTextLanguageLibrary.h"
 #include "ui/views/CViewTextLibrary.h"
 #include "ui/views/CViewTextLibraryTable.h"
 #include "ui/views/CViewTimeCh.h"
@@ -67,6 +90,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -74,6 +98,7 @@
 #include <functional>
 #include <iterator>
 #include <map>
+#include <optional>
 #include <random>
 #include <set>
 #include <sstream>
@@ -246,6 +271,204 @@ std::vector<RandomUserStepsField> randomUserStepsFields(DProject* project)
     }
     return shown;
 }
+
+// ----- the model of the texts
+
+// The texts of an entry in each language of the project, in slot order
+// ("(missing)" where a language lacks it).
+std::vector<std::string> randomUserStepsEntryTexts(DProject* project, uint32_t index)
+{
+    std::vector<std::string> texts;
+    for (int slot = 0; slot < 10; ++slot) {
+        if (!project->GetUserLanguageTable(slot))
+            continue;
+        CString text;
+        CStringW wide;
+        int unicode = 0;
+        texts.push_back(project->GetUserText(index, text, wide, unicode, slot) ? std::string(text.c_str())
+                                                                               : std::string("(missing)"));
+    }
+    return texts;
+}
+
+bool randomUserStepsBlank(const std::vector<std::string>& texts)
+{
+    for (const std::string& text : texts)
+        if (text != "(missing)" && text.find_first_not_of(' ') != std::string::npos)
+            return false;
+    return true;
+}
+
+std::string randomUserStepsTrimmed(std::string text)
+{
+    text.erase(text.find_last_not_of(' ') + 1);
+    return text;
+}
+
+// What the project holds, as the model compares it: the current language;
+// each entry that a text refers to, in every language; the texts of the
+// table views' rows by their place (an Update may give a row another
+// entry); the entries typed in this run that no language has taken for
+// its own.
+struct RandomUserStepsState {
+    int language = 0;
+    std::map<uint32_t, std::vector<std::string>> entries;
+    std::map<std::string, std::pair<uint32_t, std::vector<std::string>>> rows;
+    std::set<uint32_t> fresh;
+    // The entries of alarm group names (which a load makes upper case).
+    std::set<uint32_t> groupNames;
+};
+
+RandomUserStepsState randomUserStepsCapture(DProject* project)
+{
+    RandomUserStepsState state;
+    state.language = project->GetCurrentUserLanguageSlot();
+    // The project's own texts (not the block copies an undo keeps).
+    std::vector<DMultiLangString*> fields;
+    std::vector<DBase*> owners;
+    project->CollectMultiLangFields(fields, &owners);
+    for (DMultiLangString* field : fields) {
+        const uint32_t index = field->GetLibIndex();
+        if (index == 0 || state.entries.count(index))
+            continue;
+        state.entries[index] = randomUserStepsEntryTexts(project, index);
+        if (project->IsFreshText(index))
+            state.fresh.insert(index);
+    }
+    auto row = [&](const std::string& key, const DMultiLangString& text) {
+        state.rows[key] = {text.GetLibIndex(), randomUserStepsEntryTexts(project, text.GetLibIndex())};
+    };
+    for (int i = 0; DTimeChannel* channel = project->GetTimeChContainer()->GetAt(i); ++i)
+        row("time channel " + std::to_string(i), channel->m_Text);
+    for (int i = 0; DAlarmGroup* group = project->GetAlarmGroupContainer()->GetGroupAt(i); ++i) {
+        row("alarm group " + std::to_string(i), group->m_GroupName);
+        state.groupNames.insert(group->m_GroupName.GetLibIndex());
+    }
+    for (int i = 0; DAlarm* alarm = project->GetAlarmContainer()->GetAlarmAt(i); ++i)
+        state.groupNames.insert(alarm->m_GroupName.GetLibIndex());
+    for (int i = 0; DAlarm* alarm = project->GetAlarmContainer()->GetAlarmAt(i); ++i) {
+        POSITION p;
+        int n = 0;
+        for (DBase* o = alarm->GetFirst(p); o; o = alarm->GetNext(p))
+            if (auto* string = dynamic_cast<DTxStaticString*>(o))
+                row("alarm " + std::to_string(i) + " text " + std::to_string(n++), string->m_Text);
+    }
+    DTextLibrary* library = project->GetTextLibrary();
+    for (int t = 0; DTextLibraryTable* table = library->GetTableAt(t); ++t) {
+        if (table->IsLanguage())
+            continue;
+        for (int key : table->GetKeys())
+            if (auto* text = dynamic_cast<DTextLibraryText*>(table->Lookup(key)))
+                row("message " + std::to_string(table->GetNumber()) + "/" + std::to_string(key), text->m_Text);
+    }
+    return state;
+}
+
+// What a step may change.
+struct RandomUserStepsChange {
+    enum Kind {
+        Edit,    // an edit in the current language (a table view's Update one too)
+        Cell,    // a cell of the languages view
+        Undo,    // a graphic editor's undo
+        Nothing, // a language switch, a save, an export, the project test, an open
+    } kind = Edit;
+    // Who changes: "graph N", "text", "views", "blocks", "cell".
+    std::string author = "other";
+    bool update = false;
+    // The project was closed and opened again: the numbers of entries
+    // that nothing used are free again.
+    bool reopened = false;
+    uint32_t cellIndex = 0;
+    int cellSlot = 0;
+    std::string cellText;
+
+    static RandomUserStepsChange Of(Kind kind, std::string author = "other")
+    {
+        RandomUserStepsChange change;
+        change.kind = kind;
+        change.author = std::move(author);
+        return change;
+    }
+};
+
+// The texts as the user typed them, entry by entry and language by
+// language, with who changed each last.
+struct RandomUserStepsModel {
+    std::map<uint32_t, std::vector<std::string>> texts;
+    std::map<uint32_t, std::vector<std::string>> lastBy;
+
+    // The step from one state to the next: each text it may not change is
+    // the model's; each it may change the model takes.
+    void Check(const RandomUserStepsState& before, const RandomUserStepsState& after,
+               const RandomUserStepsChange& change)
+    {
+        if (change.kind == RandomUserStepsChange::Cell && texts.count(change.cellIndex) &&
+            !after.entries.count(change.cellIndex) && size_t(change.cellSlot) < texts[change.cellIndex].size()) {
+            texts[change.cellIndex][size_t(change.cellSlot)] = change.cellText;
+            lastBy[change.cellIndex][size_t(change.cellSlot)] = "cell";
+        }
+        const size_t current = size_t(after.language);
+        for (const auto& [index, now] : after.entries) {
+            auto known = texts.find(index);
+            if (known == texts.end() || known->second.size() != now.size()) {
+                texts[index] = now;
+                lastBy[index] = std::vector<std::string>(now.size(), change.author);
+                continue;
+            }
+            auto was = before.entries.find(index);
+            for (size_t slot = 0; slot < now.size(); ++slot) {
+                bool may = false;
+                switch (change.kind) {
+                case RandomUserStepsChange::Cell:
+                    may = index == change.cellIndex && int(slot) == change.cellSlot;
+                    if (may)
+                        EXPECT_EQ(now[slot], change.cellText) << "the cell of entry " << index << ", language " << slot;
+                    break;
+                case RandomUserStepsChange::Undo:
+                    may = lastBy[index][slot] == change.author;
+                    break;
+                case RandomUserStepsChange::Nothing:
+                    // The layout may trim the current language's blanks.
+                    may = slot == current &&
+                          randomUserStepsTrimmed(now[slot]) == randomUserStepsTrimmed(known->second[slot]);
+                    break;
+                case RandomUserStepsChange::Edit:
+                    may = slot == current || (was != before.entries.end() && before.fresh.count(index) &&
+                                              was->second[slot] == was->second[current]);
+                    break;
+                }
+                if (!may) {
+                    EXPECT_EQ(now[slot], known->second[slot])
+                        << "entry " << index << ", language " << slot << ": a step by " << change.author
+                        << " changed what it may not";
+                } else if (now[slot] != known->second[slot]) {
+                    known->second[slot] = now[slot];
+                    lastBy[index][slot] = change.kind == RandomUserStepsChange::Cell ? "cell" : change.author;
+                }
+            }
+        }
+        if (change.reopened)
+            for (auto it = texts.begin(); it != texts.end();)
+                it = after.entries.count(it->first) ? std::next(it) : texts.erase(it);
+        // A save, a switch, a check or an open loses no text that a
+        // language holds.
+        if (change.kind == RandomUserStepsChange::Nothing)
+            for (const auto& [index, held] : before.entries)
+                EXPECT_TRUE(after.entries.count(index) || randomUserStepsBlank(held))
+                    << "entry " << index << " (\"" << held[0] << "\") is no longer used";
+        // An Update leaves the other languages of a row's text.
+        if (change.update)
+            for (const auto& [key, row] : after.rows) {
+                auto was = before.rows.find(key);
+                if (was == before.rows.end() || before.fresh.count(was->second.first))
+                    continue;
+                for (size_t slot = 0; slot < row.second.size() && slot < was->second.second.size(); ++slot)
+                    if (slot != current)
+                        EXPECT_EQ(row.second[slot], was->second.second[slot])
+                            << key << ", language " << slot << ", after an Update";
+            }
+    }
+};
 
 // Every box the program shows is answered with its default button and
 // kept; every dialog goes to the step's handler, or is cancelled and kept
@@ -424,6 +647,11 @@ protected:
             {5, &RandomUserStepsTest::Save},
             {2, &RandomUserStepsTest::Export},
             {2, &RandomUserStepsTest::ProjectTest},
+            {5, &RandomUserStepsTest::LanguageCell},
+            {3, &RandomUserStepsTest::TextBlockTypeOver},
+            {2, &RandomUserStepsTest::TranslateBeforeUndo},
+            {2, &RandomUserStepsTest::CopyChangeOriginalPaste},
+            {1, &RandomUserStepsTest::CutReopenPaste},
         };
         int total = 0;
         for (const Kind& k : kinds)
@@ -446,6 +674,7 @@ protected:
         auto* view = Editor<CViewGraph>(no, VIEW_GRAPHIC_EDITOR);
         if (!view)
             return "graphic block " + std::to_string(no) + " not opened";
+        change_.author = GraphAuthor(no);
         if (dice.OneIn(5)) {
             Key(view, Qt::Key_A, Qt::ControlModifier);
             return "block " + std::to_string(no) + ": Ctrl+A";
@@ -477,7 +706,9 @@ protected:
         auto* view = Editor<CViewGraph>(no, VIEW_GRAPHIC_EDITOR);
         if (!view)
             return "graphic block " + std::to_string(no) + " not opened";
+        change_.author = GraphAuthor(no);
         const bool cut = dice.OneIn(3);
+        KeepClipboard(view);
         Key(view, cut ? Qt::Key_X : Qt::Key_C, Qt::ControlModifier);
         return "block " + std::to_string(no) + (cut ? ": Ctrl+X" : ": Ctrl+C");
     }
@@ -489,8 +720,10 @@ protected:
         if (!view)
             return "graphic block " + std::to_string(no) + " not opened";
         // A block that holds many objects already gives some up instead.
+        change_.author = GraphAuthor(no);
         if (view->GetBlock()->GetCount() > 16) {
             Key(view, Qt::Key_A, Qt::ControlModifier);
+            KeepClipboard(view);
             Key(view, Qt::Key_X, Qt::ControlModifier);
             return "block " + std::to_string(no) + ": Ctrl+A, Ctrl+X";
         }
@@ -503,6 +736,7 @@ protected:
         };
         Key(view, Qt::Key_V, Qt::ControlModifier);
         answers_.onDialog = nullptr;
+        ExpectPasteAsCopied(view);
         return "block " + std::to_string(no) + ": Ctrl+V" + (picture ? ", the picture's name cancelled" : "");
     }
     std::string GraphUndo(RandomUserStepsDice& dice)
@@ -512,6 +746,7 @@ protected:
         auto* view = Editor<CViewGraph>(no, VIEW_GRAPHIC_EDITOR);
         if (!view)
             return "graphic block " + std::to_string(no) + " not opened";
+        change_ = RandomUserStepsChange::Of(RandomUserStepsChange::Undo, GraphAuthor(no));
         Key(view, Qt::Key_Z, Qt::ControlModifier);
         return "block " + std::to_string(no) + ": Ctrl+Z";
     }
@@ -524,6 +759,7 @@ protected:
         auto* view = Editor<CViewGraph>(no, VIEW_GRAPHIC_EDITOR);
         if (!view)
             return "graphic block " + std::to_string(no) + " not opened";
+        change_.author = GraphAuthor(no);
         std::vector<DRect> texts;
         DBlock* block = view->GetBlock();
         POSITION p;
@@ -575,6 +811,7 @@ protected:
         auto* view = Editor<CViewText>(no, VIEW_TEXT_EDITOR);
         if (!view)
             return "text block " + std::to_string(no) + " not opened";
+        change_.author = "text";
         const int row = dice.Below(4), col = dice.Below(16);
         std::string did = TextBlockCaret(view, row, col);
         const int what = dice.Below(6);
@@ -613,6 +850,7 @@ protected:
         auto* view = Editor<CViewText>(no, VIEW_TEXT_EDITOR);
         if (!view)
             return "text block " + std::to_string(no) + " not opened";
+        change_.author = "text";
         std::string did = TextBlockCaret(view, dice.Below(4), 0);
         const int what = dice.Below(3);
         if (what == 2) {
@@ -620,6 +858,7 @@ protected:
             return "text block " + std::to_string(no) + ": " + did + ", Ctrl+V";
         }
         QTest::keyClick(WidgetOf(view), Qt::Key_End, Qt::ShiftModifier);
+        clipboard_.reset();
         Key(view, what ? Qt::Key_X : Qt::Key_C, Qt::ControlModifier);
         return "text block " + std::to_string(no) + ": " + did + ", Shift+End, " + (what ? "Ctrl+X" : "Ctrl+C");
     }
@@ -631,6 +870,8 @@ protected:
         CViewBlockDiagram* view = BlockManager();
         if (!view)
             return "no block manager";
+        change_.author = "blocks";
+        clipboard_.reset();
         std::vector<unsigned> blocks = Blocks(true);
         for (unsigned no : Blocks(false))
             blocks.push_back(no);
@@ -671,6 +912,8 @@ protected:
         auto* view = TableView<CViewAlarm>({"&Functions", "&Alarms...\tCtrl+L"}, VIEW_ALARMS);
         if (!view)
             return "no alarm view";
+        change_.author = "views";
+        change_.update = true;
         const int row = dice.Below(view->GetListCtrl()->GetItemCount());
         view->GetListCtrl()->ClickRow(row);
         PumpWindowMessages();
@@ -700,6 +943,8 @@ protected:
         auto* view = TableView<CViewTimeCh>({"&Functions", "Time &channels...\tCtrl+T"}, VIEW_TIME_CHANNELS);
         if (!view)
             return "no time channel view";
+        change_.author = "views";
+        change_.update = true;
         view->GetListCtrl()->ClickRow(0);
         PumpWindowMessages();
         std::string did = "time channels: row 0";
@@ -716,6 +961,8 @@ protected:
         auto* view = TableView<CViewAlarmGroup>({"&Functions", "Alarm &groups..."}, VIEW_ALARM_GROUPS);
         if (!view)
             return "no alarm group view";
+        change_.author = "views";
+        change_.update = true;
         // The first group, DEFAULT, is not updated.
         const int row = 1 + dice.Below(view->GetListCtrl()->GetItemCount() - 1);
         view->GetListCtrl()->ClickRow(row);
@@ -728,6 +975,8 @@ protected:
         CViewTextLibraryTable* view = MessageTable();
         if (!view)
             return "no message table";
+        change_.author = "views";
+        change_.update = true;
         const int row = dice.Below(view->GetListCtrl()->GetItemCount());
         view->GetListCtrl()->ClickRow(row);
         PumpWindowMessages();
@@ -745,7 +994,11 @@ protected:
 
     std::string ChooseLanguage(RandomUserStepsDice& dice)
     {
-        const char* name = dice.OneIn(2) ? "German" : "English";
+        change_.kind = RandomUserStepsChange::Nothing;
+        return ChooseLanguageNamed(dice.OneIn(2) ? "German" : "English");
+    }
+    std::string ChooseLanguageNamed(const char* name)
+    {
         GetMainFrame()->SendMessage(WM_IDLEUPDATECMDUI, 1, 0);
         auto* box = qobject_cast<QComboBox*>(WidgetOf(&GetMainFrame()->GetLanguageCombo()));
         if (!box)
@@ -760,14 +1013,285 @@ protected:
     }
     std::string ToggleReuseIndex(RandomUserStepsDice&)
     {
+        change_.kind = RandomUserStepsChange::Nothing;
         PickProjectMenu({"&Functions", "M&ulti language", "&Reuse index"});
         return std::string("Reuse index ") + (Project()->ShouldReuseIndex() ? "on" : "off");
+    }
+
+    // ----- a translator's steps
+
+    static std::string GraphAuthor(unsigned no) { return "graph " + std::to_string(no); }
+
+    // The texts of the objects selected in a graphic editor, in block
+    // order, each field in every language.
+    std::vector<std::vector<std::string>> SelectedTexts(CViewGraph* view)
+    {
+        std::vector<std::pair<int, DGrObject*>> selected;
+        DBlock* block = view->GetBlock();
+        for (int i = 0; i < view->GetEngine().GetSelectionCount(); ++i) {
+            DGrObject* object = view->GetEngine().GetSelectedAt(i);
+            POSITION p;
+            selected.emplace_back(block->IndexOf(object, p), object);
+        }
+        std::sort(selected.begin(), selected.end());
+        std::vector<std::vector<std::string>> texts;
+        for (const auto& [at, object] : selected) {
+            std::vector<DMultiLangString*> fields;
+            DProject::CollectObjectFields(object, fields);
+            for (DMultiLangString* field : fields)
+                texts.push_back(field->GetLibIndex() ? randomUserStepsEntryTexts(Project(), field->GetLibIndex())
+                                                     : std::vector<std::string>{field->GetText().str()});
+        }
+        return texts;
+    }
+    // What a copy or cut in the graphic editor puts on the clipboard.
+    void KeepClipboard(CViewGraph* view)
+    {
+        clipboard_ = SelectedTexts(view);
+        if (clipboard_->empty())
+            clipboard_.reset();
+    }
+    // A paste in the graphic editor brings the texts copied, in every
+    // language.
+    void ExpectPasteAsCopied(CViewGraph* view)
+    {
+        if (!clipboard_ || view->GetEngine().GetSelectionCount() == 0)
+            return;
+        EXPECT_EQ(SelectedTexts(view), *clipboard_) << "the paste is not what was copied";
+    }
+    // Within a step of several parts: the part so far checked as its own
+    // step, and the next part starts from here.
+    void Checkpoint(const RandomUserStepsChange& next)
+    {
+        const RandomUserStepsState now = randomUserStepsCapture(Project());
+        model_.Check(before_, now, change_);
+        before_ = now;
+        change_ = next;
+    }
+    // A static text of a graphic block (its rectangle and entry), clicked;
+    // false when the block has none.
+    bool ClickStaticText(CViewGraph* view, RandomUserStepsDice& dice, uint32_t& entry)
+    {
+        std::vector<std::pair<DRect, uint32_t>> texts;
+        DBlock* block = view->GetBlock();
+        POSITION p;
+        for (DBase* o = block->GetFirst(p); o; o = block->GetNext(p)) {
+            std::vector<DMultiLangString*> fields;
+            if (o->GetTypeId() == kKindGrStaticText)
+                DProject::CollectObjectFields(o, fields);
+            if (fields.size() == 1 && fields[0]->GetLibIndex() != 0) {
+                DRect r;
+                static_cast<DGrObject*>(o)->GetRect(r);
+                texts.emplace_back(r, fields[0]->GetLibIndex());
+            }
+        }
+        if (texts.empty())
+            return false;
+        const auto& [r, index] = texts[size_t(dice.Below(int(texts.size())))];
+        SendTerminalMouse(view, QEvent::MouseButtonPress, r.left + 2, r.top + 2);
+        SendTerminalMouse(view, QEvent::MouseButtonRelease, r.left + 2, r.top + 2);
+        PumpWindowMessages();
+        entry = index;
+        return view->GetEngine().GetSelectionCount() == 1;
+    }
+    CViewTextLanguageLibrary* LanguagesView()
+    {
+        if (!ActivateView(VIEW_LANGUAGE_LIBRARY, 0, TRUE))
+            Command(ID_EDIT_LANGUAGES);
+        PumpWindowMessages();
+        return dynamic_cast<CViewTextLanguageLibrary*>(FindView(VIEW_LANGUAGE_LIBRARY, 0));
+    }
+    // A cell of the languages view typed (or cleared); what was typed.
+    std::string TypeCell(uint32_t index, int slot, const std::string& typed)
+    {
+        change_ = RandomUserStepsChange::Of(RandomUserStepsChange::Cell, "cell");
+        change_.cellIndex = index;
+        change_.cellSlot = slot;
+        change_.cellText = typed;
+        EditLanguageCell(LanguagesView(), index, slot, typed.c_str());
+        return "cell @" + std::to_string(index) + "/" + std::to_string(slot) + " \"" + typed + "\"";
+    }
+    uint32_t SomeEntry(RandomUserStepsDice& dice)
+    {
+        std::vector<uint32_t> used;
+        for (const auto& [index, texts] : before_.entries)
+            if (!before_.groupNames.count(index))
+                used.push_back(index);
+        return used.empty() ? 0 : used[size_t(dice.Below(int(used.size())))];
+    }
+
+    // A cell of the languages view typed, or cleared and typed again,
+    // one time in two with the cleared language chosen in between (its
+    // text is empty there, and stays).
+    std::string LanguageCell(RandomUserStepsDice& dice)
+    {
+        const uint32_t index = SomeEntry(dice);
+        if (!index)
+            return "no entry";
+        const int slot = dice.Below(2);
+        if (!dice.OneIn(3))
+            return TypeCell(index, slot, dice.Word());
+        std::string did = TypeCell(index, slot, "");
+        if (dice.OneIn(2)) {
+            Checkpoint(RandomUserStepsChange::Of(RandomUserStepsChange::Nothing));
+            const int was = Project()->GetCurrentUserLanguageSlot();
+            did += ", " + ChooseLanguageNamed(slot ? "German" : "English");
+            did += ", " + ChooseLanguageNamed(was ? "German" : "English");
+        }
+        Checkpoint({});
+        return did + ", then " + TypeCell(index, slot, dice.Word());
+    }
+    // In German, a string of a text block selected cell by cell and typed
+    // over: it keeps its entry, its German is the word, its other texts
+    // stay.
+    std::string TextBlockTypeOver(RandomUserStepsDice& dice)
+    {
+        std::string did;
+        if (Project()->GetCurrentUserLanguageSlot() != 1) {
+            change_.kind = RandomUserStepsChange::Nothing;
+            did = ChooseLanguageNamed("German") + ", ";
+            Checkpoint({});
+        }
+        change_.author = "text";
+        const std::vector<unsigned> blocks = Blocks(false);
+        const unsigned no = blocks[size_t(dice.Below(int(blocks.size())))];
+        auto* view = Editor<CViewText>(no, VIEW_TEXT_EDITOR);
+        if (!view)
+            return did + "text block " + std::to_string(no) + " not opened";
+        std::vector<DTxStaticString*> strings;
+        POSITION p;
+        for (DBase* o = view->GetBlock()->GetFirst(p); o; o = view->GetBlock()->GetNext(p))
+            if (auto* string = dynamic_cast<DTxStaticString*>(o); string && string->GetRow() < 4)
+                strings.push_back(string);
+        if (strings.empty())
+            return did + "text block " + std::to_string(no) + ": no string";
+        DTxStaticString* string = strings[size_t(dice.Below(int(strings.size())))];
+        const uint32_t entry = string->m_Text.GetLibIndex();
+        const unsigned length = string->GetLength();
+        did += "text block " + std::to_string(no) + ": " +
+               TextBlockCaret(view, int(string->GetRow()), int(string->GetCol()));
+        for (unsigned i = 0; i < length; ++i)
+            QTest::keyClick(WidgetOf(view), Qt::Key_Right, Qt::ShiftModifier);
+        const std::string word = dice.Word();
+        TypeDisplayText(WidgetOf(view), word.c_str());
+        PumpWindowMessages();
+        if (entry != 0 && length > 0) {
+            std::vector<DMultiLangString*> fields;
+            Project()->CollectBlockFields(view->GetBlock(), fields, nullptr);
+            const bool kept = std::any_of(fields.begin(), fields.end(), [&](DMultiLangString* f) {
+                return f->GetLibIndex() == entry && randomUserStepsEntryTexts(Project(), entry)[1] == word;
+            });
+            EXPECT_TRUE(kept) << "the string typed over (@" << entry << ") holds \"" << word << "\" in German";
+        }
+        return did + ", " + std::to_string(length) + " cells selected, \"" + word + "\"";
+    }
+    // In a graphic block, a static text moved (or given a word in its
+    // sheet), a language of its entry written in the languages view, then
+    // Ctrl+Z in the editor: the translation stays.
+    std::string TranslateBeforeUndo(RandomUserStepsDice& dice)
+    {
+        const std::vector<unsigned> blocks = Blocks(true);
+        const unsigned no = blocks[size_t(dice.Below(int(blocks.size())))];
+        auto* view = Editor<CViewGraph>(no, VIEW_GRAPHIC_EDITOR);
+        if (!view)
+            return "graphic block " + std::to_string(no) + " not opened";
+        change_.author = GraphAuthor(no);
+        uint32_t entry = 0;
+        if (!ClickStaticText(view, dice, entry))
+            return "block " + std::to_string(no) + ": no static text";
+        std::string did = "block " + std::to_string(no) + ": ";
+        if (dice.OneIn(2)) {
+            Key(view, Qt::Key_Right);
+            did += "moved";
+        } else {
+            const std::string word = dice.Word();
+            answers_.onDialog = [&](CDialog& d) -> int {
+                auto* sheet = dynamic_cast<CPropertySheet*>(&d);
+                if (!sheet || !sheet->SetActivePage(0) || !FindControl(sheet->GetPage(0), 296))
+                    return IDCANCEL;
+                TypeInto(sheet->GetPage(0), 296, word.c_str());
+                return IDOK;
+            };
+            Key(view, Qt::Key_Return);
+            answers_.onDialog = nullptr;
+            did += "Enter, \"" + word + "\"";
+        }
+        Checkpoint({});
+        // (A load makes group names upper case: their cells are left.)
+        if (before_.groupNames.count(entry))
+            entry = SomeEntry(dice);
+        did += ", " + TypeCell(entry, dice.Below(2), dice.Word());
+        Checkpoint(RandomUserStepsChange::Of(RandomUserStepsChange::Undo, GraphAuthor(no)));
+        Editor<CViewGraph>(no, VIEW_GRAPHIC_EDITOR);
+        Key(view, Qt::Key_Z, Qt::ControlModifier);
+        return did + ", Ctrl+Z";
+    }
+    // A static text copied, its original changed in the languages view,
+    // the copy pasted: the paste is what was copied.
+    std::string CopyChangeOriginalPaste(RandomUserStepsDice& dice)
+    {
+        const std::vector<unsigned> blocks = Blocks(true);
+        const unsigned no = blocks[size_t(dice.Below(int(blocks.size())))];
+        auto* view = Editor<CViewGraph>(no, VIEW_GRAPHIC_EDITOR);
+        if (!view)
+            return "graphic block " + std::to_string(no) + " not opened";
+        change_.author = GraphAuthor(no);
+        uint32_t entry = 0;
+        if (!ClickStaticText(view, dice, entry))
+            return "block " + std::to_string(no) + ": no static text";
+        KeepClipboard(view);
+        Key(view, Qt::Key_C, Qt::ControlModifier);
+        Checkpoint({});
+        if (before_.groupNames.count(entry))
+            entry = SomeEntry(dice);
+        std::string did = "block " + std::to_string(no) + ": Ctrl+C, " + TypeCell(entry, dice.Below(2), dice.Word());
+        Checkpoint(RandomUserStepsChange::Of(RandomUserStepsChange::Edit, GraphAuthor(no)));
+        Editor<CViewGraph>(no, VIEW_GRAPHIC_EDITOR);
+        Key(view, Qt::Key_V, Qt::ControlModifier);
+        ExpectPasteAsCopied(view);
+        return did + ", Ctrl+V";
+    }
+    // A static text cut, the project saved, closed and opened again, the
+    // cut pasted into a graphic block: the paste is what was cut.
+    std::string CutReopenPaste(RandomUserStepsDice& dice)
+    {
+        std::vector<unsigned> blocks = Blocks(true);
+        unsigned no = blocks[size_t(dice.Below(int(blocks.size())))];
+        auto* view = Editor<CViewGraph>(no, VIEW_GRAPHIC_EDITOR);
+        if (!view)
+            return "graphic block " + std::to_string(no) + " not opened";
+        change_.author = GraphAuthor(no);
+        uint32_t entry = 0;
+        if (!ClickStaticText(view, dice, entry))
+            return "block " + std::to_string(no) + ": no static text";
+        KeepClipboard(view);
+        Key(view, Qt::Key_X, Qt::ControlModifier);
+        std::string did = "block " + std::to_string(no) + ": Ctrl+X";
+        Checkpoint(RandomUserStepsChange::Of(RandomUserStepsChange::Nothing));
+        Command(ID_FILE_SAVE);
+        ExpectSavedWhole();
+        doc_->OnCloseDocument();
+        PumpWindowMessages();
+        FlushDeferredDeletes();
+        Open();
+        change_.reopened = true;
+        Checkpoint(RandomUserStepsChange::Of(RandomUserStepsChange::Edit));
+        blocks = Blocks(true);
+        no = blocks[size_t(dice.Below(int(blocks.size())))];
+        change_.author = GraphAuthor(no);
+        view = Editor<CViewGraph>(no, VIEW_GRAPHIC_EDITOR);
+        if (!view)
+            return did + ", saved, closed, opened, block " + std::to_string(no) + " not opened";
+        Key(view, Qt::Key_V, Qt::ControlModifier);
+        ExpectPasteAsCopied(view);
+        return did + ", saved, closed, opened, Ctrl+V in block " + std::to_string(no);
     }
 
     // ----- saves and sends
 
     std::string Save(RandomUserStepsDice& dice)
     {
+        change_.kind = RandomUserStepsChange::Nothing;
         Command(ID_FILE_SAVE);
         std::string did = "save";
         ExpectSavedWhole();
@@ -813,11 +1337,13 @@ protected:
     }
     std::string Export(RandomUserStepsDice&)
     {
+        change_.kind = RandomUserStepsChange::Nothing;
         ExportTo(folder_.Dir() / "project.dat");
         return "export";
     }
     std::string ProjectTest(RandomUserStepsDice&)
     {
+        change_.kind = RandomUserStepsChange::Nothing;
         Command(ID_PROJECT_TEST);
         expectedSaid_ = ProjectTestSaid();
         return "project test";
@@ -882,7 +1408,10 @@ protected:
             RandomUserStepsDice dice(seed * 100003u + unsigned(step));
             expectedSaid_.clear();
             SCOPED_TRACE("step " + std::to_string(step));
+            before_ = randomUserStepsCapture(Project());
+            change_ = {};
             const std::string did = Step(dice);
+            model_.Check(before_, randomUserStepsCapture(Project()), change_);
             done.push_back(std::to_string(step) + ": " + did);
             if (std::getenv("PNF_RANDOM_STEPS_VERBOSE")) {
                 std::string texts;
@@ -922,6 +1451,13 @@ protected:
     RandomUserStepsAnswers answers_;
     CZPWinDoc* doc_ = nullptr;
     std::string expectedSaid_;
+    // The model of the texts, what the project held before the step (or
+    // its part) and what the step may change; the texts a copy in the
+    // graphic editor put on the clipboard.
+    RandomUserStepsModel model_;
+    RandomUserStepsState before_;
+    RandomUserStepsChange change_;
+    std::optional<std::vector<std::vector<std::string>>> clipboard_;
 };
 
 } // namespace
