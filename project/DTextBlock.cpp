@@ -575,30 +575,33 @@ const DMultiLangString* staticTextOf(const DBase* object)
     return nullptr;
 }
 
-// Whether a static text refers to a library entry that holds each
-// language's own text: in text-library mode with several languages, any
-// entry but one typed in this run in the current language and not
-// translated since (whose languages all hold what was typed). The layout
-// works on the current language's text; joining such a text to another
-// there, trimming or splitting it would take the other languages' texts
-// away or move them.
-bool holdsOwnLanguages(const DBase* object)
+// The project whose static texts hold each language's own text: one in
+// text-library mode with several languages (asked once per pass).
+DProject* projectOfOwnLanguages()
 {
-    const DMultiLangString* text = staticTextOf(object);
     DProject* project = GetProject();
-    return text && text->GetLibIndex() != 0 && project && project->IsTextLibraryMode() &&
-           project->GetLanguageCount() > 1 && !project->IsFreshText(text->GetLibIndex());
+    return project && project->IsTextLibraryMode() && project->GetLanguageCount() > 1 ? project : nullptr;
+}
+
+// Whether a static text refers to a library entry that holds each
+// language's own text: any entry but one typed in this run in the current
+// language and not translated since (whose languages all hold what was
+// typed). The layout works on the current language's text; joining such a
+// text to another there, trimming or splitting it would take the other
+// languages' texts away or move them.
+bool holdsOwnLanguages(DProject* project, const DBase* object)
+{
+    const DMultiLangString* text = project ? staticTextOf(object) : nullptr;
+    return text && text->GetLibIndex() != 0 && !project->IsFreshText(text->GetLibIndex());
 }
 
 // Whether a static text holds blanks only (or nothing) in the current
 // language while another language holds text: in a project of several
 // languages it stays, and shows nothing in this one.
-bool heldByAnotherLanguage(const DBase* object)
+bool heldByAnotherLanguage(DProject* project, const DBase* object)
 {
-    const DMultiLangString* text = staticTextOf(object);
-    DProject* project = GetProject();
-    return text && text->GetLibIndex() != 0 && project && project->IsTextLibraryMode() &&
-           project->AnyLanguageHoldsText(text->GetLibIndex());
+    const DMultiLangString* text = project ? staticTextOf(object) : nullptr;
+    return text && text->GetLibIndex() != 0 && project->AnyLanguageHoldsText(text->GetLibIndex());
 }
 
 } // namespace
@@ -622,6 +625,7 @@ struct DTextBlock::Normalizer {
     DTextBlock& block;
     int flag;
     bool multiLanguage = IsMultiLanguage();
+    DProject* ownLanguages = projectOfOwnLanguages();
     bool changed = false;
     bool failed = false;
 
@@ -682,7 +686,7 @@ struct DTextBlock::Normalizer {
         // Two texts become one in the current language: in a project of
         // several languages only while neither holds texts of its own in
         // the others (each stays a text of its own otherwise).
-        if (holdsOwnLanguages(b) || (a->IsStaticChar() && holdsOwnLanguages(a)))
+        if (holdsOwnLanguages(ownLanguages, b) || (a->IsStaticChar() && holdsOwnLanguages(ownLanguages, a)))
             return false;
         return gap <= g_settings.gap && gap + a->GetLength() < unsigned(g_settings.longest);
     }
@@ -693,7 +697,7 @@ struct DTextBlock::Normalizer {
         auto* s = static_cast<DTxStaticString*>(at(p));
         // A text of several languages stays whole: its characters are
         // those of the current language only.
-        if (holdsOwnLanguages(s))
+        if (holdsOwnLanguages(ownLanguages, s))
             return next(p);
         const CString text = s->GetText();
         for (int i = 0; i < text.GetLength(); ++i) {
@@ -713,11 +717,11 @@ struct DTextBlock::Normalizer {
             std::string text(s->GetText().c_str());
             const size_t lead = text.find_first_not_of(' ');
             if (lead == std::string::npos)
-                return heldByAnotherLanguage(s) ? next(p) : erase(p);
+                return heldByAnotherLanguage(ownLanguages, s) ? next(p) : erase(p);
             // The blanks before and within a text of several languages
             // keep its place and its runs in every language.
-            const bool ownLanguages = holdsOwnLanguages(s);
-            if (lead > 0 && !ownLanguages) {
+            const bool ownTexts = holdsOwnLanguages(ownLanguages, s);
+            if (lead > 0 && !ownTexts) {
                 unsigned row = 0, col = 0;
                 s->IndexToCell(int(lead), row, col);
                 s->DeleteChars(0, int(lead));
@@ -746,7 +750,7 @@ struct DTextBlock::Normalizer {
                 }
                 i = end;
             }
-            if (runLength && !ownLanguages) {
+            if (runLength && !ownTexts) {
                 DTxStaticString* tail = s->SplitAt(int(run + runLength));
                 if (!tail) {
                     failed = true;
@@ -795,7 +799,7 @@ struct DTextBlock::Normalizer {
     {
         auto* c = static_cast<DTxStaticChar*>(at(p));
         if (c->GetChar() == ' ')
-            return heldByAnotherLanguage(c) ? next(p) : erase(p);
+            return heldByAnotherLanguage(ownLanguages, c) ? next(p) : erase(p);
         POSITION q = next(p);
         DTxObject* n = at(q);
         int64_t gap = 0;
