@@ -6,6 +6,7 @@
 #include "project/DBlockContainer.h"
 #include "project/DProject.h"
 #include "tests/support/GraphViewUser.h"
+#include "tests/support/LanguageTexts.h"
 #include "tests/support/SampleDriver.h"
 #include "tests/support/WidgetTest.h"
 #include "ui/editors/CViewText.h"
@@ -20,46 +21,8 @@
 
 #include <QApplication>
 #include <QComboBox>
-#include <QKeyEvent>
 
 namespace fs = std::filesystem;
-
-void PressDisplayKey(QWidget* widget, Qt::Key key, Qt::KeyboardModifiers modifiers)
-{
-    ASSERT_NE(widget, nullptr);
-    QString text;
-    if ((modifiers & Qt::ControlModifier) && key >= Qt::Key_A && key <= Qt::Key_Z)
-        text = QChar(char16_t(key - Qt::Key_A + 1));
-    else if (key == Qt::Key_Return || key == Qt::Key_Enter)
-        text = "\r";
-    else if (key == Qt::Key_Backspace)
-        text = "\b";
-    else if (key == Qt::Key_Delete)
-        text = QChar(char16_t(0x7F));
-    else if (key == Qt::Key_Escape)
-        text = QChar(char16_t(0x1B));
-    else if (key == Qt::Key_Tab)
-        text = "\t";
-    else if (key >= Qt::Key_Space && key <= Qt::Key_AsciiTilde)
-        text = QChar(char16_t(key));
-    QKeyEvent press(QEvent::KeyPress, key, modifiers, text);
-    QApplication::sendEvent(widget, &press);
-    QKeyEvent release(QEvent::KeyRelease, key, modifiers, text);
-    QApplication::sendEvent(widget, &release);
-}
-
-void TypeDisplayText(QWidget* widget, const char* text)
-{
-    ASSERT_NE(widget, nullptr);
-    for (const char* c = text; *c; ++c) {
-        const QString one(QChar(char16_t(static_cast<unsigned char>(*c))));
-        const int key = QKeySequence(one.toUpper())[0].key();
-        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, one);
-        QApplication::sendEvent(widget, &press);
-        QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, one);
-        QApplication::sendEvent(widget, &release);
-    }
-}
 
 void PlantTextsTest::SetUp()
 {
@@ -130,17 +93,7 @@ void PlantTextsTest::ReuseIndex(bool on)
     ASSERT_EQ(Project()->ShouldReuseIndex() != 0, on);
 }
 
-void PlantTextsTest::ChooseLanguage(const char* name)
-{
-    GetMainFrame()->SendMessage(WM_IDLEUPDATECMDUI, 1, 0);
-    auto* box = qobject_cast<QComboBox*>(WidgetOf(&GetMainFrame()->GetLanguageCombo()));
-    ASSERT_NE(box, nullptr);
-    const int index = box->findText(name);
-    ASSERT_GE(index, 0) << name;
-    box->setCurrentIndex(index);
-    emit box->activated(index);
-    PumpWindowMessages();
-}
+void PlantTextsTest::ChooseLanguage(const char* name) { ChooseToolbarLanguage(name); }
 
 CViewBlockList* PlantTextsTest::BlockManager(const std::vector<unsigned>& numbers)
 {
@@ -205,15 +158,15 @@ void EditLanguageCell(CViewTextLanguageLibrary* view, uint32_t index, int slot, 
     grid.SelectCell(row, column);
     grid.SetFocus();
     PumpWindowMessages();
-    PressDisplayKey(WidgetOf(&grid), Qt::Key_F2);
+    SendDisplayKey(WidgetOf(&grid), Qt::Key_F2);
     PumpWindowMessages();
     ASSERT_NE(grid.GetEditor(), nullptr);
     QWidget* editor = QApplication::focusWidget();
     ASSERT_NE(editor, nullptr);
     // The editor opens with its whole text selected.
-    PressDisplayKey(editor, Qt::Key_Backspace);
+    SendDisplayKey(editor, Qt::Key_Backspace);
     TypeDisplayText(editor, typed);
-    PressDisplayKey(editor, Qt::Key_Return);
+    SendDisplayKey(editor, Qt::Key_Return);
     PumpWindowMessages();
     ASSERT_EQ(grid.GetEditor(), nullptr);
 }

@@ -13,9 +13,6 @@
 #include "tests/support/ScriptedUser.h"
 #include "tests/support/TwoLanguageTexts.h"
 
-#include <QKeySequence>
-#include <Qt>
-
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -30,14 +27,7 @@ class CWnd;
 class CZPWinDoc;
 class DBlock;
 class DProject;
-class QWidget;
 
-// A key as the display delivers it: with the text an X display gives it
-// (Return "\r", Backspace "\b", Delete "\x7f", Escape "\x1b", a letter
-// itself, Ctrl with a letter its control character, navigation keys none).
-void PressDisplayKey(QWidget* widget, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
-// The characters of a text typed, each with its text.
-void TypeDisplayText(QWidget* widget, const char* text);
 // In the languages view, the cell of the entry in a language's column
 // (by its slot) chosen, F2, the text replaced by what is typed, Return.
 void EditLanguageCell(CViewTextLanguageLibrary* view, uint32_t index, int slot, const char* typed);

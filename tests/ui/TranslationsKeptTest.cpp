@@ -197,21 +197,21 @@ TEST_F(TranslationsKeptTest, TypingOverAStringChangesTheCurrentLanguageOnly)
     // string, each typed over.
     view->GetEditor().MoveCaret(0, 0, 0);
     for (int i = 0; i < 5; ++i)
-        PressDisplayKey(keys, Qt::Key_Right, Qt::ShiftModifier);
+        SendDisplayKey(keys, Qt::Key_Right, Qt::ShiftModifier);
     TypeDisplayText(keys, "Max");
     PumpWindowMessages();
     EXPECT_EQ(Strings(20).front(), TwoLanguageText("High level:", "Maxwert:"));
     // The row as the user selects it: Home, Shift+End.
     view->GetEditor().MoveCaret(2, 3, 0);
-    PressDisplayKey(keys, Qt::Key_Home);
-    PressDisplayKey(keys, Qt::Key_End, Qt::ShiftModifier);
+    SendDisplayKey(keys, Qt::Key_Home);
+    SendDisplayKey(keys, Qt::Key_End, Qt::ShiftModifier);
     TypeDisplayText(keys, "Ventil DE");
     PumpWindowMessages();
     // A blank typed where the German ends, short of the English: the word
     // after it stays apart.
     view->GetEditor().MoveCaret(0, 0, 0);
     for (size_t i = 0; i < kHighLevel.first.size(); ++i)
-        PressDisplayKey(keys, Qt::Key_Right, Qt::ShiftModifier);
+        SendDisplayKey(keys, Qt::Key_Right, Qt::ShiftModifier);
     TypeDisplayText(keys, "Grenzwert: neu");
     PumpWindowMessages();
     const TranslationsKeptTexts typed{{"High level:", "Grenzwert: neu"}, {"Valve EN", "Ventil DE"}};
@@ -236,9 +236,9 @@ TEST_F(TranslationsKeptTest, ARowPastedBehindAStringKeepsEveryLanguage)
         TypeDisplayText(keys, "Tank");
         view->GetEditor().MoveCaret(0, 0, 0);
         for (size_t i = 0; i < kHighLevel.first.size(); ++i)
-            PressDisplayKey(keys, Qt::Key_Right, Qt::ShiftModifier);
+            SendDisplayKey(keys, Qt::Key_Right, Qt::ShiftModifier);
         PressCtrlKeyIn(view, Qt::Key_C);
-        PressDisplayKey(keys, Qt::Key_End, Qt::ControlModifier);
+        SendDisplayKey(keys, Qt::Key_End, Qt::ControlModifier);
         PressCtrlKeyIn(view, Qt::Key_V);
         const TranslationsKeptTexts pasted{kHighLevel, {"Tank", "Tank"}, kHighLevel};
         EXPECT_EQ(Strings(20), pasted);
