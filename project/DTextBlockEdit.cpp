@@ -325,6 +325,25 @@ bool DTextBlock::InsertObjectAt(unsigned& row, unsigned& col, DTxObject* object)
     object->SetRow(row);
     object->SetCol(col);
     const Cell end = endFor(object, width);
+    // Text typed into a string of a project of several languages: the
+    // string takes the room of its longest language, and what follows it
+    // moves on only by what that room grows.
+    auto* s =
+        object->IsStaticText() && IsMultiLanguage() ? dynamic_cast<DTxStaticString*>(ObjectAt(row, col)) : nullptr;
+    if (s && !s->IsAt(row, col)) {
+        const Cell start = startOf(s), stringEnd = endFor(s, width);
+        const unsigned before = s->GetLength();
+        const bool placed = InsertAt(row, col, object);
+        const DTxStaticString* grown = dynamic_cast<DTxStaticString*>(ObjectAt(start.row, start.col));
+        if (placed && grown && grown->GetLength() > before)
+            ShiftCells(stringEnd.row, stringEnd.col, 0, int(grown->GetLength() - before));
+        MarkLayoutChanged();
+        if (!placed)
+            return false;
+        row = end.row;
+        col = end.col;
+        return true;
+    }
     ShiftCells(row, col, int(end.row) - int(row), int(end.col) - int(col));
     const bool placed = InsertAt(row, col, object);
     MarkLayoutChanged();

@@ -18,6 +18,7 @@
 #include "project/DTimeChannel.h"
 #include "project/LanguageDialogs.h"
 #include "screenobjects/DGrStaticText.h"
+#include "screenobjects/DTxAnalog.h"
 #include "screenobjects/DTxStatic.h"
 #include "tests/support/GraphViewUser.h"
 #include "tests/support/MenuPick.h"
@@ -117,6 +118,15 @@ class TranslationsKeptTest : public PlantTextsTest {
 protected:
     TranslationsKeptTexts Strings(unsigned no) { return translationsKeptStrings(Project(), Block(no)); }
     TranslationsKeptTexts GraphicTexts(unsigned no) { return translationsKeptGraphicTexts(Project(), Block(no)); }
+    // The column of the analog field on Settings' first row.
+    unsigned FieldColumn()
+    {
+        POSITION p;
+        for (DBase* child = Block(20)->GetFirst(p); child; child = Block(20)->GetNext(p))
+            if (auto* field = dynamic_cast<DTxAnaNumeric*>(child); field && field->GetRow() == 0)
+                return field->GetCol();
+        return 0;
+    }
     // The entry of "High level:", the string of the text block Settings.
     uint32_t HighLevelEntry()
     {
@@ -180,7 +190,8 @@ TEST_F(TranslationsKeptTest, AStringEmptiedInABlockSharingItsEntryStaysInTheOthe
 // was typed, its English text stays; for the string the file brought
 // (selected in part and whole, typed over with a text whose blank falls
 // where the German ends) and for one typed in English in this run and
-// saved.
+// saved. The field behind the string moves only when the German outgrows
+// the English.
 TEST_F(TranslationsKeptTest, TypingOverAStringChangesTheCurrentLanguageOnly)
 {
     CViewText* view = OpenText(20);
@@ -201,6 +212,7 @@ TEST_F(TranslationsKeptTest, TypingOverAStringChangesTheCurrentLanguageOnly)
     TypeDisplayText(keys, "Max");
     PumpWindowMessages();
     EXPECT_EQ(Strings(20).front(), TwoLanguageText("High level:", "Maxwert:"));
+    EXPECT_EQ(FieldColumn(), 12u) << "the field behind the English text stays";
     // The row as the user selects it: Home, Shift+End.
     view->GetEditor().MoveCaret(2, 3, 0);
     SendDisplayKey(keys, Qt::Key_Home);
@@ -216,6 +228,7 @@ TEST_F(TranslationsKeptTest, TypingOverAStringChangesTheCurrentLanguageOnly)
     PumpWindowMessages();
     const TranslationsKeptTexts typed{{"High level:", "Grenzwert: neu"}, {"Valve EN", "Ventil DE"}};
     EXPECT_EQ(Strings(20), typed);
+    EXPECT_EQ(FieldColumn(), 15u) << "the field moved behind the longer German text";
     SaveAndReopen();
     EXPECT_EQ(Strings(20), typed);
 }
