@@ -191,7 +191,7 @@ RandomUserStepsFile randomUserStepsRead(const std::string& text)
             else if (in == Entry && key == "No")
                 entryNo = std::atol(value.c_str());
             else if (in == Entry && key == "Text")
-                entryText = value;
+                entryText += value; // a long text is written in pieces, line by line
             // A reference: "@n", quoted in a text block's string.
             std::string ref = value;
             if (ref.size() > 2 && ref.front() == '"' && ref.back() == '"')
@@ -1068,6 +1068,21 @@ protected:
         before_ = now;
         change_ = next;
     }
+    // A static text of some graphic block clicked in its editor: the
+    // block, its view and the text's entry; an empty answer when done,
+    // else what stood in the way.
+    std::string ClickSomeStaticText(RandomUserStepsDice& dice, unsigned& no, CViewGraph*& view, uint32_t& entry)
+    {
+        const std::vector<unsigned> blocks = Blocks(true);
+        no = blocks[size_t(dice.Below(int(blocks.size())))];
+        view = Editor<CViewGraph>(no, VIEW_GRAPHIC_EDITOR);
+        if (!view)
+            return "graphic block " + std::to_string(no) + " not opened";
+        change_.author = GraphAuthor(no);
+        if (!ClickStaticText(view, dice, entry))
+            return "block " + std::to_string(no) + ": no static text";
+        return {};
+    }
     // A static text of a graphic block (its rectangle and entry), clicked;
     // false when the block has none.
     bool ClickStaticText(CViewGraph* view, RandomUserStepsDice& dice, uint32_t& entry)
@@ -1190,15 +1205,11 @@ protected:
     // Ctrl+Z in the editor: the translation stays.
     std::string TranslateBeforeUndo(RandomUserStepsDice& dice)
     {
-        const std::vector<unsigned> blocks = Blocks(true);
-        const unsigned no = blocks[size_t(dice.Below(int(blocks.size())))];
-        auto* view = Editor<CViewGraph>(no, VIEW_GRAPHIC_EDITOR);
-        if (!view)
-            return "graphic block " + std::to_string(no) + " not opened";
-        change_.author = GraphAuthor(no);
+        unsigned no = 0;
+        CViewGraph* view = nullptr;
         uint32_t entry = 0;
-        if (!ClickStaticText(view, dice, entry))
-            return "block " + std::to_string(no) + ": no static text";
+        if (std::string stood = ClickSomeStaticText(dice, no, view, entry); !stood.empty())
+            return stood;
         std::string did = "block " + std::to_string(no) + ": ";
         if (dice.OneIn(2)) {
             Key(view, Qt::Key_Right);
@@ -1230,15 +1241,11 @@ protected:
     // the copy pasted: the paste is what was copied.
     std::string CopyChangeOriginalPaste(RandomUserStepsDice& dice)
     {
-        const std::vector<unsigned> blocks = Blocks(true);
-        const unsigned no = blocks[size_t(dice.Below(int(blocks.size())))];
-        auto* view = Editor<CViewGraph>(no, VIEW_GRAPHIC_EDITOR);
-        if (!view)
-            return "graphic block " + std::to_string(no) + " not opened";
-        change_.author = GraphAuthor(no);
+        unsigned no = 0;
+        CViewGraph* view = nullptr;
         uint32_t entry = 0;
-        if (!ClickStaticText(view, dice, entry))
-            return "block " + std::to_string(no) + ": no static text";
+        if (std::string stood = ClickSomeStaticText(dice, no, view, entry); !stood.empty())
+            return stood;
         KeepClipboard(view);
         Key(view, Qt::Key_C, Qt::ControlModifier);
         Checkpoint({});
@@ -1255,15 +1262,11 @@ protected:
     // cut pasted into a graphic block: the paste is what was cut.
     std::string CutReopenPaste(RandomUserStepsDice& dice)
     {
-        std::vector<unsigned> blocks = Blocks(true);
-        unsigned no = blocks[size_t(dice.Below(int(blocks.size())))];
-        auto* view = Editor<CViewGraph>(no, VIEW_GRAPHIC_EDITOR);
-        if (!view)
-            return "graphic block " + std::to_string(no) + " not opened";
-        change_.author = GraphAuthor(no);
+        unsigned no = 0;
+        CViewGraph* view = nullptr;
         uint32_t entry = 0;
-        if (!ClickStaticText(view, dice, entry))
-            return "block " + std::to_string(no) + ": no static text";
+        if (std::string stood = ClickSomeStaticText(dice, no, view, entry); !stood.empty())
+            return stood;
         KeepClipboard(view);
         Key(view, Qt::Key_X, Qt::ControlModifier);
         std::string did = "block " + std::to_string(no) + ": Ctrl+X";
@@ -1276,7 +1279,7 @@ protected:
         Open();
         change_.reopened = true;
         Checkpoint(RandomUserStepsChange::Of(RandomUserStepsChange::Edit));
-        blocks = Blocks(true);
+        const std::vector<unsigned> blocks = Blocks(true);
         no = blocks[size_t(dice.Below(int(blocks.size())))];
         change_.author = GraphAuthor(no);
         view = Editor<CViewGraph>(no, VIEW_GRAPHIC_EDITOR);
