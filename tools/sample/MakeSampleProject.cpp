@@ -25,6 +25,7 @@
 #include "screenobjects/DGrStaticText.h"
 #include "screenobjects/DTxAnalog.h"
 #include "terminals/TerminalRegistry.h"
+#include "tools/sample/SampleTool.h"
 #include "ui/shell/CZPWinDoc.h"
 
 #include <cstdio>
@@ -83,18 +84,10 @@ int main(int argc, char** argv)
         return 2;
     }
     // Settings of its own; questions take their default answer.
-    std::string settings = (fs::temp_directory_path() / "pnf-sample-XXXXXX").string();
-    if (!mkdtemp(settings.data()))
+    SampleTool sampleTool("makesample", argv[1],
+                          [](const MessageBoxRequest& r) { return DefaultMessageBoxAnswer(r.type); });
+    if (!sampleTool.Ready())
         return 1;
-    setenv("PNF_CONFIG_HOME", settings.c_str(), 1);
-    setenv("PNF_SYSTEM_CONFIG_DIR", settings.c_str(), 1);
-    setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    InitWidgetLayer();
-    SetMessageBoxHandler([](const MessageBoxRequest& r) { return DefaultMessageBoxAnswer(r.type); });
-    CRegKey key;
-    key.Create(HKEY_LOCAL_MACHINE, GetDriverKeyPath());
-    key.SetStringValue("Dir", fs::absolute(argv[1]).c_str());
-    InvalidateDriverCache();
 
     DProject project(TerminalRegistry::FindIdByName("VOXK700_600"),
                      DriverSelection("cpulink", "Melsec FX CPU", "MelsecFXn"));
@@ -155,13 +148,5 @@ int main(int argc, char** argv)
     project.SetCurrentUserLanguage(0, 0);
     project.ComputeSize();
 
-    const int saved = project.SaveToFile(argv[2]);
-    SetCurrentProject(nullptr);
-    std::error_code ec;
-    fs::remove_all(settings, ec);
-    if (saved != PROJECT_SAVED) {
-        std::fprintf(stderr, "makesample: %s was not written\n", argv[2]);
-        return 1;
-    }
-    return 0;
+    return sampleTool.Save(project, argv[2]);
 }

@@ -25,6 +25,7 @@
 #include "screenobjects/DGrShapes.h"
 #include "screenobjects/DGrStaticText.h"
 #include "terminals/TerminalRegistry.h"
+#include "tools/sample/SampleTool.h"
 #include "ui/shell/CZPWinDoc.h"
 
 #include <array>
@@ -81,20 +82,11 @@ int main(int argc, char** argv)
     }
     // Settings of its own; questions take their default answer, and the
     // questions of the switch to Unicode are agreed to.
-    std::string settings = (fs::temp_directory_path() / "pnf-unicode-XXXXXX").string();
-    if (!mkdtemp(settings.data()))
-        return 1;
-    setenv("PNF_CONFIG_HOME", settings.c_str(), 1);
-    setenv("PNF_SYSTEM_CONFIG_DIR", settings.c_str(), 1);
-    setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    InitWidgetLayer();
-    SetMessageBoxHandler([](const MessageBoxRequest& r) {
+    SampleTool sampleTool("makeunicodeproject", argv[1], [](const MessageBoxRequest& r) {
         return (r.type & 0xF) == MB_OKCANCEL ? IDOK : DefaultMessageBoxAnswer(r.type);
     });
-    CRegKey key;
-    key.Create(HKEY_LOCAL_MACHINE, GetDriverKeyPath());
-    key.SetStringValue("Dir", fs::absolute(argv[1]).c_str());
-    InvalidateDriverCache();
+    if (!sampleTool.Ready())
+        return 1;
 
     DProject project(TerminalRegistry::FindIdByName("VOXK910_610"),
                      DriverSelection("cpulink", "Melsec FX CPU", "MelsecFXn"));
@@ -176,13 +168,5 @@ int main(int argc, char** argv)
     project.SetCurrentUserLanguage(0, 0);
     project.ComputeSize();
 
-    const int saved = project.SaveToFile(argv[2]);
-    SetCurrentProject(nullptr);
-    std::error_code ec;
-    fs::remove_all(settings, ec);
-    if (saved != PROJECT_SAVED) {
-        std::fprintf(stderr, "makeunicodeproject: %s was not written\n", argv[2]);
-        return 1;
-    }
-    return 0;
+    return sampleTool.Save(project, argv[2]);
 }
