@@ -330,22 +330,18 @@ bool DTextBlock::InsertObjectAt(unsigned& row, unsigned& col, DTxObject* object)
     // moves on only by what that room grows.
     auto* s =
         object->IsStaticText() && IsMultiLanguage() ? dynamic_cast<DTxStaticString*>(ObjectAt(row, col)) : nullptr;
+    bool placed = false;
     if (s && !s->IsAt(row, col)) {
         const Cell start = startOf(s), stringEnd = endFor(s, width);
         const unsigned before = s->GetLength();
-        const bool placed = InsertAt(row, col, object);
+        placed = InsertAt(row, col, object);
         const DTxStaticString* grown = dynamic_cast<DTxStaticString*>(ObjectAt(start.row, start.col));
         if (placed && grown && grown->GetLength() > before)
             ShiftCells(stringEnd.row, stringEnd.col, 0, int(grown->GetLength() - before));
-        MarkLayoutChanged();
-        if (!placed)
-            return false;
-        row = end.row;
-        col = end.col;
-        return true;
+    } else {
+        ShiftCells(row, col, int(end.row) - int(row), int(end.col) - int(col));
+        placed = InsertAt(row, col, object);
     }
-    ShiftCells(row, col, int(end.row) - int(row), int(end.col) - int(col));
-    const bool placed = InsertAt(row, col, object);
     MarkLayoutChanged();
     if (!placed)
         return false;
