@@ -7,6 +7,7 @@
 #include "platform/ui/MessageLoop.h"
 #include "platform/ui/QtWindow.h"
 #include "project/DProject.h"
+#include "tests/support/MenuPick.h"
 #include "ui/framework/COEListCtrlUni.h"
 #include "ui/framework/CVOXComboBox.h"
 #include "ui/shell/Accessors.h"
@@ -55,19 +56,6 @@ inline std::string ShownItemText(CUniComboBox& box, int index)
     if ((box.GetStyle() & CBS_OWNERDRAWFIXED) && box.GetUnicodeMode())
         return Utf16ToUtf8(box.GetItemTextW(index).c_str());
     return box.GetItemText(index).c_str();
-}
-
-// The user picks a language in the tool bar's language box.
-inline void ChooseToolbarLanguage(const char* name)
-{
-    GetMainFrame()->SendMessage(WM_IDLEUPDATECMDUI, 1, 0);
-    auto* box = qobject_cast<QComboBox*>(WidgetOf(&GetMainFrame()->GetLanguageCombo()));
-    ASSERT_NE(box, nullptr);
-    const int index = box->findText(name);
-    ASSERT_GE(index, 0) << name;
-    box->setCurrentIndex(index);
-    emit box->activated(index);
-    PumpWindowMessages();
 }
 
 // A text of any script (UTF-8) typed where the focus is, each character a

@@ -93,8 +93,6 @@ void PlantTextsTest::ReuseIndex(bool on)
     ASSERT_EQ(Project()->ShouldReuseIndex() != 0, on);
 }
 
-void PlantTextsTest::ChooseLanguage(const char* name) { ChooseToolbarLanguage(name); }
-
 CViewBlockList* PlantTextsTest::BlockManager(const std::vector<unsigned>& numbers)
 {
     GetMainFrame()->SendMessage(WM_COMMAND, ID_VIEW_BLOCK_LIST);

@@ -56,8 +56,6 @@ protected:
 
     // The "Reuse index" button of the language tool bar.
     void ReuseIndex(bool on);
-    // The language box of the tool bar, as the user picks a language.
-    static void ChooseLanguage(const char* name);
 
     // The Block Manager (the block list), its rows chosen as the user
     // clicks them; a block opened from it in its editor.

@@ -18,6 +18,7 @@
 #include "tests/support/FakeClock.h"
 #include "tests/support/GraphViewUser.h"
 #include "tests/support/MenuPick.h"
+#include "tests/support/PlantTexts.h"
 #include "tests/support/ProgramRun.h"
 #include "tests/support/SampleDriver.h"
 #include "tests/support/ScratchFolder.h"
@@ -88,53 +89,8 @@ const TwoLanguageText kPumps{"Pumps", "Pumpen"};
 const TwoLanguageText kSpeed{"Speed", "Drehzahl"};
 const TwoLanguageText kHighLevel{"High level:", "Grenzwert:"};
 
-class TextCopiesTest : public ::testing::Test {
+class TextCopiesTest : public PlantTextsTest {
 protected:
-    void SetUp() override
-    {
-        InstallSampleDriver(drivers_.Dir());
-        ASSERT_TRUE(run_.Start());
-        // The font the German texts are shown in was chosen before.
-        WriteProfileString("General", "UnicodeFontFaceName", "Liberation Sans");
-    }
-    void TearDown() override { InvalidateDriverCache(); }
-
-    // The fixture as it came, opened; the project open before is dropped.
-    void Load()
-    {
-        if (doc_)
-            Close();
-        fs::copy_file(fs::path(PNF_FIXTURE_DIR) / "project" / "plant-texts.zpa", file_,
-                      fs::copy_options::overwrite_existing);
-        Open();
-    }
-    void Open()
-    {
-        doc_ = dynamic_cast<CZPWinDoc*>(run_.App().OpenDocumentFile(file_.string().c_str()));
-        ASSERT_NE(doc_, nullptr);
-        ASSERT_EQ(NewBoxes(), "");
-    }
-    void Close()
-    {
-        doc_->SetModifiedFlag(FALSE);
-        doc_->OnCloseDocument();
-        PumpWindowMessages();
-        FlushDeferredDeletes();
-        doc_ = nullptr;
-    }
-    // Ctrl+S, closed and opened again.
-    void SaveAndReopen()
-    {
-        Save();
-        ASSERT_EQ(NewBoxes(), "");
-        Close();
-        Open();
-    }
-    void Save()
-    {
-        GetMainFrame()->SendMessage(WM_COMMAND, ID_FILE_SAVE);
-        PumpWindowMessages();
-    }
     // Functions > Project test, which finds nothing to say but that.
     void ProjectTest()
     {
@@ -143,65 +99,10 @@ protected:
         PumpWindowMessages();
         EXPECT_EQ(NewBoxes(), "Project is valid;");
     }
-    // The texts of the message boxes shown since the last call.
-    std::string NewBoxes()
-    {
-        std::string said;
-        for (; seen_ < user_.Shown().size(); ++seen_)
-            said += std::string(user_.Shown()[seen_].text.c_str()) + ";";
-        return said;
-    }
 
-    DProject* Project() { return doc_->GetProject(); }
-    DBlock* Block(unsigned no) { return Project()->GetBlockContainer()->FindBlock(no); }
     TextCopiesTexts Texts(unsigned no) { return textCopiesBlockTexts(Project(), Block(no)); }
     size_t Entries() { return Project()->GetUserLanguageTable(0)->GetKeys().size(); }
 
-    // The "Reuse index" button of the language tool bar.
-    void ReuseIndex(bool on)
-    {
-        if ((Project()->ShouldReuseIndex() != 0) != on)
-            GetMainFrame()->SendMessage(WM_COMMAND, ID_REUSE_INDEX);
-        ASSERT_EQ(Project()->ShouldReuseIndex() != 0, on);
-    }
-    // The language box of the tool bar, as the user picks a language.
-    static void ChooseLanguage(const char* name)
-    {
-        GetMainFrame()->SendMessage(WM_IDLEUPDATECMDUI, 1, 0);
-        auto* box = qobject_cast<QComboBox*>(WidgetOf(&GetMainFrame()->GetLanguageCombo()));
-        ASSERT_NE(box, nullptr);
-        const int index = box->findText(name);
-        ASSERT_GE(index, 0) << name;
-        box->setCurrentIndex(index);
-        emit box->activated(index);
-        PumpWindowMessages();
-    }
-
-    // The Block Manager, its rows chosen as the user clicks them.
-    CViewBlockList* BlockManager(std::vector<unsigned> numbers)
-    {
-        GetMainFrame()->SendMessage(WM_COMMAND, ID_VIEW_BLOCK_LIST);
-        PumpWindowMessages();
-        auto* list = dynamic_cast<CViewBlockList*>(FindView(VIEW_BLOCK_LIST, 0));
-        if (!list)
-            return nullptr;
-        SelectBlockListRows(list, numbers);
-        return list;
-    }
-    CViewGraph* OpenGraphic(unsigned no)
-    {
-        BlockManager({});
-        return OpenGraphicBlockFromList(no);
-    }
-    CViewText* OpenText(unsigned no)
-    {
-        CViewBlockList* list = BlockManager({no});
-        if (!list)
-            return nullptr;
-        list->SendMessage(WM_COMMAND, CViewBlockList::IDC_OPEN);
-        PumpWindowMessages();
-        return dynamic_cast<CViewText*>(FindView(VIEW_TEXT_EDITOR, int(no)));
-    }
     // A row of a text block as the editor shows it ('#' and '-' for a
     // dynamic object).
     static std::string Row(CViewText* view, unsigned row)
@@ -217,11 +118,6 @@ protected:
         view->GetEditor().MoveCaret(row, 0, 0);
         for (size_t i = 0; i < kHighLevel.first.size(); ++i)
             QTest::keyClick(WidgetOf(view), Qt::Key_Right, Qt::ShiftModifier);
-        PumpWindowMessages();
-    }
-    static void CloseView(CView* view)
-    {
-        view->GetParentFrame()->SendMessage(WM_CLOSE);
         PumpWindowMessages();
     }
 
@@ -245,16 +141,6 @@ protected:
         DAlarm* alarm = alarms->GetAlarmAt(alarms->GetCount() - 1);
         return TwoLanguagesOf(Project(), static_cast<DTxStaticString*>(alarm->GetFirst(p))->m_Text);
     }
-
-    FakeClock clock_;
-    ScratchFolder drivers_{"pnf-text-copies-drivers"};
-    ScratchFolder folder_{"pnf-text-copies"};
-    fs::path file_ = folder_.Dir() / "plant.zpa";
-    ProgramRun run_;
-    ScriptedUser user_;
-    ScriptedDialogs dialogs_;
-    CZPWinDoc* doc_ = nullptr;
-    size_t seen_ = 0;
 };
 
 } // namespace
@@ -315,7 +201,7 @@ TEST_F(TextCopiesTest, ACopyPastedInTheSameBlockAndInAnotherKeepsEveryLanguage)
         SCOPED_TRACE(std::string(c.reuse ? "Reuse index on, " : "Reuse index off, ") + c.language);
         Load();
         ReuseIndex(c.reuse);
-        ChooseLanguage(c.language);
+        ChooseToolbarLanguage(c.language);
         CViewGraph* main = OpenGraphic(0);
         ASSERT_NE(main, nullptr);
         const uint32_t title = textCopiesIndexes(Block(0)).front();

@@ -166,19 +166,6 @@ protected:
         view->GetListCtrl()->ClickRow(row);
         PumpWindowMessages();
     }
-    // The language box of the tool bar, as the user picks a language.
-    static void ChooseLanguage(const char* name)
-    {
-        GetMainFrame()->SendMessage(WM_IDLEUPDATECMDUI, 1, 0);
-        auto* box = qobject_cast<QComboBox*>(WidgetOf(&GetMainFrame()->GetLanguageCombo()));
-        ASSERT_NE(box, nullptr);
-        const int index = box->findText(name);
-        ASSERT_GE(index, 0) << name;
-        box->setCurrentIndex(index);
-        emit box->activated(index);
-        PumpWindowMessages();
-    }
-
     // Clicks the row, does what comes between, then Updates the row
     // unchanged, and with a text typed into the field when one is given;
     // the row's texts after each, by every kind of what comes between.
@@ -293,7 +280,7 @@ TEST_F(TextsKeptTest, AnAlarmUpdatedAfterASaveAnExportOrATestKeepsItsTexts)
 // the other.
 TEST_F(TextsKeptTest, RetypingAnAlarmInOneLanguageKeepsTheOtherAndANewOneIsWholeInBoth)
 {
-    ChooseLanguage("German");
+    ChooseToolbarLanguage("German");
     PickProjectMenu({"&Functions", "&Alarms...\tCtrl+L"});
     auto* view = dynamic_cast<CViewAlarm*>(FindView(VIEW_ALARMS, 0));
     ASSERT_NE(view, nullptr);
@@ -312,7 +299,7 @@ TEST_F(TextsKeptTest, RetypingAnAlarmInOneLanguageKeepsTheOtherAndANewOneIsWhole
     Click(view, CTableFormView::IDC_UPDATE);
     EXPECT_EQ(TwoLanguagesOf(Project(), text(0)), TwoLanguageText("Tank level high", "Tank voll2"));
 
-    ChooseLanguage("English");
+    ChooseToolbarLanguage("English");
     const int count = Project()->GetAlarmContainer()->GetCount();
     TypeInto(view, CViewAlarm::IDC_TEXT, "Pressure low");
     TypeInto(view, CViewAlarm::IDC_SIGNAL, "M120");

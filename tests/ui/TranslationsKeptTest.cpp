@@ -153,12 +153,12 @@ TEST_F(TranslationsKeptTest, AStringEmptyInOneLanguageStaysWithTheOther)
         ASSERT_NE(entry, 0u);
         EditLanguageCell(entry, c.cleared, "");
         ASSERT_EQ(Strings(20), TranslationsKeptTexts{c.left});
-        ChooseLanguage("German");
-        ChooseLanguage("English");
+        ChooseToolbarLanguage("German");
+        ChooseToolbarLanguage("English");
         EXPECT_EQ(Strings(20), TranslationsKeptTexts{c.left}) << "after a language switch";
         SaveAndReopen();
         EXPECT_EQ(Strings(20), TranslationsKeptTexts{c.left}) << "after a save and a load";
-        ChooseLanguage("German");
+        ChooseToolbarLanguage("German");
         EXPECT_EQ(Strings(20), TranslationsKeptTexts{c.left});
         EXPECT_NE(SavedFile().find(c.cleared ? "Text=High level:" : "Text=Grenzwert:"), std::string::npos);
     }
@@ -177,7 +177,7 @@ TEST_F(TranslationsKeptTest, AStringEmptiedInABlockSharingItsEntryStaysInTheOthe
     PressCtrlKeyIn(list, Qt::Key_V);
     ASSERT_EQ(HighLevelEntry(), translationsKeptFirstString(Block(21))->m_Text.GetLibIndex());
     EditLanguageCell(HighLevelEntry(), 1, "");
-    ChooseLanguage("German");
+    ChooseToolbarLanguage("German");
     const TranslationsKeptTexts left{TwoLanguageText("High level:", "")};
     EXPECT_EQ(Strings(20), left);
     EXPECT_EQ(Strings(21), left);
@@ -201,7 +201,7 @@ TEST_F(TranslationsKeptTest, TypingOverAStringChangesTheCurrentLanguageOnly)
     TypeDisplayText(keys, "Valve EN");
     PumpWindowMessages();
     Save();
-    ChooseLanguage("German");
+    ChooseToolbarLanguage("German");
     ASSERT_EQ(Strings(20), TranslationsKeptTexts({kHighLevel, {"Valve EN", "Valve EN"}}));
 
     // "Grenz" selected with Shift and the arrow key, then the whole
@@ -241,7 +241,7 @@ TEST_F(TranslationsKeptTest, ARowPastedBehindAStringKeepsEveryLanguage)
     for (const char* language : {"English", "German"}) {
         SCOPED_TRACE(language);
         Load();
-        ChooseLanguage(language);
+        ChooseToolbarLanguage(language);
         CViewText* view = OpenText(20);
         ASSERT_NE(view, nullptr);
         QWidget* keys = WidgetOf(view);
@@ -292,7 +292,7 @@ TEST_F(TranslationsKeptTest, APasteIsTheTextAsItWasCopied)
 // the German text it was cut with.
 TEST_F(TranslationsKeptTest, ACutPastedAfterTheFileWasOpenedAgainKeepsEveryLanguage)
 {
-    ChooseLanguage("German");
+    ChooseToolbarLanguage("German");
     CViewGraph* main = OpenGraphic(0);
     ASSERT_NE(main, nullptr);
     DragTerminalPoints(main, 10, 6, 10, 6);
@@ -507,14 +507,14 @@ TEST_F(TranslationsKeptTest, LookingAtTheAlarmsChangesNothingSaved)
     Save();
     const std::string saved = translationsKeptWithoutDates(SavedFile());
     ASSERT_NE(saved.find("Text=Pump 1 fault\n"), std::string::npos);
-    ChooseLanguage("German");
+    ChooseToolbarLanguage("German");
     PickProjectMenu({"&Functions", "&Alarms...\tCtrl+L"});
     auto* view = dynamic_cast<CTableFormView*>(FindView(VIEW_ALARMS, 0));
     ASSERT_NE(view, nullptr);
     view->GetListCtrl()->ClickRow(1);
     PumpWindowMessages();
     CloseView(view);
-    ChooseLanguage("English");
+    ChooseToolbarLanguage("English");
     Save();
     EXPECT_TRUE(translationsKeptWithoutDates(SavedFile()) == saved);
     EXPECT_NE(SavedFile().find("Text=Pump 1 fault\n"), std::string::npos);
