@@ -199,6 +199,20 @@ void TypeDisplayText(QWidget* target, const QString& text)
     }
 }
 
+std::string TypeDisplayKeysInto(CWnd* window, int id, const std::vector<int>& keys, const char* typed)
+{
+    auto* field = qobject_cast<QLineEdit*>(FindControl(window, id));
+    if (!field) {
+        ADD_FAILURE() << "no edit field " << id;
+        return {};
+    }
+    field->setFocus();
+    for (int key : keys)
+        SendDisplayKey(field, key);
+    TypeDisplayText(field, QString::fromUtf8(typed));
+    return field->text().toStdString();
+}
+
 void ClickWindow(CWnd* wnd)
 {
     QWidget* w = WidgetOf(wnd);

@@ -95,6 +95,10 @@ void SendDisplayKey(QWidget* target, int qtKey, int modifiers = 0);
 // Each character of the text as the key that types it, with the character
 // as its text (any alphabet, unlike QTest::keyClicks).
 void TypeDisplayText(QWidget* target, const QString& text);
+// The edit field of the window (by its id) given the focus, the keys sent
+// to it and the text (UTF-8) typed after them, each as a display delivers
+// it: what the field then shows (UTF-8).
+std::string TypeDisplayKeysInto(CWnd* window, int id, const std::vector<int>& keys, const char* typed);
 // A mouse click in the middle of the window.
 void ClickWindow(CWnd* wnd);
 // A click (or a double click) on an item of a list box, as the user's mouse

@@ -197,6 +197,15 @@ protected:
     {
         return qobject_cast<QLineEdit*>(FindControl(view, CViewAlarm::IDC_TEXT));
     }
+    // A field four wide at the column, added to the alarm.
+    static void AddFourWideField(DAlarm& alarm, unsigned col = 0)
+    {
+        auto* field = new DTxAnaNumeric;
+        field->m_Positions.SetValue(4);
+        field->SetCol(col);
+        alarm.AddTail(field);
+        alarm.UpdateLength();
+    }
     // The working alarm's objects as "kind@column:text".
     static std::vector<std::string> Objects(CViewAlarm* view)
     {
@@ -237,10 +246,7 @@ TEST_F(AlarmViewTest, TheTextControlKeepsItsFieldsInStepWithTheWindow)
     // A field four wide; the window's text places it and makes the rest
     // static strings.
     DAlarm alarm;
-    auto* field = new DTxAnaNumeric;
-    field->m_Positions.SetValue(4);
-    alarm.AddTail(field);
-    alarm.UpdateLength();
+    AddFourWideField(alarm);
     edit.SetAlarm(&alarm);
     EXPECT_EQ(line->text().toStdString(), "#---");
     edit.SetWindowText("AB#---C");
@@ -309,10 +315,7 @@ TEST_F(AlarmViewTest, BackspaceAndDeleteAsTheDisplayDeliversThemKeepTheFields)
     QLineEdit* line = TextEdit(view);
     ASSERT_NE(line, nullptr);
     DAlarm alarm;
-    auto* field = new DTxAnaNumeric;
-    field->m_Positions.SetValue(4);
-    alarm.AddTail(field);
-    alarm.UpdateLength();
+    AddFourWideField(alarm);
     edit.SetAlarm(&alarm);
     edit.SetWindowText("Tank #--- low");
     edit.SyncFromWindow();
@@ -471,11 +474,7 @@ TEST_F(AlarmViewTest, InAUnicodeProjectTheKeysOfTheSixteenBitEditKeepTheFields)
     CAlarmEdit& edit = view->GetTextEdit();
     DAlarm alarm;
     alarm.AddStaticTextW(CStringW(u"AB"), 0, 0);
-    auto* field = new DTxAnaNumeric;
-    field->m_Positions.SetValue(4);
-    field->SetCol(2);
-    alarm.AddTail(field);
-    alarm.UpdateLength();
+    AddFourWideField(alarm, 2);
     edit.SetAlarm(&alarm);
     auto* line = qobject_cast<QLineEdit*>(WidgetOf(edit.GetInnerEditor()));
     ASSERT_NE(line, nullptr);

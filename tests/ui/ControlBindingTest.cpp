@@ -564,14 +564,9 @@ TEST_F(BindingWindowTest, DisplayKeysEditNumberAndTextFieldsAndTheTextRefusesWha
         {102, {}, "Tank", "Tank"},
         {102, {Qt::Key_Home, Qt::Key_Delete, Qt::Key_End, Qt::Key_Backspace}, "\xC3\xA4", "an\xC3\xA4"},
     };
-    for (const Step& step : steps) {
-        QWidget* field = FindControl(&dialog_, step.id);
-        field->setFocus();
-        for (int key : step.keys)
-            SendDisplayKey(field, key);
-        TypeDisplayText(field, QString::fromUtf8(step.typed));
-        EXPECT_EQ(edit(step.id)->text().toStdString(), step.shown) << step.id << " " << step.typed;
-    }
+    for (const Step& step : steps)
+        EXPECT_EQ(TypeDisplayKeysInto(&dialog_, step.id, step.keys, step.typed), step.shown)
+            << step.id << " " << step.typed;
     EXPECT_EQ(GetMessageBeepCount(), beeps) << "no key above was refused";
 
     QWidget* field = FindControl(&dialog_, 102);

@@ -171,14 +171,9 @@ TEST_F(IOControlsTest, TheAddressAndTheNameTakeDisplayKeysAndRefuseWhatThePagesL
         {305, {}, "Füllstand", "Füllstand"},
         {305, {Qt::Key_Home, Qt::Key_Right, Qt::Key_Delete}, "д", "Fllstand"},
     };
-    for (const Step& step : steps) {
-        QWidget* field = FindControl(dialog_.get(), step.id);
-        field->setFocus();
-        for (int key : step.keys)
-            SendDisplayKey(field, key);
-        TypeDisplayText(field, QString::fromUtf8(step.typed));
-        EXPECT_EQ(qobject_cast<QLineEdit*>(field)->text().toStdString(), step.shown) << step.id << " " << step.typed;
-    }
+    for (const Step& step : steps)
+        EXPECT_EQ(TypeDisplayKeysInto(dialog_.get(), step.id, step.keys, step.typed), step.shown)
+            << step.id << " " << step.typed;
     EXPECT_EQ(GetMessageBeepCount(), beeps + 2) << "the euro sign and the Cyrillic letter";
     EXPECT_TRUE(QToolTip::text().contains(QString::fromUtf8("д")));
     QToolTip::hideText();
