@@ -530,6 +530,14 @@ bool DTextBlock::DeleteRange(unsigned& startRow, unsigned& startCol, unsigned& e
     Cell start{startRow, startCol}, end{endRow, endCol};
     if (end < start)
         end = start;
+    // Characters deleted inside one string of a project of several
+    // languages: the string keeps the room of its longest language, and
+    // what follows it comes back only by what that room shrinks.
+    auto* within = IsMultiLanguage() ? dynamic_cast<DTxStaticString*>(ObjectAt(start.row, start.col)) : nullptr;
+    if (within && endFor(within, width) < end)
+        within = nullptr;
+    const Cell withinEnd = within ? endFor(within, width) : Cell{};
+    const unsigned withinRoom = within ? within->GetLength() : 0;
     bool wholeSeen = false;
     Cell firstWhole;
     int lineBreaks = 0;
@@ -549,12 +557,16 @@ bool DTextBlock::DeleteRange(unsigned& startRow, unsigned& startCol, unsigned& e
             // its texts for whatever else refers to it (a copy on the
             // clipboard, a string sharing the entry).
             if (first == 0 && stop >= s->GetText().GetLength()) {
+                if (s == within)
+                    within = nullptr;
                 DeleteAtPosition(p);
                 p = next;
                 continue;
             }
             s->DeleteChars(first, stop - first);
             if (s->GetText().IsEmpty()) {
+                if (s == within)
+                    within = nullptr;
                 DeleteAtPosition(p);
             } else if (beganInside) {
                 s->SetRow(start.row);
@@ -586,7 +598,12 @@ bool DTextBlock::DeleteRange(unsigned& startRow, unsigned& startCol, unsigned& e
         if (lineBreaks > 0 && after && after->GetRow() != end.row && start < startOf(after))
             end = startOf(after);
     }
-    ShiftCells(end.row, end.col, int(start.row) - int(end.row), int(start.col) - int(end.col));
+    if (within && lineBreaks == 0) {
+        if (const unsigned room = within->GetLength(); room < withinRoom)
+            ShiftCells(withinEnd.row, withinEnd.col, 0, -int(withinRoom - room));
+    } else {
+        ShiftCells(end.row, end.col, int(start.row) - int(end.row), int(start.col) - int(end.col));
+    }
     const bool ok = NormalizeAt(start.row, start.col, 1);
     MarkLayoutChanged();
     startRow = start.row;

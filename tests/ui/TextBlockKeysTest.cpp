@@ -81,7 +81,9 @@ protected:
 
 // Each step from the caret the one before left, or from a click on a
 // cell; the row as the user then sees it. Block "Settings" holds "High
-// level:" at column 0 and a numeric field of five places at column 12.
+// level:" at column 0 and a numeric field of five places at column 12;
+// its German "Grenzwert:" keeps ten cells of the row, which a deletion in
+// English leaves to it.
 TEST_F(TextBlockKeysTest, BackspaceAndDeleteTakeWhatIsAtTheCaretAndTheFileHoldsWhatWasTyped)
 {
     CViewText* view = Open(20);
@@ -102,13 +104,13 @@ TEST_F(TextBlockKeysTest, BackspaceAndDeleteTakeWhatIsAtTheCaretAndTheFileHoldsW
     const Step steps[] = {
         {"Backspace at the start", 0, 0, {Qt::Key_Backspace}, "", "High level: #----"},
         {"Delete at the start", -1, -1, {Qt::Key_Delete}, "", "igh level: #----"},
-        {"Backspace inside", 0, 4, {Qt::Key_Backspace}, "", "ighlevel: #----"},
-        {"Delete inside", -1, -1, {Qt::Key_Delete}, "", "ighevel: #----"},
-        {"Delete between the string and the field", 0, 8, {Qt::Key_Delete}, "", "ighevel:#----"},
-        {"Delete at the end", -1, -1, {Qt::Key_End, Qt::Key_Delete}, "", "ighevel:#----"},
+        {"Backspace inside", 0, 4, {Qt::Key_Backspace}, "", "ighlevel:  #----"},
+        {"Delete inside", -1, -1, {Qt::Key_Delete}, "", "ighevel:   #----"},
+        {"Delete within the German text's room", 0, 8, {Qt::Key_Delete}, "", "ighevel:   #----"},
+        {"Delete at the end", -1, -1, {Qt::Key_End, Qt::Key_Delete}, "", "ighevel:   #----"},
         {"Backspace behind the field", -1, -1, {Qt::Key_Backspace}, "", "ighevel:"},
-        {"Backspace at the end, typing", -1, -1, {Qt::Key_Backspace}, "X", "ighevelX"},
-        {"Backspace at the start of a row", 1, 0, {Qt::Key_Backspace}, "", "ighevelX"},
+        {"Backspace at the end, typing", -1, -1, {Qt::Key_Backspace}, "X", "ighevel:  X"},
+        {"Backspace at the start of a row", 1, 0, {Qt::Key_Backspace}, "", "ighevel:  X"},
     };
     for (const Step& step : steps) {
         SCOPED_TRACE(step.what);
@@ -119,7 +121,7 @@ TEST_F(TextBlockKeysTest, BackspaceAndDeleteTakeWhatIsAtTheCaretAndTheFileHoldsW
         TypeDisplayText(w, step.typed);
         EXPECT_EQ(Row(view, 0), step.row0) << view->GetCaretPositionText().c_str();
     }
-    EXPECT_EQ(view->GetCaretPositionText(), CString("1, 9")) << "behind the row before";
+    EXPECT_EQ(view->GetCaretPositionText(), CString("1, 12")) << "behind the row before";
     Click(view, 2, 0);
     SendDisplayKey(w, Qt::Key_V, Qt::ControlModifier);
     const std::string pasted = Row(view, 2);
@@ -135,7 +137,8 @@ TEST_F(TextBlockKeysTest, BackspaceAndDeleteTakeWhatIsAtTheCaretAndTheFileHoldsW
     PumpWindowMessages();
     EXPECT_FALSE(doc_->IsModified());
     const std::string saved = ScratchFolder::Slurp(file_.string());
-    EXPECT_NE(saved.find("Text=ighevelX\n"), std::string::npos);
+    EXPECT_NE(saved.find("Text=ighevel:  X\n"), std::string::npos);
+    EXPECT_NE(saved.find("Text=Grenzwert:\n"), std::string::npos) << "the German as it was";
     for (char control : {'\x7F', '\b', '\x03', '\x13', '\x16'})
         EXPECT_EQ(saved.find(control), std::string::npos) << int(control);
 }

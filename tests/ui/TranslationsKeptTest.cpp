@@ -233,6 +233,42 @@ TEST_F(TranslationsKeptTest, TypingOverAStringChangesTheCurrentLanguageOnly)
     EXPECT_EQ(Strings(20), typed);
 }
 
+// In English, characters of "High level:" deleted with Backspace and
+// Delete as the display delivers them: the field behind the string comes
+// back only as far as the German "Grenzwert:" leaves room, in the editor
+// and in the file, and the German stays as it was.
+TEST_F(TranslationsKeptTest, DeletingInOneLanguageLeavesTheOthersRoom)
+{
+    CViewText* view = OpenText(20);
+    ASSERT_NE(view, nullptr);
+    QWidget* keys = WidgetOf(view);
+    ASSERT_EQ(FieldColumn(), 12u);
+    struct Step {
+        const char* what;
+        unsigned col; // the caret's column on row 0
+        int key;
+        const char* english;
+        unsigned field;
+    };
+    const Step steps[] = {
+        {"Delete at the start: the English still the longer", 0, Qt::Key_Delete, "igh level:", 11},
+        {"Backspace inside: as long as the German", 3, Qt::Key_Backspace, "ig level:", 11},
+        {"Backspace inside: shorter than the German", 2, Qt::Key_Backspace, "i level:", 11},
+        {"Delete at the start", 0, Qt::Key_Delete, " level:", 11},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        view->GetEditor().MoveCaret(0, int(step.col), 0);
+        SendDisplayKey(keys, step.key);
+        PumpWindowMessages();
+        EXPECT_EQ(Strings(20).front(), TwoLanguageText(step.english, kHighLevel.second));
+        EXPECT_EQ(FieldColumn(), step.field);
+    }
+    SaveAndReopen();
+    EXPECT_EQ(Strings(20).front(), TwoLanguageText(" level:", kHighLevel.second));
+    EXPECT_EQ(FieldColumn(), 11u) << "behind the German text, as saved";
+}
+
 // Settings' last row ends in a string "Tank" typed in this run; "High
 // level:" copied and pasted right behind it (Ctrl+End): each string keeps
 // its texts in both languages, in English and in German.
