@@ -144,6 +144,8 @@ public:
 
 private:
     DProject* m_project;
+    // The project as a document object, to ask whether it still lives.
+    const DBase* m_object;
     const void* m_previous = nullptr;
 };
 

@@ -1338,7 +1338,7 @@ void DProject::ForgetBlockCopy(DBase* copy)
 
 const void* DProject::SetTextAuthor(const void* author) { return std::exchange(m_textAuthor, author); }
 
-TextAuthorScope::TextAuthorScope(DProject* project, const void* author) : m_project(project)
+TextAuthorScope::TextAuthorScope(DProject* project, const void* author) : m_project(project), m_object(project)
 {
     if (m_project)
         m_previous = m_project->SetTextAuthor(author);
@@ -1346,7 +1346,8 @@ TextAuthorScope::TextAuthorScope(DProject* project, const void* author) : m_proj
 
 TextAuthorScope::~TextAuthorScope()
 {
-    if (m_project)
+    // The command that ran in the scope may have closed the project.
+    if (m_project && IsLiveObject(m_object))
         m_project->SetTextAuthor(m_previous);
 }
 
