@@ -10,7 +10,8 @@
 // text copied, its original changed and the copy pasted, a text cut, the
 // project closed and opened again and the cut pasted. After every save the
 // file refers to no entry it does not hold, holds every text the project
-// shows in every language, and a second save writes the same bytes; after
+// shows in every language, and a second save writes the same bytes; an
+// undo leaves the project modified, after a save too; after
 // a save, an export or the project test that leaves the project unmodified
 // changes nothing a save writes but entries that nothing refers to; the
 // project opened again shows what it showed.
@@ -747,8 +748,12 @@ protected:
         if (!view)
             return "graphic block " + std::to_string(no) + " not opened";
         change_ = RandomUserStepsChange::Of(RandomUserStepsChange::Undo, GraphAuthor(no));
+        const bool step = view->GetEngine().CanUndo() != 0;
         Key(view, Qt::Key_Z, Qt::ControlModifier);
-        return "block " + std::to_string(no) + ": Ctrl+Z";
+        // An undo is a change, after a save too: the project reads modified.
+        if (step)
+            EXPECT_TRUE(doc_->IsModified()) << "block " << no << ": Ctrl+Z";
+        return "block " + std::to_string(no) + ": Ctrl+Z" + (step ? "" : " (nothing to undo)");
     }
     // A static text double-clicked, a word typed into its sheet, OK (or
     // Cancel).

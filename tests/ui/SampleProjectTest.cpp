@@ -313,6 +313,40 @@ TEST_F(SampleProjectTest, UndoneChangesSaveTheFileAsItWasWithItsUnusedEntry)
     EXPECT_TRUE(sampleProjectWithoutDates(saved) == sampleProjectWithoutDates(first));
 }
 
+// The title deleted, saved, and the deletion undone: the undo is a change
+// like any other, so File > Close asks, and Yes writes the title back.
+TEST_F(SampleProjectTest, AnUndoAfterASaveIsAChangeThatCloseAsksFor)
+{
+    ProgramRun run({file_.string().c_str()});
+    ASSERT_TRUE(run.Start());
+    CZPWinDoc* doc = GetActiveChildDocument();
+    ASSERT_NE(doc, nullptr);
+    GetMainFrame()->SendMessage(WM_COMMAND, ID_VIEW_BLOCK_LIST);
+    CViewGraph* view = OpenGraphicBlockFromList(0);
+    ASSERT_NE(view, nullptr);
+    // "Tank plant" stands at (8, 4).
+    DragTerminalPoints(view, 10, 6, 10, 6);
+    ASSERT_EQ(view->GetEngine().GetSelectionCount(), 1);
+    const int objects = view->GetBlock()->GetCount();
+    WidgetOf(view)->setFocus();
+    QTest::keyClick(WidgetOf(view), Qt::Key_Delete);
+    PumpWindowMessages();
+    ASSERT_EQ(view->GetBlock()->GetCount(), objects - 1);
+    PressCtrlKeyIn(view, Qt::Key_S);
+    ASSERT_EQ(sampleProjectCount(sampleProjectSlurp(file_), "Text=@1\n"), 0u) << "the title's object";
+    ASSERT_FALSE(doc->IsModified());
+
+    PressCtrlKeyIn(view, Qt::Key_Z);
+    ASSERT_EQ(view->GetBlock()->GetCount(), objects) << "the title is back";
+    EXPECT_TRUE(doc->IsModified()) << "the undo is a change";
+    user_.Answer(IDYES);
+    PickProjectMenu({"&File", "&Close"});
+    ASSERT_EQ(user_.Shown().size(), 1u) << "Close asks";
+    EXPECT_EQ(user_.Shown()[0].text.Find("Save changes to"), 0) << user_.Shown()[0].text.c_str();
+    EXPECT_EQ(GetActiveChildDocument(), nullptr);
+    EXPECT_EQ(sampleProjectCount(sampleProjectSlurp(file_), "Text=@1\n"), 1u) << "Yes wrote the object back";
+}
+
 // The group box shows each alarm's group; an Update of the text keeps the
 // alarm in it, the file and the transfer file say so, and an alarm added
 // without a look at the box joins "DEFAULT" and is sent.

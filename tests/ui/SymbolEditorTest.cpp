@@ -427,6 +427,35 @@ TEST_F(SymbolEditorTest, ClosingWithChangesAsksAndStoresOnlyOnYes)
     EXPECT_FALSE(editor->IsModified());
 }
 
+// A fill stored with Update, then undone: the undo is a change of its own,
+// which closing asks for, and Yes stores the picture as it is again.
+TEST_F(SymbolEditorTest, AnUndoAfterUpdateIsAChangeTheCloseAsksFor)
+{
+    DSymbol* symbol = AddSymbol("TANK", 20, 20);
+    SetPendingSymbol(symbol, FALSE);
+    ASSERT_TRUE(OpenSymbolView(symbol));
+    CSymbolView* editor = Editor();
+    ASSERT_NE(editor, nullptr);
+    Command(CSymbolView::ID_FILL);
+    editor->SetForeground(3);
+    editor->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, At(editor->PixelToClient(5, 5)));
+    editor->SendMessage(WM_LBUTTONUP, 0, At(editor->PixelToClient(5, 5)));
+    Command(ID_SYMBOL_UPDATE);
+    ASSERT_EQ(symbol->GetPixel(19, 19), 3);
+    ASSERT_FALSE(editor->IsModified());
+
+    Command(CSymbolView::ID_UNDO);
+    ASSERT_EQ(SymbolPixels::Get(editor->GetPicture(), 19, 19), 15);
+    EXPECT_TRUE(editor->IsModified()) << "the undo is a change";
+    auto* frame = dynamic_cast<CZPMdiChildWnd*>(editor->GetParentFrame());
+    ASSERT_NE(frame, nullptr);
+    user_.Answer(IDYES);
+    EXPECT_TRUE(frame->QueryCloseView());
+    ASSERT_EQ(user_.Shown().size(), 1u) << "closing asks";
+    EXPECT_EQ(user_.Shown()[0].text, "Save changes in symbol TANK?");
+    EXPECT_EQ(symbol->GetPixel(19, 19), 15) << "Yes stored the undone picture";
+}
+
 TEST_F(SymbolEditorTest, ManagerFormRenameDepthDeleteCreateAndExport)
 {
     AddSymbol("ONE", 300, 45, 4);

@@ -829,6 +829,9 @@ void CSymbolView::Undo()
     m_dragging = m_rightDragging = m_polylineActive = false;
     ReleaseCapture();
     m_tool = TOOL_NONE;
+    // The picture taken back is a change too (after an Update, one the
+    // symbol does not hold).
+    markModified();
     setPicture(std::move(step->m_picture));
 }
 

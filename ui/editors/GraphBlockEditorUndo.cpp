@@ -1,6 +1,7 @@
 // The graphic editing engine's undo snapshots of the whole block and its
 // check of the block's size before anything is added.
 #include "docmodel/CommonServices.h"
+#include "docmodel/ErrorRecord.h"
 #include "encoders/TOBlock.h"
 #include "project/CLangTool.h"
 #include "project/DGraphicBlock.h"
@@ -127,6 +128,11 @@ int GraphBlockEditor::Undo()
     m_state = STATE_IDLE;
     m_work = nullptr;
     last->Restore(*this);
+    // An undo changes the block as any step does: the project is to be
+    // saved again, after a save too.
+    m_block->SetModified(1);
+    SetDocModified(1);
+    updateViews(nullptr);
     ForgetDrawnRects();
     InvalidateAll();
     return 1;
