@@ -35,6 +35,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -408,6 +409,64 @@ TEST_F(TimeChannelViewTest, UnappliedEditsAreAskedForBeforeTheRowChanges)
     EXPECT_EQ(view->GetListCtrl()->GetSingleSelection(), 1);
     EXPECT_EQ(Text(view, CViewTimeCh::IDC_TEXT), "B");
     EXPECT_EQ(ChannelTexts(), (std::vector<std::string>{"A", "B"}));
+}
+
+// Edits kept by No to "Discard changes" keep the keyboard where the user
+// typed, whichever way the question came: Alt+X, a click on Exit, a click
+// on another row. The next key typed lands in that field.
+TEST_F(TimeChannelViewTest, NoToTheDiscardQuestionGivesTheKeyboardBackToTheField)
+{
+    AddChannels({"A", "B"});
+    CViewTimeCh* view = Open();
+    ASSERT_NE(view, nullptr);
+    QWidget* rows = WidgetOf(view->GetListCtrl());
+    const auto clickRow = [&](int row) {
+        CRect r;
+        ASSERT_TRUE(view->GetListCtrl()->GetItemRect(row, &r, LVIR_BOUNDS));
+        QTest::mouseClick(rows, Qt::LeftButton, Qt::NoModifier, QPoint(r.left + 4, r.top + r.Height() / 2));
+        PumpWindowMessages();
+    };
+    clickRow(0);
+    ASSERT_EQ(view->GetListCtrl()->GetSingleSelection(), 0);
+    ASSERT_EQ(QApplication::focusWidget(), rows) << "the click took the keyboard";
+    auto* text = qobject_cast<QLineEdit*>(FindControl(view, CViewTimeCh::IDC_TEXT));
+    ASSERT_NE(text, nullptr);
+    QTest::mouseClick(text, Qt::LeftButton);
+    PressKeyAtFocus(Qt::Key_End);
+    TypeAtFocus(" Z");
+    ASSERT_EQ(text->text(), "A Z");
+    ASSERT_TRUE(view->IsDirty());
+
+    struct Case {
+        const char* how;
+        std::function<void()> ask;
+    };
+    const Case cases[] = {
+        {"Alt+X", [] { PressKeyAtFocus(Qt::Key_X, Qt::AltModifier); }},
+        {"a click on Exit", [&] { QTest::mouseClick(FindControl(view, CViewTimeCh::IDC_EXIT), Qt::LeftButton); }},
+        {"a click on the next row", [&] { clickRow(1); }},
+    };
+    QString typed = text->text();
+    for (const Case& c : cases) {
+        const size_t asked = user_.Shown().size();
+        user_.Answer(IDNO);
+        c.ask();
+        // A button pressed by its key shows its press a moment first.
+        ASSERT_TRUE(QTest::qWaitFor([&] {
+            PumpWindowMessages();
+            return user_.Shown().size() > asked;
+        })) << c.how;
+        EXPECT_EQ(user_.Shown().back().text, "Changes have been made. These will be discarded. Proceed?") << c.how;
+        ASSERT_EQ(FindView(VIEW_TIME_CHANNELS, 0), view) << c.how;
+        EXPECT_EQ(view->GetListCtrl()->GetSingleSelection(), 0) << c.how;
+        TypeAtFocus("Q");
+        PumpWindowMessages();
+        typed += "Q";
+        EXPECT_EQ(text->text(), typed) << "the key after No to the question that " << c.how << " raised";
+        text->setFocus();
+        text->setText(typed);
+        text->setCursorPosition(int(typed.size()));
+    }
 }
 
 TEST_F(TimeChannelViewTest, TheReferenceViewsHearOfEachChannelOnlyWhileOneIsOpen)

@@ -43,13 +43,21 @@ private:
 };
 IMPLEMENT_DYNCREATE(ManagerTestBlockEditor, CView)
 
-// A form view that holds edits until they are taken.
+// A form view that holds edits until they are taken; asked before its
+// window closes, it keeps them while the user says so.
 class ManagerTestForm : public CView, public ProjectView {
     DECLARE_DYNCREATE(ManagerTestForm)
 public:
     CString GetViewTitle() const override { return "I/O names"; }
     BOOL HasUnsavedChanges() const override { return edited; }
+    BOOL QueryCloseView() override
+    {
+        ++asked;
+        return edited && keep ? FALSE : TRUE;
+    }
     BOOL edited = FALSE;
+    bool keep = false;
+    int asked = 0;
 };
 IMPLEMENT_DYNCREATE(ManagerTestForm, CView)
 
@@ -170,18 +178,16 @@ TEST_F(ViewManagerTest, TitlesShowTheDocumentAndTheViewAndAFormWithEditsAsksBefo
     GetActiveChildFrame()->OnUpdateFrameTitle(TRUE);
     EXPECT_EQ(GetActiveChildFrame()->GetWindowText(), CString("Project1:Caf\xE9"));
 
-    // No keeps the form's window; Yes discards its edits.
+    // The form is asked: its window stays while the form keeps its edits.
     GetMainFrame()->MDIActivate(names);
-    user_.Answer(IDNO);
+    form->keep = true;
     names->SendMessage(WM_CLOSE);
-    ASSERT_EQ(user_.Shown().size(), 1u);
-    EXPECT_EQ(user_.Shown()[0].text, CString("Changes have been made. These will be discarded. Proceed?"));
-    EXPECT_EQ(user_.Shown()[0].caption, CString("Discard changes"));
+    EXPECT_EQ(form->asked, 1);
     EXPECT_EQ(FindView(VIEW_NAME_LIST, 0), form);
-    user_.Answer(IDYES);
+    form->keep = false;
     names->SendMessage(WM_CLOSE);
     EXPECT_EQ(FindView(VIEW_NAME_LIST, 0), nullptr);
-    EXPECT_EQ(user_.Shown().size(), 2u) << "the project has other windows: no save question";
+    EXPECT_TRUE(user_.Shown().empty()) << "the project has other windows: no save question";
 }
 
 TEST_F(ViewManagerTest, TheObjectClipboardFormatIsRegisteredAtStartAndSeenOnTheClipboard)

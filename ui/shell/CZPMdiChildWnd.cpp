@@ -1,7 +1,6 @@
 #include "ui/shell/CZPMdiChildWnd.h"
 
 #include "platform/base/CodePage.h"
-#include "platform/base/MessageBox.h"
 #include "platform/base/ResourceStrings.h"
 #include "platform/ui/DocView.h"
 #include "platform/ui/Icons.h"
@@ -142,17 +141,10 @@ BOOL CZPMdiChildWnd::QueryCloseView()
     auto* shown = dynamic_cast<ProjectView*>(GetActiveView());
     if (!shown)
         return TRUE;
-    if (isFormKind(m_viewKind)) {
-        if (!shown->HasUnsavedChanges())
-            return TRUE;
-        if (MessageBoxWithCaption(LoadResString(IDS_CHANGES_DISCARDED), LoadResString(IDS_DISCARD_CHANGES),
-                                  MB_YESNO | MB_ICONQUESTION) == IDYES)
-            return TRUE;
-        if (CView* view = GetActiveView())
-            view->SetFocus();
-        return FALSE;
-    }
-    if (m_viewKind == VIEW_BLOCK_DIAGRAM || m_viewKind == VIEW_SYMBOL_EDITOR)
+    // A form view asks its own question about the edits it holds (and on
+    // No gives the keyboard back to the control that had it); the symbol
+    // editor and the block diagram ask about their picture and diagram.
+    if (isFormKind(m_viewKind) || m_viewKind == VIEW_BLOCK_DIAGRAM || m_viewKind == VIEW_SYMBOL_EDITOR)
         return shown->QueryCloseView();
     return TRUE;
 }

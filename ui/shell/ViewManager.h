@@ -28,8 +28,9 @@ public:
     // What a per-object view shows: the block number of a block editor, the
     // table of a message-library table view; 0 for the others.
     virtual int GetViewTarget() const { return 0; }
-    // The close question of a view that asks on its own (symbol editor,
-    // block diagram); a form view's question is the frame's.
+    // The view's question before its window closes: a form view's about
+    // its pending edits, the symbol editor's and the block diagram's about
+    // their picture and diagram. FALSE keeps the window.
     virtual BOOL QueryCloseView() { return TRUE; }
 };
 

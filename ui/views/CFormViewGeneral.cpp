@@ -258,13 +258,32 @@ void CFormViewGeneral::SetDirty(bool flag)
         SetTitleDirtyMark(frame, flag ? 1 : 0);
 }
 
+CWnd* CFormViewGeneral::focusBeforeQuestion()
+{
+    trackFocus();
+    // A click on the list or on a push button (Exit) takes the keyboard
+    // with the click that asks: it goes back to the control before. A key
+    // (Alt+X), the menu or the frame asks with the keyboard where it is.
+    CWnd* focused = CWnd::FromHandle(m_focused);
+    if (focused && (focused == GetListCtrl() ||
+                    (isClass(focused, "button") && (focused->GetStyle() & BS_TYPEMASK) <= BS_DEFPUSHBUTTON)))
+        return CWnd::FromHandle(m_previousFocused);
+    return focused;
+}
+
 int CFormViewGeneral::ConfirmDiscard()
 {
-    if (IsDirty() && MessageBoxWithCaption(LoadResString(IDS_CHANGES_DISCARDED), LoadResString(IDS_DISCARD_CHANGES),
-                                           MB_YESNO | MB_ICONEXCLAMATION) == IDNO) {
-        if (CWnd* back = CWnd::FromHandle(m_previousFocused))
-            back->SetFocus();
-        return 0;
+    if (IsDirty()) {
+        const HWND back = [this] {
+            CWnd* control = focusBeforeQuestion();
+            return control ? control->GetSafeHwnd() : nullptr;
+        }();
+        if (MessageBoxWithCaption(LoadResString(IDS_CHANGES_DISCARDED), LoadResString(IDS_DISCARD_CHANGES),
+                                  MB_YESNO | MB_ICONEXCLAMATION) == IDNO) {
+            if (CWnd* control = CWnd::FromHandle(back))
+                control->SetFocus();
+            return 0;
+        }
     }
     SetDirty(false);
     return 1;
@@ -326,7 +345,7 @@ void CFormViewGeneral::LoadBindings() { LoadBindingMembers(bindings(), nullptr);
 
 // ---- change tracking ----
 
-LRESULT CFormViewGeneral::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
+void CFormViewGeneral::trackFocus()
 {
     CWnd* focus = GetFocusWindow();
     if (focus && focus != this && IsChild(focus) && focus->GetSafeHwnd() != m_focused) {
@@ -335,6 +354,12 @@ LRESULT CFormViewGeneral::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
         if (isClass(focus, "button"))
             g_focusCheck = uint16_t(focus->SendMessage(BM_GETCHECK));
     }
+}
+
+LRESULT CFormViewGeneral::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    trackFocus();
+    CWnd* focus = GetFocusWindow();
     if (message == WM_COMMAND && lParam != 0 && focus && (m_flags & kTrack)) {
         CWnd* control = CWnd::FromHandle(reinterpret_cast<HWND>(lParam));
         if (control && IsUserChange(control, UINT((wParam >> 16) & 0xFFFF), g_focusCheck))

@@ -143,6 +143,11 @@ private:
     void storePlacement();
     // The focused edit control of the view, when it has one.
     CWnd* focusedEdit() const;
+    // Notes a new focused control of the view, and the one before it.
+    void trackFocus();
+    // The control that had the keyboard when the user asked for what
+    // would discard the edits.
+    CWnd* focusBeforeQuestion();
 
     unsigned m_flags = kTrack;
     HWND m_focused = nullptr;
