@@ -323,6 +323,26 @@ KeyMessages KeyMessagesOf(const QKeyEvent& event)
     return messages;
 }
 
+std::unique_ptr<QKeyEvent> AltChordWithoutText(const QKeyEvent& event)
+{
+    const Qt::KeyboardModifiers held = event.modifiers();
+    if (!(held & Qt::AltModifier) || (held & (Qt::ControlModifier | Qt::MetaModifier)))
+        return nullptr;
+    const QString text = event.text();
+    if (std::none_of(text.begin(), text.end(), [](QChar c) { return c.isPrint(); }))
+        return nullptr;
+    int key = event.key();
+    const bool latin = (key >= Qt::Key_A && key <= Qt::Key_Z) || (key >= Qt::Key_0 && key <= Qt::Key_9);
+    if (const UINT placed = keyAtPlaceOf(event.nativeScanCode()); placed && !latin)
+        key = int(placed);
+    // Without the display's key number: the toolkit's shortcuts match the
+    // key as named here, not as the layout names it.
+    auto plain = std::make_unique<QKeyEvent>(QEvent::KeyPress, key, held, QString(), event.isAutoRepeat(),
+                                             quint16(event.count()));
+    plain->setTimestamp(event.timestamp());
+    return plain;
+}
+
 void SendCharacterMessages(CWnd* wnd, const std::u16string& characters)
 {
     const HWND handle = wnd ? wnd->GetSafeHwnd() : nullptr;

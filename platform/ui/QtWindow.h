@@ -171,6 +171,12 @@ struct KeyMessages {
     std::u16string characters;
 };
 KeyMessages KeyMessagesOf(const QKeyEvent& event);
+// A key pressed with Alt types nothing, on any keyboard layout (AltGr is
+// not Alt): the press of the same key without its text, named by its
+// Latin letter or digit when it types one of another alphabet, so that
+// Alt and the key of F is Alt+F to the menus and the controls on every
+// layout. Null for a key that types nothing anyway.
+std::unique_ptr<QKeyEvent> AltChordWithoutText(const QKeyEvent& event);
 // Sends the characters to the window as WM_CHAR, one after the other while
 // it lives: in the ANSI code page, or in UTF-16 to a window that takes its
 // characters so (SetUnicodeCharacters). A character that the ANSI page

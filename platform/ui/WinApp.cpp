@@ -21,6 +21,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <utility>
 
 #include <strings.h>
 #include <unistd.h>
@@ -124,10 +125,23 @@ public:
         // The program may destroy the receiver's window here (a key closes
         // the splash window): its widget goes after the event's delivery.
         EventDispatchScope dispatching;
+        // A key with Alt types nothing into a field: its press goes on
+        // without its text (a menu keeps it, to find its item by it).
+        if (event->type() == QEvent::KeyPress && event != m_plain && !qobject_cast<QMenu*>(obj) &&
+            !qobject_cast<QMenuBar*>(obj))
+            if (auto plain = AltChordWithoutText(*static_cast<QKeyEvent*>(event))) {
+                QEvent* outer = std::exchange(m_plain, plain.get());
+                QCoreApplication::sendEvent(obj, plain.get());
+                m_plain = outer;
+                return true;
+            }
         return g_app->PreTranslateMessage(&msg) != 0;
     }
 
 private:
+    // The press without its text on its way (a command it runs may show a
+    // dialog, whose keys are the user's again).
+    QEvent* m_plain = nullptr;
     QEvent* m_last = nullptr;
     quint64 m_lastStamp = 0;
     QPointer<QWidget> m_lastReceiver;
