@@ -78,6 +78,29 @@ int fileFault(FileStep step, const CString& path)
 // The most one read or write call of CFile takes.
 constexpr uint64_t kFileMaxTransfer = 0xFFFFFFFFu;
 
+// Gives the new file (fd) the owner and group of the file it replaces
+// (old), as far as the process may: both where it may change owners, else
+// the group alone, which an owner may set to one of his groups. Answers
+// the mode bits that go with what it could not keep: the set-user-ID bit
+// when the owner is another, the set-group-ID bit when the group is.
+mode_t keepOwnership(int fd, const struct stat& old, const CString& path)
+{
+    struct stat now {};
+    if (::fstat(fd, &now) != 0)
+        return S_ISUID | S_ISGID;
+    if (now.st_uid == old.st_uid && now.st_gid == old.st_gid)
+        return 0;
+    auto change = [&](uid_t owner, gid_t group) {
+        const int err = fileFault(FileStep::chown, path);
+        return err == 0 && ::fchown(fd, owner, group) == 0;
+    };
+    if (change(old.st_uid, old.st_gid))
+        return 0;
+    if (now.st_gid != old.st_gid && change(uid_t(-1), old.st_gid))
+        now.st_gid = old.st_gid;
+    return (now.st_uid != old.st_uid ? mode_t(S_ISUID) : 0) | (now.st_gid != old.st_gid ? mode_t(S_ISGID) : 0);
+}
+
 } // namespace
 
 std::string FileSystemName(const char* path) { return AnsiToUtf8(path ? path : ""); }
@@ -166,6 +189,11 @@ bool CFile::Open(const char* path, unsigned flags, CFileException* error)
         }
         if (flags & modeOwnerOnly)
             mode &= S_IRUSR | S_IWUSR;
+        // The new file is the old one's owner's before it takes the old
+        // one's place. The owner first: a change of owner clears the set-id
+        // bits, which the mode then sets again where they still belong.
+        if (exists)
+            mode &= ~keepOwnership(fd_, st, path_);
         // The new file keeps the old one's mode; when it cannot, it is not
         // written at all.
         if (int err = fileFault(FileStep::chmod, path_))

@@ -7,12 +7,15 @@
 // without Close leave the previous file untouched. A saved file is therefore
 // either the old one or the complete new one, never a half-written one:
 // Close syncs the temporary file, renames it and syncs its folder. The new
-// file keeps the old one's mode. When the target is a symbolic link, the
-// file it points to is replaced and the link stays. The temporary has a
-// name of its own, made when it is created: no file of that name is
-// opened, and two writers of one target each write their own. Only a file
-// is replaced (a device, pipe or socket is refused as not a file), and
-// not one that nobody may write.
+// file keeps the old one's mode, and its owner and group as far as the
+// process may give them (the system's administrator replacing a user's
+// file leaves it the user's); a set-user-ID or set-group-ID bit goes when
+// its owner or group could not be kept. When the target is a symbolic
+// link, the file it points to is replaced and the link stays. The
+// temporary has a name of its own, made when it is created: no file of
+// that name is opened, and two writers of one target each write their
+// own. Only a file is replaced (a device, pipe or socket is refused as not
+// a file), and not one that nobody may write.
 
 #include "platform/base/CString.h"
 #include "platform/base/Exceptions.h"
@@ -102,7 +105,7 @@ protected:
 };
 
 // The steps of reading and writing a file that can fail on a real disk.
-enum class FileStep { read, write, sync, close, chmod, remove };
+enum class FileStep { read, write, sync, close, chmod, remove, chown };
 // A stand-in that tests put before those steps: it answers an errno value
 // to make the step fail with it, 0 to let the step run. The steps of the
 // files of CFile and its derived classes go through it (the close of a

@@ -5,8 +5,12 @@
 
 #include <filesystem>
 #include <fstream>
+#include <grp.h>
+#include <memory>
+#include <pwd.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace fs = std::filesystem;
 
@@ -211,6 +215,53 @@ TEST_F(FileTest, ReplacingThroughALinkKeepsTheLinkAndTheMode)
     CFileException error;
     EXPECT_FALSE(f.Open(path("loop1").c_str(), CFile::modeCreate | CFile::modeWrite, &error));
     EXPECT_EQ(error.m_lOsError, ELOOP);
+}
+
+// A file that the system's administrator replaces (a project saved, a PDF
+// printed over, a settings file written by a batch) stays its owner's: a
+// file of root in its place is one its owner can no longer open or
+// replace. A set-id bit stays only with the owner or group it was given
+// for.
+TEST_F(FileTest, AReplacedFileKeepsItsOwnerAndGroup)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "only the system's administrator may leave a file to another owner: run as root to test it";
+    const struct passwd* user = ::getpwnam("nobody");
+    const struct group* group = ::getgrnam("nogroup");
+    const uid_t owner = user ? user->pw_uid : 65534;
+    const gid_t theirs = group ? group->gr_gid : 65534;
+    struct Case {
+        const char* what;
+        int refusedChanges; // chown calls that fail (the first, or every one)
+        mode_t mode;
+        bool ownerKept, groupKept;
+        mode_t modeAfter;
+    };
+    for (const Case& c : {
+             Case{"another's private file", 0, 0600, true, true, 0600},
+             Case{"set-id bits with their owner and group", 0, 06755, true, true, 06755},
+             Case{"the owner refused, the group given", 1, 06755, false, true, 02755},
+             Case{"neither given", 2, 06755, false, false, 0755},
+         }) {
+        const std::string p = path("theirs.zpa");
+        CFile::WriteAll(p.c_str(), "old", 3);
+        ASSERT_EQ(::chown(p.c_str(), owner, theirs), 0);
+        ASSERT_EQ(::chmod(p.c_str(), c.mode), 0);
+        {
+            std::unique_ptr<FileFaultInjector> refused;
+            if (c.refusedChanges)
+                refused = std::make_unique<FileFaultInjector>(FileStep::chown, 1, EPERM, "", c.refusedChanges > 1);
+            CFile::WriteAll(p.c_str(), "new", 3);
+        }
+        struct stat st {};
+        ASSERT_EQ(::stat(p.c_str(), &st), 0) << c.what;
+        EXPECT_EQ(slurp(p), "new") << c.what;
+        EXPECT_EQ(st.st_uid, c.ownerKept ? owner : ::geteuid()) << c.what;
+        EXPECT_EQ(st.st_gid, c.groupKept ? theirs : ::getegid()) << c.what;
+        EXPECT_EQ(st.st_mode & 07777, c.modeAfter) << c.what;
+        EXPECT_EQ(entries(), 1u) << c.what;
+        fs::remove(p);
+    }
 }
 
 TEST_F(FileTest, AFailedStepOfAReplacingWriteKeepsTheOldFile)
