@@ -3,13 +3,16 @@
 # without a window, a print batch on a machine without a display writes its
 # PDF and ends successfully, wherever the project lives, a batch that
 # cannot print says why, and one whose settings cannot be saved says so.
-#   app-command-line.sh PROGRAM PROJECT EARLIER_PROJECT
+#   app-command-line.sh PROGRAM PROJECT EARLIER_PROJECT [HOLD]
 # (EARLIER_PROJECT: a whole project file of an earlier version, which ends
-# without the closing line.)
+# without the closing line. HOLD: a library that, preloaded, holds the
+# program before it renames a written file onto PNF_HOLD_RENAME_ONTO, and
+# says so on the pipe PNF_HOLD_READY.)
 set -u
 program=$1
 project=$2
 earlier=$3
+hold=${4:-}
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 fail() {
@@ -219,6 +222,56 @@ for round in 1 2 3 4 5 6 7 8 9 10; do
   fi
 done
 no_temporaries "$work"
+
+# A batch that a signal ends while it writes its print-out leaves neither
+# a temporary nor a changed file behind. The batch is held just before its
+# print-out takes the file's place, when its temporary is whole (SIGKILL,
+# which nothing can catch, is not among them).
+if [ -n "$hold" ]; then
+  for signal in TERM INT HUP; do
+    cp "$work/plant.pdf" "$work/held.pdf"
+    rm -f "$work/held"
+    mkfifo "$work/held"
+    exec 3<>"$work/held"
+    # Started with every signal's own action, as from a terminal (a
+    # background job of a script ignores SIGINT).
+    env --default-signal "${nodisplay[@]}" LD_PRELOAD="$hold" PNF_HOLD_RENAME_ONTO="$work/held.pdf" \
+      PNF_HOLD_READY="$work/held" "$program" /pt "$work/beta.zpa" "$work/held.pdf" >/dev/null 2>"$work/err" &
+    batch=$!
+    read -r -t 120 word <&3 || fail "the batch to be ended by SIG$signal was not held: $(cat "$work/err")"
+    exec 3<&-
+    [ -n "$(find "$work" -maxdepth 1 -name 'held.pdf.~*')" ] || fail "the held batch has no temporary"
+    kill -s "$signal" "$batch"
+    wait "$batch" 2>/dev/null # the shell would tell how the job ended
+    rc=$?
+    [ "$rc" -eq $((128 + $(kill -l "$signal"))) ] || fail "SIG$signal ended the batch with $rc: $(cat "$work/err")"
+    no_temporaries "$work"
+    cmp -s "$work/plant.pdf" "$work/held.pdf" || fail "SIG$signal left the file changed"
+  done
+  rm -f "$work/held" "$work/held.pdf"
+fi
+
+# The system's administrator printing over a user's PDF, with the user's
+# settings, leaves both files the user's (who can then open and print to
+# them again).
+if [ "$(id -u)" -eq 0 ]; then
+  cp "$work/plant.pdf" "$work/theirs.pdf"
+  chown 12345:12346 "$work/theirs.pdf" "$work/config/pnf/registry.ini"
+  chmod 600 "$work/theirs.pdf" "$work/config/pnf/registry.ini"
+  cp "$project" "$work/theirs.zpa" # a new recent file: the settings change
+  kept=$(cat "$work/config/pnf/registry.ini")
+  "${nodisplay[@]}" "$program" /pt "$work/theirs.zpa" "$work/theirs.pdf" >"$work/out" 2>"$work/err" ||
+    fail "printing over a user's PDF failed: $(cat "$work/err")"
+  checked_pdf "$work/theirs.pdf" THEIRS
+  [ "$(cat "$work/config/pnf/registry.ini")" != "$kept" ] || fail "the batch wrote no settings"
+  for file in theirs.pdf config/pnf/registry.ini; do
+    [ "$(stat -c %u:%g:%a "$work/$file")" = 12345:12346:600 ] ||
+      fail "the batch left $file $(stat -c %u:%g:%a "$work/$file")"
+  done
+  chown 0:0 "$work/config/pnf/registry.ini"
+else
+  echo "skipped: a user's files replaced by the system's administrator (not run as root)"
+fi
 
 # In a mount name space of its own (where this machine allows one), with
 # FOLDER read-only or a full disk of its own holding what it held; once

@@ -2,11 +2,14 @@
 
 #include "platform/base/CodePage.h"
 
+#include <atomic>
 #include <cerrno>
 #include <climits>
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <mutex>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -78,6 +81,85 @@ int fileFault(FileStep step, const CString& path)
 // The most one read or write call of CFile takes.
 constexpr uint64_t kFileMaxTransfer = 0xFFFFFFFFu;
 
+// The temporary files being written, which a signal that ends the process
+// removes: a fixed table that the signal handler reads without a lock or
+// an allocation. A place is free, being filled, holding a live name, or
+// being removed by the handler (then the process is ending).
+constexpr int kTemporarySlots = 32;
+enum : int { kSlotFree, kSlotFilling, kSlotLive, kSlotRemoving };
+struct TemporarySlot {
+    std::atomic<int> state{kSlotFree};
+    char path[PATH_MAX];
+};
+TemporarySlot g_temporaries[kTemporarySlots];
+constexpr int kEndingSignals[] = {SIGTERM, SIGINT, SIGHUP};
+
+void removeTemporariesAndEnd(int signal)
+{
+    const int savedErrno = errno;
+    for (TemporarySlot& slot : g_temporaries) {
+        int live = kSlotLive;
+        if (slot.state.compare_exchange_strong(live, kSlotRemoving))
+            ::unlink(slot.path);
+    }
+    // The signal's own action ends the process, as it would have without
+    // this handler: it is delivered again once the handler returns.
+    struct sigaction deflt {};
+    deflt.sa_handler = SIG_DFL;
+    sigemptyset(&deflt.sa_mask);
+    ::sigaction(signal, &deflt, nullptr);
+    ::raise(signal);
+    errno = savedErrno;
+}
+
+// The handler stands in for the default action only: a signal the process
+// ignores or handles itself stays so.
+void installTemporaryRemoval()
+{
+    static std::once_flag once;
+    std::call_once(once, [] {
+        for (int signal : kEndingSignals) {
+            struct sigaction now {};
+            if (::sigaction(signal, nullptr, &now) != 0 || (now.sa_flags & SA_SIGINFO) || now.sa_handler != SIG_DFL)
+                continue;
+            struct sigaction mine {};
+            mine.sa_handler = removeTemporariesAndEnd;
+            sigemptyset(&mine.sa_mask);
+            for (int other : kEndingSignals)
+                sigaddset(&mine.sa_mask, other);
+            ::sigaction(signal, &mine, nullptr);
+        }
+    });
+}
+
+// Notes a temporary file that a signal removes; its place, or -1 when the
+// table is full or the name too long (the file then stays after a signal).
+int noteTemporary(const std::string& path)
+{
+    if (path.size() >= PATH_MAX)
+        return -1;
+    installTemporaryRemoval();
+    for (int i = 0; i < kTemporarySlots; ++i) {
+        int expected = kSlotFree;
+        if (!g_temporaries[i].state.compare_exchange_strong(expected, kSlotFilling))
+            continue;
+        std::memcpy(g_temporaries[i].path, path.c_str(), path.size() + 1);
+        g_temporaries[i].state.store(kSlotLive);
+        return i;
+    }
+    return -1;
+}
+
+// The temporary file is gone (renamed or removed).
+void forgetTemporary(int& slot)
+{
+    if (slot < 0)
+        return;
+    int live = kSlotLive;
+    g_temporaries[slot].state.compare_exchange_strong(live, kSlotFree);
+    slot = -1;
+}
+
 // Gives the new file (fd) the owner and group of the file it replaces
 // (old), as far as the process may: both where it may change owners, else
 // the group alone, which an owner may set to one of his groups. Answers
@@ -143,6 +225,7 @@ bool CFile::Open(const char* path, unsigned flags, CFileException* error)
         fd_ = -1;
         if (!tempPath_.empty())
             ::unlink(tempPath_.c_str());
+        forgetTemporary(tempSlot_);
         tempPath_.clear();
         replaceTarget_.clear();
         return false;
@@ -181,6 +264,7 @@ bool CFile::Open(const char* path, unsigned flags, CFileException* error)
         if (fd_ < 0)
             return fail(errno);
         tempPath_ = tmpl;
+        tempSlot_ = noteTemporary(tempPath_);
         mode_t mode = exists ? (st.st_mode & 07777) : mode_t(0666);
         if (!exists) {
             mode_t mask = ::umask(0);
@@ -346,10 +430,11 @@ void CFile::Close()
         target.swap(replaceTarget_);
         if (err == 0 && ::rename(temp.c_str(), target.c_str()) != 0)
             err = errno;
-        if (err != 0) {
+        if (err != 0)
             ::unlink(temp.c_str());
+        forgetTemporary(tempSlot_);
+        if (err != 0)
             ThrowErrno(err);
-        }
         if (int folderErr = syncFolder(dirOf(target)))
             ThrowErrno(folderErr);
         return;
@@ -369,6 +454,7 @@ void CFile::Abort()
     fd_ = -1;
     if (!tempPath_.empty())
         ::unlink(tempPath_.c_str());
+    forgetTemporary(tempSlot_);
     tempPath_.clear();
     replaceTarget_.clear();
 }

@@ -16,6 +16,10 @@
 // that name is opened, and two writers of one target each write their
 // own. Only a file is replaced (a device, pipe or socket is refused as not
 // a file), and not one that nobody may write.
+//
+// A process ended by SIGTERM, SIGINT or SIGHUP (whose action is the
+// default one) removes the temporary files it was writing before it ends
+// by the signal; nothing can do so after SIGKILL.
 
 #include "platform/base/CString.h"
 #include "platform/base/Exceptions.h"
@@ -102,6 +106,7 @@ protected:
     CString path_;
     std::string tempPath_;      // set while a replacement is pending
     std::string replaceTarget_; // ... and the file it replaces (links followed)
+    int tempSlot_ = -1;         // its place among the temporaries a signal removes
 };
 
 // The steps of reading and writing a file that can fail on a real disk.

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <grp.h>
@@ -10,7 +11,9 @@
 #include <pwd.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
+#include <vector>
 
 namespace fs = std::filesystem;
 
@@ -262,6 +265,59 @@ TEST_F(FileTest, AReplacedFileKeepsItsOwnerAndGroup)
         EXPECT_EQ(entries(), 1u) << c.what;
         fs::remove(p);
     }
+}
+
+// A process that a signal ends while it writes a file removes the file's
+// temporary first (SIGKILL leaves no chance); the old file stays. A signal
+// that the process was started ignoring (a background job's SIGINT) ends
+// nothing and is not asked.
+TEST_F(FileTest, ASignalThatEndsTheProcessRemovesItsTemporaries)
+{
+    const std::string p = path("plant.pdf");
+    CFile::WriteAll(p.c_str(), "old", 3);
+    std::vector<int> ignored;
+    for (int signal : {SIGTERM, SIGINT, SIGHUP}) {
+        int ready[2];
+        ASSERT_EQ(::pipe(ready), 0);
+        std::fflush(nullptr);
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            ::close(ready[0]);
+            struct sigaction before {};
+            ::sigaction(signal, nullptr, &before);
+            if (before.sa_handler == SIG_IGN)
+                _exit(77);
+            CFile f(p.c_str(), CFile::modeCreate | CFile::modeWrite);
+            f.Write("new", 3);
+            const char one = 1;
+            if (::write(ready[1], &one, 1) != 1)
+                _exit(1);
+            for (;;)
+                ::pause();
+        }
+        ::close(ready[1]);
+        char got = 0;
+        const bool writing = ::read(ready[0], &got, 1) == 1;
+        ::close(ready[0]);
+        if (writing) {
+            EXPECT_EQ(entries(), 2u) << "no temporary beside the file being written";
+            ::kill(child, signal);
+        }
+        int status = 0;
+        while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
+        }
+        if (!writing && WIFEXITED(status) && WEXITSTATUS(status) == 77) {
+            ignored.push_back(signal);
+            continue;
+        }
+        ASSERT_TRUE(writing) << "signal " << signal;
+        EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal) << "signal " << signal << ": " << status;
+        EXPECT_EQ(slurp(p), "old") << "signal " << signal;
+        EXPECT_EQ(entries(), 1u) << "signal " << signal << " left the temporary";
+    }
+    if (!ignored.empty())
+        GTEST_SKIP() << "signal " << ignored.front() << " is ignored by this process";
 }
 
 TEST_F(FileTest, AFailedStepOfAReplacingWriteKeepsTheOldFile)
