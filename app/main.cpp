@@ -80,6 +80,8 @@ int main(int argc, char** argv)
         const int batch = app.GetBatchPrintStatus();
         if (batch > 0)
             std::fprintf(stderr, "pnf: %s\n", AnsiToUtf8(app.GetBatchPrintError().view()).c_str());
+        else if (batch == 0 && !app.GetBatchPrintNote().IsEmpty())
+            std::fprintf(stderr, "pnf: %s\n", AnsiToUtf8(app.GetBatchPrintNote().view()).c_str());
         if (batch == CZPWinApp::kBatchPrintUsage) {
             std::fputs(kUsage, stderr);
             return 2;

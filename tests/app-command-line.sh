@@ -273,6 +273,22 @@ else
   echo "skipped: a user's files replaced by the system's administrator (not run as root)"
 fi
 
+# Without a printer (none named, none on this machine), the print-out goes
+# beside the project as a PDF file, and the batch says where.
+mkdir "$work/unnamed"
+cp "$project" "$work/unnamed/plant.zpa"
+unnamed() { # SWITCH ARGUMENTS...
+  rm -f "$work/unnamed/plant.pdf"
+  "${nodisplay[@]}" CUPS_SERVER="$work/no-printers" "$program" "$@" >"$work/out" 2>"$work/err"
+  rc=$?
+  [ "$rc" -eq 0 ] || fail "'pnf $1' without a printer ended with $rc: $(cat "$work/err")"
+  checked_pdf "$work/unnamed/plant.pdf" PLANT
+  [ "$(cat "$work/err")" = "pnf: $work/unnamed/plant.zpa was printed to $work/unnamed/plant.pdf: this machine has no printer." ] ||
+    fail "'pnf $1' without a printer said: $(cat "$work/err")"
+}
+unnamed /p "$work/unnamed/plant.zpa"
+unnamed /pt "$work/unnamed/plant.zpa" ""
+
 # In a mount name space of its own (where this machine allows one), with
 # FOLDER read-only or a full disk of its own holding what it held; once
 # the command ended, FILE of it (when named) is copied to AFTER and the

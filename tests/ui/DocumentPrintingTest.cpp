@@ -21,6 +21,7 @@
 #include "project/DZPPrinterSetup.h"
 #include "project/ShellServices.h"
 #include "render/DibUtilities.h"
+#include "tests/support/DiskFaults.h"
 #include "tests/support/PdfPrint.h"
 #include "tests/support/TestProject.h"
 #include "ui/framework/PrintingWindows.h"
@@ -321,6 +322,33 @@ TEST_F(DocumentPrintingTest, APdfThatCannotBeMadeSaysWhy)
     EXPECT_FALSE(pipe.CreatePdfDC((dir_ / "pipe").string().c_str(), &error));
     EXPECT_EQ(error.m_cause, CFileException::notAFile);
     EXPECT_EQ(error.GetReason(), CString("it is not a file"));
+}
+
+// A file in the print-out's place that cannot be read is not known to be a
+// PDF: the print-out is refused with the reason it cannot be read, nobody
+// is asked to replace it, and it stays as it was.
+TEST_F(DocumentPrintingTest, AnOutputThatCannotBeReadIsRefusedWithItsReason)
+{
+    CViewBlockList view;
+    CDocument document;
+    document.m_bAutoDelete = false;
+    document.SetPathName((dir_ / "dryer.zpa").string().c_str(), FALSE);
+    document.AddView(&view);
+    const fs::path pdf = dir_ / "unreadable.pdf";
+    std::FILE* old = std::fopen(pdf.string().c_str(), "w");
+    ASSERT_NE(old, nullptr);
+    std::fputs("%PDF-1.4 old", old);
+    std::fclose(old);
+    PrintFailure failure;
+    {
+        FileFaultInjector unreadable(FileStep::read, 1, EIO, "unreadable.pdf", true);
+        EXPECT_FALSE(RunDirectPrintCommand(&view, pdf.string().c_str(), &failure));
+    }
+    document.RemoveView(&view);
+    EXPECT_EQ(failure.GetReason(), CString("input/output error"));
+    EXPECT_EQ(failure.file.m_strFileName, CString(pdf.string().c_str()));
+    EXPECT_EQ(fs::file_size(pdf), 12u);
+    EXPECT_EQ(Beside(pdf), 0);
 }
 
 // An output that takes no more bytes fails the document when it ends, with

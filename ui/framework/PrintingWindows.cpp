@@ -57,18 +57,24 @@ void DeleteDialog(CPrintDialog* dialog) { delete dialog; }
 
 // Whether the file of the name holds a PDF, or nothing that a print-out
 // would lose: it is empty, or there is none (a name that is no file is the
-// PDF DC's to judge). A file that cannot be read is not known to be one.
-bool holdsNoMoreThanAPdf(const CString& name)
+// PDF DC's to judge). A file that cannot be read is not known to be one:
+// unreadable then says why.
+bool holdsNoMoreThanAPdf(const CString& name, CFileException& unreadable)
 {
     CFile file;
     CFileException error;
-    if (!file.Open(name, CFile::modeRead | CFile::shareDenyNone, &error))
-        return error.m_cause != CFileException::accessDenied;
+    if (!file.Open(name, CFile::modeRead | CFile::shareDenyNone, &error)) {
+        if (error.m_cause != CFileException::accessDenied)
+            return true;
+        unreadable = error;
+        return false;
+    }
     char head[5] = {};
     unsigned got = 0;
     try {
         got = file.Read(head, sizeof head);
-    } catch (const CFileException&) {
+    } catch (const CFileException& e) {
+        unreadable = e;
         return false;
     }
     return got == 0 || (got == sizeof head && std::memcmp(head, "%PDF-", sizeof head) == 0);
@@ -86,7 +92,14 @@ bool createPdfOutput(CDC& dc, CView* view, const CString& pdf, bool batch, Print
         failure.refusal = LoadResString(IDS_PRINT_OUTPUT_IS_DOCUMENT);
         return false;
     }
-    if (!holdsNoMoreThanAPdf(pdf)) {
+    CFileException unreadable;
+    if (!holdsNoMoreThanAPdf(pdf, unreadable)) {
+        // A file that cannot be read is said so, not called something else.
+        if (unreadable.m_cause != CFileException::none) {
+            failure.file = unreadable;
+            failure.file.m_strFileName = pdf;
+            return false;
+        }
         if (batch) {
             failure.refusal = LoadResString(IDS_PRINT_OUTPUT_NOT_PDF);
             return false;
@@ -254,8 +267,10 @@ BOOL RunPrintCommand(CView* view)
     return printed;
 }
 
-BOOL RunDirectPrintCommand(CView* view, const char* pdfPath, PrintFailure* failure)
+BOOL RunDirectPrintCommand(CView* view, const char* pdfPath, PrintFailure* failure, CString* pdfInstead)
 {
+    if (pdfInstead)
+        pdfInstead->Empty();
     if (!view)
         return FALSE;
     // The shell's print-to names the printer, or a PDF file by its
@@ -288,11 +303,15 @@ BOOL RunDirectPrintCommand(CView* view, const char* pdfPath, PrintFailure* failu
         // project as a PDF file.
         pdf = DefaultPdfPath(view);
         ready = !pdf.IsEmpty() && createPdfOutput(dc, view, pdf, batch, error);
+        if (ready && pdfInstead)
+            *pdfInstead = pdf;
     }
     CString title = view->GetDocument() ? view->GetDocument()->GetTitle() : CString();
     const BOOL printed = ready && PrintViewPages(view, &dc, &info, title);
     if (ready && !printed)
         dc.GetOutputError(error.file);
+    if (!printed && pdfInstead)
+        pdfInstead->Empty();
     if (failure)
         *failure = error;
     else if (!printed)

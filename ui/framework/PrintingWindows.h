@@ -75,8 +75,11 @@ struct PrintFailure {
 //
 // A print-out never replaces the file of the document it prints, by
 // whatever name; nor, in a print batch, a file that is not a PDF (the
-// program asks the user first).
-BOOL RunDirectPrintCommand(CView* view, const char* pdfPath = nullptr, PrintFailure* failure = nullptr);
+// program asks the user first). pdfInstead, when given, takes the PDF file
+// that the print-out went to because there was no printer (empty when it
+// went where it was sent).
+BOOL RunDirectPrintCommand(CView* view, const char* pdfPath = nullptr, PrintFailure* failure = nullptr,
+                           CString* pdfInstead = nullptr);
 // Says why a PDF file could not be made or written, or was not written
 // (a print batch writes it to standard error); nothing without a reason.
 void ReportPdfFailure(const PrintFailure& failure);

@@ -723,13 +723,18 @@ void CZPWinApp::ReloadDocumentMenu()
     }
 }
 
-void CZPWinApp::SetDirectPrintResult(BOOL printed, const PrintFailure& failure)
+void CZPWinApp::SetDirectPrintResult(BOOL printed, const PrintFailure& failure, const CString& pdfInstead)
 {
     // The print batch waits for the answer, and names the reason after its
-    // error; the program shows it.
+    // error, or where the print-out went when nobody named that; the
+    // program shows a failure.
     if (m_pCmdInfo && m_batchPrintStatus >= 0) {
         m_batchPrintStatus = printed ? 0 : 1;
         m_batchPrintReason = failure.GetReason();
+        m_batchPrintNote.Empty();
+        if (printed && !pdfInstead.IsEmpty())
+            m_batchPrintNote.Format(LoadResString(IDS_BATCH_PRINTED_TO_FILE).c_str(), m_pCmdInfo->m_strFileName.c_str(),
+                                    pdfInstead.c_str());
     } else {
         ReportPdfFailure(failure);
     }
@@ -738,9 +743,10 @@ void CZPWinApp::SetDirectPrintResult(BOOL printed, const PrintFailure& failure)
 void RunViewPrintDirect(CView* view)
 {
     PrintFailure failure;
-    const BOOL printed = RunDirectPrintCommand(view, nullptr, &failure);
+    CString pdfInstead;
+    const BOOL printed = RunDirectPrintCommand(view, nullptr, &failure, &pdfInstead);
     if (CZPWinApp* app = GetApp())
-        app->SetDirectPrintResult(printed, failure);
+        app->SetDirectPrintResult(printed, failure, pdfInstead);
     else
         ReportPdfFailure(failure);
 }

@@ -93,10 +93,15 @@ public:
     static constexpr int kBatchPrintUsage = 2;
     int GetBatchPrintStatus() const { return m_batchPrintStatus; }
     const CString& GetBatchPrintError() const { return m_batchPrintError; }
+    // What a batch that printed says: where the print-out went when it went
+    // to a PDF file that nobody named (the machine has no printer); empty
+    // otherwise.
+    const CString& GetBatchPrintNote() const { return m_batchPrintNote; }
     // failure: why the print-out could not be made, when its output said
     // or the print command refused it (a batch names it after its error;
-    // elsewhere it is shown).
-    void SetDirectPrintResult(BOOL printed, const PrintFailure& failure);
+    // elsewhere it is shown). pdfInstead: the PDF file the print-out went
+    // to for want of a printer.
+    void SetDirectPrintResult(BOOL printed, const PrintFailure& failure, const CString& pdfInstead = CString());
     CSplashWnd& GetSplash() { return m_splash; }
     bool IsStartupTipPending() const { return m_startupTipPending; }
     void SetStartupTipPending() { m_startupTipPending = true; }
@@ -190,6 +195,7 @@ private:
     int m_batchPrintStatus = -1;
     CString m_batchPrintError;
     CString m_batchPrintReason;
+    CString m_batchPrintNote;
     // A print batch writes its settings once, at its end.
     std::unique_ptr<SettingsWritesHeld> m_batchSettings;
     CString m_lastTipsPath;
