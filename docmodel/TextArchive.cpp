@@ -54,6 +54,8 @@ int TextArchive::Open(const char* path, bool forReading, bool ownerOnly)
     sourceEnd_ = UINT64_MAX;
     closing_.clear();
     afterClosing_.clear();
+    keptAfterClosing_.clear();
+    blanksAfterClosing_.clear();
     closingSeen_ = false;
     line_ = kNoLine;
     parsed_ = false;
@@ -104,6 +106,8 @@ int TextArchive::OpenText(std::string text)
     sourceEnd_ = UINT64_MAX;
     closing_.clear();
     afterClosing_.clear();
+    keptAfterClosing_.clear();
+    blanksAfterClosing_.clear();
     closingSeen_ = false;
     line_ = kNoLine;
     parsed_ = false;
@@ -326,7 +330,7 @@ bool TextArchive::fill()
     return got > 0;
 }
 
-int TextArchive::NextLine()
+int TextArchive::readLine()
 {
     parsed_ = false;
     told_ = nullptr;
@@ -386,24 +390,76 @@ int TextArchive::NextLine()
         endsInsideLine_ = true;
         cutLine_.assign(line_.substr(0, 40));
     }
-    // A closing line that is not the end: the text goes on after it, and so
-    // does the reading (what follows is read as the lines before it are);
-    // the first line after it that is not blank is kept for a message.
-    if (!closing_.empty()) {
-        if (line_.size() >= closing_.size() && line_[0] == closing_[0] &&
-            line_.compare(0, closing_.size(), closing_) == 0 &&
-            line_.find_first_not_of(" \t", closing_.size()) == std::string_view::npos) {
-            closing_.clear();
-            closingSeen_ = true;
-        }
-    } else if (afterClosing_.empty() && closingSeen_) {
+    if (closingSeen_ && afterClosing_.empty())
         if (const size_t text = line_.find_first_not_of(" \t\r"); text != std::string_view::npos)
             afterClosing_.assign(line_.substr(text, 40));
-    }
     // A cancelled load ends here with a file exception.
     if (ProgressReporter* progress = GetCurrentProgress())
         progress->SetPosCheckCancel(inStart_ + cursor_);
     return 1;
+}
+
+int TextArchive::NextLine()
+{
+    // The current line goes to a part: the blank lines before it are no
+    // lines kept.
+    if (!eof_)
+        blanksAfterClosing_.clear();
+    if (!readLine())
+        return 0;
+    // A closing line that is not the end: the text goes on after it. The
+    // key lines of the part that stood open end there; the lines up to the
+    // next section header are no part's, and are kept as they stand. The
+    // reading goes on with that header, as it would before any.
+    if (closing_.empty() || line_.size() < closing_.size() || line_[0] != closing_[0] ||
+        line_.compare(0, closing_.size(), closing_) != 0 ||
+        line_.find_first_not_of(" \t", closing_.size()) != std::string_view::npos)
+        return 1;
+    closing_.clear();
+    closingSeen_ = true;
+    while (readLine()) {
+        if (IsSection())
+            return 1;
+        keepAfterClosing(GetRawLine());
+    }
+    return 0;
+}
+
+void TextArchive::keepAfterClosing(std::string_view line)
+{
+    // Blank lines wait for the next line kept: those before a section that
+    // a part reads are that section's separator, which its part writes.
+    if (line.find_first_not_of(" \t\r") == std::string_view::npos) {
+        if (!keptAfterClosing_.empty()) {
+            blanksAfterClosing_.append(line);
+            blanksAfterClosing_ += '\n';
+        }
+        return;
+    }
+    keptAfterClosing_ += blanksAfterClosing_;
+    blanksAfterClosing_.clear();
+    keptAfterClosing_.append(line);
+    keptAfterClosing_ += '\n';
+}
+
+void TextArchive::KeepRest()
+{
+    if (mode_ != Mode::reading || eof_)
+        return;
+    do
+        keepAfterClosing(GetRawLine());
+    while (readLine());
+}
+
+std::string TextArchive::GetLinesKeptAfterClosingLine() const
+{
+    if (keptAfterClosing_.empty())
+        return std::string();
+    // A file that ends with the closing line ends so again, the lines
+    // before it as they stood; blank lines at any other end are none.
+    if (closed_)
+        return keptAfterClosing_ + blanksAfterClosing_ + lastLine_;
+    return keptAfterClosing_.substr(0, keptAfterClosing_.size() - 1);
 }
 
 void TextArchive::ExpectClosingLine(std::string_view line)
@@ -412,6 +468,8 @@ void TextArchive::ExpectClosingLine(std::string_view line)
     lastLine_.clear();
     closing_.clear();
     afterClosing_.clear();
+    keptAfterClosing_.clear();
+    blanksAfterClosing_.clear();
     closingSeen_ = false;
     if (mode_ != Mode::reading)
         return;

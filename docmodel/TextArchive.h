@@ -100,14 +100,28 @@ public:
     // that line: no part sees it, and no line read pays for the check.
     //
     // The line standing before that end too (blanks after it at most), the
-    // text goes on after it: the reading goes on past it, and the first
-    // line after it that is not blank is told (GetTextAfterClosingLine).
+    // text goes on after it: no part sees that line, and the lines after it
+    // up to the next section header are no part's either; they are kept as
+    // they stand (GetLinesKeptAfterClosingLine). The reading goes on with
+    // that header. The first line after it that is not blank is told
+    // (GetTextAfterClosingLine).
     void ExpectClosingLine(std::string_view line);
     bool EndsWithClosingLine() const { return closed_; }
+    // Whether the reading has passed a closing line that is not the end.
+    bool PassedClosingLine() const { return closingSeen_; }
     // The first line that is not blank after a closing line that goes on,
     // without its leading blanks, up to 40 characters; empty when the
     // reading met no such closing line.
     const std::string& GetTextAfterClosingLine() const { return afterClosing_; }
+    // Keeps the current line and every line after it as they stand, as
+    // those after the closing line are (what follows the part that read
+    // the file), and ends the reading.
+    void KeepRest();
+    // The lines kept, joined by line feeds, as the file holds them, from
+    // the first that is not blank (lines that are all blank are none).
+    // Where the file ends with the closing line, they end with it too;
+    // otherwise the blank lines at the file's end are no part of them.
+    std::string GetLinesKeptAfterClosingLine() const;
     // The file's last line that is not blank, when a line feed ends it
     // (without a carriage return before that line feed); the blank and
     // empty lines after it are no part of the file's end. Empty when the
@@ -247,6 +261,9 @@ private:
     // Reading: moves the unread rest to the front of the buffer and appends
     // the file's next piece; false at the end of the file.
     bool fill();
+    // Reads the next line, without a look at the closing line.
+    int readLine();
+    void keepAfterClosing(std::string_view line);
     // Judges the end from the file's last bytes (tail, at file offset
     // base; base 0 holds the whole file): false when tail does not reach
     // back far enough to tell.
@@ -283,6 +300,8 @@ private:
     // it where it stands before the end.
     std::string closing_;
     std::string afterClosing_;
+    std::string keptAfterClosing_;
+    std::string blanksAfterClosing_; // blank lines after them, not kept yet
     bool closingSeen_ = false;
 
     bool parsed_ = false;

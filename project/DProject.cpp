@@ -520,6 +520,7 @@ DProject& DProject::Assign(const DProject& source)
     m_IONaming.CopyFrom(source.m_IONaming);
     m_IONaming2.CopyFrom(source.m_IONaming2);
     m_kept = source.m_kept;
+    m_linesAfterClosingLine = source.m_linesAfterClosingLine;
     BuildLanguageMaps();
     ComputeSize();
     const_cast<DProject&>(source).BuildLanguageMaps();

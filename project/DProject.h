@@ -290,9 +290,12 @@ public:
     // pass for the whole.
     bool ReportLoadDamage(const char* consequence = nullptr) const;
     // What the file that LoadFromFile read held beyond the project, as a
-    // message: lines after the line that closes it, which belong to no
-    // part. Empty when there were none. The project itself is whole.
+    // message: lines after the line that closes it. Empty when there were
+    // none. The project itself is whole.
     const CString& GetLoadNotice() const { return m_loadNotice; }
+    // The lines after that line that no part of the project holds, as the
+    // file held them; a save writes them back after its closing line.
+    const std::string& GetLinesAfterClosingLine() const { return m_linesAfterClosingLine; }
     // Tells the user that message; false, saying nothing, without one.
     bool ReportLoadNotice() const;
     // The child sections of the file that the project could not read.
@@ -869,6 +872,7 @@ private:
     int m_endsAsWritten = 0;
     CString m_loadDamage;
     CString m_loadNotice;
+    std::string m_linesAfterClosingLine;
 
     // The language index (none of it is written to the project file).
     std::map<int, DTextLibraryTable*> m_userLanguages;

@@ -206,6 +206,10 @@ int DProject::SaveToFile(const char* path)
         AfxThrowArchiveException(CArchiveException::genericException, path);
     ar.WriteEmptyLine();
     ar.WriteLine(kClosingLine);
+    // What the file read held after its closing line, and no part took,
+    // stays after it.
+    if (!m_linesAfterClosingLine.empty())
+        ar.WriteLine(std::string_view(m_linesAfterClosingLine));
     ar.Close();
     return PROJECT_SAVED;
 }
@@ -306,6 +310,7 @@ int DProject::LoadFromFile(const char* path)
     m_SupportsLoadable.SetValue(0);
     m_loadDamage.Empty();
     m_loadNotice.Empty();
+    m_linesAfterClosingLine.clear();
     m_textReferencesRead.clear();
     m_missingTextEntries.clear();
 
@@ -410,9 +415,13 @@ int DProject::LoadFromFile(const char* path)
     }
     // What the parts left unread is read: a last line without its line feed
     // tells a file cut inside that line. A file that goes on after its
-    // closing line is no file cut short: the load says what follows it.
-    while (ar.NextLine()) {
+    // closing line is no file cut short: the load says what follows it, and
+    // keeps what no part took there (from the first line after the
+    // project's section on, a second project among them) for the next save.
+    while (!ar.PassedClosingLine() && ar.NextLine()) {
     }
+    ar.KeepRest();
+    m_linesAfterClosingLine = ar.GetLinesKeptAfterClosingLine();
     const std::string& goesOn = ar.GetTextAfterClosingLine();
     if (!goesOn.empty())
         m_loadNotice.Format(LoadResString(IDS_FILE_GOES_ON_AFTER_END).c_str(), path, goesOn.c_str());

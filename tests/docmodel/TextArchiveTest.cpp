@@ -417,11 +417,12 @@ TEST(TextArchiveTest, SkipSectionPassesNestedSections)
 
 // The file is closed when its last line that is not blank is the closing
 // line, whatever blanks follow it; the reading then ends before that line.
-// Standing as a line before that, it ends the reading too, and the first
-// line that is not blank after it is told; any other line like it is a line
-// like any other. The same texts read from a file, whose
-// end is judged from its last bytes, and from memory. The last line is the
-// last that is not blank.
+// Standing as a line before that, it is no part's line, nor are the lines
+// after it up to the next section header (the reading goes on there), and
+// the first line that is not blank after it is told; any other line like
+// it is a line like any other. The same texts read from a file, whose end
+// is judged from its last bytes, and from memory. The last line is the last
+// that is not blank.
 TEST_F(TextArchiveFileTest, TheClosingLineIsJudgedAtTheEndOfTheText)
 {
     const struct {
@@ -434,10 +435,11 @@ TEST_F(TextArchiveFileTest, TheClosingLineIsJudgedAtTheEndOfTheText)
         {"A=1\n; end\n", {"A"}, true, "; end"},
         {"A=1\n; end", {"A"}, true, ""},
         {"A=1\n; end\n\n\n", {"A"}, true, "; end"},
-        {"A=1\n; end\nB=2\n", {"A", "; end", "B"}, false, "B=2", "B=2"},
-        {"A=1\n; end \t\n\n   \n  B=2\nC=3\n", {"A", "; end \t", "", "   ", "  B", "C"}, false, "C=3", "B=2"},
-        {"A=1\n; end\n[Two]\n; end\n", {"A", "; end", "[Two]"}, true, "; end", "[Two]"},
-        {"; end\n; end\n", {"; end"}, true, "; end"},
+        {"A=1\n; end\nB=2\n", {"A"}, false, "B=2", "B=2"},
+        {"A=1\n; end \t\n\n   \n  B=2\nC=3\n", {"A"}, false, "C=3", "B=2"},
+        {"A=1\n; end\n[Two]\n; end\n", {"A", "[Two]"}, true, "; end", "[Two]"},
+        {"A=1\n; end\nB=2\n[Two]\nC=3\n", {"A", "[Two]", "C"}, false, "C=3", "B=2"},
+        {"; end\n; end\n", {}, true, "; end"},
         {"; end", {}, true, ""},
         {"A=1\n", {"A"}, false, "A=1"},
         {"A=1\r\n", {"A"}, false, "A=1"},
@@ -490,6 +492,44 @@ TEST_F(TextArchiveFileTest, TheClosingLineIsJudgedAtTheEndOfTheText)
     }
 }
 
+// The lines after a closing line that goes on that no part reads are kept
+// as the file holds them: those up to the next section header, and all
+// from the line where the reader keeps the rest. Blank lines count only
+// between lines kept; where the file ends with the closing line, so do the
+// lines kept.
+TEST_F(TextArchiveFileTest, TheLinesAfterAClosingLineThatGoesOnAreKept)
+{
+    const struct {
+        const char* what;
+        const char* text;
+        bool keepRest; // at the first section header after the closing line
+        const char* kept;
+    } cases[] = {
+        {"lines to the end", "A=1\n; end\nX=1\n\nY\n", false, "X=1\n\nY"},
+        {"blank lines around them", "A=1\n; end\n\n \nX=1\n\t\n\n", false, "X=1"},
+        {"line ends of carriage returns", "A=1\r\n; end\r\nX=1\r\nY=2\r\n", false, "X=1\nY=2"},
+        {"a section read on", "A=1\n; end\nX=1\n\n[Two]\nB=2\n\n; end\n", false, "X=1\n; end"},
+        {"a section kept", "A=1\n; end\nX=1\n\n[Two]\nB=2\n\n; end \n", true, "X=1\n\n[Two]\nB=2\n\n; end "},
+        {"only a section kept", "A=1\n; end\n[Two]\nB=2\n", true, "[Two]\nB=2"},
+        {"nothing but blanks", "A=1\n; end\n[Two]\n\n  \n", false, ""},
+        {"a closing line at the end", "A=1\n; end\n\n", true, ""},
+    };
+    for (const auto& c : cases) {
+        spit(path("after.txt"), c.text);
+        TextArchive file;
+        file.Open(path("after.txt").c_str(), true);
+        TextArchive memory;
+        memory.OpenText(c.text);
+        for (TextArchive* ar : {&file, &memory}) {
+            ar->ExpectClosingLine("; end");
+            while (ar->NextLine())
+                if (c.keepRest && ar->PassedClosingLine() && ar->IsSection())
+                    ar->KeepRest();
+            EXPECT_EQ(ar->GetLinesKeptAfterClosingLine(), c.kept) << c.what << (ar == &file ? " (file)" : "");
+        }
+    }
+}
+
 // A file's end is judged from as many of its last bytes as it takes: many
 // blank lines after the closing line, a last line longer than the first
 // look, a file larger than the reader's piece.
@@ -504,11 +544,12 @@ TEST_F(TextArchiveFileTest, TheEndOfALargeFileIsJudgedFromItsLastBytes)
         bool closed;
         size_t keys;
         std::string lastLine;
+        std::string kept = ""; // after a closing line that goes on
     } cases[] = {
         {lines + "; end\n" + std::string(50000, '\n') + "  \t\n", true, 40000, "; end"},
         {lines + longLine + "\n", false, 40001, longLine},
         {lines + longLine + "\n; end\n", true, 40001, "; end"},
-        {lines + "; end\n" + longLine + "\n", false, 40001, longLine},
+        {lines + "; end\n" + longLine + "\n", false, 40000, longLine, longLine},
         {lines + longLine + "\n" + std::string(50000, '\n'), false, 40001, longLine},
     };
     for (const auto& c : cases) {
@@ -522,6 +563,7 @@ TEST_F(TextArchiveFileTest, TheEndOfALargeFileIsJudgedFromItsLastBytes)
         while (ar.NextLine())
             keys += ar.GetKeyParts() ? 1 : 0;
         EXPECT_EQ(keys, c.keys) << c.text.size();
+        EXPECT_EQ(ar.GetLinesKeptAfterClosingLine(), c.kept) << c.text.size();
         EXPECT_FALSE(ar.EndsInsideLine());
     }
 }

@@ -73,6 +73,12 @@ void WriteText(const fs::path& path, const std::string& text)
 
 std::string ProjectFileStr(const CString& s) { return std::string(s); }
 
+// What the load says of the lines after a closing line that goes on.
+const std::string kGoesOnNotice =
+    "The parts of the project after that line were read into it, as those before it were; the other lines after it "
+    "are no part of the project: they are kept as they stand, and saving the project writes them back after that "
+    "line.";
+
 class ProjectFileTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -858,15 +864,56 @@ TEST_F(ProjectFileTest, TheEndOfAFileIsJudgedAsItsVersionEndedIt)
         const std::string first = after.substr(after.find_first_not_of(" \n"));
         EXPECT_EQ(ProjectFileStr(project->GetLoadNotice()),
                   "The file " + path.string() + " goes on after the line that closes every file of this program (\"" +
-                      first.substr(0, first.find('\n')) +
-                      "\" follows it). The lines after it were read into the project, as the lines before it "
-                      "were.")
+                      first.substr(0, first.find('\n')) + "\" follows it). " + kGoesOnNotice)
             << after;
         SetCurrentProject(nullptr);
     }
     WriteText(path, withVersion(unclosed, "1.1.0"));
     EXPECT_EQ(ProjectFileStr(Load(path)->GetLoadNotice()), "");
     SetCurrentProject(nullptr);
+}
+
+// What a file holds after its closing line and no part of the project
+// takes goes back after that line when the project is saved, as it stood: a
+// stray key line, a section of no part, a whole second project. A part of
+// the project there is read into it. Saved again, the file is the same.
+TEST_F(ProjectFileTest, WhatFollowsTheClosingLineGoesBackWhenSaved)
+{
+    user_.TolerateMessages();
+    const std::string written = WrittenAllKinds();
+    const std::string closing = "; end of project file\n";
+    ASSERT_EQ(written.substr(written.size() - closing.size() - 1), "\n" + closing);
+    const size_t beforeClosing = written.size() - closing.size() - 1;
+    const struct {
+        const char* what;
+        std::string after;     // the file: written, then this
+        std::string kept;      // after the closing line of the file saved
+        std::string inProject; // a part read into the project (written after the last)
+    } cases[] = {
+        {"a key line", "X=1\n", "X=1\n", ""},
+        {"a section of no part of the project", "[Project]\nA=1\n", "[Project]\nA=1\n", ""},
+        {"a whole second project", written, written, ""},
+        {"lines, a part of the project, a section of none", "X=1\n\n    [[Foo]]\n    Z=1\n[Other]\nB=2\n",
+         "X=1\n[Other]\nB=2\n", "\n    [[Foo]]\n    Z=1\n"},
+    };
+    const fs::path in = File("goes-on.zpa"), out = File("saved.zpa"), again = File("again.zpa");
+    for (const auto& c : cases) {
+        WriteText(in, written + c.after);
+        auto project = Load(in);
+        const std::string first = c.after.substr(0, std::min<size_t>(c.after.find('\n'), 40));
+        EXPECT_EQ(ProjectFileStr(project->GetLoadNotice()),
+                  "The file " + in.string() + " goes on after the line that closes every file of this program (\"" +
+                      first + "\" follows it). " + kGoesOnNotice)
+            << c.what;
+        ASSERT_EQ(PROJECT_SAVED, project->SaveToFile(out.string().c_str())) << c.what;
+        SetCurrentProject(nullptr);
+        project.reset();
+        EXPECT_EQ(ReadText(out), std::string(written).insert(beforeClosing, c.inProject) + c.kept) << c.what;
+        auto reopened = Load(out);
+        ASSERT_EQ(PROJECT_SAVED, reopened->SaveToFile(again.string().c_str())) << c.what;
+        SetCurrentProject(nullptr);
+        EXPECT_EQ(ReadText(again), ReadText(out)) << c.what;
+    }
 }
 
 // The parts a file does not hold (an older program wrote fewer, a file cut
