@@ -595,16 +595,20 @@ bool holdsOwnLanguages(DProject* project, const DBase* object)
     return text && text->GetLibIndex() != 0 && !project->IsFreshText(text->GetLibIndex());
 }
 
-// Whether a static text holds blanks only (or nothing) in the current
-// language while another language holds text: in a project of several
-// languages it stays, and shows nothing in this one.
-bool heldByAnotherLanguage(DProject* project, const DBase* object)
+// DTextBlock::IsHeldByAnyLanguage for the project of several languages
+// (null: one language, and no text is held by another).
+bool heldByAnyLanguage(DProject* project, const DBase* object)
 {
     const DMultiLangString* text = project ? staticTextOf(object) : nullptr;
     return text && text->GetLibIndex() != 0 && project->AnyLanguageHoldsText(text->GetLibIndex());
 }
 
 } // namespace
+
+bool DTextBlock::IsHeldByAnyLanguage(const DTxObject* object)
+{
+    return heldByAnyLanguage(projectOfOwnLanguages(), object);
+}
 
 bool DTextBlock::GapBetween(const DTxObject* a, const DTxObject* b, int64_t& gap) const
 {
@@ -717,7 +721,7 @@ struct DTextBlock::Normalizer {
             std::string text(s->GetText().c_str());
             const size_t lead = text.find_first_not_of(' ');
             if (lead == std::string::npos)
-                return heldByAnotherLanguage(ownLanguages, s) ? next(p) : erase(p);
+                return heldByAnyLanguage(ownLanguages, s) ? next(p) : erase(p);
             // The blanks before and within a text of several languages
             // keep its place and its runs in every language.
             const bool ownTexts = holdsOwnLanguages(ownLanguages, s);
@@ -799,7 +803,7 @@ struct DTextBlock::Normalizer {
     {
         auto* c = static_cast<DTxStaticChar*>(at(p));
         if (c->GetChar() == ' ')
-            return heldByAnotherLanguage(ownLanguages, c) ? next(p) : erase(p);
+            return heldByAnyLanguage(ownLanguages, c) ? next(p) : erase(p);
         POSITION q = next(p);
         DTxObject* n = at(q);
         int64_t gap = 0;

@@ -227,6 +227,12 @@ public:
     // Whether the project uses multiple languages (static text then stays
     // on its rows).
     static bool IsMultiLanguage();
+    // Whether a static text of a project of several languages holds more
+    // than blanks in any of them. Such a text stays, also where the current
+    // language holds nothing: the layout, a deletion and a typed blank take
+    // it away only when no language holds text, or a deletion its whole
+    // room.
+    static bool IsHeldByAnyLanguage(const DTxObject* object);
 
     BlockWidthField m_BlockWidth;
     ScreenSizeField m_ScreenSize;

@@ -445,7 +445,7 @@ bool DTextBlock::TypeChar(unsigned& row, unsigned& col, char c)
                 splitRow();
             else if (unwrapped && old == '\x0D')
                 joinRows();
-            if (c == ' ')
+            if (c == ' ' && !IsHeldByAnyLanguage(ch))
                 DeleteObject(ch);
             else
                 ok = NormalizeAt(row, col, 1);
@@ -555,8 +555,10 @@ bool DTextBlock::DeleteRange(unsigned& startRow, unsigned& startCol, unsigned& e
                     lineBreaks += s->GetCharAt(i) == s->GetLineBreakChar() ? 1 : 0;
             // A string taken whole goes as it is: its library entry keeps
             // its texts for whatever else refers to it (a copy on the
-            // clipboard, a string sharing the entry).
-            if (first == 0 && stop >= s->GetText().GetLength()) {
+            // clipboard, a string sharing the entry). Taken whole is its
+            // room, the cells of its longest language: a range that takes
+            // one language's text only leaves the string to the others.
+            if (first == 0 && stop >= s->GetText().GetLength() && !(end < endFor(s, width))) {
                 if (s == within)
                     within = nullptr;
                 DeleteAtPosition(p);
@@ -564,7 +566,7 @@ bool DTextBlock::DeleteRange(unsigned& startRow, unsigned& startCol, unsigned& e
                 continue;
             }
             s->DeleteChars(first, stop - first);
-            if (s->GetText().IsEmpty()) {
+            if (s->GetText().IsEmpty() && !IsHeldByAnyLanguage(s)) {
                 if (s == within)
                     within = nullptr;
                 DeleteAtPosition(p);

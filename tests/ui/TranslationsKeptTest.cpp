@@ -127,6 +127,15 @@ protected:
                 return field->GetCol();
         return 0;
     }
+    // Row and column of Settings' analog field.
+    std::pair<unsigned, unsigned> FieldPlace()
+    {
+        POSITION p;
+        for (DBase* child = Block(20)->GetFirst(p); child; child = Block(20)->GetNext(p))
+            if (auto* field = dynamic_cast<DTxAnaNumeric*>(child))
+                return {field->GetRow(), field->GetCol()};
+        return {~0u, ~0u};
+    }
     // The entry of "High level:", the string of the text block Settings.
     uint32_t HighLevelEntry()
     {
@@ -267,6 +276,88 @@ TEST_F(TranslationsKeptTest, DeletingInOneLanguageLeavesTheOthersRoom)
     SaveAndReopen();
     EXPECT_EQ(Strings(20).front(), TwoLanguageText(" level:", kHighLevel.second));
     EXPECT_EQ(FieldColumn(), 11u) << "behind the German text, as saved";
+}
+
+// In German, the whole of "Grenzwert:" taken as a translator does to
+// retype it: ten Backspaces behind it, or its ten cells selected and
+// Delete, Return or Ctrl+X. The string stays with its English, in the
+// block, in English and after a save and a load; the field behind it
+// keeps its column (Return takes the rest of the row down).
+TEST_F(TranslationsKeptTest, DeletingOneLanguagesWholeTextKeepsTheOthers)
+{
+    struct Case {
+        const char* what;
+        bool select;
+        int key;
+        int modifiers;
+        unsigned row; // the row of the string and the field after
+    };
+    const Case cases[] = {
+        {"Backspace ten times", false, Qt::Key_Backspace, 0, 0},
+        {"selected, Delete", true, Qt::Key_Delete, 0, 0},
+        {"selected, Return", true, Qt::Key_Return, 0, 1},
+        {"selected, Ctrl+X", true, Qt::Key_X, Qt::ControlModifier, 0},
+    };
+    const TranslationsKeptTexts left{{kHighLevel.first, ""}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Load();
+        ChooseToolbarLanguage("German");
+        CViewText* view = OpenText(20);
+        ASSERT_NE(view, nullptr);
+        QWidget* keys = WidgetOf(view);
+        const int german = int(kHighLevel.second.size());
+        view->GetEditor().MoveCaret(0, c.select ? 0 : german, 0);
+        for (int i = 0; i < german; ++i)
+            SendDisplayKey(keys, c.select ? Qt::Key_Right : Qt::Key_Backspace, c.select ? Qt::ShiftModifier : 0);
+        if (c.select)
+            SendDisplayKey(keys, c.key, c.modifiers);
+        PumpWindowMessages();
+        auto placed = [&](const char* when) {
+            EXPECT_EQ(Strings(20), left) << when;
+            const DTxStaticString* line = translationsKeptFirstString(Block(20));
+            EXPECT_EQ(line ? line->GetRow() : ~0u, c.row) << when;
+            EXPECT_EQ(FieldPlace(), std::make_pair(c.row, 12u)) << when;
+        };
+        placed("in German");
+        ChooseToolbarLanguage("English");
+        placed("in English");
+        SaveAndReopen();
+        placed("after a save and a load");
+    }
+}
+
+// A character typed alone on Settings' third row, its German changed in
+// the languages view; in German, Insert and a blank typed over it: the
+// character stays with its English, also after a save and a load.
+TEST_F(TranslationsKeptTest, ABlankTypedOverACharacterInOneLanguageKeepsTheOthers)
+{
+    CViewText* view = OpenText(20);
+    ASSERT_NE(view, nullptr);
+    QWidget* keys = WidgetOf(view);
+    view->GetEditor().MoveCaret(2, 20, 0);
+    TypeDisplayText(keys, "X");
+    PumpWindowMessages();
+    auto character = [&]() -> DTxStaticChar* {
+        POSITION p;
+        for (DBase* child = Block(20)->GetFirst(p); child; child = Block(20)->GetNext(p))
+            if (auto* c = dynamic_cast<DTxStaticChar*>(child); c && c->GetRow() == 2)
+                return c;
+        return nullptr;
+    };
+    ASSERT_NE(character(), nullptr);
+    EditLanguageCell(character()->m_Text.GetLibIndex(), 1, "Y");
+    ChooseToolbarLanguage("German");
+    ActivateView(VIEW_TEXT_EDITOR, 20, TRUE);
+    view->GetEditor().MoveCaret(2, 20, 0);
+    SendDisplayKey(keys, Qt::Key_Insert);
+    TypeDisplayText(keys, " ");
+    PumpWindowMessages();
+    ASSERT_NE(character(), nullptr);
+    EXPECT_EQ(TwoLanguagesOf(Project(), character()->m_Text), TwoLanguageText("X", " "));
+    SaveAndReopen();
+    ASSERT_NE(character(), nullptr);
+    EXPECT_EQ(TwoLanguagesOf(Project(), character()->m_Text), TwoLanguageText("X", " "));
 }
 
 // Settings' last row ends in a string "Tank" typed in this run; "High
