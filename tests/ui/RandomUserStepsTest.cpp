@@ -6,15 +6,16 @@
 // turned on and off; saves, exports of the transfer file and the project
 // test; and a translator's steps: cells of the languages view typed or
 // cleared (and typed again), a string of a text block selected and typed
-// over, a translation between a graphic editor's step and its undo, a
-// text copied, its original changed and the copy pasted, a text cut, the
-// project closed and opened again and the cut pasted. After every save the
-// file refers to no entry it does not hold, holds every text the project
-// shows in every language, and a second save writes the same bytes; an
-// undo leaves the project modified, after a save too; after
-// a save, an export or the project test that leaves the project unmodified
-// changes nothing a save writes but entries that nothing refers to; the
-// project opened again shows what it showed.
+// over, a string's text in one language taken whole (Backspace, or its
+// cells selected and Delete or Return), a translation between a graphic
+// editor's step and its undo, a text copied, its original changed and the
+// copy pasted, a text cut, the project closed and opened again and the cut
+// pasted. After every save the file refers to no entry it does not hold,
+// holds every text the project shows in every language, and a second save
+// writes the same bytes; an undo leaves the project modified, after a save
+// too; after a save, an export or the project test that leaves the project
+// unmodified changes nothing a save writes but entries that nothing refers
+// to; the project opened again shows what it showed.
 //
 // Beside the program the test keeps a model of the texts: each entry's
 // text in each language, as the user typed it. After every step each text
@@ -24,7 +25,9 @@
 // and nothing else, an undo in a graphic editor only what that editor
 // changed, a language switch, a save or a check nothing; a paste brings
 // what was copied, in every language; an Update of a row leaves the other
-// languages of its text; and no string or text a language holds is lost.
+// languages of its text. A text that no longer is used, after any step,
+// held text only in what the step may change, unless the step took its
+// object whole (a cut, an undo).
 //
 // Each step draws its choices from a generator of its own, seeded by the
 // run's seed and the step's number, so that a failing run can be replayed
@@ -376,6 +379,9 @@ struct RandomUserStepsChange {
     // Who changes: "graph N", "text", "views", "blocks", "cell".
     std::string author = "other";
     bool update = false;
+    // The step takes objects away whole (a cut, or a paste that makes
+    // room): their texts go in every language.
+    bool removes = false;
     // The project was closed and opened again: the numbers of entries
     // that nothing used are free again.
     bool reopened = false;
@@ -448,15 +454,32 @@ struct RandomUserStepsModel {
                 }
             }
         }
+        // A text no longer used lost its texts in every language: only
+        // what the step may change may have held any (an undo and a cut
+        // take theirs whole, an Update may give its row another entry).
+        std::set<uint32_t> rowEntries;
+        for (const auto& [key, row] : before.rows)
+            rowEntries.insert(row.first);
+        for (const auto& [index, held] : before.entries) {
+            if (after.entries.count(index) || change.removes || change.kind == RandomUserStepsChange::Undo ||
+                (change.update && rowEntries.count(index)))
+                continue;
+            for (size_t slot = 0; slot < held.size(); ++slot) {
+                std::string left = held[slot];
+                if (change.kind == RandomUserStepsChange::Cell && index == change.cellIndex &&
+                    int(slot) == change.cellSlot)
+                    left = change.cellText;
+                else if (change.kind == RandomUserStepsChange::Edit &&
+                         (slot == current || (before.fresh.count(index) && held[slot] == held[current])))
+                    left.clear();
+                EXPECT_TRUE(randomUserStepsBlank({left}))
+                    << "entry " << index << " is no longer used, and language " << slot << " held \"" << held[slot]
+                    << "\": a step by " << change.author << " took a text it may not";
+            }
+        }
         if (change.reopened)
             for (auto it = texts.begin(); it != texts.end();)
                 it = after.entries.count(it->first) ? std::next(it) : texts.erase(it);
-        // A save, a switch, a check or an open loses no text that a
-        // language holds.
-        if (change.kind == RandomUserStepsChange::Nothing)
-            for (const auto& [index, held] : before.entries)
-                EXPECT_TRUE(after.entries.count(index) || randomUserStepsBlank(held))
-                    << "entry " << index << " (\"" << held[0] << "\") is no longer used";
         // An Update leaves the other languages of a row's text.
         if (change.update)
             for (const auto& [key, row] : after.rows) {
@@ -650,6 +673,7 @@ protected:
             {2, &RandomUserStepsTest::ProjectTest},
             {5, &RandomUserStepsTest::LanguageCell},
             {3, &RandomUserStepsTest::TextBlockTypeOver},
+            {3, &RandomUserStepsTest::TextBlockClearLanguage},
             {2, &RandomUserStepsTest::TranslateBeforeUndo},
             {2, &RandomUserStepsTest::CopyChangeOriginalPaste},
             {1, &RandomUserStepsTest::CutReopenPaste},
@@ -709,6 +733,7 @@ protected:
             return "graphic block " + std::to_string(no) + " not opened";
         change_.author = GraphAuthor(no);
         const bool cut = dice.OneIn(3);
+        change_.removes = cut;
         KeepClipboard(view);
         Key(view, cut ? Qt::Key_X : Qt::Key_C, Qt::ControlModifier);
         return "block " + std::to_string(no) + (cut ? ": Ctrl+X" : ": Ctrl+C");
@@ -723,6 +748,7 @@ protected:
         // A block that holds many objects already gives some up instead.
         change_.author = GraphAuthor(no);
         if (view->GetBlock()->GetCount() > 16) {
+            change_.removes = true;
             Key(view, Qt::Key_A, Qt::ControlModifier);
             KeepClipboard(view);
             Key(view, Qt::Key_X, Qt::ControlModifier);
@@ -864,6 +890,7 @@ protected:
         }
         QTest::keyClick(WidgetOf(view), Qt::Key_End, Qt::ShiftModifier);
         clipboard_.reset();
+        change_.removes = what == 1;
         Key(view, what ? Qt::Key_X : Qt::Key_C, Qt::ControlModifier);
         return "text block " + std::to_string(no) + ": " + did + ", Shift+End, " + (what ? "Ctrl+X" : "Ctrl+C");
     }
@@ -882,6 +909,7 @@ protected:
             blocks.push_back(no);
         const unsigned no = blocks[size_t(dice.Below(int(blocks.size())))];
         const bool cut = no >= 30 && dice.OneIn(2);
+        change_.removes = cut;
         const bool paste = !cut && blocks.size() < 8;
         BlockNode* node = view->GetDiagram()->FindNode(no);
         CRect r;
@@ -1173,19 +1201,11 @@ protected:
             Checkpoint({});
         }
         change_.author = "text";
-        const std::vector<unsigned> blocks = Blocks(false);
-        const unsigned no = blocks[size_t(dice.Below(int(blocks.size())))];
-        auto* view = Editor<CViewText>(no, VIEW_TEXT_EDITOR);
-        if (!view)
-            return did + "text block " + std::to_string(no) + " not opened";
-        std::vector<DTxStaticString*> strings;
-        POSITION p;
-        for (DBase* o = view->GetBlock()->GetFirst(p); o; o = view->GetBlock()->GetNext(p))
-            if (auto* string = dynamic_cast<DTxStaticString*>(o); string && string->GetRow() < 4)
-                strings.push_back(string);
-        if (strings.empty())
-            return did + "text block " + std::to_string(no) + ": no string";
-        DTxStaticString* string = strings[size_t(dice.Below(int(strings.size())))];
+        unsigned no = 0;
+        CViewText* view = nullptr;
+        DTxStaticString* string = nullptr;
+        if (std::string stood = SomeTextBlockString(dice, no, view, string); !stood.empty())
+            return did + stood;
         const uint32_t entry = string->m_Text.GetLibIndex();
         const unsigned length = string->GetLength();
         did += "text block " + std::to_string(no) + ": " +
@@ -1204,6 +1224,64 @@ protected:
             EXPECT_TRUE(kept) << "the string typed over (@" << entry << ") holds \"" << word << "\" in German";
         }
         return did + ", " + std::to_string(length) + " cells selected, \"" + word + "\"";
+    }
+    // A text block chosen and opened, and one of its strings on its first
+    // four rows; an empty answer when done, else what stood in the way.
+    std::string SomeTextBlockString(RandomUserStepsDice& dice, unsigned& no, CViewText*& view, DTxStaticString*& string)
+    {
+        const std::vector<unsigned> blocks = Blocks(false);
+        no = blocks[size_t(dice.Below(int(blocks.size())))];
+        view = Editor<CViewText>(no, VIEW_TEXT_EDITOR);
+        if (!view)
+            return "text block " + std::to_string(no) + " not opened";
+        std::vector<DTxStaticString*> strings;
+        POSITION p;
+        for (DBase* o = view->GetBlock()->GetFirst(p); o; o = view->GetBlock()->GetNext(p))
+            if (auto* found = dynamic_cast<DTxStaticString*>(o); found && found->GetRow() < 4)
+                strings.push_back(found);
+        if (strings.empty())
+            return "text block " + std::to_string(no) + ": no string";
+        string = strings[size_t(dice.Below(int(strings.size())))];
+        return {};
+    }
+    // A string's text in the current language taken whole, as a translator
+    // does to retype it: Backspace behind it as often as it is long, or its
+    // cells selected and Delete or Return; then, one time in two, a word
+    // typed there. The other languages keep their texts, unless the cells
+    // are the string's whole room.
+    std::string TextBlockClearLanguage(RandomUserStepsDice& dice)
+    {
+        change_.author = "text";
+        unsigned no = 0;
+        CViewText* view = nullptr;
+        DTxStaticString* string = nullptr;
+        if (std::string stood = SomeTextBlockString(dice, no, view, string); !stood.empty())
+            return stood;
+        const int length = string->GetCurrentTextLength();
+        const int how = dice.Below(3);
+        QWidget* keys = WidgetOf(view);
+        std::string did = "text block " + std::to_string(no) + ": " +
+                          TextBlockCaret(view, int(string->GetRow()), int(string->GetCol()) + (how ? 0 : length));
+        if (how == 0) {
+            for (int i = 0; i < length; ++i)
+                SendDisplayKey(keys, Qt::Key_Backspace);
+            did += ", Backspace x" + std::to_string(length);
+        } else {
+            // Cells that cover the string's room (it is its longest
+            // language's text) take it whole, in every language.
+            change_.removes = unsigned(length) >= string->GetLength();
+            for (int i = 0; i < length; ++i)
+                SendDisplayKey(keys, Qt::Key_Right, Qt::ShiftModifier);
+            SendDisplayKey(keys, how == 1 ? Qt::Key_Delete : Qt::Key_Return);
+            did += ", " + std::to_string(length) + " cells selected, " + (how == 1 ? "Delete" : "Return");
+        }
+        if (dice.OneIn(2)) {
+            const std::string word = dice.Word();
+            TypeDisplayText(keys, word.c_str());
+            did += ", \"" + word + "\"";
+        }
+        PumpWindowMessages();
+        return did;
     }
     // In a graphic block, a static text moved (or given a word in its
     // sheet), a language of its entry written in the languages view, then
@@ -1273,6 +1351,7 @@ protected:
         if (std::string stood = ClickSomeStaticText(dice, no, view, entry); !stood.empty())
             return stood;
         KeepClipboard(view);
+        change_.removes = true;
         Key(view, Qt::Key_X, Qt::ControlModifier);
         std::string did = "block " + std::to_string(no) + ": Ctrl+X";
         Checkpoint(RandomUserStepsChange::Of(RandomUserStepsChange::Nothing));
