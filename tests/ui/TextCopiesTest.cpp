@@ -2,10 +2,12 @@
 // language of what it was copied from, whatever comes between the cut and
 // the paste (a save, the project test, a new text), with "Reuse index" on
 // and off: in the graphic editor, in the Block Manager and in the text
-// block editor. The fixture is the sample with its texts in English and
-// German; every case is saved and opened again.
+// block editor; and a text pasted from a project of one language gets its
+// text in every language. The fixture is the sample with its texts in
+// English and German; every case is saved and opened again.
 #include "drivers/DriverManager.h"
 #include "platform/base/Profile.h"
+#include "platform/ui/FileDialog.h"
 #include "project/DAlarm.h"
 #include "project/DAlarmContainer.h"
 #include "project/DBlock.h"
@@ -26,9 +28,12 @@
 #include "tests/support/TwoLanguageTexts.h"
 #include "tests/support/WidgetTest.h"
 #include "ui/dialogs/CDiaBlockChange.h"
+#include "ui/dialogs/CDiaBlockHeader.h"
 #include "ui/editors/CViewText.h"
+#include "ui/editors/GraphCommands.h"
 #include "ui/editors/TextBlockEditor.h"
 #include "ui/shell/Accessors.h"
+#include "ui/shell/CDiaProjSet.h"
 #include "ui/shell/CMainFrame.h"
 #include "ui/shell/CViewBlockList.h"
 #include "ui/shell/CZPWinDoc.h"
@@ -41,7 +46,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -311,4 +318,112 @@ TEST_F(TextCopiesTest, ALineDeletedInABlockSharingItsEntriesLeavesTheOtherBlock)
     SaveAndReopen();
     EXPECT_EQ(Texts(20), TextCopiesTexts{kHighLevel});
     EXPECT_EQ(Texts(21), TextCopiesTexts{});
+}
+
+// A project made with File > New for a K710 V4.00, whose terminal shows
+// one language: "Hello K7" typed as a static text in its Main and as the
+// first row of a new text block. The static text (Ctrl+A, Ctrl+C), the
+// row (Home, Shift+End, Ctrl+C) and the whole block (in the Block Manager)
+// each pasted into the sample: each paste gets an entry of its own with
+// the text in both languages, kept by a save and a load, and the transfer
+// file carries it.
+TEST_F(TextCopiesTest, APasteFromAOneLanguageProjectGetsItsTextInEveryLanguage)
+{
+    CViewGraph* sampleMain = OpenGraphic(0);
+    CViewText* sampleText = OpenText(20);
+    auto* sampleList = dynamic_cast<CViewBlockList*>(FindView(VIEW_BLOCK_LIST, 0));
+    ASSERT_TRUE(sampleMain && sampleText && sampleList);
+    dialogs_.Expect(CDiaProjSet::IDD, IDOK, [](CDialog& d) {
+        auto* models = static_cast<CComboBox*>(d.GetDlgItem(CDiaProjSet::IDC_TERMINAL));
+        models->SelectAsUser(models->FindStringExact(-1, "K710 V4.00"));
+    });
+    GetMainFrame()->SendMessage(WM_COMMAND, ID_FILE_NEW);
+    PumpWindowMessages();
+    CZPWinDoc* source = GetActiveChildDocument();
+    ASSERT_NE(source, doc_);
+    ASSERT_FALSE(source->GetProject()->IsTextLibraryMode());
+    CViewGraph* sourceMain = OpenGraphic(0);
+    ASSERT_NE(sourceMain, nullptr);
+    GetMainFrame()->SendMessage(WM_COMMAND, ID_GRAPH_STATIC_TEXT);
+    DragTerminalPoints(sourceMain, 20, 20, 20, 20);
+    TypeDisplayText(WidgetOf(sourceMain), "Hello K7");
+    GetMainFrame()->SendMessage(WM_COMMAND, ID_GRAPH_POINTER);
+    auto* sourceList = dynamic_cast<CViewBlockList*>(FindView(VIEW_BLOCK_LIST, 0));
+    ASSERT_NE(sourceList, nullptr);
+    dialogs_.Expect(CDiaBlockHeader::IDD, IDOK, [](CDialog& d) {
+        TypeInto(&d, CDiaBlockHeader::IDC_NUMBER, "20");
+        QTest::mouseClick(FindControl(&d, CDiaBlockHeader::IDC_TEXT), Qt::LeftButton);
+    });
+    QTest::mouseClick(FindControl(sourceList, CViewBlockList::IDC_NEW), Qt::LeftButton);
+    PumpWindowMessages();
+    CViewText* sourceText = OpenText(20);
+    ASSERT_NE(sourceText, nullptr);
+    sourceText->GetEditor().MoveCaret(0, 0, 0);
+    TypeDisplayText(WidgetOf(sourceText), "Hello K7");
+    PumpWindowMessages();
+
+    auto activate = [](CView* view) {
+        GetMainFrame()->MDIActivate(view->GetParentFrame());
+        PumpWindowMessages();
+    };
+    // The static text.
+    activate(sourceMain);
+    PressCtrlKeyIn(sourceMain, Qt::Key_A);
+    PressCtrlKeyIn(sourceMain, Qt::Key_C);
+    activate(sampleMain);
+    PressCtrlKeyIn(sampleMain, Qt::Key_V);
+    // The row.
+    activate(sourceText);
+    sourceText->GetEditor().MoveCaret(0, 3, 0);
+    SendDisplayKey(WidgetOf(sourceText), Qt::Key_Home);
+    SendDisplayKey(WidgetOf(sourceText), Qt::Key_End, Qt::ShiftModifier);
+    PressCtrlKeyIn(sourceText, Qt::Key_C);
+    activate(sampleText);
+    sampleText->GetEditor().MoveCaret(2, 0, 0);
+    PressCtrlKeyIn(sampleText, Qt::Key_V);
+    // The block.
+    activate(sourceList);
+    SelectBlockListRows(sourceList, {20});
+    PressCtrlKeyIn(sourceList, Qt::Key_C);
+    activate(sampleList);
+    dialogs_.Expect(CDiaBlockChange::IDD, IDOK, [](CDialog& d) { TypeInto(&d, CDiaBlockChange::IDC_NEW_NO, "21"); });
+    PressCtrlKeyIn(sampleList, Qt::Key_V);
+    source->SetModifiedFlag(FALSE);
+    source->OnCloseDocument();
+    PumpWindowMessages();
+    ASSERT_EQ(GetActiveChildDocument(), doc_);
+
+    // The three pastes: the text in both languages, each under an entry of
+    // its own; their entries.
+    const TwoLanguageText hello{"Hello K7", "Hello K7"};
+    auto pasted = [&](const char* when) {
+        EXPECT_EQ(Texts(0), TextCopiesTexts({hello, kTitle, kLevel})) << when;
+        EXPECT_EQ(Texts(20), TextCopiesTexts({kHighLevel, hello})) << when;
+        EXPECT_EQ(Texts(21), TextCopiesTexts({hello})) << when;
+        std::vector<uint32_t> entries = {textCopiesIndexes(Block(0)).front(), textCopiesIndexes(Block(20)).back()};
+        if (Block(21) && !textCopiesIndexes(Block(21)).empty())
+            entries.push_back(textCopiesIndexes(Block(21)).front());
+        EXPECT_EQ(std::set<uint32_t>(entries.begin(), entries.end()).size(), 3u) << when;
+        EXPECT_EQ(std::count(entries.begin(), entries.end(), 0u), 0) << when;
+        return entries;
+    };
+    pasted("pasted");
+    SaveAndReopen();
+    const std::vector<uint32_t> entries = pasted("after a save and a load");
+
+    // The transfer file: the static text refers to its entry, and each
+    // entry holds the text in both language tables.
+    const fs::path transfer = folder_.Dir() / "project.dat";
+    dialogs_.Expect(AFX_IDD_FILESAVE, IDOK,
+                    [&](CDialog& d) { static_cast<CFileDialog&>(d).SetFileNameText(transfer.string().c_str()); });
+    PickProjectMenu({"&Transfer", "Export project transfer &file..."});
+    const std::string sent = ScratchFolder::Slurp(transfer.string());
+    EXPECT_NE(sent.find("GX\n20\n20\n@" + std::to_string(entries.front()) + "\n"), std::string::npos);
+    for (uint32_t entry : entries) {
+        const std::string text = "\n" + std::to_string(entry) + "\nHello K7\n";
+        size_t tables = 0;
+        for (size_t at = sent.find(text); at != std::string::npos; at = sent.find(text, at + 1))
+            ++tables;
+        EXPECT_EQ(tables, 2u) << "entry " << entry;
+    }
 }

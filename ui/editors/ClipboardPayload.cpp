@@ -95,6 +95,10 @@ public:
         }
         SetConversionDriver(m_ownFirst);
         SetConversionTerminal(m_ownTerminal);
+        // The objects are read into this project: their texts take its
+        // text library as it is, whether the payload's terminal shows one
+        // language or several.
+        project->HoldTextAnswers();
         project->SetDriver(m_first.get(), 0, 1);
         project->SetDriver(m_second.get(), 0, 2);
         project->SetTerminal(m_terminal.get(), 0);
@@ -130,6 +134,7 @@ private:
         m_project->SetDriver(m_ownFirst, 0, 1);
         m_project->SetDriver(m_ownSecond, 0, 2);
         m_project->SetTerminal(m_ownTerminal, 0);
+        m_project->ReleaseTextAnswers();
         m_installed = false;
     }
 
