@@ -223,16 +223,33 @@ bool SetOemCodePage(int cp)
     return true;
 }
 
-bool IsOemTextCharacter(char16_t character)
+bool CodePageHasCharacter(int cp, char16_t character)
 {
     if (character < 0x80)
         return true;
-    const int ansi = GetAnsiCodePage();
-    const CString inAnsi = WideToMultiByte(ansi, std::u16string_view(&character, 1), 0);
-    if (inAnsi.GetLength() != 1 || inAnsi[0] == 0)
-        return false;
-    const CString inOem = WideToMultiByte(GetOemCodePage(), std::u16string_view(&character, 1), 0);
-    return inOem.GetLength() == 1 && inOem[0] != 0;
+    const PageTable* t = pageTableOf(cp);
+    return t && t->fromUnicode.count(character) != 0;
+}
+
+bool IsOemTextCharacter(char16_t character)
+{
+    return CodePageHasCharacter(GetAnsiCodePage(), character) && CodePageHasCharacter(GetOemCodePage(), character);
+}
+
+bool CodePageHasText(int cp, std::u16string_view text)
+{
+    return std::all_of(text.begin(), text.end(), [cp](char16_t c) { return CodePageHasCharacter(cp, c); });
+}
+
+bool IsOemText(std::u16string_view text) { return std::all_of(text.begin(), text.end(), IsOemTextCharacter); }
+
+CString WideToOemText(std::u16string_view text)
+{
+    std::u16string kept(text);
+    for (char16_t& c : kept)
+        if (!IsOemTextCharacter(c))
+            c = u'?';
+    return WideToMultiByte(GetOemCodePage(), kept);
 }
 
 char16_t CodePageToUnicode(int cp, unsigned char byte)

@@ -38,10 +38,20 @@ SystemCodePages CodePagesOfLocale(std::string_view locale);
 // variables PNF_CODE_PAGES, LC_ALL, LC_CTYPE and LANG.
 SystemCodePages SystemCodePagesOf(const char* named, const char* lcAll, const char* lcCtype, const char* lang);
 
+// Whether a text of the page can hold the character: the page has it
+// (ASCII always).
+bool CodePageHasCharacter(int cp, char16_t character);
 // Whether an 8-bit text of the OEM page (the terminal's texts, held in the
 // OEM page and shown in the ANSI page) can hold the character: both pages
 // have it.
 bool IsOemTextCharacter(char16_t character);
+// Whether a text of the page (cp), or the program's 8-bit text of the OEM
+// page (IsOemText), can hold every character of the text.
+bool CodePageHasText(int cp, std::u16string_view text);
+bool IsOemText(std::u16string_view text);
+// The text as the program's 8-bit text (OEM page): a character it cannot
+// hold (IsOemTextCharacter) becomes '?'.
+CString WideToOemText(std::u16string_view text);
 
 // Byte-by-byte conversion between two 8-bit pages; characters that the
 // target page lacks become '?'.

@@ -226,6 +226,15 @@ TEST(CodePage, AnOemTextHoldsWhatBothPagesHave)
     EXPECT_TRUE(IsOemTextCharacter(u'ä'));
     EXPECT_FALSE(IsOemTextCharacter(u'€')) << "in 1252, not in 850";
     EXPECT_FALSE(IsOemTextCharacter(u'д'));
+    // A text, and a page alone.
+    EXPECT_TRUE(IsOemText(u"Grüße"));
+    EXPECT_FALSE(IsOemText(u"cœur"));
+    EXPECT_TRUE(CodePageHasText(1252, u"Vitesse – cœur €"));
+    EXPECT_FALSE(CodePageHasText(850, u"cœur"));
+    EXPECT_FALSE(CodePageHasText(1252, u"\U0001F600")) << "no page has a surrogate";
+    EXPECT_EQ(WideToOemText(u"Vitesse – cœur €"), CString("Vitesse ? c?ur ?"));
+    EXPECT_EQ(WideToOemText(u"Grüße"), AnsiToOem("Gr\xFC\xDF"
+                                                 "e"));
     ASSERT_TRUE(SetAnsiCodePage(1251));
     ASSERT_TRUE(SetOemCodePage(866));
     EXPECT_TRUE(IsOemTextCharacter(u'д'));
