@@ -23,11 +23,13 @@ bool CStdioFileEx::Open(const char* path, unsigned flags, CFileException* error)
         return true;
     }
     m_unicode = 0;
+    m_utf8Mark = 0;
     if (!CStdioFile::Open(path, modeRead | typeBinary | shareDenyNone, error))
         return false;
-    unsigned char head[2] = {0, 0};
-    const unsigned n = CStdioFile::Read(head, 2);
-    if (n == 2 && head[1] == 0xFE) {
+    unsigned char head[3] = {0, 0, 0};
+    const unsigned n = CStdioFile::Read(head, 3);
+    m_utf8Mark = n == 3 && head[0] == 0xEF && head[1] == 0xBB && head[2] == 0xBF ? 1 : 0;
+    if (n >= 2 && head[1] == 0xFE) {
         m_unicode = 1;
         CStdioFile::Seek(0, begin);
         return true;

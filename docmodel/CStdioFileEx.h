@@ -16,6 +16,9 @@ public:
     // Set before opening for writing.
     void SetUnicode(int flag) { m_unicode = flag ? 1 : 0; }
     int IsUnicode() const { return m_unicode; }
+    // After opening for reading: whether the file begins with the UTF-8
+    // mark EF BB BF (it is read as 8-bit text all the same).
+    int HasUtf8Mark() const { return m_utf8Mark; }
 
     // UTF-16: every line feed gets a carriage return before it and the text
     // (ANSI code page) goes out as 16-bit units; 8-bit: a text-mode write.
@@ -33,4 +36,5 @@ private:
     void writeUnits(const std::u16string& units);
 
     int m_unicode = 0;
+    int m_utf8Mark = 0;
 };

@@ -46,6 +46,8 @@ public:
     // Before OpenWrite: write UTF-16. After OpenRead: whether the file is.
     void SetUnicode(int flag) { m_file.SetUnicode(flag); }
     int IsUnicode() const { return m_file.IsUnicode(); }
+    // After OpenRead: whether the file begins with the UTF-8 mark.
+    int HasUtf8Mark() const { return m_file.HasUtf8Mark(); }
 
     void SetSeparator(char separator) { m_separator = separator; }
     char GetSeparator() const { return m_separator; }

@@ -16,8 +16,8 @@
 #include "strings/commands.h"
 #include "strings/textfiles.h"
 
+#include <set>
 #include <string>
-#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -120,13 +120,51 @@ void langExchangeSay(unsigned id, int first, int second = 0)
     AfxMessageBox(message.c_str(), MB_OK | MB_ICONEXCLAMATION);
 }
 
-std::string langExchangeNarrow(const CStringW& text)
+std::string langExchangeNarrow(const std::u16string& text)
 {
     std::string out;
-    for (char16_t c : text.str())
+    for (char16_t c : text)
         out += c < 0x80 ? char(c) : '?';
     return out;
 }
+
+// The page of an 8-bit file of the encoding; 0 for a UTF-16 file.
+int langExchangeFilePage(int encoding)
+{
+    switch (encoding) {
+    case LanguageDialogs::ENCODING_OEM:
+        return GetOemCodePage();
+    case LanguageDialogs::ENCODING_ANSI:
+        return GetAnsiCodePage();
+    default:
+        return 0;
+    }
+}
+
+// The texts a message names, one a line: the first ones, then how many
+// more.
+class LangExchangeNamed {
+public:
+    void Add(const CString& line)
+    {
+        if (m_count++ < kShown)
+            m_text += (m_text.IsEmpty() ? "" : "\n") + line;
+    }
+    bool IsEmpty() const { return m_count == 0; }
+    CString Text() const
+    {
+        if (m_count <= kShown)
+            return m_text;
+        CString more;
+        more.Format(LoadResString(IDS_MORE_TEXTS_LACKING).c_str(), m_count - kShown);
+        return m_text + "\n" + more;
+    }
+
+private:
+    static constexpr int kShown = 12;
+    CString m_text;
+    int m_count = 0;
+};
 
 } // namespace
 
@@ -254,15 +292,21 @@ int CLangTool::ImportTexts()
     if (!PrepareExchange(true))
         return 0;
     LanguageDialogs& dialogs = GetLanguageDialogs();
+    const bool userTexts = m_userTexts != 0;
     CString path;
     int encoding = LanguageDialogs::ENCODING_ANSI;
     if (!dialogs.ChooseFileAndEncoding(false, langExchangeFileTitle(true), "txt", langExchangeFilter(), path, encoding))
         return 1;
 
-    const bool userTexts = m_userTexts != 0;
     DelimitedTextFile file;
     if (file.OpenRead(path.c_str())) {
         const bool unicodeFile = file.IsUnicode() != 0;
+        // A UTF-8 file read in a code page would bring every letter beyond
+        // ASCII as two or three others.
+        if (!unicodeFile && file.HasUtf8Mark()) {
+            AfxMessageBox(IDS_IMPORT_UTF8_FILE, MB_OK | MB_ICONEXCLAMATION);
+            return 0;
+        }
         if (unicodeFile != (encoding == LanguageDialogs::ENCODING_UNICODE)) {
             AfxMessageBox(unicodeFile ? IDS_FILE_IS_UNICODE : IDS_FILE_IS_NOT_UNICODE, MB_OK | MB_ICONEXCLAMATION);
             return 0;
@@ -287,8 +331,7 @@ void CLangTool::ImportColumns(DelimitedTextFile& file, char separator, int encod
     const bool userTexts = m_userTexts != 0;
     const bool unicodeFile = file.IsUnicode() != 0;
     file.SetSeparator(separator);
-    if (encoding != LanguageDialogs::ENCODING_OEM)
-        file.SetOem();
+    const int page = unicodeFile ? 0 : langExchangeFilePage(encoding);
     const int ansi = GetAnsiCodePage();
 
     // The rows: every line that is neither empty nor a comment, with its
@@ -325,18 +368,20 @@ void CLangTool::ImportColumns(DelimitedTextFile& file, char separator, int encod
         return unicodeFile ? langExchangeCellClosed(file.GetColumnW(linesW[row], column).str())
                            : langExchangeCellClosed(file.GetColumn(lines[row], column).str());
     };
-    // The text of a cell: the program's 8-bit (OEM page) form and the wide
-    // form; a UTF-16 file gives the wide one.
-    auto cell = [&](size_t row, int column, CString& oem, CStringW& wide) {
+    // The characters of a cell: a UTF-16 file's as they stand, an 8-bit
+    // file's from its page.
+    auto cell = [&](size_t row, int column) {
         if (unicodeFile) {
+            CStringW wide;
             file.GetQuotedColumn(linesW[row], column, wide);
-            oem = AnsiToOem(WideToMultiByte(ansi, wide.view()).view());
-        } else {
-            CString text;
-            file.GetQuotedColumn(lines[row], column, text);
-            oem = file.IsOem() ? AnsiToOem(text.view()) : text;
-            wide = MultiByteToWide(ansi, OemToAnsi(oem.view()).view());
+            return wide.str();
         }
+        CString text;
+        file.GetQuotedColumn(lines[row], column, text);
+        return MultiByteToWide(page, text.view()).str();
+    };
+    auto rowIndex = [&](size_t row, uint32_t& index) {
+        return langExchangeParseIndex(langExchangeNarrow(cell(row, 1)), index);
     };
 
     // The whole file is looked at before anything is imported: a file
@@ -358,11 +403,8 @@ void CLangTool::ImportColumns(DelimitedTextFile& file, char separator, int encod
         return;
     }
     for (size_t row = 1; row < rowCount; ++row) {
-        CString oemIndex;
-        CStringW wideIndex;
-        cell(row, 1, oemIndex, wideIndex);
         uint32_t index = 0;
-        if (!langExchangeParseIndex(unicodeFile ? langExchangeNarrow(wideIndex) : oemIndex.str(), index)) {
+        if (!rowIndex(row, index)) {
             langExchangeSay(IDS_IMPORT_ROW_WITHOUT_INDEX, lineNumbers[row]);
             return;
         }
@@ -387,22 +429,25 @@ void CLangTool::ImportColumns(DelimitedTextFile& file, char separator, int encod
         toAll = answer == LanguageDialogs::ANSWER_YES_TO_ALL;
         return toAll || answer == LanguageDialogs::ANSWER_YES;
     };
+    // Makes the language a column names; null skips the column, and with
+    // stop set the import ends.
+    auto makeLanguage = [&](const CString& name, bool& stop) -> DTextLibraryTable* {
+        const int created =
+            userTexts ? m_project->AddUserLanguage(nullptr, name) : m_project->AddSystemLanguage(nullptr, name);
+        stop = created < 0 && created != -3;
+        if (created < 0)
+            return nullptr;
+        return userTexts ? m_project->GetFirstLanguageTable() : m_project->GetCurrentSystemLanguageTable();
+    };
     bool updateAll = false;
     bool createAll = false;
+    bool stop = false;
     for (int column = 2;; ++column) {
         // The language's name in the ANSI page.
-        CString name;
-        if (unicodeFile) {
-            CStringW wideName;
-            if (!file.GetQuotedColumn(linesW[0], column, wideName))
-                break;
-            name = WideToMultiByte(ansi, wideName.view());
-        } else {
-            if (!file.GetQuotedColumn(lines[0], column, name))
-                break;
-            if (!file.IsOem())
-                name = OemToAnsi(name.view());
-        }
+        const std::u16string header = cell(0, column);
+        if (header.empty())
+            break;
+        const CString name = WideToMultiByte(ansi, header);
 
         int matched = -1;
         for (int slot = 0; slot < kLangExchangeSlots && matched < 0; ++slot) {
@@ -411,75 +456,112 @@ void CLangTool::ImportColumns(DelimitedTextFile& file, char separator, int encod
                 matched = userTexts || m_project->GetSystemLanguageTable(slot) ? slot : -2;
         }
         DTextLibraryTable* target = nullptr;
+        bool unicodeTarget = false;
         if (matched >= 0) {
             if (!askYesAllNo(IDS_UPDATE_LANGUAGE, name, updateAll))
                 continue;
             target = userTexts ? m_project->GetUserLanguageTable(matched) : m_project->GetSystemLanguageTable(matched);
+            if (!target)
+                continue;
+            unicodeTarget = target->IsUnicode();
         } else {
             if (!askYesAllNo(IDS_CREATE_LANGUAGE, name, createAll))
                 continue;
-            const int created =
-                userTexts ? m_project->AddUserLanguage(nullptr, name) : m_project->AddSystemLanguage(nullptr, name);
-            if (created == -3)
-                continue;
-            if (created < 0)
-                return;
-            target = userTexts ? m_project->GetFirstLanguageTable() : m_project->GetCurrentSystemLanguageTable();
+            if (userTexts) {
+                // Made below, once its cells are seen, as a copy of the
+                // current language.
+                const DTextLibraryTable* copied = m_project->GetFirstLanguageTable();
+                unicodeTarget = copied && copied->IsUnicode();
+            } else {
+                target = makeLanguage(name, stop);
+                if (stop)
+                    return;
+                if (!target)
+                    continue;
+                unicodeTarget = target->IsUnicode();
+            }
         }
-        if (!target)
-            continue;
-        // The user may keep a Unicode column out of an 8-bit language.
-        if (unicodeFile && !target->IsUnicode() &&
-            AfxMessageBox(IDS_UNICODE_FILE_TO_ANSI, MB_OKCANCEL | MB_ICONINFORMATION) == IDCANCEL)
-            continue;
 
-        DTextLibraryTable read(1);
-        read.m_UniCode.SetValue(target->IsUnicode());
+        // The column's cells: the first row of each index; a row without
+        // the column's cell gives none.
+        struct Given {
+            uint32_t index;
+            bool given;
+            std::u16string text;
+        };
+        std::vector<Given> cells;
+        std::set<uint32_t> read;
+        LangExchangeNamed lacking;
         for (size_t row = 1; row < rowCount; ++row) {
-            CString oemIndex;
-            CStringW wideIndex;
-            cell(row, 1, oemIndex, wideIndex);
             uint32_t index = 0;
-            if (!langExchangeParseIndex(unicodeFile ? langExchangeNarrow(wideIndex) : oemIndex.str(), index))
+            rowIndex(row, index);
+            if (!read.insert(index).second)
                 continue;
-            if (read.FindText(index))
-                continue; // a repeated index keeps its first row
-            DTextLibraryTextLang text;
-            text.SetIndex(index);
-            text.m_UniCode.SetValue(target->IsUnicode());
-            CString oem;
-            CStringW wide;
-            // A row without the language's cell leaves its text as it was.
-            const DTextLibraryTextLang* held = langExchangeText(target, index);
-            if (!cellMissing(row, column))
-                cell(row, column, oem, wide);
-            else if (held)
-                std::tie(oem, wide) = std::make_pair(held->m_Text.GetString(), held->m_TextW.GetValue());
-            if (target->IsUnicode())
-                text.m_TextW.SetValue(wide);
-            else
-                text.m_Text.SetText(oem);
-            read.FindOrAddLangText(&text);
+            Given given{index, !cellMissing(row, column), {}};
+            if (given.given)
+                given.text = cell(row, column);
+            // An 8-bit language holds what its pages have, as anywhere it
+            // is edited.
+            if (given.given && !unicodeTarget && !IsOemText(given.text)) {
+                CString line;
+                line.Format("line %d, index %u: \"%s\"", lineNumbers[row], index,
+                            OemToAnsi(WideToOemText(given.text).view()).c_str());
+                lacking.Add(line);
+            }
+            cells.push_back(std::move(given));
+        }
+        if (!lacking.IsEmpty()) {
+            CString message;
+            message.Format(LoadResString(IDS_IMPORT_CHARACTERS_LACKING).c_str(), name.c_str(), ansi, GetOemCodePage(),
+                           lacking.Text().c_str());
+            if (AfxMessageBox(message.c_str(), MB_OKCANCEL | MB_ICONEXCLAMATION) != IDOK)
+                continue;
+        }
+        if (!target) {
+            target = makeLanguage(name, stop);
+            if (stop)
+                return;
+            if (!target)
+                continue;
         }
 
-        if (read.GetCount() != target->GetCount()) {
+        DTextLibraryTable table(1);
+        table.m_UniCode.SetValue(unicodeTarget);
+        for (const Given& given : cells) {
+            DTextLibraryTextLang text;
+            text.SetIndex(given.index);
+            text.m_UniCode.SetValue(unicodeTarget);
+            // A row without the language's cell leaves its text as it was.
+            const DTextLibraryTextLang* held = langExchangeText(target, given.index);
+            if (unicodeTarget)
+                text.m_TextW.SetValue(given.given ? CStringW(given.text)
+                                      : held      ? held->m_TextW.GetValue()
+                                                  : CStringW());
+            else
+                text.m_Text.SetText(given.given ? WideToOemText(given.text)
+                                    : held      ? held->m_Text.GetString()
+                                                : CString());
+            table.FindOrAddLangText(&text);
+        }
+
+        if (table.GetCount() != target->GetCount()) {
             CString message = LoadResString(IDS_IMPORT_INTERRUPTED) + ".\n" + LoadResString(IDS_CHOOSEN) +
                               LoadResString(IDS_LANGUAGE_CONTAINS) + "\t";
             message.AppendFormat("%d", target->GetCount());
             message += "\n" + LoadResString(IDS_IMPORTED) + LoadResString(IDS_LANGUAGE_CONTAINS) + "\t";
-            message.AppendFormat("%d", read.GetCount());
+            message.AppendFormat("%d", table.GetCount());
             AfxMessageBox(message.c_str(), MB_OK | MB_ICONEXCLAMATION);
             return;
         }
         // The texts are found by their indexes: a file with other indexes
         // would leave the project's texts without their language texts.
-        if (read.GetKeys() != target->GetKeys()) {
+        if (table.GetKeys() != target->GetKeys()) {
             AfxMessageBox(IDS_IMPORT_INDEXES_DIFFER, MB_OK | MB_ICONEXCLAMATION);
             return;
         }
         const int number = target->m_No.GetValue();
         const CString description = target->m_Descr.GetString();
-        target->CopyFrom(&read);
+        target->CopyFrom(&table);
         target->m_No.SetValue(number);
         target->m_Descr.SetText(description);
         target->m_Lang.SetValue(1);

@@ -147,9 +147,10 @@ TEST_F(LanguageTextExchangeTest, UnicodeTextsTravelInAUtf16File)
     ASSERT_TRUE(P().SetUserTextW(pump_, CStringW(u"changed"), 2));
     P().SetUserText(pump_, "changed", 0);
     dialogs_.answers = {LanguageDialogs::ANSWER_YES_TO_ALL};
-    // The 8-bit English column is read from a UTF-16 file: the warning.
-    user_.Answer(IDOK);
+    // The 8-bit English column of the UTF-16 file holds what English can:
+    // nothing to say.
     ASSERT_EQ(1, Tool().ImportTexts());
+    EXPECT_TRUE(user_.Shown().empty());
     CString text;
     CStringW wide;
     int unicode = 0;
@@ -294,23 +295,36 @@ TEST_F(LanguageTextExchangeTest, SystemTextsOfAnUnknownNameStopWithoutASourceLan
     EXPECT_EQ(1, P().GetUserDefinedSystemLanguageCount());
 }
 
-TEST_F(LanguageTextExchangeTest, CancelOnTheCodePageWarningKeepsTheColumnOut)
+// A UTF-16 file's cells with letters that the 8-bit English lacks are
+// named, row and language; Cancel keeps the column out, OK takes them with
+// "?" in their place.
+TEST_F(LanguageTextExchangeTest, LettersAnEightBitLanguageLacksAreNamed)
 {
-    const std::string file = "Index\t\"English\"\t\r\n0\t\"\"\t\r\n" + std::to_string(pump_) + "\t\"P\"\t\r\n" +
-                             std::to_string(valve_) + "\t\"V\"\t\r\n";
-    SpitUtf16(file);
+    std::u16string file = u"Index\t\"English\"\t\r\n0\t\"\"\t\r\n" + Utf8ToUtf16(std::to_string(pump_)) +
+                          u"\t\"\u03a9 P\"\t\r\n" + Utf8ToUtf16(std::to_string(valve_)) + u"\t\"V\"\t\r\n";
+    std::string bytes("\xFF\xFE", 2);
+    for (char16_t c : file) {
+        bytes += char(c & 0xFF);
+        bytes += char(c >> 8);
+    }
+    Spit(bytes);
     dialogs_.encoding = LanguageDialogs::ENCODING_UNICODE;
     dialogs_.answers = {LanguageDialogs::ANSWER_YES};
     user_.Answer(IDCANCEL);
     EXPECT_EQ(1, Tool().ImportTexts());
     ASSERT_EQ(1u, user_.Shown().size());
-    EXPECT_EQ(0u, std::string(user_.Shown()[0].text.c_str()).find("WARNING! If language contains characters"));
+    const std::string said = user_.Shown()[0].text.str();
+    EXPECT_EQ(0u, said.find("The language \"English\" keeps its texts in code pages 1252 and 850")) << said;
+    EXPECT_NE(std::string::npos, said.find("\nline 3, index " + std::to_string(pump_) + ": \"? P\"\n")) << said;
+    EXPECT_EQ(std::string::npos, said.find("index " + std::to_string(valve_))) << said;
     EXPECT_EQ("Pump", Text(pump_, 0));
+    EXPECT_EQ("Valve", Text(valve_, 0));
 
     dialogs_.answers = {LanguageDialogs::ANSWER_YES};
     user_.Answer(IDOK);
     EXPECT_EQ(1, Tool().ImportTexts());
-    EXPECT_EQ("P", Text(pump_, 0));
+    EXPECT_EQ("? P", Text(pump_, 0));
+    EXPECT_EQ("V", Text(valve_, 0));
 }
 
 // A file that would import nothing, or with a damaged row, is said (which

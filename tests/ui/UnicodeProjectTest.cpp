@@ -642,11 +642,11 @@ TEST_F(UnicodeProjectTest, TheLanguageViewShowsTheTextsAnImportBrought)
         bytes += char(c >> 8);
     }
     std::ofstream(file, std::ios::binary) << bytes;
-    // English is an 8-bit language: the import warns of what it cannot hold.
-    user_.Answer(IDOK);
+    // English, an 8-bit language, can hold its column: nothing is said.
     GetMainFrame()->SendMessage(WM_COMMAND, ID_LANGUAGE_IMPORT);
     PumpWindowMessages();
     EXPECT_EQ(greekOf(2), "Ταχύτητα κινητήρα");
+    EXPECT_TRUE(user_.Shown().empty());
 }
 
 // Alarms are not mailed with Unicode texts: the alarm view offers no mail
