@@ -415,6 +415,9 @@ public:
     int UseUnicodeTexts() override;
     int GetLanguageCount();
     int GetUserDefinedSystemLanguageCount();
+    // Whether a user language (userTexts) or a user-defined system language
+    // holds Unicode texts; no current language moves.
+    bool HasUnicodeLanguage(bool userTexts);
     // Set while the texts are moved into the first language.
     int IsConvertingTexts() const { return m_converting; }
     // IsTextLibraryMode, IsIndexDisplayMode and UseUnicodeTexts, which

@@ -364,6 +364,15 @@ int DProject::GetUserDefinedSystemLanguageCount()
     return int(m_systemLanguages.size());
 }
 
+bool DProject::HasUnicodeLanguage(bool userTexts)
+{
+    EnsureLanguageMaps();
+    for (const auto& entry : userTexts ? m_userLanguages : m_systemLanguages)
+        if (entry.second->IsUnicode())
+            return true;
+    return false;
+}
+
 std::vector<DTextLibraryTable*> DProject::UserLanguageTables()
 {
     EnsureLanguageMaps();

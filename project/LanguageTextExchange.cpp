@@ -141,6 +141,21 @@ int langExchangeFilePage(int encoding)
     }
 }
 
+// The encoding the file dialog offers first: Unicode where a language of
+// the group holds Unicode texts, which no 8-bit file could carry whole.
+int langExchangeEncodingOffered(DProject& project, bool userTexts)
+{
+    return project.HasUnicodeLanguage(userTexts) ? LanguageDialogs::ENCODING_UNICODE : LanguageDialogs::ENCODING_ANSI;
+}
+
+// The characters of a language's text; an 8-bit language holds them in
+// the OEM page.
+std::u16string langExchangeCharacters(const DTextLibraryTable& table, const DTextLibraryTextLang& text)
+{
+    return table.IsUnicode() ? text.m_TextW.GetValue().str()
+                             : MultiByteToWide(GetOemCodePage(), text.m_Text.GetString().view()).str();
+}
+
 // The texts a message names, one a line: the first ones, then how many
 // more.
 class LangExchangeNamed {
@@ -200,8 +215,9 @@ int CLangTool::ExportTexts()
 {
     if (!PrepareExchange(false))
         return 0;
+    const bool userTexts = m_userTexts != 0;
     CString path;
-    int encoding = LanguageDialogs::ENCODING_ANSI;
+    int encoding = langExchangeEncodingOffered(*m_project, userTexts);
     if (!GetLanguageDialogs().ChooseFileAndEncoding(true, langExchangeFileTitle(false), "txt", langExchangeFilter(),
                                                     path, encoding))
         return 1;
@@ -209,7 +225,6 @@ int CLangTool::ExportTexts()
     if (!GetLanguageDialogs().ChooseSeparator(separator))
         return 1;
 
-    const bool userTexts = m_userTexts != 0;
     // The rows are the indexes of the group's current table; every other
     // language gives its text of the same index (an empty cell where it has
     // none), so the export ends whatever indexes the tables hold.
@@ -234,12 +249,39 @@ int CLangTool::ExportTexts()
         }
     }
 
-    const bool unicodeFile = encoding == LanguageDialogs::ENCODING_UNICODE;
+    // An 8-bit file holds the characters of its page: the texts with others
+    // are named before the file is touched, and the user may keep it so.
+    const int page = langExchangeFilePage(encoding);
+    const int oem = GetOemCodePage();
+    // A text's cell in an 8-bit file.
+    auto cellOf = [&](const DTextLibraryTable& table, const DTextLibraryTextLang& text) {
+        return table.IsUnicode() ? WideToMultiByte(page, text.m_TextW.GetValue().view())
+                                 : ConvertCodePage(text.m_Text.GetString().view(), oem, page);
+    };
+    if (page) {
+        LangExchangeNamed lacking;
+        for (int index : indexes)
+            for (const LangExchangeColumn& column : columns) {
+                const DTextLibraryTextLang* text = langExchangeText(column.table, uint32_t(index));
+                if (!text || CodePageHasText(page, langExchangeCharacters(*column.table, *text)))
+                    continue;
+                CString line;
+                line.Format("index %d, \"%s\": \"%s\"", index, column.name.c_str(),
+                            ConvertCodePage(cellOf(*column.table, *text).view(), page, GetAnsiCodePage()).c_str());
+                lacking.Add(line);
+            }
+        if (!lacking.IsEmpty()) {
+            CString message;
+            message.Format(LoadResString(IDS_EXPORT_CHARACTERS_LACKING).c_str(), page, lacking.Text().c_str());
+            if (AfxMessageBox(message.c_str(), MB_OKCANCEL | MB_ICONEXCLAMATION) != IDOK)
+                return 1;
+        }
+    }
+
+    const bool unicodeFile = page == 0;
     DelimitedTextFile file;
     file.SetUnicode(unicodeFile ? 1 : 0);
     file.SetSeparator(separator);
-    if (encoding != LanguageDialogs::ENCODING_OEM)
-        file.SetOem();
     // A file that cannot be written whole is given up: the file it would
     // have replaced stays as it was. That holds from the byte-order mark
     // that opening a UTF-16 file writes.
@@ -248,32 +290,26 @@ int CLangTool::ExportTexts()
             AfxMessageBox(IDS_COULD_NOT_OPEN_FILE, MB_OK | MB_ICONEXCLAMATION);
             return 1;
         }
+        const int ansi = GetAnsiCodePage();
         file.WriteField("Index");
-        for (const LangExchangeColumn& column : columns)
-            file.WriteQuotedField(AnsiToOem(column.name.view()));
+        for (const LangExchangeColumn& column : columns) {
+            if (unicodeFile)
+                file.WriteQuotedFieldW(MultiByteToWide(ansi, column.name.view()));
+            else
+                file.WriteQuotedField(ConvertCodePage(column.name.view(), ansi, page));
+        }
         file.WriteNewline();
 
-        const int ansi = GetAnsiCodePage();
         for (int index : indexes) {
             CString number;
             number.Format("%d", index);
             file.WriteField(number);
             for (const LangExchangeColumn& column : columns) {
-                DTextLibraryTextLang* text = langExchangeText(column.table, uint32_t(index));
-                const bool wide = text && column.table->IsUnicode();
-                if (unicodeFile) {
-                    CStringW cell;
-                    if (text)
-                        cell = wide ? text->m_TextW.GetValue()
-                                    : MultiByteToWide(ansi, OemToAnsi(text->m_Text.GetString().view()).view());
-                    file.WriteQuotedFieldW(cell);
-                } else {
-                    CString cell;
-                    if (text)
-                        cell = wide ? AnsiToOem(WideToMultiByte(ansi, text->m_TextW.GetValue().view()).view())
-                                    : text->m_Text.GetString();
-                    file.WriteQuotedField(cell);
-                }
+                const DTextLibraryTextLang* text = langExchangeText(column.table, uint32_t(index));
+                if (unicodeFile)
+                    file.WriteQuotedFieldW(text ? CStringW(langExchangeCharacters(*column.table, *text)) : CStringW());
+                else
+                    file.WriteQuotedField(text ? cellOf(*column.table, *text) : CString());
             }
             file.WriteNewline();
         }
@@ -294,7 +330,7 @@ int CLangTool::ImportTexts()
     LanguageDialogs& dialogs = GetLanguageDialogs();
     const bool userTexts = m_userTexts != 0;
     CString path;
-    int encoding = LanguageDialogs::ENCODING_ANSI;
+    int encoding = langExchangeEncodingOffered(*m_project, userTexts);
     if (!dialogs.ChooseFileAndEncoding(false, langExchangeFileTitle(true), "txt", langExchangeFilter(), path, encoding))
         return 1;
 

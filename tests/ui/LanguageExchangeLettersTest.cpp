@@ -122,6 +122,44 @@ protected:
 
 } // namespace
 
+// Export and import with the dialogs' defaults, All, Ctrl+S: every Greek
+// and Russian text comes back as it was, and nothing had to be said.
+TEST_F(LanguageExchangeLettersTest, TheDefaultsCarryEveryLetterThereAndBack)
+{
+    const auto before = Texts();
+    ASSERT_EQ(before.at(SomeIndex())[1].find('?'), std::string::npos) << "Greek";
+    std::string exportOffered, importOffered;
+    Exchange(ID_LANGUAGE_EXPORT, nullptr, &exportOffered);
+    EXPECT_EQ(exportOffered, "Unicode");
+    EXPECT_EQ(ScratchFolder::Slurp(file_.string()).substr(0, 2), "\xFF\xFE");
+    Exchange(ID_LANGUAGE_IMPORT, nullptr, &importOffered);
+    EXPECT_EQ(importOffered, "Unicode");
+    EXPECT_EQ(dialogs_.Shown().size(), 7u) << "the update question came once, for All";
+    PickProjectMenu({"&File", "&Save\tCtrl+S"});
+    doc_->OnCloseDocument();
+    PumpWindowMessages();
+    FlushDeferredDeletes();
+    Open();
+    EXPECT_EQ(Texts(), before);
+    EXPECT_EQ(NewBoxes(), "");
+}
+
+// ANSI picked for the export: the texts the page cannot carry are named
+// before the file is written; Cancel writes nothing.
+TEST_F(LanguageExchangeLettersTest, AnAnsiExportNamesWhatThePageCannotCarry)
+{
+    user_.Answer(IDCANCEL);
+    Exchange(ID_LANGUAGE_EXPORT, "ANSI");
+    const std::string said = NewBoxes();
+    EXPECT_EQ(said.rfind("Code page 1252, in which the file would be written, lacks characters of these texts", 0), 0u)
+        << said;
+    EXPECT_NE(said.find("index " + std::to_string(SomeIndex()) + ", \"Ellinika\": \"?"), std::string::npos) << said;
+    EXPECT_NE(said.find(", \"Russkij\": \"?"), std::string::npos) << said;
+    EXPECT_NE(said.find("\n... and 8 more\n"), std::string::npos) << "20 texts, 12 named";
+    EXPECT_EQ(said.find("\"English\""), std::string::npos) << "English is written whole";
+    EXPECT_FALSE(fs::exists(file_));
+}
+
 // A file in the Windows page 1252: the Greek (Unicode) column takes its
 // cell's letters as they are; the 8-bit English column cannot hold "–",
 // "œ" or "€": the row is named, and Cancel leaves English as it was.

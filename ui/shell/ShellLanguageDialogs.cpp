@@ -32,6 +32,7 @@ bool ShellLanguageDialogs::ChooseFileAndEncoding(bool saving, const CString& tit
                                saving ? OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT : OFN_HIDEREADONLY | OFN_FILEMUSTEXIST,
                                filter.c_str(), AfxGetMainWnd());
     dialog.m_ofn.lpstrTitle = title;
+    dialog.SetEncoding(encoding);
     if (dialog.DoModal() != IDOK)
         return false;
     path = dialog.GetPathName();

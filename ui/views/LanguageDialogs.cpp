@@ -32,10 +32,14 @@ void CFileDialogEncoding::OnInitDone()
     m_encodingList.SubclassDlgItem(IDC_ENCODING, this);
     static const std::pair<const char*, int> kEncodings[] = {
         {"OEM", ENCODING_OEM}, {"ANSI", ENCODING_ANSI}, {"Unicode", ENCODING_UNICODE}};
-    for (auto [name, encoding] : kEncodings)
-        m_encodingList.SetItemData(m_encodingList.AddString(name), std::uintptr_t(encoding));
-    m_encodingList.SetCurSel(ENCODING_ANSI);
-    m_encoding = ENCODING_ANSI;
+    if (m_encoding != ENCODING_OEM && m_encoding != ENCODING_UNICODE)
+        m_encoding = ENCODING_ANSI;
+    for (auto [name, encoding] : kEncodings) {
+        const int position = m_encodingList.AddString(name);
+        m_encodingList.SetItemData(position, std::uintptr_t(encoding));
+        if (encoding == m_encoding)
+            m_encodingList.SetCurSel(position);
+    }
 }
 
 CUserSystem::CUserSystem(CLangTool* tool, int userTexts, bool systemOffered, UINT captionId, CWnd* parent)

@@ -22,8 +22,11 @@ public:
                         DWORD flags = OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT, const char* filter = nullptr,
                         CWnd* parent = nullptr);
 
-    // The encoding chosen last ("ANSI" until the user chooses).
+    // The encoding chosen last (the one preselected until the user
+    // chooses).
     int GetEncoding() const { return m_encoding; }
+    // Before DoModal: the encoding the list shows first ("ANSI" unless set).
+    void SetEncoding(int encoding) { m_encoding = encoding; }
 
     void OnInitDone() override;
 
