@@ -259,6 +259,17 @@ int DSetupMultiLanguage::SetCharacterSetText(const char* text, const DTextLibrar
     return slot;
 }
 
+bool DSetupMultiLanguage::CopyCharacterSet(const DTextLibraryTable* from, const DTextLibraryTable* to)
+{
+    const int source = userSlotOf(from);
+    const int slot = userSlotOf(to);
+    if (source < 0 || slot < 0)
+        return false;
+    m_CharSet[slot].SetValue(m_CharSet[source].GetValue());
+    m_UnicodeLang[slot].SetValue(m_UnicodeLang[source].GetValue());
+    return true;
+}
+
 int DSetupMultiLanguage::GetSystemLanguage(const DTextLibraryTable* table, int& builtIn) const
 {
     const int slot = userSlotOf(table);

@@ -96,6 +96,10 @@ public:
     // text of no entry leaves it). Answers the slot, -1 outside, 0 without
     // a table.
     int SetCharacterSetText(const char* text, const DTextLibraryTable* table);
+    // The character set and Unicode script of one language given to
+    // another, whose table was made as a copy of the first; false (nothing
+    // changed) unless both are user languages.
+    bool CopyCharacterSet(const DTextLibraryTable* from, const DTextLibraryTable* to);
     // -1 without a table or outside; else the system language's slot, and
     // whether it is a built-in one.
     int GetSystemLanguage(const DTextLibraryTable* table, int& builtIn) const;

@@ -846,7 +846,8 @@ int DProject::AddUserLanguage(const DTextLibraryTable* source, CString name)
         ++slot;
     const bool first = m_userLanguages.empty();
     auto* table = new DTextLibraryTable(1);
-    if (const DTextLibraryTable* copied = source ? source : m_currentUser)
+    const DTextLibraryTable* copied = source ? source : m_currentUser;
+    if (copied)
         table->CopyFrom(copied);
     table->m_Lang.SetValue(1);
     table->m_No.SetValue(kUserLanguageBase + slot);
@@ -855,6 +856,10 @@ int DProject::AddUserLanguage(const DTextLibraryTable* source, CString name)
         delete table;
         return -4;
     }
+    // A copy of a language's texts is in its character set and script,
+    // whatever the slot held before.
+    if (DSetupMultiLanguage* setup = GetMultiLanguageSetup())
+        setup->CopyCharacterSet(copied, table);
     m_userLanguages[slot] = table;
     m_currentUser = table;
     m_currentSlot = slot;

@@ -222,3 +222,31 @@ TEST_F(LanguageExchangeLettersTest, AUtf8FileChosenAsAnsiIsRefused)
     EXPECT_EQ(Texts(), before);
     EXPECT_EQ(P()->GetLanguageCount(), 3);
 }
+
+// A language the import makes while Greek is current is a copy of Greek:
+// its texts and its character set, Unicode with the Greek script.
+TEST_F(LanguageExchangeLettersTest, AMadeLanguageTakesTheCharacterSetOfTheOneItCopies)
+{
+    ChooseToolbarLanguage("Ellinika");
+    // Rows without a cell: the new language keeps the texts it copied.
+    std::string rows = "Index\t\"Deutsch\"\t\r\n";
+    for (const auto& entry : Texts())
+        rows += std::to_string(entry.first) + "\t\r\n";
+    std::string file("\xFF\xFE", 2);
+    for (char c : rows) {
+        file += c;
+        file += '\0';
+    }
+    ScratchFolder::Spit(file_.string(), file);
+    Exchange(ID_LANGUAGE_IMPORT, "Unicode");
+    ASSERT_EQ(P()->GetLanguageCount(), 4) << NewBoxes();
+    CString name;
+    const DTextLibraryTable* made = P()->GetUserLanguageName(3, name);
+    ASSERT_NE(made, nullptr);
+    EXPECT_STREQ(name.c_str(), "Deutsch");
+    EXPECT_TRUE(made->IsUnicode());
+    CLangTool* tool = P()->GetLangTool();
+    EXPECT_STREQ(tool->GetCharacterSetDisplayText(made).c_str(), "Unicode Greek");
+    EXPECT_EQ(Text(SomeIndex(), 3), Text(SomeIndex(), 1));
+    EXPECT_EQ(NewBoxes(), "");
+}
