@@ -305,6 +305,51 @@ CString ConvertCodePage(std::string_view text, int fromCp, int toCp)
 CString AnsiToOem(std::string_view text) { return ConvertCodePage(text, GetAnsiCodePage(), GetOemCodePage()); }
 CString OemToAnsi(std::string_view text) { return ConvertCodePage(text, GetOemCodePage(), GetAnsiCodePage()); }
 
+CString AnsiToOemKeeping(std::string_view edited, std::string_view original)
+{
+    CString out = AnsiToOem(edited);
+    const CString shown = OemToAnsi(original);
+    const std::string_view was = shown.view();
+    if (was.size() != original.size() || out.GetLength() != int(edited.size()))
+        return out;
+    // What stands unchanged at the start and at the end.
+    size_t head = 0;
+    while (head < was.size() && head < edited.size() && was[head] == edited[head])
+        ++head;
+    size_t tail = 0;
+    while (tail < was.size() - head && tail < edited.size() - head &&
+           was[was.size() - 1 - tail] == edited[edited.size() - 1 - tail])
+        ++tail;
+    std::string bytes = out.str();
+    for (size_t i = 0; i < head; ++i)
+        bytes[i] = original[i];
+    for (size_t i = 1; i <= tail; ++i)
+        bytes[bytes.size() - i] = original[original.size() - i];
+    // Between them, the longest common subsequence of what was shown and
+    // what stands now (edits in several places of a field's text); a middle
+    // too long for the table keeps only the ends.
+    const size_t n = was.size() - head - tail, m = edited.size() - head - tail;
+    constexpr size_t kMostCells = size_t(1) << 20;
+    if (n == 0 || m == 0 || (n + 1) * (m + 1) > kMostCells)
+        return CString(bytes);
+    std::vector<int> lengths((n + 1) * (m + 1), 0);
+    auto at = [&](size_t i, size_t j) -> int& { return lengths[i * (m + 1) + j]; };
+    for (size_t i = n; i-- > 0;)
+        for (size_t j = m; j-- > 0;)
+            at(i, j) = was[head + i] == edited[head + j] ? at(i + 1, j + 1) + 1 : std::max(at(i + 1, j), at(i, j + 1));
+    for (size_t i = 0, j = 0; i < n && j < m;) {
+        if (was[head + i] == edited[head + j]) {
+            bytes[head + j] = original[head + i];
+            ++i, ++j;
+        } else if (at(i + 1, j) >= at(i, j + 1)) {
+            ++i;
+        } else {
+            ++j;
+        }
+    }
+    return CString(bytes);
+}
+
 void CharToOemBuff(const char* src, char* dst, unsigned length)
 {
     CString s = AnsiToOem(std::string_view(src, length));

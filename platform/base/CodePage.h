@@ -60,6 +60,13 @@ CString ConvertCodePage(std::string_view text, int fromCp, int toCp);
 // The conversion calls of the platform: ANSI page <-> OEM page.
 CString AnsiToOem(std::string_view text);
 CString OemToAnsi(std::string_view text);
+// An edit of an OEM text shown in the ANSI page, back in the OEM page:
+// the characters of the edited text that stand as they stood in the shown
+// text (OemToAnsi of the original, compared as the longest common
+// subsequence) keep their original bytes, and the others are converted.
+// A letter that the ANSI page lacks (shown as '?'), or a byte of a page
+// other than this system's, so survives an edit of the letters around it.
+CString AnsiToOemKeeping(std::string_view edited, std::string_view original);
 void CharToOem(const char* src, char* dst); // dst may equal src
 void OemToChar(const char* src, char* dst); // dst may equal src
 void CharToOemBuff(const char* src, char* dst, unsigned length);

@@ -243,6 +243,34 @@ TEST(CodePage, AnOemTextHoldsWhatBothPagesHave)
     ResetProcessState();
 }
 
+// A terminal text of a German system (page 850) edited under the Greek
+// pages: "ö" shows as '?'. The letters an edit leaves keep their bytes,
+// wherever the edits were; what was typed is converted, a '?' too.
+TEST(CodePage, AnEditOfAnotherSystemsTextKeepsTheBytesItLeft)
+{
+    ASSERT_TRUE(SetAnsiCodePage(1253));
+    ASSERT_TRUE(SetOemCodePage(869));
+    const std::string original = "F\x81llstand \x94l \xE1"; // "Füllstand öl ß" in page 850
+    const std::string shown = OemToAnsi(original).str();
+    ASSERT_EQ(shown[10], '?') << "the Greek pages lack the letter";
+    ASSERT_NE(AnsiToOem(shown).str(), original) << "so a plain conversion loses it";
+    struct Case {
+        std::string edited;
+        std::string kept;
+    };
+    const Case cases[] = {
+        {shown + "X", original + "X"},
+        {"X" + shown, "X" + original},
+        {"f" + shown.substr(1, 11) + "-" + shown.substr(12), "f" + original.substr(1, 11) + "-" + original.substr(12)},
+        {shown.substr(0, 10) + shown.substr(11), original.substr(0, 10) + original.substr(11)},
+        {"?" + shown.substr(0, 10) + shown.substr(11), "?" + original.substr(0, 10) + original.substr(11)},
+        {"", ""},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(AnsiToOemKeeping(c.edited, original).str(), c.kept) << c.edited;
+    ResetProcessState();
+}
+
 TEST(CodePage, AnEscapedLetterOfAFileNameIsOneCharacter)
 {
     const CString name = FileNameFromUtf8("a图\xF0\x9F\x98\x80"
