@@ -16,6 +16,7 @@
 #include "project/DProject.h"
 #include "strings/blocklist.h"
 #include "strings/drivers.h"
+#include "ui/framework/OemText.h"
 #include "ui/framework/UIRubberBand.h"
 #include "ui/setup/DriverPortType.h"
 
@@ -32,8 +33,6 @@ constexpr UINT kNameListVkDelete = 0x2E;
 bool nameListOk(int result) { return int16_t(result & 0xFFFF) > 0; }
 
 CString nameListAnsi(const CString& oem) { return OemToAnsi(oem.view()); }
-
-CString nameListOem(const CString& ansi) { return AnsiToOem(ansi.view()); }
 
 CString nameListText(CWnd& wnd) { return wnd.IsWindow() ? wnd.GetWindowText() : CString(); }
 
@@ -328,9 +327,16 @@ void CViewNameList::refused(const CString& why)
 
 bool CViewNameList::takeEdits(EditedEntry& edited)
 {
-    edited.name = nameListOem(nameListText(m_nameEdit)).TrimRight();
-    edited.comment = nameListOem(nameListText(m_commentEdit));
-    edited.mxName = nameListOem(nameListText(m_mxNameEdit));
+    // The edits show the entry of the selected row: each letter the user
+    // left keeps its byte of that entry.
+    const int selected = m_list.GetSelectedCount() == 1 ? m_list.GetFirstSelected() : -1;
+    const DIONaming* shown = entryOfRow(selected);
+    auto oem = [](CEdit& edit, const CString& original) {
+        return OemTextFromControl(nameListText(edit), &edit, original);
+    };
+    edited.name = oem(m_nameEdit, shown ? shown->GetNameText() : CString()).TrimRight();
+    edited.comment = oem(m_commentEdit, shown ? shown->GetCommentText() : CString());
+    edited.mxName = oem(m_mxNameEdit, shown ? shown->GetMXChangeName() : CString());
     m_value.SetDriverSlot(GetSlot());
     m_io.ReParse();
     CString ignored;

@@ -3,18 +3,21 @@
 // set is stored in the OEM page's bytes, shows as typed when the project
 // is opened again, and goes so into the transfer file, whose bytes read
 // with the page give the letters typed. A character that the pages lack is
-// refused with a word and changes nothing.
+// refused with a word and changes nothing. A text written under another
+// system's pages keeps the bytes of the letters an edit leaves.
 #include "drivers/DriverManager.h"
 #include "platform/base/CodePage.h"
 #include "platform/base/Profile.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/FileDialog.h"
+#include "platform/ui/PropertySheet.h"
 #include "platform/ui/QtWindow.h"
 #include "project/DProject.h"
 #include "project/DSetupMultiLanguage.h"
 #include "project/DTextBlock.h"
 #include "project/DTextLibrary.h"
 #include "tests/support/FakeClock.h"
+#include "tests/support/GraphViewUser.h"
 #include "tests/support/MenuPick.h"
 #include "tests/support/ProgramRun.h"
 #include "tests/support/SampleDriver.h"
@@ -33,6 +36,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <ostream>
 #include <string>
 
 namespace fs = std::filesystem;
@@ -49,12 +53,15 @@ struct LocaleFamily {
     const char* foreign;
 };
 
-class LocaleCodePagesTest : public ::testing::TestWithParam<LocaleFamily> {
+// The project in English and German opened by the program under the pages
+// of the parameter's locale.
+template <class Locale>
+class PlantTextsUnderLocale : public ::testing::TestWithParam<Locale> {
 protected:
     void SetUp() override
     {
         // The pages the program takes from the user's locale.
-        const SystemCodePages pages = SystemCodePagesOf(nullptr, GetParam().locale, nullptr, nullptr);
+        const SystemCodePages pages = SystemCodePagesOf(nullptr, this->GetParam().locale, nullptr, nullptr);
         ASSERT_TRUE(SetAnsiCodePage(pages.ansi));
         ASSERT_TRUE(SetOemCodePage(pages.oem));
         InstallSampleDriver(drivers_.Dir());
@@ -62,11 +69,6 @@ protected:
         WriteProfileString("General", "UnicodeFontFaceName", "Liberation Sans");
         fs::copy_file(fs::path(PNF_FIXTURE_DIR) / "project" / "plant-texts.zpa", file_);
         Open();
-        // The second language becomes the user's, in its character set.
-        DTextLibraryTable* table = Project()->GetUserLanguageTable(1);
-        ASSERT_NE(table, nullptr);
-        table->m_Descr.SetText(GetParam().language);
-        ASSERT_EQ(Project()->GetMultiLanguageSetup()->SetCharacterSetText(GetParam().characterSet, table), 1);
     }
     void TearDown() override { InvalidateDriverCache(); }
 
@@ -76,6 +78,30 @@ protected:
         ASSERT_NE(doc_, nullptr);
     }
     DProject* Project() { return doc_->GetProject(); }
+
+    FakeClock clock_;
+    ScratchFolder drivers_{"pnf-locale-pages-drivers"};
+    ScratchFolder folder_{"pnf-locale-pages"};
+    fs::path file_ = folder_.Dir() / "plant.zpa";
+    ProgramRun run_;
+    ScriptedUser user_;
+    ScriptedDialogs dialogs_;
+    CZPWinDoc* doc_ = nullptr;
+};
+
+class LocaleCodePagesTest : public PlantTextsUnderLocale<LocaleFamily> {
+protected:
+    void SetUp() override
+    {
+        PlantTextsUnderLocale::SetUp();
+        if (HasFatalFailure())
+            return;
+        // The second language becomes the user's, in its character set.
+        DTextLibraryTable* table = Project()->GetUserLanguageTable(1);
+        ASSERT_NE(table, nullptr);
+        table->m_Descr.SetText(GetParam().language);
+        ASSERT_EQ(Project()->GetMultiLanguageSetup()->SetCharacterSetText(GetParam().characterSet, table), 1);
+    }
     static std::string Row(CViewText* view, unsigned row)
     {
         char text[400];
@@ -88,15 +114,6 @@ protected:
         const std::u16string units(reinterpret_cast<const char16_t*>(text.utf16()), size_t(text.size()));
         return WideToMultiByte(GetOemCodePage(), units).str();
     }
-
-    FakeClock clock_;
-    ScratchFolder drivers_{"pnf-locale-pages-drivers"};
-    ScratchFolder folder_{"pnf-locale-pages"};
-    fs::path file_ = folder_.Dir() / "plant.zpa";
-    ProgramRun run_;
-    ScriptedUser user_;
-    ScriptedDialogs dialogs_;
-    CZPWinDoc* doc_ = nullptr;
 };
 
 } // namespace
@@ -167,4 +184,59 @@ INSTANTIATE_TEST_SUITE_P(Families, LocaleCodePagesTest,
                                            LocaleFamily{"de_DE.UTF-8", "Deutsch", "German", "Öldruck Füllstand", "д"}),
                          [](const ::testing::TestParamInfo<LocaleFamily>& info) {
                              return std::string(info.param.language);
+                         });
+
+namespace {
+
+// A text written in one system's OEM page, edited under another locale.
+struct ForeignText {
+    const char* name;
+    const char* text;
+    int page;
+    const char* locale;
+};
+
+void PrintTo(const ForeignText& text, std::ostream* os) { *os << text.name; }
+
+class ForeignTextEditTest : public PlantTextsUnderLocale<ForeignText> {};
+
+} // namespace
+
+// The title of the main block (a static text) holds the other system's
+// bytes, some of which the user's pages lack; its sheet opened by a double
+// click, "X" typed at the end of its text, OK and Save: the file holds
+// every byte as it was, and the "X".
+TEST_P(ForeignTextEditTest, AnEditUnderOtherPagesKeepsTheUntouchedBytes)
+{
+    const QString letters = QString::fromUtf8(GetParam().text);
+    const std::u16string units(reinterpret_cast<const char16_t*>(letters.utf16()), size_t(letters.size()));
+    const std::string bytes = WideToMultiByte(GetParam().page, units).str();
+    ASSERT_EQ(bytes.find('?'), std::string::npos) << "the text is one of its page's";
+    ASSERT_NE(AnsiToOem(OemToAnsi(bytes).view()).str(), bytes) << "the user's pages lack some of its letters";
+    ASSERT_TRUE(Project()->SetUserText(1, bytes.c_str(), 0));
+    CViewGraph* view = OpenGraphicBlockFromList(0);
+    ASSERT_NE(view, nullptr);
+    dialogs_.Expect(0, IDOK, [](CDialog& d) {
+        auto* sheet = dynamic_cast<CPropertySheet*>(&d);
+        ASSERT_TRUE(sheet && sheet->SetActivePage(0));
+        QWidget* field = FindControl(sheet->GetPage(0), 296);
+        ASSERT_NE(field, nullptr);
+        field->setFocus();
+        SendDisplayKey(field, Qt::Key_End);
+        TypeDisplayText(field, "X");
+    });
+    DoubleClickTerminalPoint(view, 10, 6);
+    PumpWindowMessages();
+    ASSERT_EQ(dialogs_.Shown().size(), 1u) << "the sheet";
+    GetMainFrame()->SendMessage(WM_COMMAND, ID_FILE_SAVE);
+    PumpWindowMessages();
+    EXPECT_NE(ScratchFolder::Slurp(file_.string()).find("Text=" + bytes + "X\n"), std::string::npos);
+}
+
+INSTANTIATE_TEST_SUITE_P(Texts, ForeignTextEditTest,
+                         ::testing::Values(ForeignText{"GermanUnderGreek", "Füllstand öl ß", 850, "el_GR.UTF-8"},
+                                           ForeignText{"PolishUnderRussian", "Żółta lampka", 852, "ru_RU.UTF-8"},
+                                           ForeignText{"GreekUnderRussian", "Στάθμη λαδιού", 869, "ru_RU.UTF-8"}),
+                         [](const ::testing::TestParamInfo<ForeignText>& info) {
+                             return std::string(info.param.name);
                          });

@@ -479,7 +479,7 @@ int CDiaBlockHeader::Validate()
             number->SetFocus();
         return 0;
     }
-    if (!m_block->m_Name.IsValidText(OemTextFromControl(m_name, &m_nameEdit))) {
+    if (!m_block->m_Name.IsValidText(OemTextFromControl(m_name, &m_nameEdit, m_nameOem))) {
         if (CWnd* name = GetDlgItem(IDC_NAME))
             name->SetFocus();
         return 0;
@@ -489,7 +489,8 @@ int CDiaBlockHeader::Validate()
             status->SetFocus();
         return 0;
     }
-    if (!m_reduced && !m_block->m_Password.IsValidText(OemTextFromControl(m_password, &m_passwordEdit))) {
+    if (!m_reduced &&
+        !m_block->m_Password.IsValidText(OemTextFromControl(m_password, &m_passwordEdit, m_passwordOem))) {
         if (CWnd* password = GetDlgItem(IDC_PASSWORD))
             password->SetFocus();
         return 0;
@@ -570,10 +571,10 @@ void CDiaBlockHeader::setMailAvailable(bool available)
 
 void CDiaBlockHeader::Apply()
 {
-    m_block->m_Name.FromString(OemTextFromControl(m_name, &m_nameEdit));
+    m_block->m_Name.FromString(OemTextFromControl(m_name, &m_nameEdit, m_nameOem));
     m_block->m_MailTo.FromString(m_mailTo);
     if (!m_reduced) {
-        m_block->m_Password.FromString(OemTextFromControl(m_password, &m_passwordEdit));
+        m_block->m_Password.FromString(OemTextFromControl(m_password, &m_passwordEdit, m_passwordOem));
         if (m_block->m_SecurityLevel.IsSupportedByTerminal() && m_levelCombo.GetCurSel() >= 0)
             m_block->m_SecurityLevel.FromString(m_levelCombo.GetLBText(m_levelCombo.GetCurSel()));
         m_block->m_PrComplIOReset.SetValue(m_printReset);
@@ -582,7 +583,7 @@ void CDiaBlockHeader::Apply()
         m_block->m_PreloadBlock.SetValue(m_preload);
         m_block->m_PreloadBlockNo.SetValue(unsigned(std::atoi(GetDlgItemText(IDC_BACKGROUND_NO).c_str())));
         m_block->m_MailComplIOReset.SetValue(m_mailReset);
-        m_block->m_MailAttach.FromString(OemTextFromControl(m_attach, GetDlgItem(IDC_ATTACH)));
+        m_block->m_MailAttach.FromString(OemTextFromControl(m_attach, GetDlgItem(IDC_ATTACH), m_attachOem));
         const int directory = m_recipeCombo.GetCurSel();
         m_block->m_RecipeDirectory.SetValue(directory < 0 ? 0 : m_recipeCombo.GetItemData(directory));
         for (CIOControls& group : m_io)

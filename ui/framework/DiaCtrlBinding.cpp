@@ -130,7 +130,15 @@ int DiaCtrlBinding::GetMemberTextLimit(int memberKind)
 
 bool DiaCtrlBinding::convertsOem() const { return m_control && NeedsOemConversion(m_control); }
 
-CString DiaCtrlBinding::toOem(const CString& text) const { return convertsOem() ? AnsiToOem(text.view()) : text; }
+CString DiaCtrlBinding::toOem(const CString& text) const
+{
+    if (!convertsOem())
+        return text;
+    // The field still holds what the control was filled from: the letters
+    // the user left keep their bytes.
+    CString original;
+    return fieldText(original) ? OemTextFromControl(text, m_control, original) : AnsiToOem(text.view());
+}
 
 CString DiaCtrlBinding::fromOem(const CString& text) const { return convertsOem() ? OemToAnsi(text.view()) : text; }
 
@@ -385,6 +393,34 @@ int DiaCtrlBinding::StoreToField(int updateInPlace)
 
 // ---- loading ----
 
+bool DiaCtrlBinding::fieldText(CString& text) const
+{
+    switch (m_fieldKind) {
+    case kIOField:
+        text = static_cast<DIOValue*>(m_field)->GetAddress();
+        return true;
+    case kEnumField:
+    case kIntegerField:
+    case kUnsignedField:
+    case kUnsignedLongField:
+    case kFontField:
+    case kDoubleField:
+        m_field->ToString(text);
+        return true;
+    case kStringField:
+        text = static_cast<DString*>(m_field)->GetString();
+        return true;
+    case kWideTextField:
+        text.Empty();
+        return true;
+    case kMultiLangField:
+        text = static_cast<DMultiLangString*>(m_field)->GetText();
+        return true;
+    default:
+        return false;
+    }
+}
+
 int DiaCtrlBinding::LoadFromField(int compareOnly)
 {
     if (!m_field || !m_member)
@@ -400,29 +436,8 @@ int DiaCtrlBinding::LoadFromField(int compareOnly)
     switch (m_memberKind) {
     case kMemberString: {
         CString text;
-        switch (m_fieldKind) {
-        case kIOField:
-            text = static_cast<DIOValue*>(m_field)->GetAddress();
-            break;
-        case kEnumField:
-        case kIntegerField:
-        case kUnsignedField:
-        case kUnsignedLongField:
-        case kFontField:
-        case kDoubleField:
-            m_field->ToString(text);
-            break;
-        case kStringField:
-            text = static_cast<DString*>(m_field)->GetString();
-            break;
-        case kWideTextField:
-            break;
-        case kMultiLangField:
-            text = static_cast<DMultiLangString*>(m_field)->GetText();
-            break;
-        default:
+        if (!fieldText(text))
             return 0;
-        }
         if (m_fieldKind != kEnumField)
             text = fromOem(text);
         return take(*static_cast<CString*>(m_member), text);

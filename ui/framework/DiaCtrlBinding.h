@@ -156,6 +156,9 @@ private:
     bool convertsOem() const;
     CString toOem(const CString& text) const;
     CString fromOem(const CString& text) const;
+    // The field's text as a member string takes it (the OEM page's for
+    // texts); false for a kind without one.
+    bool fieldText(CString& text) const;
     int validateInteger(long long value) const;
     int storeInteger(long long value);
     int mapIndex(long long value) const;

@@ -54,6 +54,11 @@ CString OemTextFromControl(const CString& shown, const CWnd* control)
     return NeedsOemConversion(control) ? AnsiToOem(shown.view()) : shown;
 }
 
+CString OemTextFromControl(const CString& shown, const CWnd* control, const CString& original)
+{
+    return NeedsOemConversion(control) ? AnsiToOemKeeping(shown.view(), original.view()) : shown;
+}
+
 CFont* GetTerminalModelFont()
 {
     Terminal* terminal = GetTerminal();

@@ -24,6 +24,12 @@ bool NeedsOemConversion(const CWnd* control);
 // as terminal text.
 CString OemTextForControl(const CString& oem, const CWnd* control);
 CString OemTextFromControl(const CString& shown, const CWnd* control);
+// The control's text, filled from the terminal text original and since
+// edited, as terminal text: each letter the user left as it stood keeps
+// its byte of the original, one that the ANSI page lacks (shown as '?') or
+// of another system's page too, and only what was typed is converted
+// (AnsiToOemKeeping).
+CString OemTextFromControl(const CString& shown, const CWnd* control, const CString& original);
 
 // The "UseOemFont" option as the main frame read it (process-wide).
 void SetUseOemFont(int on);

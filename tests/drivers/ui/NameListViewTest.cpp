@@ -11,6 +11,7 @@
 #include "drivers/ui/CDiaNamefileSeparator.h"
 #include "drivers/ui/CViewNameList.h"
 #include "drivers/ui/IONamingDialogs.h"
+#include "platform/base/CodePage.h"
 #include "platform/base/Component.h"
 #include "platform/base/Profile.h"
 #include "platform/ui/Clipboard.h"
@@ -270,6 +271,27 @@ TEST_F(NameListViewTest, EnterAddsATypedNameAndUpdatesAChosenRow)
     PressEnterIn(view_, View::IDC_COMMENT);
     EXPECT_EQ(Texts(), (std::vector<std::string>{"Alpha|D30|changed", "Beta|D20|second", "Gamma|D40|"}));
     EXPECT_EQ(ListNames().size(), 3u) << "the chosen row changed, nothing was added";
+}
+
+// A name written under the German pages, its comment changed under the
+// Greek ones (which lack its "ö"): Update keeps every byte of the name, and
+// the typed comment is stored in the Greek page.
+TEST_F(NameListViewTest, AnUpdateUnderOtherPagesKeepsTheBytesOfWhatItLeft)
+{
+    const std::string name = "F\x81llstand\x94l"; // "Füllstandöl" in page 850
+    AddEntry(name.c_str(), "D30", "first");
+    ASSERT_TRUE(SetAnsiCodePage(1253));
+    ASSERT_TRUE(SetOemCodePage(869));
+    Open();
+    ClickRow(0);
+    QWidget* comment = FindControl(view_, View::IDC_COMMENT);
+    comment->setFocus();
+    SendDisplayKey(comment, Qt::Key_End);
+    TypeDisplayText(comment, QString::fromUtf8("λ"));
+    Press(View::IDC_UPDATE);
+    ASSERT_EQ(List()->GetCount(), 1);
+    EXPECT_EQ(std::string(List()->GetAtIndex(0)->GetNameText()), name);
+    EXPECT_EQ(std::string(List()->GetAtIndex(0)->GetCommentText()), "first" + WideToMultiByte(869, u"λ").str());
 }
 
 TEST_F(NameListViewTest, UpdateOffersTheRebindOnlyWhenTheNameMovesToAnotherAddress)
