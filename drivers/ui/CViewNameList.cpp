@@ -118,6 +118,10 @@ void CViewNameList::DoDataExchange(CDataExchange* dx)
 void CViewNameList::InitControls()
 {
     m_commentEdit.LimitText(255);
+    // The names and the comment are kept in the terminal's page: a letter
+    // the pages lack is refused as it is typed or pasted.
+    for (CEdit* edit : {&m_nameEdit, &m_commentEdit, &m_mxNameEdit})
+        SetEightBitText(edit, true, true);
     setControllerCaptions();
     CheckControllerChoices();
     Fill();

@@ -15,6 +15,7 @@
 #include "drivers/ui/IONamingDialogs.h"
 #include "platform/base/CodePage.h"
 #include "platform/base/Registry.h"
+#include "platform/ui/Controls.h"
 #include "platform/ui/MessageLoop.h"
 #include "project/DProject.h"
 #include "tests/support/ProgramRun.h"
@@ -34,6 +35,7 @@
 #include "xchlink/DiaMXChangeSelectTagProject.h"
 
 #include <QAbstractButton>
+#include <QToolTip>
 
 #include <gtest/gtest.h>
 
@@ -45,6 +47,41 @@
 #include <vector>
 
 namespace {
+
+// The configuration record of a link that connects the first account to
+// the store's designer project "Line" on the controller.
+CStringW ZPMXChangeProjectOnStore(const TagServerBackend& backend, int32_t controller)
+{
+    CString config;
+    AppendConfigText(config, "USERNAME", backend.first.user.c_str());
+    AppendConfigText(config, "SERVER", backend.server.c_str());
+    AppendConfigText(config, "ZPPROJECT", "Line");
+    AppendConfigText(config, "DATABASNAME", backend.database.c_str());
+    AppendConfigInt(config, "SHOULDBECONNECTED", 1);
+    AppendConfigInt(config, "PLCID", controller);
+    return MultiByteToWide(1252, config.view());
+}
+
+// A new project of the started program, the test driver on controller 1;
+// null when it could not be made.
+DProject* ZPMXChangeProjectNew(ProgramRun& run)
+{
+    if (!run.Start())
+        return nullptr;
+    run.NewProject();
+    CZPWinDoc* doc = GetActiveChildDocument();
+    DProject* project = doc ? doc->GetProject() : nullptr;
+    return project && project->SetDriverBySelection(DriverSelection("testdrv", "Test Net", "TN-1"), 1) ? project
+                                                                                                       : nullptr;
+}
+
+// View > Name list.
+CViewNameList* ZPMXChangeProjectNameList()
+{
+    GetMainFrame()->SendMessage(WM_COMMAND, ID_VIEW_NAME_LIST);
+    PumpWindowMessages();
+    return dynamic_cast<CViewNameList*>(FindView(VIEW_NAME_LIST, 0));
+}
 
 TEST(ZPMXChangeProject, ALinkSectionOfThisComputersStoreComesOnlineWithItsTags)
 {
@@ -80,14 +117,7 @@ TEST(ZPMXChangeProject, ALinkSectionOfThisComputersStoreComesOnlineWithItsTags)
     naming.SetNameList(&list);
     SetDocModifiedHandler([](int) {});
     ASSERT_TRUE(naming.PrepareLinkSection());
-    CString config;
-    AppendConfigText(config, "USERNAME", backend.first.user.c_str());
-    AppendConfigText(config, "SERVER", backend.server.c_str());
-    AppendConfigText(config, "ZPPROJECT", "Line");
-    AppendConfigText(config, "DATABASNAME", backend.database.c_str());
-    AppendConfigInt(config, "SHOULDBECONNECTED", 1);
-    AppendConfigInt(config, "PLCID", press);
-    ASSERT_EQ(S_OK, naming.GetLink()->PutString(MXC_RECORD_CONFIG, MultiByteToWide(1252, config.view())));
+    ASSERT_EQ(S_OK, naming.GetLink()->PutString(MXC_RECORD_CONFIG, ZPMXChangeProjectOnStore(backend, press)));
 
     std::set<std::string> names;
     TagServerEventually([&] {
@@ -201,20 +231,14 @@ TEST(ZPMXChangeProject, ANameTheLinkRefusesIsNeitherListedNorSavedAndTheListTell
     ScriptedDialogs dialogs;
     {
         ProgramRun run;
-        ASSERT_TRUE(run.Start());
-        run.NewProject();
-        CZPWinDoc* doc = GetActiveChildDocument();
-        ASSERT_NE(nullptr, doc);
-        DProject* project = doc->GetProject();
-        ASSERT_TRUE(project->SetDriverBySelection(DriverSelection("testdrv", "Test Net", "TN-1"), 1));
+        DProject* project = ZPMXChangeProjectNew(run);
+        ASSERT_NE(nullptr, project);
         IONamingDrvInt* naming = project->GetIONaming(1);
         IZPMXChange* link = naming->CreateLink();
         ASSERT_NE(nullptr, link);
         naming->SetLink(link);
         link->Release();
-        GetMainFrame()->SendMessage(WM_COMMAND, ID_VIEW_NAME_LIST);
-        PumpWindowMessages();
-        auto* view = dynamic_cast<CViewNameList*>(FindView(VIEW_NAME_LIST, 0));
+        CViewNameList* view = ZPMXChangeProjectNameList();
         ASSERT_NE(nullptr, view);
         auto press = [view](int id) {
             qobject_cast<QAbstractButton*>(FindControl(view, id))->click();
@@ -265,6 +289,90 @@ TEST(ZPMXChangeProject, ANameTheLinkRefusesIsNeitherListedNorSavedAndTheListTell
         EXPECT_NE(std::string::npos, saved.str().find("Pump1"));
         EXPECT_EQ(std::string::npos, saved.str().find(tooLong.substr(0, CDE_NAME_LIMIT)));
     }
+    EXPECT_EQ(S_OK, DllUnregisterServer());
+}
+
+// A slot of a new project linked to this computer's store, its project
+// "Line" on the controller Press1: the name list's store name typed as a
+// display delivers it. Under the Western pages the Cyrillic letters are
+// refused with a word and the field keeps what was typed; under the
+// Cyrillic pages the name is the list's, the file's and the store's, each
+// in its page's bytes.
+TEST(ZPMXChangeProject, TheNameListsStoreNameRefusesALetterItsPagesLackAsTypedOnADisplay)
+{
+    ScratchFolder scratch("zpmxchangecyrillic");
+    const TagServerBackend backend = LocalTagServer(scratch.Path("data"));
+    int32_t press = 0, line = 0;
+    {
+        TagServerClient admin;
+        ASSERT_EQ(CDE_OK, admin.Connect(backend, backend.first, CDE_PACKAGE_DATABASE, "host"));
+        ASSERT_EQ(CDE_OK, CDEAddController(admin, "Press1", 200, &press));
+        line = admin.MakeProject("Line", press).second;
+    }
+    TestProjectEnvironment environment;
+    ASSERT_EQ(S_OK, DllRegisterServer());
+    ScriptedUser user;
+    ScriptedDialogs dialogs;
+    const QString typed = QString::fromUtf8("Насос2");
+    const std::u16string units(reinterpret_cast<const char16_t*>(typed.utf16()), size_t(typed.size()));
+    {
+        ProgramRun run;
+        DProject* project = ZPMXChangeProjectNew(run);
+        ASSERT_NE(nullptr, project);
+        IONamingDrvInt* naming = project->GetIONaming(1);
+        ASSERT_TRUE(naming->PrepareLinkSection());
+        ASSERT_EQ(S_OK, naming->GetLink()->PutString(MXC_RECORD_CONFIG, ZPMXChangeProjectOnStore(backend, press)));
+        ASSERT_TRUE(TagServerEventually([&] {
+            naming->PollChanges();
+            return naming->IsConnected() != 0;
+        }));
+        CViewNameList* view = ZPMXChangeProjectNameList();
+        ASSERT_NE(nullptr, view);
+        TypeInto(view, CViewNameList::IDC_NAME, "Pump2");
+        TypeInto(view, CViewNameList::IDC_ADDRESS, "D102");
+        QWidget* field = FindControl(view, CViewNameList::IDC_MXNAME);
+        ASSERT_NE(nullptr, field);
+
+        const unsigned long beeps = GetMessageBeepCount();
+        field->setFocus();
+        TypeDisplayText(field, typed);
+        EXPECT_EQ(GetMessageBeepCount(), beeps + 5) << "each Cyrillic letter";
+        EXPECT_TRUE(QToolTip::text().contains(typed.at(4))) << QToolTip::text().toStdString();
+        EXPECT_TRUE(QToolTip::text().contains("1252")) << QToolTip::text().toStdString();
+        QToolTip::hideText();
+        EXPECT_EQ("2", std::string(view->GetDlgItem(CViewNameList::IDC_MXNAME)->GetWindowText()));
+
+        ASSERT_TRUE(SetAnsiCodePage(1251));
+        ASSERT_TRUE(SetOemCodePage(866));
+        const std::string ansi = WideToMultiByte(1251, units).str();
+        const std::string oem = WideToMultiByte(866, units).str();
+        TypeInto(view, CViewNameList::IDC_MXNAME, "");
+        TypeDisplayText(field, typed);
+        EXPECT_EQ(GetMessageBeepCount(), beeps + 5) << "nothing refused";
+        // The link asks for the projects of the new tag: its own.
+        dialogs.Expect(IDD_MXC_SELECT_TAG_PROJECT, IDOK);
+        qobject_cast<QAbstractButton*>(FindControl(view, CViewNameList::IDC_ADD))->click();
+        PumpWindowMessages();
+        EXPECT_EQ(ansi, std::string(view->GetDlgItem(CViewNameList::IDC_MXNAME)->GetWindowText()));
+        DIONamingContainer* list = naming->GetNameList();
+        ASSERT_EQ(1, list->GetCount());
+        EXPECT_EQ(oem, std::string(list->GetAtIndex(0)->GetMXChangeName()));
+        EXPECT_EQ(ansi, std::string(view->GetListCtrl()->GetItemText(0, CViewNameList::COL_MXNAME)));
+
+        const std::string path = scratch.Path("names.zpa");
+        ASSERT_EQ(PROJECT_SAVED, project->SaveToFile(path.c_str()));
+        EXPECT_NE(std::string::npos, ScratchFolder::Slurp(path).find("MXChangeName=" + oem + "\n"));
+        ASSERT_EQ(1, naming->Commit());
+        naming->ReleaseLink();
+    }
+    TagServerClient admin;
+    ASSERT_EQ(CDE_OK, admin.Connect(backend, backend.first, CDE_PACKAGE_DATABASE, "host"));
+    std::vector<CMXCNode> tags;
+    ASSERT_EQ(CDE_OK, admin.NodesWhere("Parent=" + std::to_string(line), tags));
+    std::vector<std::string> names;
+    for (const CMXCNode& tag : tags)
+        names.emplace_back(tag.GetName());
+    EXPECT_EQ(names, std::vector<std::string>{WideToMultiByte(1251, units).str()}) << "the store's name";
     EXPECT_EQ(S_OK, DllUnregisterServer());
 }
 
