@@ -1074,8 +1074,9 @@ BOOL CEdit::Create(DWORD style, const CRect& rect, CWnd* parent, UINT id)
 
 void CEdit::LimitText(int maxChars)
 {
-    if (auto* e = as<QLineEdit>(this))
-        e->setMaxLength(maxChars > 0 ? maxChars : 32767);
+    // Through the window procedure, so that an edit that hands its text
+    // to another window hands the limit on too.
+    SendMessage(EM_LIMITTEXT, WPARAM(std::max(maxChars, 0)));
 }
 
 void CEdit::SetSel(int start, int end) { setEditSel(as<QLineEdit>(this), start, end); }

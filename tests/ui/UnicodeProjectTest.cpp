@@ -44,6 +44,7 @@
 #include "ui/views/CViewAlarm.h"
 #include "ui/views/CViewAlarmGroup.h"
 #include "ui/views/CViewIOXReference.h"
+#include "ui/views/CViewTest.h"
 #include "ui/views/CViewTextLanguageLibrary.h"
 #include "ui/views/CViewTextLibrary.h"
 #include "ui/views/CViewTextLibraryTable.h"
@@ -104,6 +105,16 @@ protected:
         Open();
     }
     DProject* Project() { return doc_->GetProject(); }
+    // The first static text of the main block (null without one).
+    DGrStaticText* FirstStaticText()
+    {
+        DBlock* main = Project()->GetBlockContainer()->FindBlock(0);
+        POSITION p = nullptr;
+        for (DBase* b = main ? main->GetFirst(p) : nullptr; b; b = main->GetNext(p))
+            if (auto* text = dynamic_cast<DGrStaticText*>(b))
+                return text;
+        return nullptr;
+    }
     DTextLibraryTable* Language(const char* name)
     {
         for (int slot = 0; slot < Project()->GetLanguageCount(); ++slot) {
@@ -455,12 +466,7 @@ TEST_F(UnicodeProjectTest, TheGroupDeletionDialogShowsAndMovesToSixteenBitNames)
 TEST_F(UnicodeProjectTest, TheStaticTextSheetShowsTheGreekTextBesideItsLabel)
 {
     ChooseToolbarLanguage("Ellinika");
-    DBlock* main = Project()->GetBlockContainer()->FindBlock(0);
-    ASSERT_NE(main, nullptr);
-    DGrStaticText* text = nullptr;
-    POSITION p = nullptr;
-    for (DBase* b = main->GetFirst(p); b && !text; b = main->GetNext(p))
-        text = dynamic_cast<DGrStaticText*>(b);
+    DGrStaticText* text = FirstStaticText();
     ASSERT_NE(text, nullptr);
     std::unique_ptr<CDialog> made = FindObjectSheet("DiaGrText")(text);
     auto* sheet = dynamic_cast<CPropertySheetGeneral*>(made.get());
@@ -484,6 +490,52 @@ TEST_F(UnicodeProjectTest, TheStaticTextSheetShowsTheGreekTextBesideItsLabel)
     EXPECT_LE(labelMiddle, wide->geometry().bottom()) << "beside its label";
     EXPECT_GT(wide->geometry().left(), label->geometry().left());
     sheet->DestroyWindow();
+}
+
+// The static text's field takes as many letters in Greek (its 16-bit field
+// laid over the 8-bit one) as in English: more typed on the display stop
+// at the object's limit, and OK stores that many.
+TEST_F(UnicodeProjectTest, AUnicodeTextFieldStopsAtItsLimitAsTypedOnADisplay)
+{
+    DGrStaticText* text = FirstStaticText();
+    ASSERT_NE(text, nullptr);
+    const int limit = text->GetMaxTextLength();
+    ASSERT_GT(limit, 0);
+    struct Case {
+        const char* language;
+        size_t slot;
+        const char* letter;
+    };
+    for (const Case& c : {Case{"English", 0, "a"}, Case{"Ellinika", 1, "λ"}}) {
+        SCOPED_TRACE(c.language);
+        ChooseToolbarLanguage(c.language);
+        std::unique_ptr<CDialog> made = FindObjectSheet("DiaGrText")(text);
+        auto* sheet = dynamic_cast<CPropertySheetGeneral*>(made.get());
+        ASSERT_TRUE(sheet && sheet->Create());
+        ActivateDialog(sheet);
+        PumpWindowMessages();
+        SelectShownField(sheet->GetPage(0), 296);
+        auto* field = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+        ASSERT_NE(field, nullptr);
+        TypeDisplayText(field, QString::fromUtf8(c.letter).repeated(limit + 10));
+        const std::string typed = QString::fromUtf8(c.letter).repeated(limit).toStdString();
+        EXPECT_EQ(field->text().toStdString(), typed) << "the field stops at the limit";
+        sheet->PressButton(IDOK);
+        ASSERT_TRUE(sheet->IsEnded());
+        EXPECT_EQ(LanguageTextsOf(Project(), text->m_Text).at(c.slot), typed);
+    }
+
+    // A Greek text longer than the terminal shows is named by Project test.
+    const std::u16string over(size_t(limit) + 1, u'λ');
+    ASSERT_TRUE(Project()->SetUserTextW(text->m_Text.GetLibIndex(), CStringW(over.c_str()), 1));
+    GetMainFrame()->SendMessage(WM_COMMAND, ID_PROJECT_TEST);
+    PumpWindowMessages();
+    auto* findings = dynamic_cast<CViewTest*>(FindView(VIEW_TEST_RESULTS, 0));
+    ASSERT_NE(findings, nullptr);
+    ASSERT_EQ(findings->GetList().GetItemCount(), 1);
+    const std::string finding = findings->GetList().GetItemText(0, 0).c_str();
+    EXPECT_NE(finding.find("Static text"), std::string::npos) << finding;
+    EXPECT_NE(finding.find("String is too long"), std::string::npos) << finding;
 }
 
 // The print-out holds every text of the Greek and Russian libraries as

@@ -91,6 +91,8 @@ bool CUniCodeEdit::EnsureInnerEditor(bool on)
         return false;
     inner->EnableWindow(IsWindowEnabled());
     m_inner = std::move(inner);
+    if (m_textLimit > 0)
+        m_inner->SendMessage(EM_LIMITTEXT, WPARAM(m_textLimit));
     CreateUnicodeTextFont(m_unicodeFont);
     m_inner->SetFont(&m_unicodeFont);
     m_innerCreated = true;
@@ -169,6 +171,13 @@ void CUniCodeEdit::PlaceInnerEditor()
 LRESULT CUniCodeEdit::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
 {
     switch (message) {
+    case EM_LIMITTEXT:
+        // The limit holds in every language: the inner editor takes it
+        // now, or when it is made.
+        m_textLimit = int(wParam);
+        if (m_inner)
+            m_inner->SendMessage(message, wParam, lParam);
+        break;
     case EM_GETSEL:
     case EM_SETSEL:
     case EM_SCROLLCARET:

@@ -1,7 +1,8 @@
 #pragma once
 // An OEM edit that, when the project uses Unicode texts, lays a 16-bit edit
 // over itself and hands everything to it: the user then edits UTF-16 text
-// in the Unicode font, and the OEM edit below stays out of the way.
+// in the Unicode font, and the OEM edit below stays out of the way. The
+// edit's text limit (EM_LIMITTEXT, LimitText) holds for the 16-bit edit too.
 
 #include "platform/ui/Controls.h"
 #include "platform/ui/Gdi.h"
@@ -70,6 +71,8 @@ private:
     bool m_innerCreated = false;
     std::unique_ptr<CUniEdit> m_inner;
     CStringW m_innerData;
+    // The text limit given to the edit (0: none).
+    int m_textLimit = 0;
 };
 
 // Moves 16-bit text between a member and the edit, only in Unicode mode.
