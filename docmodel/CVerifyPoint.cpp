@@ -4,6 +4,7 @@
 
 #include "docmodel/CPageData.h"
 #include "docmodel/CPrintFormatter.h"
+#include "platform/base/CodePage.h"
 #include "platform/base/MessageBox.h"
 #include "platform/base/ProcessState.h"
 #include "platform/base/ResourceStrings.h"
@@ -114,7 +115,7 @@ int IsVerifying() { return State().verifying; }
 void AddVerifyError(const char* text, DBase* object)
 {
     CString entry;
-    entry.Format("%s - %s", text ? text : "", GetErrorText().c_str());
+    entry.Format("%s - %s", OemToAnsi(text ? text : "").c_str(), GetErrorText().c_str());
     ++State().errorCount;
     AddTestPoint(State().testList, entry, object);
 }

@@ -102,7 +102,10 @@ CTestPointArray* GetTestList();
 void SetVerifying(int on, int keep);
 int IsVerifying();
 // Counts one error and, when there is a current list, appends the entry
-// "<text> - <current error text>".
+// "<text> - <current error text>". The text is an object's description
+// (GetTypeName), in the OEM page as the project holds its names; the entry
+// is in the ANSI page, as the test view, its box and the print-out show
+// it.
 void AddVerifyError(const char* text, DBase* object);
 int GetVerifyErrorCount();
 // Hands every entry to an open test view, then deletes the current list,
@@ -148,7 +151,8 @@ public:
     virtual ~TestResultsView() = default;
     // Empties the list control.
     virtual void Clear() = 0;
-    // Adds one line; the object is the target of the line's edit command.
+    // Adds one line (a finding's text, as it is shown); the object is the
+    // target of the line's edit command.
     virtual void AddRow(const char* text, DBase* object) = 0;
     // Closes the view's frame window.
     virtual void CloseFrame() = 0;

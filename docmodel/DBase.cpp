@@ -489,7 +489,7 @@ int DBase::LogCheckResult(int result)
     if (result == 0)
         AddVerifyError(GetTypeName(), this);
     if (m_dynamics && !m_dynamics->VerifyWithOwner()) {
-        AddVerifyError(LoadResString(IDS_DYNAMICS), this);
+        AddVerifyError(AnsiToOem(LoadResString(IDS_DYNAMICS).view()), this);
         result = 0;
     }
     return result;
@@ -850,7 +850,7 @@ int DBase::VerifyIOSet(const DIOValue& field)
     if (!IsVerifying() || !field.GetAddress().IsEmpty())
         return 1;
     SetErrorCode(kErrNoIO);
-    AddVerifyError(OemToAnsi(GetTypeName().view()), this);
+    AddVerifyError(GetTypeName(), this);
     return 0;
 }
 

@@ -5,6 +5,7 @@
 #include "docmodel/ErrorCodes.h"
 #include "docmodel/ObjectTypeTable.h"
 #include "platform/base/CLocale.h"
+#include "platform/base/CodePage.h"
 #include "platform/base/ResourceStrings.h"
 #include "project/DMain.h"
 #include "project/DProject.h"
@@ -71,22 +72,24 @@ bool decodeUnits(const CString& text, CStringW& units)
     return true;
 }
 
-// Where a language text stands, for the check list.
+// Where a language text stands, for the check list: in the OEM page of the
+// table's name, as an object's description.
 CString placeOf(const DTextLibraryTable* table, uint32_t index)
 {
     if (!table)
         return "";
+    auto oem = [](unsigned id) { return AnsiToOem(LoadResString(id).view()); };
     const uint32_t number = table->GetNumber();
     const CString descr = table->m_Descr.GetString();
-    const CString indexWord = LoadResString(IDS_TEXT_INDEX);
+    const CString indexWord = oem(IDS_TEXT_INDEX);
     if (number >= 1100) {
-        const CString kind = LoadResString(number >= 1200 ? IDS_USER_DEFINED : IDS_BUILT_IN);
-        return CFormat("%s %s \"%s\", %s @%u", kind.c_str(), LoadResString(IDS_SYSTEM_LANGUAGE).c_str(), descr.c_str(),
+        const CString kind = oem(number >= 1200 ? IDS_USER_DEFINED : IDS_BUILT_IN);
+        return CFormat("%s %s \"%s\", %s @%u", kind.c_str(), oem(IDS_SYSTEM_LANGUAGE).c_str(), descr.c_str(),
                        indexWord.c_str(), unsigned(index))
             .c_str();
     }
     if (number >= 1000)
-        return CFormat("%s \"%s\", %s @%u", LoadResString(IDS_USER_LANGUAGE).c_str(), descr.c_str(), indexWord.c_str(),
+        return CFormat("%s \"%s\", %s @%u", oem(IDS_USER_LANGUAGE).c_str(), descr.c_str(), indexWord.c_str(),
                        unsigned(index))
             .c_str();
     CString typeName;
@@ -357,8 +360,10 @@ int TOTextLibraryText::ValidateTextW(const DTextLibraryTextLang& text)
             continue;
         if (!result)
             place = placeOf(dynamic_cast<const DTextLibraryTable*>(text.GetParent()), text.GetIndex());
-        const CString entry =
-            CFormat(LoadResString(IDS_CHARACTER_NOT_IN_FONT).c_str(), unsigned(i + 1), unsigned(unit)).c_str();
+        // Told as an object's description is, in the OEM page of the
+        // table's name.
+        const CString entry = AnsiToOem(
+            CFormat(LoadResString(IDS_CHARACTER_NOT_IN_FONT).c_str(), unsigned(i + 1), unsigned(unit)).c_str());
         AddVerifyError((entry + " " + place).c_str(), const_cast<DTextLibraryTextLang*>(&text));
         result = kErrInvalidCharacter;
     }

@@ -248,7 +248,7 @@ void DAlarm::GetTypeName(CString& text) const
 {
     CString name;
     GetTypeDisplayName(GetTypeId(), name);
-    text = name + " " + OemToAnsi(CurrentText().view());
+    text = name + " " + CurrentText();
 }
 
 void DAlarm::GetTypeNameW(CStringW& text) const

@@ -126,6 +126,8 @@ public:
     int ReadText(TextArchive& ar) override;
     int ReadField(TextArchive& ar) override;
     DBase* CreateSameType() const override { return new DAlarm; }
+    // "Alarm" and the alarm's text, in the OEM page as every object's
+    // description.
     void GetTypeName(CString& text) const override;
     // The same with the alarm's text as written in a Unicode language
     // (where the 8-bit name shows the text's index).

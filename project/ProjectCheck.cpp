@@ -18,6 +18,7 @@
 #include "drivers/TSNPStation.h"
 #include "encoders/TOGrTrend.h"
 #include "platform/base/CLocale.h"
+#include "platform/base/CodePage.h"
 #include "platform/base/ResourceStrings.h"
 #include "project/DAlarm.h"
 #include "project/DAlarmContainer.h"
@@ -390,7 +391,7 @@ int DProject::VerifyDualDrivers(int result, bool verifying)
         result = 0;
         SetErrorText(LoadResString(textId));
         if (verifying)
-            AddVerifyError(LoadResString(IDS_DRIVER_CONFIGURATION), this);
+            AddVerifyError(AnsiToOem(LoadResString(IDS_DRIVER_CONFIGURATION).view()), this);
     };
     PLCDriver* first = GetDriver(1);
     if (!first || int16_t(first->SupportsTerminal("DRIVER 1")) != 1)

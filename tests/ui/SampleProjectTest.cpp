@@ -6,8 +6,10 @@
 // alarm group views, so that every alarm reaches the terminal, and their
 // text field takes every character typed.
 #include "drivers/DriverManager.h"
+#include "platform/base/CodePage.h"
 #include "platform/ui/COEListCtrl.h"
 #include "platform/ui/FileDialog.h"
+#include "platform/ui/QtWindow.h"
 #include "project/DAlarm.h"
 #include "project/DAlarmContainer.h"
 #include "project/DAlarmGroup.h"
@@ -426,6 +428,47 @@ TEST_F(SampleProjectTest, ProjectTestNamesAnAlarmInNoGroup)
     const std::string finding = findings->GetList().GetItemText(0, 0).c_str();
     EXPECT_NE(finding.find("Pump 1 fault"), std::string::npos) << finding;
     EXPECT_NE(finding.find("Reference to undefined alarm group"), std::string::npos) << finding;
+}
+
+// A Russian user (the Cyrillic pages) types an alarm's text, then takes
+// its group and its signal away: each finding of Project test names the
+// alarm as it was typed, as the box of the view shows it.
+TEST_F(SampleProjectTest, ProjectTestNamesACyrillicAlarmAsTyped)
+{
+    ASSERT_TRUE(SetAnsiCodePage(1251));
+    ASSERT_TRUE(SetOemCodePage(866));
+    ProgramRun run({file_.string().c_str()});
+    ASSERT_TRUE(run.Start());
+    CZPWinDoc* doc = GetActiveChildDocument();
+    ASSERT_NE(doc, nullptr);
+    CViewAlarm* view = OpenAlarms();
+    ASSERT_NE(view, nullptr);
+    view->GetListCtrl()->ClickRow(2);
+    PumpWindowMessages();
+    auto* line = qobject_cast<QLineEdit*>(FindControl(view, CViewAlarm::IDC_TEXT));
+    ASSERT_NE(line, nullptr);
+    line->setFocus();
+    line->selectAll();
+    const QString typed = QString::fromUtf8("Авария насоса №1");
+    TypeDisplayText(line, typed);
+    Click(view, CTableFormView::IDC_UPDATE);
+    DAlarm* pump = doc->GetProject()->GetAlarmContainer()->GetAlarmAt(2);
+    const std::u16string units(reinterpret_cast<const char16_t*>(typed.utf16()), size_t(typed.size()));
+    ASSERT_EQ(std::string(pump->CurrentText()), WideToMultiByte(866, units).str()) << "the alarm holds what was typed";
+
+    pump->m_GroupName.ClearText();
+    pump->m_GroupName.SetLibIndex(0);
+    pump->m_IOActive.SetAddress("");
+    GetMainFrame()->SendMessage(WM_COMMAND, ID_PROJECT_TEST);
+    PumpWindowMessages();
+    auto* findings = dynamic_cast<CViewTest*>(FindView(VIEW_TEST_RESULTS, 0));
+    ASSERT_NE(findings, nullptr);
+    std::vector<std::string> rows;
+    for (int row = 0; row < findings->GetList().GetItemCount(); ++row)
+        rows.push_back(ToQString(findings->GetList().GetItemText(row, 0).c_str()).toStdString());
+    const std::string shown = "Alarm " + typed.toStdString() + " - ";
+    EXPECT_EQ(rows, (std::vector<std::string>{shown + "The object is not connected to an IO",
+                                              shown + "Reference to undefined alarm group"}));
 }
 
 // Alarm groups: DEFAULT, which holds a new alarm, renamed GRP1 and

@@ -1,7 +1,6 @@
 #include "ui/views/CViewTest.h"
 
 #include "docmodel/DBase.h"
-#include "platform/base/CodePage.h"
 #include "platform/base/MessageBox.h"
 #include "platform/base/ResourceStrings.h"
 #include "platform/ui/Clipboard.h"
@@ -58,7 +57,7 @@ void CViewTest::AddRow(const char* text, DBase* object)
     auto record = std::make_unique<Record>();
     record->object = object;
     record->typeId = object ? object->GetTypeId() : 0;
-    const int row = m_list.InsertItem(m_list.GetItemCount(), OemToAnsi(text ? text : ""));
+    const int row = m_list.InsertItem(m_list.GetItemCount(), text ? text : "");
     if (row < 0)
         return;
     m_list.SetItemData(row, std::uintptr_t(record.get()));
