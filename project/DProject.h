@@ -315,6 +315,16 @@ public:
     // Whether any part holds what the terminal cannot show (asked before a
     // change of terminal model; nothing is removed, colours do not count).
     int HoldsUnsupportedObjects();
+    // Whether the model shows languages. One that does keeps the project's
+    // languages as they are; one that does not is adapted by
+    // AdaptTextsToTerminal.
+    int TakesLanguages() const;
+    // After a change to a model without languages, before the parts adapt
+    // to it: when the project was in text-library mode before the change,
+    // every multi-language text keeps the words of the language current at
+    // the change as its own text (ConvertToPlainTexts). Nothing on a model
+    // with languages.
+    void AdaptTextsToTerminal(int libraryModeBefore);
     // Colours above the terminal's highest index take the nearest of the 16
     // basic colours; nothing on a terminal without colours. Always true.
     int ReduceColours();

@@ -7,6 +7,7 @@
 
 #include "docmodel/DMultiLangString.h"
 #include "docmodel/ErrorRecord.h"
+#include "encoders/TOTextLibrary.h"
 #include "platform/base/CodePage.h"
 #include "platform/base/MessageBox.h"
 #include "platform/base/ResourceStrings.h"
@@ -1177,7 +1178,13 @@ void DProject::RelayoutTextBlocks()
 
 void DProject::ConvertToPlainTexts()
 {
+    // The maps are built anew; the language shown stays the current one.
+    const int shown = m_currentUser ? m_currentSlot : -1;
     BuildLanguageMaps();
+    if (auto kept = m_userLanguages.find(shown); kept != m_userLanguages.end()) {
+        m_currentUser = kept->second;
+        m_currentSlot = shown;
+    }
     DTextLibraryTable* table = m_currentUser;
     if (!table)
         return;
@@ -1215,6 +1222,16 @@ void DProject::ConvertToPlainTexts()
     m_converting = 0;
     SetModified(1);
     SetDocModified(1);
+}
+
+int DProject::TakesLanguages() const { return HasMultiLanguageTexts(m_pTerminal.get()); }
+
+void DProject::AdaptTextsToTerminal(int libraryModeBefore)
+{
+    if (!m_pTerminal || TakesLanguages())
+        return;
+    if (libraryModeBefore)
+        ConvertToPlainTexts();
 }
 
 std::set<uint32_t> DProject::UsedTextIndexes(bool keptCopies)

@@ -4,8 +4,11 @@
 
 #include "docmodel/CVerifyPoint.h"
 #include "docmodel/DMultiLangString.h"
+#include "docmodel/FieldsOfKind.h"
+#include "docmodel/ObjectTypeTable.h"
 #include "docmodel/TextArchive.h"
 #include "platform/base/CodePage.h"
+#include "platform/base/ScopeGuard.h"
 #include "project/CLangTool.h"
 #include "project/DAlarm.h"
 #include "project/DAlarmContainer.h"
@@ -18,10 +21,15 @@
 #include "project/DSetupMultiLanguage.h"
 #include "project/DTextBlock.h"
 #include "project/DTextLibrary.h"
+#include "project/DTimeChannel.h"
 #include "project/Globals.h"
 #include "project/ShellServices.h"
+#include "screenobjects/DGrGroup.h"
 #include "screenobjects/DGrStaticText.h"
+#include "screenobjects/DKeyField.h"
 #include "screenobjects/DTxStatic.h"
+#include "terminals/Hardware.h"
+#include "terminals/Terminal.h"
 #include "terminals/TerminalRegistry.h"
 #include "tests/support/LinePrinter.h"
 #include "tests/support/ScratchFolder.h"
@@ -654,6 +662,138 @@ protected:
 };
 
 } // namespace
+
+namespace {
+
+// Every multi-language field of an object, its field levels and the text
+// that a static character or string keeps beside them.
+std::vector<DMultiLangString*> LanguageIndexFieldsOf(DBase* object)
+{
+    std::vector<DMultiLangString*> fields;
+    if (auto* string = dynamic_cast<DTxStaticString*>(object))
+        fields.push_back(&string->m_Text);
+    if (auto* character = dynamic_cast<DTxStaticChar*>(object))
+        fields.push_back(&character->m_Text);
+    FieldsOfKind(FieldKind::MultiLangString).ForEach(object, [&](DDataField& field) {
+        fields.push_back(static_cast<DMultiLangString*>(&field));
+    });
+    return fields;
+}
+
+} // namespace
+
+// Every kind of object that holds a multi-language text, in a graphic block
+// (and a static text inside a group), a text block and an alarm where the
+// model takes it, the block's key labels as far as the model has keys, and
+// the project's own holders, each field with a text of its own in English
+// and in German. Carried to a model without languages while German is
+// shown, every field keeps its German words as its own text.
+TEST_F(LanguagePassesTest, AModelWithoutLanguagesLeavesEveryHolderItsWordsInTheLanguageShown)
+{
+    const struct {
+        const char* from;
+        const char* to;
+    } changes[] = {{"VOXK910_600", "VOXK700_400"}, {"VOXK300_600", "VOXK300_510"}};
+    std::set<int> kinds;
+    for (const auto& change : changes) {
+        SCOPED_TRACE(change.from);
+        DProject project(TerminalRegistry::FindIdByName(change.from), TestProjectEnvironment::Selection());
+        CurrentScope<DProject> current(SetCurrentProject, &project);
+        project.CreateContents(0);
+        project.BindDrivers(1);
+        ASSERT_EQ(0, project.AddUserLanguage(nullptr, "English"));
+        std::vector<std::pair<DMultiLangString*, uint32_t>> held;
+        auto give = [&](DMultiLangString* field) {
+            field->SetText(CString(("e" + std::to_string(held.size())).c_str()), 0);
+            held.emplace_back(field, field->GetLibIndex());
+        };
+        auto giveAll = [&](DBase* object) {
+            for (DMultiLangString* field : LanguageIndexFieldsOf(object))
+                give(field);
+        };
+        auto* graphic = dynamic_cast<DGraphicBlock*>(project.GetBlockContainer()->GetOrCreateBlock(5, 1));
+        auto* text = dynamic_cast<DTextBlock*>(project.GetBlockContainer()->GetOrCreateBlock(6, 0));
+        ASSERT_NE(graphic, nullptr);
+        ASSERT_NE(text, nullptr);
+        DAlarm alarm;
+        int count = 0;
+        const ObjectTypeRow* rows = GetObjectTypeRows(&count);
+        for (int i = 0; i < count; ++i) {
+            const int kind = rows[i].kind;
+            const bool graphicHolds = graphic->AcceptsType(kind) != 0, textHolds = text->AcceptsType(kind) != 0;
+            const std::unique_ptr<DBase> made = CreateObjectByTypeId(kind);
+            if (!made || LanguageIndexFieldsOf(made.get()).empty())
+                continue;
+            for (DContainer* block : {static_cast<DContainer*>(graphic), static_cast<DContainer*>(text)}) {
+                if (!(block == graphic ? graphicHolds : textHolds))
+                    continue;
+                DBase* object = made->CreateSameType();
+                block->AddTail(object);
+                giveAll(object);
+                kinds.insert(kind);
+            }
+            if (alarm.AcceptsType(kind)) {
+                auto* object = dynamic_cast<DTxObject*>(made->CreateSameType());
+                ASSERT_NE(object, nullptr) << kind;
+                ASSERT_NE(alarm.InsertObject(std::unique_ptr<DTxObject>(object)), nullptr) << kind;
+                kinds.insert(kind);
+            }
+        }
+        if (graphic->AcceptsType(kKindGrStaticText)) {
+            auto* group = new DGrGroup;
+            auto* member = new DGrStaticText;
+            group->AddMember(member);
+            graphic->AddTail(group);
+            giveAll(member);
+        }
+        const TKey* keys = project.GetTerminal()->GetKeys();
+        for (int key = 0; keys && key < std::min(keys->GetCount(), int(DKeyField::kLabels)); ++key)
+            for (DBlock* block : {static_cast<DBlock*>(graphic), static_cast<DBlock*>(text)}) {
+                give(&block->GetKeyField()->m_Upper[key]);
+                give(&block->GetKeyField()->m_Lower[key]);
+            }
+        DAlarm* added = project.GetAlarmContainer()->AddAlarmCopy(&alarm);
+        ASSERT_NE(added, nullptr);
+        giveAll(added);
+        POSITION p = nullptr;
+        for (DBase* object = added->GetFirst(p); object; object = added->GetNext(p))
+            giveAll(object);
+        DAlarmGroup* alarmGroup = project.GetAlarmGroupContainer()->GetGroupAt(0);
+        ASSERT_NE(alarmGroup, nullptr);
+        giveAll(alarmGroup);
+        DTimeChannel channel;
+        DTimeChannel* addedChannel = project.GetTimeChContainer()->AddCopy(&channel);
+        ASSERT_NE(addedChannel, nullptr);
+        giveAll(addedChannel);
+        DTextLibraryTable plain(0);
+        plain.m_No.SetValue(5);
+        DTextLibraryTable* messages = project.GetTextLibrary()->FindOrInsertTable(&plain);
+        ASSERT_NE(messages, nullptr);
+        DTextLibraryText message;
+        message.SetIndex(1);
+        giveAll(messages->FindOrAddText(&message));
+
+        // German, and shown.
+        ASSERT_EQ(1, project.AddUserLanguage(nullptr, "German"));
+        for (const auto& [field, index] : held) {
+            ASSERT_NE(index, 0u);
+            project.SetUserText(index, CString(("g" + std::to_string(index)).c_str()), 1);
+        }
+        project.SetCurrentUserLanguage(1, 0);
+        ASSERT_TRUE(project.IsTextLibraryMode());
+
+        ASSERT_TRUE(project.SetTerminalAndDrivers(TerminalRegistry::FindIdByName(change.to),
+                                                  TestProjectEnvironment::Selection(), DriverSelection()));
+        project.AdaptTextsToTerminal(1);
+        for (const auto& [field, index] : held) {
+            EXPECT_EQ(field->GetLibIndex(), 0u) << index;
+            EXPECT_EQ(LanguageIndexStr(field->GetText()), "g" + std::to_string(index));
+        }
+        const std::string saved = SavedFrom(project, std::string(change.from) + ".zpa");
+        EXPECT_FALSE(std::regex_search(saved, std::regex(R"(="?\\?@[0-9])"))) << "no text reads as a reference";
+    }
+    EXPECT_EQ(kinds.size(), 10u) << "every kind of holder was there";
+}
 
 TEST_F(LanguagePassesTest, AnAlarmPrintsInTheCurrentLanguage)
 {

@@ -475,6 +475,7 @@ int CDiaProjSet::Validate()
     DProject* project = m_project;
 
     // What the project was.
+    const int libraryModeBefore = project->IsTextLibraryMode();
     int oldId = 0, ignored = 0;
     DriverSelection old1, old2;
     project->GetDriverSelection(oldId, old1, 1);
@@ -543,6 +544,7 @@ int CDiaProjSet::Validate()
         tellDriverChanges();
         if (m_mode == MODE_CURRENT)
             CloseUnsupportedViews();
+        project->AdaptTextsToTerminal(libraryModeBefore);
         project->AdaptToTerminal(1);
         setup = project->GetSetup();
         if (m_mode == MODE_NEW) {
