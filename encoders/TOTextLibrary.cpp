@@ -142,6 +142,11 @@ int TOTextLibraryTable::Verify(DTextLibraryTable* table, DDataField*& offending)
         return found.Code();
     if (found(ValidateDescr(*table), table->m_Descr))
         return found.Code();
+    if (!TakesTable(*table)) {
+        SetErrorText(LoadResString(IDS_UNICODE_TABLE_NOT_TAKEN));
+        found(kErrOwnText, table->m_UniCode);
+        return found.Code();
+    }
     if (table->IsLanguage()) {
         long size = table->GetSize();
         if (table->IsUnicode())
@@ -151,6 +156,11 @@ int TOTextLibraryTable::Verify(DTextLibraryTable* table, DDataField*& offending)
             return found.Code();
     }
     return 0;
+}
+
+int TOTextLibraryTable::TakesTable(const DTextLibraryTable& table)
+{
+    return !table.IsLanguage() || !table.IsUnicode() || SupportsUnicode() ? 1 : 0;
 }
 
 int TOTextLibraryTable::ValidateDescr(const DTextLibraryTable& table)
@@ -214,6 +224,10 @@ int TOTextLibraryTable::WriteTable(TransferMessage* message, DTextLibraryTable* 
         return 0;
     if (table->GetNumber() >= 1101 && table->GetNumber() <= 1199)
         return 1;
+    if (!TakesTable(*table)) {
+        message->m_state = TS_ERROR;
+        return 0;
+    }
     message->BeginMessage(TC_TL);
     message->SetFrameNumber(0);
     const bool header = message->WriteString(GetTableName(table->GetNumber()).c_str()) && message->WriteStartMark() &&

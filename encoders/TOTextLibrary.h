@@ -35,9 +35,14 @@ public:
     // The UniCode flag only where the tables take Unicode texts.
     int IsFieldApplicable(const DDataField* field) override;
 
-    // The number of a message table, the description, then the size of a
-    // language table: the first error code with its field, 0 when all pass.
+    // The number of a message table, the description, then a Unicode table
+    // that the model cannot take, then the size of a language table: the
+    // first error code with its field, 0 when all pass.
     virtual int Verify(DTextLibraryTable* table, DDataField*& offending);
+    // Whether the model's tables take the table as it is: a Unicode table
+    // only where they take Unicode texts. Anywhere else its texts would
+    // travel, and show, as strings of hex digits.
+    int TakesTable(const DTextLibraryTable& table);
     // kErrInvalidCharacter for a control character, kErrStringTooLong when longer than the limit.
     virtual int ValidateDescr(const DTextLibraryTable& table);
     // Message tables 0-999, else kErrValueOutOfRange.
@@ -46,8 +51,9 @@ public:
     // The whole "TL" message of a table: the header, the texts in ascending
     // index order over as many frames as they need, the end mark. Built-in
     // system languages are the terminal's own and not sent (true). False,
-    // with state 38, when a frame could not be sent or a text does not fit
-    // an empty frame.
+    // with state 38, when a frame could not be sent, a text does not fit an
+    // empty frame or the model does not take the table (TakesTable), of
+    // which nothing is sent.
     virtual int WriteTable(TransferMessage* message, DTextLibraryTable* table);
     // A received frame: the header when the transfer has no current table
     // yet, then every text up to the end mark; a text already held under

@@ -315,15 +315,23 @@ public:
     // Whether any part holds what the terminal cannot show (asked before a
     // change of terminal model; nothing is removed, colours do not count).
     int HoldsUnsupportedObjects();
+    // The languages (user and user-defined system languages) in Unicode
+    // that the model's tables cannot take, in library order.
+    std::vector<DTextLibraryTable*> UnicodeLanguagesNotTaken();
+    // Their names, each once, joined by ", ".
+    static CString LanguageNames(const std::vector<DTextLibraryTable*>& tables);
     // Whether the model shows languages. One that does keeps the project's
-    // languages as they are; one that does not is adapted by
-    // AdaptTextsToTerminal.
+    // languages as they are: those its tables cannot take are named by the
+    // check and refused by the transfer, and the user converts or deletes
+    // them. One that does not is adapted by AdaptTextsToTerminal.
     int TakesLanguages() const;
     // After a change to a model without languages, before the parts adapt
     // to it: when the project was in text-library mode before the change,
     // every multi-language text keeps the words of the language current at
-    // the change as its own text (ConvertToPlainTexts). Nothing on a model
-    // with languages.
+    // the change as its own text (ConvertToPlainTexts), and the Unicode
+    // languages that the model's tables cannot take become 8-bit languages
+    // (no window of that model could convert or delete them). Nothing on a
+    // model with languages.
     void AdaptTextsToTerminal(int libraryModeBefore);
     // Colours above the terminal's highest index take the nearest of the 16
     // basic colours; nothing on a terminal without colours. Always true.

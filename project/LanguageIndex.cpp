@@ -1224,6 +1224,39 @@ void DProject::ConvertToPlainTexts()
     SetDocModified(1);
 }
 
+std::vector<DTextLibraryTable*> DProject::UnicodeLanguagesNotTaken()
+{
+    std::vector<DTextLibraryTable*> tables;
+    auto* encoder =
+        m_pTerminal ? dynamic_cast<TOTextLibraryTable*>(m_pTerminal->GetEncoder(kKindTextLibraryTable)) : nullptr;
+    if (!encoder || !m_pTextLibrary)
+        return tables;
+    for (int i = 0; DTextLibraryTable* table = m_pTextLibrary->GetTableAt(i); ++i)
+        if (!DTextLibrary::IsBuiltInSystemLanguage(table->GetNumber()) && !encoder->TakesTable(*table))
+            tables.push_back(table);
+    return tables;
+}
+
+CString DProject::LanguageNames(const std::vector<DTextLibraryTable*>& tables)
+{
+    std::vector<CString> names;
+    for (const DTextLibraryTable* table : tables) {
+        // User languages keep their names in the OEM code page, system
+        // languages as given.
+        const CString& descr = table->m_Descr.GetString();
+        const CString name = table->GetNumber() < 1100 ? OemToAnsi(descr.view()) : descr;
+        if (std::find(names.begin(), names.end(), name) == names.end())
+            names.push_back(name);
+    }
+    CString joined;
+    for (const CString& name : names) {
+        if (!joined.IsEmpty())
+            joined += ", ";
+        joined += name;
+    }
+    return joined;
+}
+
 int DProject::TakesLanguages() const { return HasMultiLanguageTexts(m_pTerminal.get()); }
 
 void DProject::AdaptTextsToTerminal(int libraryModeBefore)
@@ -1232,6 +1265,16 @@ void DProject::AdaptTextsToTerminal(int libraryModeBefore)
         return;
     if (libraryModeBefore)
         ConvertToPlainTexts();
+    const std::vector<DTextLibraryTable*> unicode = UnicodeLanguagesNotTaken();
+    for (DTextLibraryTable* table : unicode) {
+        table->SetUnicode(0);
+        table->SetModified(1);
+    }
+    if (!unicode.empty()) {
+        if (m_pLangTool)
+            m_pLangTool->SetUnicodeInUse(0);
+        SetModified(1);
+    }
 }
 
 std::set<uint32_t> DProject::UsedTextIndexes(bool keptCopies)

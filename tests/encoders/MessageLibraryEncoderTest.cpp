@@ -3,6 +3,7 @@
 
 #include "docmodel/CVerifyPoint.h"
 #include "docmodel/ErrorCodes.h"
+#include "docmodel/ErrorRecord.h"
 #include "encoders/TOTextLibrary.h"
 #include "encoders/UnicodeTableQuery.h"
 #include "platform/base/CLocale.h"
@@ -310,6 +311,48 @@ TEST(MessageLibraryTables, UnicodeTextsTravelAsHexUnitsAndDamagedOnesAreRefused)
         EXPECT_EQ(message.m_state, TS_MEMORY_FAILED) << damaged;
         EXPECT_EQ(refused.FindText(1), nullptr) << damaged;
     }
+}
+
+// A Unicode language on a model whose tables take no Unicode would travel,
+// and show, as hex digits: the check names it and the write sends nothing.
+// An 8-bit language goes everywhere, a Unicode one where Unicode is taken.
+TEST(MessageLibraryTables, AUnicodeTableGoesOnlyWhereTheTablesTakeUnicode)
+{
+    const struct {
+        const char* model;
+        bool unicode, taken;
+    } cases[] = {
+        {"VOXK900_600", true, false}, {"VOXK300_600", true, false}, {"VOXK910_400", true, false},
+        {"VOXK900_600", false, true}, {"VOXK700_610", true, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.model) + (c.unicode ? " Unicode" : " 8-bit"));
+        MessageLibraryEncoderModel m(c.model);
+        DTextLibraryTable table(1);
+        table.m_No.SetValue(1001);
+        table.m_Descr.SetText("Ellinika");
+        table.m_UniCode.SetValue(c.unicode ? 1 : 0);
+        langText(table, 1, "S", c.unicode ? u"\u03a3" : nullptr);
+        EXPECT_EQ(m.Tables()->TakesTable(table), c.taken ? 1 : 0);
+
+        DDataField* field = nullptr;
+        EXPECT_EQ(m.Tables()->Verify(&table, field), c.taken ? 0 : kErrOwnText);
+        EXPECT_EQ(field, c.taken ? nullptr : static_cast<DDataField*>(&table.m_UniCode));
+        if (!c.taken)
+            EXPECT_EQ(GetErrorText(), CString("Unicode texts are not supported by this terminal"));
+
+        AckingLink message;
+        EXPECT_EQ(table.Download(&message), c.taken ? 1 : 0);
+        EXPECT_EQ(message.frames.size(), c.taken ? 1u : 0u);
+        if (!c.taken)
+            EXPECT_EQ(message.m_state, TS_ERROR);
+    }
+    // Message tables are never Unicode tables.
+    MessageLibraryEncoderModel m("VOXK900_600");
+    DTextLibraryTable messages(0);
+    messages.m_No.SetValue(5);
+    messages.m_UniCode.SetValue(1);
+    EXPECT_EQ(m.Tables()->TakesTable(messages), 1);
 }
 
 TEST(MessageLibraryTables, ALargeTableContinuesInNumberedFrames)

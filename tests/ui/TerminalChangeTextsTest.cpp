@@ -1,11 +1,16 @@
 // A project carried to another terminal model through Setup > "Project
 // settings...", as the user does it: on a model without languages every
 // text keeps its words in the language shown at the change, on a model with
-// languages its references.
+// languages its references; and a Unicode language that the model's tables
+// cannot take never reaches the terminal as a string of hex digits: the
+// "Terminal change" question names it, and then either the change makes it
+// an 8-bit language (a model without languages, where no window could) or
+// Project test names it and the transfer refuses to send it.
 #include "platform/ui/FileDialog.h"
 #include "project/DAlarm.h"
 #include "project/DAlarmContainer.h"
 #include "project/DProject.h"
+#include "project/DTextLibrary.h"
 #include "screenobjects/DTxStatic.h"
 #include "tests/support/FakeClock.h"
 #include "tests/support/MenuPick.h"
@@ -14,6 +19,10 @@
 #include "tests/support/ScratchFolder.h"
 #include "tests/support/ScriptedUser.h"
 #include "tests/support/WidgetTest.h"
+#include "transfer/TransferMessage.h"
+#include "transfer/ui/CDiaTransfer.h"
+#include "transfer/ui/TransferControls.h"
+#include "ui/setup/CDiaComParam.h"
 #include "ui/shell/Accessors.h"
 #include "ui/shell/CDiaProjSet.h"
 #include "ui/shell/CMainFrame.h"
@@ -219,5 +228,80 @@ TEST_F(TerminalChangeTextsTest, AModelWithLanguagesKeepsTheReferences)
         EXPECT_TRUE(terminalChangeHolds(saved, reference)) << reference;
     for (const char* words : {"Text=Tank level high\n", "Text=Tank voll\n"})
         EXPECT_TRUE(terminalChangeHolds(saved, words)) << words;
+    EXPECT_EQ(ProjectTest(), "Project is valid");
+}
+
+// English in 8 bits, Greek and Russian in Unicode, carried to models with
+// languages whose tables take no Unicode: the question names the two
+// languages, Project test names them, and the transfer refuses with a word;
+// the file keeps them as they were.
+TEST_F(TerminalChangeTextsTest, UnicodeLanguagesAModelCannotShowAreNamedAndNotSent)
+{
+    for (const char* model : {"K300 V6.00", "K900 V6.00"}) {
+        SCOPED_TRACE(model);
+        Open(UnicodeProject());
+        const std::string question = ChangeModel(model);
+        EXPECT_TRUE(terminalChangeHolds(question, "This terminal cannot show Unicode texts. The project is not sent "
+                                                  "while it holds these languages: Ellinika, Russkij"))
+            << question;
+
+        const std::string findings = ProjectTest();
+        for (const char* language : {"Ellinika", "Russkij"}) {
+            const std::regex finding(std::string(".*") + language +
+                                     ".* - Unicode texts are not supported by this terminal\n");
+            EXPECT_TRUE(std::regex_search(findings, finding)) << findings;
+        }
+        EXPECT_FALSE(terminalChangeHolds(findings, "English")) << findings;
+
+        const char* refusal = "The project is not sent while it holds these languages: Ellinika, Russkij";
+        const size_t before = user_.Shown().size();
+        PickProjectMenu({"&Transfer", "Export project transfer &file..."});
+        ASSERT_EQ(user_.Shown().size(), before + 1) << "no file is asked for";
+        EXPECT_TRUE(terminalChangeHolds(user_.Shown().back().text.c_str(), refusal));
+
+        // Transfer > Project..., Send over TCP/IP: refused before any login.
+        dialogs_.Expect(CDiaComParam::IDD, IDOK, [](CDialog& d) {
+            d.CheckDlgButton(CDiaComParam::IDC_USE_SERIAL, 0);
+            d.CheckDlgButton(CDiaComParam::IDC_USE_TCPIP, 1);
+            d.PressButton(CDiaComParam::IDC_USE_TCPIP);
+        });
+        PickProjectMenu({"&Transfer", "&Comm settings..."});
+        dialogs_.Expect(CDiaTransfer::IDD, IDCANCEL, [&](CDialog& d) {
+            const size_t shown = user_.Shown().size();
+            d.PressButton(IDC_TR_SEND);
+            ASSERT_EQ(user_.Shown().size(), shown + 1);
+            EXPECT_TRUE(terminalChangeHolds(user_.Shown().back().text.c_str(), refusal));
+            EXPECT_EQ(static_cast<CDiaTransfer&>(d).GetMessage()->m_bytesSent, 0u);
+        });
+        PickProjectMenu({"&Transfer", "&Project..."});
+
+        const std::string saved = SaveAndReopen();
+        EXPECT_TRUE(terminalChangeHolds(saved, "TextW=03A3 03C4")) << "the Greek texts stay as typed";
+        GetActiveChildDocument()->OnCloseDocument();
+        PumpWindowMessages();
+        FlushDeferredDeletes();
+        run_.reset();
+    }
+}
+
+// The same project carried to a model without languages, where no window
+// could convert or delete a language: the change converts the Unicode
+// languages to 8-bit texts after saying so, the texts keep their English
+// words, and nothing travels as hex digits.
+TEST_F(TerminalChangeTextsTest, AModelWithoutLanguagesOrUnicodeConvertsTheUnicodeLanguagesItWasToldOf)
+{
+    Open(UnicodeProject());
+    const std::string question = ChangeModel("K910 V4.00");
+    EXPECT_TRUE(terminalChangeHolds(question, "This terminal cannot show Unicode texts. These languages become "
+                                              "8-bit texts, and characters outside the ANSI standard become '?': "
+                                              "Ellinika, Russkij"))
+        << question;
+
+    const std::string saved = SaveAndReopen();
+    EXPECT_FALSE(terminalChangeHolds(saved, "UniCode=TRUE")) << "no language stays in Unicode";
+    EXPECT_EQ(terminalChangeReferenceLines(saved), std::vector<std::string>{});
+    const std::string sent = Export("without-unicode.dat");
+    EXPECT_FALSE(terminalChangeHolds(sent, "03A3")) << "no Greek letter travels as hex digits";
+    EXPECT_EQ(terminalChangeSentReferences(sent), 0u);
     EXPECT_EQ(ProjectTest(), "Project is valid");
 }

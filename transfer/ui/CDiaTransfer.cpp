@@ -1,6 +1,7 @@
 #include "transfer/ui/CDiaTransfer.h"
 
 #include "docmodel/CVerifyPoint.h"
+#include "platform/base/CLocale.h"
 #include "platform/base/Clock.h"
 #include "platform/base/Exceptions.h"
 #include "platform/base/MessageBox.h"
@@ -24,6 +25,7 @@
 #include "ui/shell/CZPWinDoc.h"
 #include "ui/shell/ViewManager.h"
 
+#include "strings/languages.h"
 #include "strings/transfer.h"
 
 #include <algorithm>
@@ -519,6 +521,8 @@ void CDiaTransfer::OnSend()
         m_blocks = BLOCKS_ALL;
     if (m_blocks == BLOCKS_RANGE && (m_from.IsEmpty() || m_to.IsEmpty()))
         return;
+    if (RefusesUnicodeLanguages(BuildOptions()))
+        return;
     StoreKeptOptions(false);
     m_running = true;
     ::SetTransferRunning(true);
@@ -890,10 +894,25 @@ void CDiaTransfer::DrawProgress(int percentage, bool force)
         m_bar.SetPercent(percentage);
 }
 
+bool CDiaTransfer::RefusesUnicodeLanguages(const TransferOptions& options) const
+{
+    DProject* project = Project();
+    if (!project || !(options.completeProject || options.messageLibrary))
+        return false;
+    const std::vector<DTextLibraryTable*> unicode = project->UnicodeLanguagesNotTaken();
+    if (unicode.empty())
+        return false;
+    const CString text =
+        CFormat(LoadResString(IDS_UNICODE_LANGUAGES_NOT_SENT).c_str(), DProject::LanguageNames(unicode).c_str())
+            .c_str();
+    MessageBoxWithCaption(text, LoadResString(IDS_TRANSFER), MB_OK | MB_ICONEXCLAMATION);
+    return true;
+}
+
 bool CDiaTransfer::ExportTransferFile(const char* defaultPath)
 {
     DProject* project = Project();
-    if (!project)
+    if (!project || RefusesUnicodeLanguages(TransferFileOptions()))
         return false;
     const CString proposed = ProposeTransferFileName(defaultPath);
     CFileDialog save(FALSE, "dat", proposed.c_str(), OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT | OFN_PATHMUSTEXIST,

@@ -117,6 +117,10 @@ private:
     Terminal* Model() const;
     // Takes the dialog values; false when a control refused its text.
     bool TakeValues();
+    // A send that takes the message library along and a model whose tables
+    // cannot take some of the project's Unicode languages: the user is told
+    // which, and nothing is sent (true).
+    bool RefusesUnicodeLanguages(const TransferOptions& options) const;
     void StoreKeptOptions(bool withTest);
     // Runs a send, receive or verify walk. An exception out of it ends the
     // transfer (link closed, running flags cleared, the reason shown) and

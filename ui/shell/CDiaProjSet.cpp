@@ -6,6 +6,7 @@
 #include "drivers/DDriverConfig.h"
 #include "drivers/DriverManager.h"
 #include "drivers/PLCDriver.h"
+#include "platform/base/CLocale.h"
 #include "platform/base/CodePage.h"
 #include "platform/base/MessageBox.h"
 #include "platform/base/Profile.h"
@@ -21,6 +22,7 @@
 #include "project/DSetup.h"
 #include "project/Globals.h"
 #include "strings/colorschemes.h"
+#include "strings/languages.h"
 #include "strings/shell.h"
 #include "terminals/Hardware.h"
 #include "terminals/Terminal.h"
@@ -100,6 +102,25 @@ void projSetDeleteProject(DProject* project)
     DProject* previous = SetCurrentProject(project);
     main->DeleteAt(position);
     SetCurrentProject(previous == project ? nullptr : previous);
+}
+
+// The "Terminal change" question for the model installed in the project:
+// what it cannot show goes, and its tables take no Unicode language (the
+// change makes such languages 8-bit on a model without languages; one with
+// languages keeps them and does not send them). Empty when the change
+// loses nothing.
+CString projSetChangeQuestion(DProject* project)
+{
+    CString question = project->HoldsUnsupportedObjects() ? LoadResString(IDS_UNSUPPORTED_OBJECTS_DELETED) : CString();
+    const std::vector<DTextLibraryTable*> unicode = project->UnicodeLanguagesNotTaken();
+    if (!unicode.empty()) {
+        const CString format =
+            LoadResString(project->TakesLanguages() ? IDS_UNICODE_LANGUAGES_NOT_SENT : IDS_UNICODE_LANGUAGES_CONVERTED);
+        if (!question.IsEmpty())
+            question += "\n\n";
+        question += CFormat(format.c_str(), DProject::LanguageNames(unicode).c_str()).c_str();
+    }
+    return question;
 }
 
 // The setup parts that a change of model may add, and that then start
@@ -524,12 +545,12 @@ int CDiaProjSet::Validate()
         tellDriverChanges();
     } else {
         // Another model: what it cannot show goes, after a question.
-        if (m_mode == MODE_CURRENT && project->HoldsUnsupportedObjects()) {
+        const CString question = m_mode == MODE_CURRENT ? projSetChangeQuestion(project) : CString();
+        if (!question.IsEmpty()) {
             install(oldId, old1, old2);
             wait.Restore();
             const int answer =
-                MessageBoxWithCaption(LoadResString(IDS_UNSUPPORTED_OBJECTS_DELETED),
-                                      LoadResString(IDS_TERMINAL_CHANGE), MB_OKCANCEL | MB_ICONEXCLAMATION);
+                MessageBoxWithCaption(question, LoadResString(IDS_TERMINAL_CHANGE), MB_OKCANCEL | MB_ICONEXCLAMATION);
             if (answer != IDOK) {
                 // The project stays as it was; the dialog closes as if
                 // cancelled.
