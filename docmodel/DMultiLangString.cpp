@@ -398,17 +398,16 @@ void DMultiLangString::MakeLower() { ChangeCase(false); }
 void DMultiLangString::ChangeCase(bool upper)
 {
     const CString before = GetText();
-    CString text = OemToAnsi(before.view());
-    if (upper)
-        text.MakeUpper();
-    else
-        text.MakeLower();
     // A text already in that case is left alone, and so is its library
     // entry (a read of an upper-case name changes nothing).
-    const CString after = AnsiToOem(text.view());
+    const CString after = upper ? OemTextToUpper(before.view()) : OemTextToLower(before.view());
     if (after != before)
         SetText(after, 1);
 }
+
+CString OemTextToUpper(std::string_view oemText) { return AnsiToOem(AnsiUpper(OemToAnsi(oemText).view()).view()); }
+
+CString OemTextToLower(std::string_view oemText) { return AnsiToOem(AnsiLower(OemToAnsi(oemText).view()).view()); }
 
 void DMultiLangString::ConvertOemToAnsi() { SetText(OemToAnsi(GetText().view()), 1); }
 

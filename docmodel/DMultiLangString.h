@@ -12,6 +12,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string_view>
 
 class DocumentContext;
 
@@ -142,7 +143,7 @@ public:
     const CString& GetString() const { return GetText(); }
 
     // Conversions of the current text, stored back keeping the entry.
-    // Case changes go through the ANSI code page.
+    // Case changes are OemTextToUpper and OemTextToLower.
     void MakeUpper();
     void MakeLower();
     void ConvertOemToAnsi();
@@ -164,6 +165,13 @@ private:
 
     mutable DMultiLangValue m_value;
 };
+
+// A text of the terminal's (OEM) page in capitals, or in small letters:
+// the case changes in the Windows (ANSI) page as the platform changes it,
+// so that a letter beyond ASCII changes too. The one case change of the
+// texts that are kept in capitals (alarm group names).
+CString OemTextToUpper(std::string_view oemText);
+CString OemTextToLower(std::string_view oemText);
 
 #define PNF_MULTILANG_FIELD(cls, key, kind)                                                                            \
     class cls : public DMultiLangString {                                                                              \

@@ -199,7 +199,7 @@ int TOAlarm::Verify(DAlarm* a, DDataField*& out)
 
 int TOAlarm_K700::AllowsTextObjectKind(int kind) { return kind == kKindTxAnaNumeric || kind == kKindTxDigText ? 1 : 0; }
 
-int TOAlarm_K700::ValidateGroupName(const DMultiLangString& name) { return CheckGroupReferenceExactly(name); }
+int TOAlarm_K700::ValidateGroupName(const DMultiLangString& name) { return CheckAlarmGroupReference(name); }
 
 int CheckMailRecipients(const CString& list)
 {

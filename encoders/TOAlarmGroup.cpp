@@ -101,18 +101,16 @@ int TOAlarmGroup::Verify(DAlarmGroup* g, DDataField*& out)
     return alarmGroupFailed.Code();
 }
 
-int CheckGroupReferenceExactly(const DMultiLangString& name)
+int CheckAlarmGroupReference(const DMultiLangString& name)
 {
     DocumentContext* context = GetDocumentContext();
     const bool unicode = context && context->UseUnicodeTexts();
     if (unicode ? name.GetWText().IsEmpty() : name.GetText().IsEmpty())
         return 0;
     DAlarmGroupContainer* groups = GetAlarmGroupContainer();
-    for (int i = 0; groups && groups->GetGroupAt(i); ++i) {
-        const DMultiLangString& other = groups->GetGroupAt(i)->m_GroupName;
-        if (unicode ? other.GetWText() == name.GetWText() : other.GetText() == name.GetText())
+    for (int i = 0; groups && groups->GetGroupAt(i); ++i)
+        if (IsSameGroupName(groups->GetGroupAt(i)->m_GroupName, name))
             return 0;
-    }
     return kErrUndefinedAlarmGroup;
 }
 
@@ -172,12 +170,11 @@ int TOAlarmGroup::WriteObject(TransferMessage* m, DAlarmGroup& g)
     }
     if (!m->Flush(uint32_t(GetSize(&g)), false))
         return 0;
-    // The alarms travel behind the group they name, compared exactly.
+    // The alarms travel behind the group they name.
     DAlarmContainer* alarms = GetAlarmContainer();
-    const CString name = g.m_GroupName.GetText();
     for (int i = 0; alarms && alarms->GetAlarmAt(i); ++i) {
         DAlarm* alarm = alarms->GetAlarmAt(i);
-        if (alarm->m_GroupName.GetText() != name)
+        if (!IsSameGroupName(alarm->m_GroupName, g.m_GroupName))
             continue;
         if (!alarm->Download(m))
             return 0;

@@ -106,6 +106,6 @@ public:
 // The current terminal's alarm group encoder; null on models without
 // alarm groups.
 TOAlarmGroup* GetCurrentAlarmGroupEncoder();
-// 0 for an empty name or the exact name of one of the project's groups
-// (16-bit texts in a Unicode project), kErrUndefinedAlarmGroup otherwise.
-int CheckGroupReferenceExactly(const DMultiLangString& name);
+// 0 for an empty name or the name of one of the project's groups
+// (IsSameGroupName), kErrUndefinedAlarmGroup otherwise.
+int CheckAlarmGroupReference(const DMultiLangString& name);

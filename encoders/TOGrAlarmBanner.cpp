@@ -5,6 +5,7 @@
 #include "encoders/AnalogKRecord.h"
 #include "encoders/DifferenceSize.h"
 #include "encoders/InstrumentChecks.h"
+#include "encoders/TOAlarmGroup.h"
 #include "encoders/TOGrBases.h"
 #include "encoders/TOTxObject.h"
 #include "project/DAlarmGroup.h"
@@ -24,22 +25,10 @@ unsigned TOGrAlarmBanner::GetAlarmListLength()
 
 int TOGrAlarmBanner::CheckGroupReference(const DMultiLangString& name)
 {
+    if (const int code = CheckAlarmGroupReference(name))
+        return code;
     DocumentContext* context = GetDocumentContext();
-    const bool unicode = context && context->UseUnicodeTexts();
-    if (unicode ? name.GetWText().IsEmpty() : name.GetText().IsEmpty())
-        return 0;
-    DAlarmGroupContainer* groups = GetAlarmGroupContainer();
-    const DAlarmGroup* found = nullptr;
-    if (groups && unicode) {
-        found = groups->FindGroupW(name.GetWText());
-    } else if (groups) {
-        for (int i = 0; !found && groups->GetGroupAt(i); ++i)
-            if (groups->GetGroupAt(i)->m_GroupName.GetText() == name.GetText())
-                found = groups->GetGroupAt(i);
-    }
-    if (!found)
-        return kErrUndefinedAlarmGroup;
-    if (unicode) {
+    if (context && context->UseUnicodeTexts()) {
         const CStringW& text = name.GetWText();
         for (int i = 0; i < text.GetLength(); ++i)
             if (text[i] < 33)

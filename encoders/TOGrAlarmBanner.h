@@ -77,9 +77,9 @@ public:
     // The length of the terminal's alarm list; 0 without alarm settings.
     static unsigned GetAlarmListLength();
     // A group reference as the models with groups check it: empty (all
-    // groups) passes; any other name must be exactly (as 16-bit text in a
-    // Unicode project) that of a group of the project (else kErrUndefinedAlarmGroup) and hold
-    // no blank or control character (else kErrInvalidCharacter).
+    // groups) passes; any other name must be that of a group of the project
+    // (CheckAlarmGroupReference, else kErrUndefinedAlarmGroup) and hold no
+    // blank or control character (else kErrInvalidCharacter).
     static int CheckGroupReference(const DMultiLangString& name);
 
 protected:

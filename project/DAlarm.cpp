@@ -145,8 +145,7 @@ int DAlarm::GroupNameField::ReadText(TextArchive& ar, int arrayIndex)
         return 1;
     if (!DFGroupName::ReadText(ar, arrayIndex))
         return 0;
-    // Group names are kept in upper case.
-    MakeUpper();
+    KeepGroupNameInCapitals(*this);
     return 1;
 }
 int DAlarm::BlockNoField::IsSupportedByTerminal() const { return EncoderApplies(&TOAlarm::HasBlockNo); }

@@ -180,7 +180,7 @@ int DAlarmGroup::ReadField(TextArchive& ar)
 {
     const int taken = ReadFieldWith(ar, this, &DAlarmGroup::EnumFields) || DBase::ReadField(ar);
     if (taken)
-        m_GroupName.MakeUpper();
+        KeepGroupNameInCapitals(m_GroupName);
     return taken;
 }
 
@@ -215,6 +215,24 @@ int DAlarmGroup::PrintContents(CPrintFormatter* formatter, CPageData*, const Doc
            formatter->PrintDataFieldById(IDS_ALARM_GROUP_ACK_SIGNAL, &m_IOGrpAck);
 }
 
+// ===== names
+
+void KeepGroupNameInCapitals(DMultiLangString& name)
+{
+    if (!unicodeTexts())
+        name.MakeUpper();
+}
+
+bool IsSameGroupName(const DMultiLangString& a, const DMultiLangString& b)
+{
+    return unicodeTexts() ? a.GetWText() == b.GetWText() : a.GetText() == b.GetText();
+}
+
+bool GroupNameTextsMatch(const CString& a, const CString& b)
+{
+    return a == b || OemTextToUpper(a.view()) == OemTextToUpper(b.view());
+}
+
 // ===== the list
 
 DAlarmGroupContainer* GetAlarmGroupContainer()
@@ -236,7 +254,7 @@ DAlarmGroup* DAlarmGroupContainer::FindGroup(const char* name) const
     const CString wanted(name ? name : "");
     for (DBase* child : directChildren()) {
         auto* group = static_cast<DAlarmGroup*>(child);
-        if (group->m_GroupName.GetText().CompareNoCase(wanted) == 0)
+        if (GroupNameTextsMatch(group->m_GroupName.GetText(), wanted))
             return group;
     }
     return nullptr;
@@ -276,11 +294,12 @@ DAlarmGroup* DAlarmGroupContainer::SetGroupAt(int index, const DAlarmGroup* sour
     DAlarmGroup* group = GetGroupAt(index);
     if (!group || !source)
         return nullptr;
-    if (group->m_GroupName.GetText() != source->m_GroupName.GetText()) {
-        // The old name as it stands now: the group's field changes
-        // afterwards.
-        const CString before = group->m_GroupName.GetText();
-        RenameReferences([&](const DMultiLangString& name) { return name.GetText() == before; }, source->m_GroupName);
+    if (!IsSameGroupName(group->m_GroupName, source->m_GroupName)) {
+        // Every reference is tested before any is renamed, and the group's
+        // own field changes only afterwards.
+        const DMultiLangString& before = group->m_GroupName;
+        RenameReferences([&](const DMultiLangString& name) { return IsSameGroupName(name, before); },
+                         source->m_GroupName);
     }
     group->CopyFromGroup(source);
     return group;

@@ -124,7 +124,8 @@ public:
 
     // ----- the list by 0-based index
     DAlarmGroup* GetGroupAt(int index) const;
-    // The first group whose current name equals the name ignoring case.
+    // The first group whose current name is the 8-bit name, ignoring case
+    // (GroupNameTextsMatch).
     DAlarmGroup* FindGroup(const char* name) const;
     // The first group whose 16-bit name equals the name exactly.
     DAlarmGroup* FindGroupW(const CStringW& name) const;
@@ -134,7 +135,7 @@ public:
     DAlarmGroup* InsertGroupCopyAt(int index, const DAlarmGroup* group);
     // The group at the index takes the source's fields. A new name is
     // carried into every alarm and alarm banner that named the old one
-    // (exactly); null when there is no group at the index.
+    // (IsSameGroupName); null when there is no group at the index.
     DAlarmGroup* SetGroupAt(int index, const DAlarmGroup* source);
     // 0 when there is no group at the index.
     int DeleteGroupAt(int index);
@@ -160,3 +161,13 @@ private:
 
 // The current project's alarm groups; null without a project.
 DAlarmGroupContainer* GetAlarmGroupContainer();
+
+// Alarm group names, as groups, alarms and alarm banners hold them. An
+// alarm or banner belongs to the group whose name it holds exactly (16-bit
+// in a project of Unicode texts); that is why every name is made the one
+// way: 8-bit names are kept in capitals (OemTextToUpper), 16-bit names as
+// typed. A group is looked up by a name ignoring case, through the same
+// upper-casing.
+void KeepGroupNameInCapitals(DMultiLangString& name);
+bool IsSameGroupName(const DMultiLangString& a, const DMultiLangString& b);
+bool GroupNameTextsMatch(const CString& a, const CString& b);

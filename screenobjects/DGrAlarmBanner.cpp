@@ -79,7 +79,7 @@ int DGrAlarmBanner::GroupNameField::ReadText(TextArchive& ar, int arrayIndex)
 {
     if (!Asked<AskGroupName, DFGroupName, "", GroupNameField>::ReadText(ar, arrayIndex))
         return 0;
-    MakeUpper();
+    KeepGroupNameInCapitals(*this);
     return 1;
 }
 

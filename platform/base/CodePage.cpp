@@ -376,28 +376,40 @@ void OemToChar(const char* src, char* dst)
     dst[n] = 0;
 }
 
-CString AnsiUpper(std::string_view text)
+namespace {
+
+// The case change of the platform's CharUpper and CharLower: each byte of
+// the ANSI page whose letter has a counterpart in the page becomes it.
+CString ansiChangeCase(std::string_view text, bool upper)
 {
     int cp = GetAnsiCodePage();
     CString out(text);
     for (int i = 0; i < out.GetLength(); ++i) {
         auto byte = static_cast<unsigned char>(out[i]);
         if (byte < 0x80) {
-            if (byte >= 'a' && byte <= 'z')
+            if (upper && byte >= 'a' && byte <= 'z')
                 out.SetAt(i, char(byte - 'a' + 'A'));
+            else if (!upper && byte >= 'A' && byte <= 'Z')
+                out.SetAt(i, char(byte - 'A' + 'a'));
             continue;
         }
         char16_t unit = CodePageToUnicode(cp, byte);
-        char32_t upper = QChar::toUpper(char32_t(unit));
-        if (upper == unit || upper > 0xFFFF)
+        char32_t changed = upper ? QChar::toUpper(char32_t(unit)) : QChar::toLower(char32_t(unit));
+        if (changed == unit || changed > 0xFFFF)
             continue;
-        char16_t u = char16_t(upper);
+        char16_t u = char16_t(changed);
         CString back = WideToMultiByte(cp, std::u16string_view(&u, 1), 0);
         if (back.GetLength() == 1 && back[0] != 0)
             out.SetAt(i, back[0]);
     }
     return out;
 }
+
+} // namespace
+
+CString AnsiUpper(std::string_view text) { return ansiChangeCase(text, true); }
+
+CString AnsiLower(std::string_view text) { return ansiChangeCase(text, false); }
 
 namespace {
 

@@ -81,6 +81,8 @@ char16_t CodePageToUnicode(int cp, unsigned char byte);
 // A text of the ANSI page in capitals (the platform's CharUpper): a letter
 // whose capital the page lacks stays as it is.
 CString AnsiUpper(std::string_view text);
+// The same in small letters (the platform's CharLower).
+CString AnsiLower(std::string_view text);
 
 // ANSI-page text <-> UTF-8, where texts meet Qt, file names and the console.
 // AnsiToUtf8 turns the escapes of file names (below) back into what they

@@ -5,6 +5,7 @@
 // project.
 #include "docmodel/EditionTexts.h"
 #include "encoders/TOAlarmGroup.h"
+#include "platform/base/CodePage.h"
 #include "platform/base/MessageBox.h"
 #include "platform/base/Profile.h"
 #include "platform/ui/COEListCtrl.h"
@@ -22,9 +23,11 @@
 #include "screenobjects/DGrGroup.h"
 #include "terminals/EncoderFactory.h"
 #include "terminals/TerminalRegistry.h"
+#include "tests/support/DocumentText.h"
 #include "tests/support/FakeClock.h"
 #include "tests/support/MenuPick.h"
 #include "tests/support/ProgramRun.h"
+#include "tests/support/ScratchFolder.h"
 #include "tests/support/ScriptedUser.h"
 #include "tests/support/TestProject.h"
 #include "tests/support/WidgetTest.h"
@@ -41,8 +44,12 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
+
+namespace fs = std::filesystem;
 
 namespace {
 
@@ -56,9 +63,13 @@ public:
 
 class AlarmGroupViewTerminal : public ProjectTestTerminal {
 public:
+    // The model's alarms go into the transfer (the K700 alarm encoder).
+    static inline bool sendsAlarms = false;
     explicit AlarmGroupViewTerminal(int id) : ProjectTestTerminal(id)
     {
         SetEncoderClass(ENC_AlarmGroup, "AlarmGroupViewEncoder");
+        if (sendsAlarms)
+            SetEncoderClass(ENC_Alarm, "TOAlarm_K700");
     }
 };
 
@@ -274,6 +285,117 @@ TEST_F(AlarmGroupViewTest, RenamingAndDeletingAskWhatBecomesOfTheAlarms)
     EXPECT_EQ(Rows(view), std::vector<std::string>{"DEFAULT"});
     EXPECT_EQ(list->GetSingleSelection(), 0);
     EXPECT_EQ(AlarmGroups(), (std::vector<std::string>{"DEFAULT", "DEFAULT"}));
+}
+
+// The view on a model whose alarms go into the transfer.
+class AlarmGroupTransferTest : public AlarmGroupViewTest {
+protected:
+    void SetUp() override
+    {
+        AlarmGroupViewTerminal::sendsAlarms = true;
+        AlarmGroupViewTest::SetUp();
+    }
+    void TearDown() override
+    {
+        AlarmGroupViewTerminal::sendsAlarms = false;
+        AlarmGroupViewTest::TearDown();
+    }
+};
+
+// A text in the OEM page's bytes, and in the ANSI page's as controls show
+// it.
+std::string alarmGroupViewOem(const char* utf8) { return WideToMultiByte(GetOemCodePage(), Utf8ToUtf16(utf8)).str(); }
+std::string alarmGroupViewAnsi(const char* utf8) { return WideToMultiByte(GetAnsiCodePage(), Utf8ToUtf16(utf8)).str(); }
+
+// The frames of a transfer file with the command: STX, "01", the frame
+// number, the command.
+size_t alarmGroupViewFrames(const std::string& transfer, const char* command)
+{
+    size_t n = 0;
+    for (size_t at = transfer.find('\x02'); at != std::string::npos; at = transfer.find('\x02', at + 1))
+        if (transfer.compare(at + 1, 2, "01") == 0 && transfer.compare(at + 5, 2, command) == 0)
+            ++n;
+    return n;
+}
+
+// German, Polish and Russian users rename the group of an alarm to a name
+// with a small letter beyond ASCII: the view and the rename dialog make the
+// same capitals of it, so the alarm keeps its group and travels behind it
+// in the transfer file. A file written before, whose group holds the name
+// in the view's old capitals, sends its alarm too.
+TEST_F(AlarmGroupTransferTest, ARenameBeyondAsciiKeepsTheAlarmsInTheirGroup)
+{
+    struct Rename {
+        const char* locale;
+        const char* typed;
+        const char* kept;
+    };
+    DAlarm alarm;
+    SetAddress(alarm.m_IOActive, "M10");
+    alarm.AddStaticText("Motor aus", 0, 0);
+    alarm.m_GroupName.SetText("DEFAULT", 1);
+    ASSERT_NE(Alarms()->AddAlarmCopy(&alarm), nullptr);
+    CViewAlarmGroup* view = Open();
+    ASSERT_NE(view, nullptr);
+    const fs::path transfer = run_.Folder() / "groups.dat";
+    auto exported = [&] {
+        dialogs_.Expect(AFX_IDD_FILESAVE, IDOK,
+                        [&](CDialog& d) { static_cast<CFileDialog&>(d).SetFileNameText(transfer.string().c_str()); });
+        PickProjectMenu({"&Transfer", "Export project transfer &file..."});
+        return ScratchFolder::Slurp(transfer.string());
+    };
+    for (const Rename& r : {Rename{"de_DE.UTF-8", "Kühler", "KÜHLER"}, Rename{"pl_PL.UTF-8", "Woda ęó", "WODA ĘÓ"},
+                            Rename{"ru_RU.UTF-8", "Насосы ё", "НАСОСЫ Ё"}}) {
+        SCOPED_TRACE(r.locale);
+        const SystemCodePages pages = SystemCodePagesOf(nullptr, r.locale, nullptr, nullptr);
+        ASSERT_TRUE(SetAnsiCodePage(pages.ansi));
+        ASSERT_TRUE(SetOemCodePage(pages.oem));
+        const std::string before = OemToAnsi(GroupNames().at(0)).str();
+        view->GetListCtrl()->ClickRow(0);
+        TypeInto(view, CViewAlarmGroup::IDC_NAME, "");
+        TypeDisplayKeysInto(view, CViewAlarmGroup::IDC_NAME, {}, r.typed);
+        const std::string shown = alarmGroupViewAnsi(r.kept);
+        ExpectDeletion(before.c_str(), shown.c_str(), CDiaLrmGrpDeletion::IDC_MOVE);
+        Click(view, CTableFormView::IDC_UPDATE);
+        EXPECT_EQ(GroupNames(), std::vector<std::string>{alarmGroupViewOem(r.kept)});
+        EXPECT_EQ(AlarmGroups(), std::vector<std::string>{alarmGroupViewOem(r.kept)});
+        EXPECT_EQ(Rows(view), std::vector<std::string>{alarmGroupViewAnsi(r.kept)});
+        const std::string sent = exported();
+        EXPECT_EQ(alarmGroupViewFrames(sent, "AG"), 1u);
+        EXPECT_EQ(alarmGroupViewFrames(sent, "AO"), 1u) << "the alarm behind its group";
+    }
+
+    // The German project saved, its group's name then in the old capitals
+    // of the view ("KüHLER"), the alarm's in the dialog's ("KÜHLER").
+    const SystemCodePages german = SystemCodePagesOf(nullptr, "de_DE.UTF-8", nullptr, nullptr);
+    ASSERT_TRUE(SetAnsiCodePage(german.ansi));
+    ASSERT_TRUE(SetOemCodePage(german.oem));
+    Groups()->GetGroupAt(0)->m_GroupName.SetText(alarmGroupViewOem("KÜHLER"), 1);
+    Alarms()->GetAlarmAt(0)->m_GroupName.SetText(alarmGroupViewOem("KÜHLER"), 1);
+    const fs::path saved = run_.Folder() / "older.zpa";
+    dialogs_.Expect(AFX_IDD_FILESAVE, IDOK,
+                    [&](CDialog& d) { static_cast<CFileDialog&>(d).SetFileNameText(saved.string().c_str()); });
+    GetMainFrame()->SendMessage(WM_COMMAND, ID_FILE_SAVE);
+    PumpWindowMessages();
+    doc_->OnCloseDocument();
+    PumpWindowMessages();
+    FlushDeferredDeletes();
+    std::string file = ScratchFolder::Slurp(saved.string());
+    const size_t section = file.find("[AlarmGroup]");
+    ASSERT_NE(section, std::string::npos);
+    const std::string kept = "GroupName=" + alarmGroupViewOem("KÜHLER");
+    const size_t line = file.find(kept, section);
+    ASSERT_NE(line, std::string::npos);
+    file.replace(line, kept.size(), "GroupName=" + alarmGroupViewOem("KüHLER"));
+    {
+        std::ofstream out(saved, std::ios::binary | std::ios::trunc);
+        out << file;
+    }
+    doc_ = dynamic_cast<CZPWinDoc*>(run_.App().OpenDocumentFile(saved.string().c_str()));
+    ASSERT_NE(doc_, nullptr);
+    EXPECT_EQ(GroupNames(), std::vector<std::string>{alarmGroupViewOem("KÜHLER")});
+    const std::string sent = exported();
+    EXPECT_EQ(alarmGroupViewFrames(sent, "AO"), 1u) << "the older file's alarm is sent";
 }
 
 TEST_F(AlarmGroupViewTest, TheModelsMostGroupsStopAppendInsertAndPaste)

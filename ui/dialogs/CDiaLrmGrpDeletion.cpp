@@ -66,7 +66,7 @@ BOOL CDiaLrmGrpDeletion::OnInitDialog()
     m_wideNames.clear();
     if (DAlarmGroupContainer* groups = GetAlarmGroupContainer())
         for (int i = 0; DAlarmGroup* group = groups->GetGroupAt(i); ++i)
-            if (m_unicode ? group->m_GroupName.GetWText() != m_oldW : group->m_GroupName.GetText() != m_old)
+            if (!namesOld(group->m_GroupName))
                 addGroup(group->m_GroupName.GetText(), group->m_GroupName.GetWText());
 
     // Nothing is chosen until the user chooses, or a new name is proposed.
@@ -102,10 +102,8 @@ bool CDiaLrmGrpDeletion::chosenTarget(CString& name, CStringW& wide)
         wide = m_wideNames[index];
         return !wide.IsEmpty();
     }
-    // Group names are kept in capitals.
-    name = AnsiUpper(m_groups.GetLBText(selected).view());
-    if (NeedsOemConversion(&m_groups))
-        name = AnsiToOem(name.view());
+    // Group names are kept in capitals, as the group view keeps them.
+    name = OemTextToUpper(OemTextFromControl(m_groups.GetLBText(selected), &m_groups).view());
     return !name.IsEmpty();
 }
 
@@ -116,7 +114,7 @@ bool CDiaLrmGrpDeletion::namesOld(const DMultiLangString& name) const
 
 const DMultiLangString* CDiaLrmGrpDeletion::targetName(const CString& name, const CStringW& wide) const
 {
-    if (m_proposed && (m_unicode ? wide == m_newW : name.CompareNoCase(m_new.c_str()) == 0))
+    if (m_proposed && (m_unicode ? wide == m_newW : GroupNameTextsMatch(name, m_new)))
         return m_proposed;
     DAlarmGroupContainer* groups = GetAlarmGroupContainer();
     DAlarmGroup* group = !groups ? nullptr : m_unicode ? groups->FindGroupW(wide) : groups->FindGroup(name.c_str());

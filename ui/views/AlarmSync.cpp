@@ -67,6 +67,9 @@ void alarmSyncApplyAttributes(DAlarm& alarm, const MXCAlarmAttributes& a)
     alarm.m_AckIOReset.SetValue(a.reset ? 1 : 0);
     alarm.m_IORemoteAck.FromString(alarmSyncOem(a.ioRemoteAck).c_str());
     alarm.m_GroupName.FromString(alarmSyncOem(a.group).c_str());
+    // A group name from a tag ("Kühler-...") is kept as the project keeps
+    // its group names.
+    KeepGroupNameInCapitals(alarm.m_GroupName);
     alarm.m_BlockNo.SetValue(a.infoBlock);
     alarm.m_Acknowledge.SetValue(a.ackRequired ? 1 : 0);
     alarm.m_History.SetValue(a.history ? 1 : 0);

@@ -565,14 +565,15 @@ void CViewAlarm::selectGroupOf(DAlarm* alarm)
 {
     if (!m_groupCombo.IsWindow())
         return;
-    // The group whose name is the alarm's group name: the alarm may hold
-    // the name in an entry of its own.
+    // The group whose name is the alarm's group name (the alarm may hold
+    // the name in an entry of its own); the items are the groups in order.
     int item = -1;
-    if (alarm && m_unicode && !alarm->m_GroupName.GetWText().IsEmpty())
-        item = m_groupCombo.FindStringExactW(-1, alarm->m_GroupName.GetWText());
-    else if (alarm && !m_unicode && !alarm->m_GroupName.GetText().IsEmpty())
-        item = m_groupCombo.FindStringExact(-1, OemToAnsi(alarm->m_GroupName.GetText().view()).c_str());
-    m_groupCombo.SetCurSel(item);
+    DProject* project = GetCurrentProject();
+    DAlarmGroupContainer* groups = project ? project->GetAlarmGroupContainer() : nullptr;
+    for (int i = 0; alarm && groups && item < 0 && groups->GetGroupAt(i); ++i)
+        if (IsSameGroupName(groups->GetGroupAt(i)->m_GroupName, alarm->m_GroupName))
+            item = i;
+    m_groupCombo.SetCurSel(item < m_groupCombo.GetCount() ? item : -1);
 }
 
 DAlarmGroup* CViewAlarm::chosenGroup()

@@ -302,9 +302,7 @@ int CViewAlarmGroup::Validate()
 void CViewAlarmGroup::Apply()
 {
     StoreBindings();
-    // Group names are kept in capitals, as the project file reads them.
-    if (!m_unicode)
-        m_work.m_GroupName.MakeUpper();
+    KeepGroupNameInCapitals(m_work.m_GroupName);
     m_unackIO.UpdateData(1);
     m_activeIO.UpdateData(1);
     m_grpackIO.UpdateData(1);
@@ -323,7 +321,7 @@ bool CViewAlarmGroup::refuseExistingName(int exceptRow)
                          : container->FindGroup(workingName().c_str());
     const DAlarmGroup fresh;
     const bool isDefault = m_unicode ? m_work.m_GroupName.GetWText() == fresh.m_GroupName.GetWText()
-                                     : workingName().CompareNoCase(fresh.m_GroupName.GetText()) == 0;
+                                     : GroupNameTextsMatch(workingName(), fresh.m_GroupName.GetText());
     if (same && exceptRow >= 0 && same == container->GetGroupAt(exceptRow))
         same = nullptr;
     if (!same && !isDefault)
@@ -341,11 +339,9 @@ void CViewAlarmGroup::sayNameTaken()
 bool CViewAlarmGroup::alarmsUse(const DAlarmGroup& group) const
 {
     DAlarmContainer* alarms = GetAlarmContainer();
-    for (int i = 0; alarms && alarms->GetAlarmAt(i); ++i) {
-        const DMultiLangString& name = alarms->GetAlarmAt(i)->m_GroupName;
-        if (m_unicode ? name.GetWText() == group.m_GroupName.GetWText() : name.GetText() == group.m_GroupName.GetText())
+    for (int i = 0; alarms && alarms->GetAlarmAt(i); ++i)
+        if (IsSameGroupName(alarms->GetAlarmAt(i)->m_GroupName, group.m_GroupName))
             return true;
-    }
     return false;
 }
 
@@ -482,8 +478,7 @@ void CViewAlarmGroup::OnUpdateRow()
         return;
     if (refuseExistingName(position))
         return;
-    const bool renamed = m_unicode ? old->m_GroupName.GetWText() != m_work.m_GroupName.GetWText()
-                                   : old->m_GroupName.GetText() != m_work.m_GroupName.GetText();
+    const bool renamed = !IsSameGroupName(old->m_GroupName, m_work.m_GroupName);
     if (renamed && alarmsUse(*old) && !runDeletion(*old, &m_work.m_GroupName))
         return;
     KeepUnchangedTexts(old, &m_work);
@@ -515,9 +510,7 @@ void CViewAlarmGroup::DeleteSelected(bool confirm)
         DAlarmGroup* group = container->GetGroupAt(*it);
         if (!group)
             continue;
-        const bool standIn = m_unicode ? group->m_GroupName.GetWText() == fresh.m_GroupName.GetWText()
-                                       : group->m_GroupName.GetText() == fresh.m_GroupName.GetText();
-        if (standIn)
+        if (IsSameGroupName(group->m_GroupName, fresh.m_GroupName))
             continue;
         tellViews(HINT_OBJECT_DELETING, group);
         bool remove = true;
