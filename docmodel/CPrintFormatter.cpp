@@ -509,14 +509,50 @@ int CPrintFormatter::PrintFieldW(const char* label, const CStringW& value)
     return PrintLineW(line, 2);
 }
 
+namespace {
+
+bool printsUnicodeTexts()
+{
+    DocumentContext* context = GetDocumentContext();
+    return context && context->UseUnicodeTexts();
+}
+
+} // namespace
+
 int CPrintFormatter::PrintTextField(const char* label, const DMultiLangString& text)
+{
+    return PrintTextFieldLine(label, PrintedText(text));
+}
+
+int CPrintFormatter::PrintTextFieldById(unsigned labelId, const DMultiLangString& text)
+{
+    return PrintTextField(LoadResString(labelId), text);
+}
+
+CStringW CPrintFormatter::PrintedText(const DMultiLangString& text)
 {
     // A language of Unicode texts prints them as written; the 8-bit text
     // of such a language would be its library index.
-    DocumentContext* context = GetDocumentContext();
-    if (context && context->UseUnicodeTexts())
-        return PrintFieldW(label, text.GetWText());
-    return PrintField(label, text.GetText());
+    if (printsUnicodeTexts())
+        return text.GetWText();
+    return PrintedAnsi(OemToAnsi(text.GetText().view()));
+}
+
+CStringW CPrintFormatter::PrintedAnsi(const char* text) { return MultiByteToWide(GetAnsiCodePage(), text ? text : ""); }
+
+int CPrintFormatter::PrintTextLine(const CStringW& text, int mode, bool bold)
+{
+    const Font font = bold ? FONT_BOLD : FONT_BODY;
+    if (printsUnicodeTexts())
+        return printWrapped(std::u16string(text.c_str(), size_t(text.GetLength())), LineHeight(font), mode, font);
+    return PrintWrapped(WideToMultiByte(GetAnsiCodePage(), text.view()), LineHeight(font), mode, font);
+}
+
+int CPrintFormatter::PrintTextFieldLine(const char* label, const CStringW& value)
+{
+    if (value.IsEmpty())
+        return 1;
+    return PrintTextLine(CStringW(u"\t") + PrintedAnsi(label) + u"\t:" + value, 2);
 }
 
 int CPrintFormatter::PrintDataField(const char* label, const DDataField* field)

@@ -135,6 +135,20 @@ public:
     // A field of a multi-language text in the current language as the user
     // sees it: its 16-bit text where the project shows Unicode texts.
     int PrintTextField(const char* label, const DMultiLangString& text);
+    int PrintTextFieldById(unsigned labelId, const DMultiLangString& text);
+    // A multi-language text as a printed line shows it: the 16-bit text
+    // where the project shows Unicode texts (its 8-bit text is then the
+    // library index), otherwise the 8-bit text (terminal code page) in 16
+    // bits. A line that holds such texts is built of these and of
+    // PrintedAnsi and printed with PrintTextLine or PrintTextFieldLine.
+    static CStringW PrintedText(const DMultiLangString& text);
+    // A text of the ANSI page (labels, addresses, numbers) in 16 bits.
+    static CStringW PrintedAnsi(const char* text);
+    // A line of such texts: 16-bit where the project shows Unicode texts,
+    // otherwise in the ANSI page, which then holds all of it.
+    int PrintTextLine(const CStringW& text, int mode = 0, bool bold = false);
+    // The same as a field (PrintField's form; nothing for an empty value).
+    int PrintTextFieldLine(const char* label, const CStringW& value);
     // A field's text (PrintTextField for a multi-language text).
     int PrintDataField(const char* label, const DDataField* field);
     int PrintDataFieldById(unsigned labelId, const DDataField* field);

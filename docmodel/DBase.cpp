@@ -6,6 +6,7 @@
 #include "docmodel/CVerifyPoint.h"
 #include "docmodel/DFuncContainer.h"
 #include "docmodel/DIOValue.h"
+#include "docmodel/DMultiLangString.h"
 #include "docmodel/DocTerminal.h"
 #include "docmodel/DocumentContext.h"
 #include "docmodel/DReplacement.h"
@@ -821,18 +822,26 @@ int DBase::PrintFields(CPrintFormatter* formatter)
         for (int i = 0; e(this, i, ref); ++i) {
             if (!ref.field->IsSupportedByTerminal())
                 continue;
-            CString value;
-            if (ref.field->IsKind(FieldKind::IOValue))
-                static_cast<const DIOValue*>(ref.field)->GetDescription(value);
-            else
-                value = ref.field->GetText();
+            // A multi-language text in the current language as shown (its
+            // 8-bit text may be a library index).
+            CStringW value;
+            if (ref.field->IsKind(FieldKind::MultiLangString)) {
+                value = CPrintFormatter::PrintedText(*static_cast<const DMultiLangString*>(ref.field));
+            } else {
+                CString text;
+                if (ref.field->IsKind(FieldKind::IOValue))
+                    static_cast<const DIOValue*>(ref.field)->GetDescription(text);
+                else
+                    text = ref.field->GetText();
+                value = CPrintFormatter::PrintedAnsi(text);
+            }
             if (value.IsEmpty())
                 continue;
-            CString line = CString("\t") + ref.field->GetKeyword();
+            CString head = CString("\t") + ref.field->GetKeyword();
             if (ref.arrayIndex >= 0)
-                line += CFormat("[%d]", ref.arrayIndex).c_str();
-            line += CString("\t: ") + value;
-            if (!formatter->PrintLine(line))
+                head += CFormat("[%d]", ref.arrayIndex).c_str();
+            head += "\t: ";
+            if (!formatter->PrintTextLine(CPrintFormatter::PrintedAnsi(head) + value))
                 return 0;
         }
     }

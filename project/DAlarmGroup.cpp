@@ -202,11 +202,13 @@ int DAlarmGroup::PrintContents(CPrintFormatter* formatter, CPageData*, const Doc
     }
     const CString numberText(CFormat("%4d", number));
     if (formatter->IsCompact()) {
-        const CString line = numberText + " " + m_GroupName.GetText() + "\t" +
-                             FormatIOPrintText(formatter, m_IOActive, "", 0) + "\t" +
-                             FormatIOPrintText(formatter, m_IOUnAck, "", 0) + "\t" +
-                             FormatIOPrintText(formatter, m_IOGrpAck, "", 0) + "\t";
-        return formatter->PrintLine(line, 2);
+        const CString signals = "\t" + FormatIOPrintText(formatter, m_IOActive, "", 0) + "\t" +
+                                FormatIOPrintText(formatter, m_IOUnAck, "", 0) + "\t" +
+                                FormatIOPrintText(formatter, m_IOGrpAck, "", 0) + "\t";
+        return formatter->PrintTextLine(CPrintFormatter::PrintedAnsi(numberText + " ") +
+                                            CPrintFormatter::PrintedText(m_GroupName) +
+                                            CPrintFormatter::PrintedAnsi(signals),
+                                        2);
     }
     return formatter->PrintSeparator(0) &&
            formatter->PrintDataField(LoadResString(IDS_ALARM_GROUP_NAME) + numberText, &m_GroupName) &&

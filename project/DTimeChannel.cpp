@@ -12,6 +12,7 @@
 #include "platform/base/CodePage.h"
 #include "transfer/TransferMessage.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstdio>
 #include <cstdlib>
@@ -327,11 +328,14 @@ int DTimeChannel::PrintContents(CPrintFormatter* formatter, CPageData*, const Do
     }
     int result;
     if (formatter->IsCompact()) {
-        CString line = FormatString("%4d %30s", number, m_Text.GetText().c_str());
-        line += "\t" + FormatIOPrintText(formatter, m_IO, "", 0);
-        result = formatter->PrintBoldField(OemToAnsi(line.view()), "");
+        // The number, the text right-aligned in 30 characters, the signal.
+        const CStringW text = CPrintFormatter::PrintedText(m_Text);
+        const CStringW line = CPrintFormatter::PrintedAnsi(FormatString("%4d ", number)) +
+                              CStringW(u' ', std::max(0, 30 - text.GetLength())) + text +
+                              CPrintFormatter::PrintedAnsi("\t" + FormatIOPrintText(formatter, m_IO, "", 0) + "\t");
+        result = formatter->PrintTextLine(line, 0, true);
     } else {
-        result = formatter->PrintField(FormatString("Text %d", number), OemToAnsi(m_Text.GetText().view())) &&
+        result = formatter->PrintTextField(FormatString("Text %d", number), m_Text) &&
                  PrintIOField(formatter, "Signal", m_IO, "");
     }
     if (!result)

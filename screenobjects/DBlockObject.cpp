@@ -1,10 +1,14 @@
 #include "screenobjects/DBlockObject.h"
 
+#include "docmodel/CPrintFormatter.h"
 #include "docmodel/DIOValue.h"
+#include "docmodel/DMultiLangString.h"
 #include "docmodel/ObjectTypeTable.h"
 #include "platform/base/CLocale.h"
 #include "platform/base/CodePage.h"
 #include "screenobjects/ObjectSheets.h"
+
+#include <algorithm>
 
 IMPLEMENT_DYNAMIC(DBlockObject, DBase)
 
@@ -39,6 +43,15 @@ CString DBlockObject::FormatOffsetGain(double offset, double gain)
 CString DBlockObject::FormatOnOffTexts(const char* textFor1, const char* textFor0)
 {
     return CString(CFormat("0[%8s] 1[%8s]", textFor0 ? textFor0 : "", textFor1 ? textFor1 : "").c_str());
+}
+
+CStringW DBlockObject::FormatOnOffTexts(const DMultiLangString& textFor1, const DMultiLangString& textFor0)
+{
+    auto padded = [](const DMultiLangString& text) {
+        const CStringW shown = CPrintFormatter::PrintedText(text);
+        return CStringW(u' ', std::max(0, 8 - shown.GetLength())) + shown;
+    };
+    return CStringW(u"0[") + padded(textFor0) + u"] 1[" + padded(textFor1) + u"]";
 }
 
 int DBlockObject::EditInSheet(const char* sheet, int page)

@@ -5,6 +5,8 @@
 #include "docmodel/DBase.h"
 #include "docmodel/DDataField.h"
 
+class DMultiLangString;
+
 // The identity of a kind edited in a property sheet, in its class: the
 // kind's number, its sheet, and a new object of the same kind.
 #define DECLARE_SHEET_KIND(Class, Kind, Sheet)                                                                         \
@@ -72,6 +74,9 @@ public:
     static CString FormatOffsetGain(double offset, double gain);
     // "0[    off] 1[     on]".
     static CString FormatOnOffTexts(const char* textFor1, const char* textFor0);
+    // The same of two multi-language texts as the print-out shows them
+    // (CPrintFormatter::PrintedText).
+    static CStringW FormatOnOffTexts(const DMultiLangString& textFor1, const DMultiLangString& textFor0);
 };
 
 // The field level of a concrete object kind: the base's part first, then

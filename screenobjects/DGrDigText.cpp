@@ -86,15 +86,15 @@ int DGrDigText::PrintContents(CPrintFormatter* formatter, CPageData*, const DocP
     if (!formatter)
         return 0;
     if (formatter->IsCompact()) {
-        CString texts = FormatOnOffTexts(m_TextOn.GetText(), m_TextOff.GetText()) + " ";
+        CStringW texts = FormatOnOffTexts(m_TextOn, m_TextOff) + u" ";
         if (m_Man.GetValue())
-            texts += LoadResString(IDS_MAN);
+            texts += CPrintFormatter::PrintedAnsi(LoadResString(IDS_MAN));
         return PrintRow(formatter, IDS_GR_DIGITAL_TEXT, m_IO.FormatWithController(0), texts, "");
     }
     return PrintHeading(formatter, IDS_GR_DIGITAL_TEXT) &&
                    PrintIOFieldById(formatter, IDS_GRDIG_DIGITAL_SIGNAL, m_IO, "") &&
-                   formatter->PrintFieldById(IDS_GRDIG_TEXT_1, m_TextOn.GetText()) &&
-                   formatter->PrintFieldById(IDS_GRDIG_TEXT_0, m_TextOff.GetText()) &&
+                   formatter->PrintTextFieldById(IDS_GRDIG_TEXT_1, m_TextOn) &&
+                   formatter->PrintTextFieldById(IDS_GRDIG_TEXT_0, m_TextOff) &&
                    formatter->PrintFieldById(IDS_GRDIG_FONT_SIZE, m_Font.GetCurrentSizeText()) &&
                    PrintYesNoLineById(formatter, IDS_GRDIG_MANEUVERABLE, m_Man.GetValue()) &&
                    PrintFrameField(formatter, IDS_GRDIG_FRAME, m_Frame) &&

@@ -111,7 +111,7 @@ int DGrJump::PrintContents(CPrintFormatter* formatter, CPageData*, const DocPrin
         return PrintRow(formatter, IDS_GR_JUMP, "", GetTargetName(), "->" + number);
     return PrintHeading(formatter, IDS_GR_JUMP) &&
                    formatter->PrintFieldById(IDS_ALARM_JUMP_TO, number + " " + GetTargetName()) &&
-                   formatter->PrintFieldById(IDS_JUMP_TEXT, m_Text.GetText()) &&
+                   formatter->PrintTextFieldById(IDS_JUMP_TEXT, m_Text) &&
                    formatter->PrintDataFieldById(IDS_JUMP_POSITIONS, &m_Positions) &&
                    formatter->PrintFieldById(IDS_JUMP_FONT_SIZE, m_Font.GetCurrentSizeText()) &&
                    PrintFrameField(formatter, IDS_JUMP_FRAME, m_Frame) &&

@@ -110,10 +110,12 @@ int DGrMultipleChoice::PrintContents(CPrintFormatter* formatter, CPageData*, con
             return 0;
         const CString man = LoadResString(IDS_MAN);
         for (int i = 0; i < kChoices; ++i) {
-            const CString line(
-                CFormat("\t\t\t\t%1d\t%s\t%s", i, m_Text[i].GetText().c_str(), m_Man[i].GetValue() ? man.c_str() : "")
-                    .c_str());
-            if (!PrintColumns(formatter, line, "", "", ""))
+            // The columns of PrintColumns, the text of the current language.
+            const CStringW line =
+                CPrintFormatter::PrintedAnsi(CFormat("   \t\t\t\t%1d\t", i).c_str()) +
+                CPrintFormatter::PrintedText(m_Text[i]) +
+                CPrintFormatter::PrintedAnsi(CFormat("\t%s\t\t\t", m_Man[i].GetValue() ? man.c_str() : "").c_str());
+            if (!formatter->PrintTextLine(line))
                 return 0;
         }
         return 1;
@@ -124,8 +126,9 @@ int DGrMultipleChoice::PrintContents(CPrintFormatter* formatter, CPageData*, con
     const CString label = LoadResString(IDS_GRCHOICE_TEXT);
     const CString maneuverable = LoadResString(IDS_GRCHOICE_MANEUVERABLE);
     for (int i = 0; i < kChoices; ++i) {
-        const CString value = m_Text[i].GetText() + "\t\t" + (m_Man[i].GetValue() ? maneuverable : CString());
-        if (!formatter->PrintField(CFormat("%s %d", label.c_str(), i).c_str(), value))
+        const CStringW value = CPrintFormatter::PrintedText(m_Text[i]) + u"\t\t" +
+                               CPrintFormatter::PrintedAnsi(m_Man[i].GetValue() ? maneuverable.c_str() : "");
+        if (!formatter->PrintTextFieldLine(CFormat("%s %d", label.c_str(), i).c_str(), value))
             return 0;
     }
     if (!formatter->PrintFieldById(IDS_GRCHOICE_FONT_SIZE, m_Font.GetCurrentSizeText()) ||

@@ -540,19 +540,29 @@ int DGrObject::PrintHeading(CPrintFormatter* formatter, unsigned titleId)
     return PrintHeading(formatter, LoadResString(titleId));
 }
 
-int DGrObject::PrintRow(CPrintFormatter* formatter, const char* name, const char* a, const char* b, const char* c)
+CString DGrObject::RowHead(const char* name, const char* a) const
 {
     CString upper(name ? name : "");
     upper.MakeUpper();
-    return formatter->PrintLine(CFormat("%s\t[%3u,%3u]\t%s\t%s\t%s", upper.c_str(), unsigned(GetX()), unsigned(GetY()),
-                                        a ? a : "", b ? b : "", c ? c : "")
-                                    .c_str(),
-                                2);
+    return CString(
+        CFormat("%s\t[%3u,%3u]\t%s\t", upper.c_str(), unsigned(GetX()), unsigned(GetY()), a ? a : "").c_str());
+}
+
+int DGrObject::PrintRow(CPrintFormatter* formatter, const char* name, const char* a, const char* b, const char* c)
+{
+    return formatter->PrintLine(RowHead(name, a) + (b ? b : "") + "\t" + (c ? c : ""), 2);
 }
 
 int DGrObject::PrintRow(CPrintFormatter* formatter, unsigned nameId, const char* a, const char* b, const char* c)
 {
     return PrintRow(formatter, LoadResString(nameId), a, b, c);
+}
+
+int DGrObject::PrintRow(CPrintFormatter* formatter, unsigned nameId, const char* a, const CStringW& b, const char* c)
+{
+    return formatter->PrintTextLine(CPrintFormatter::PrintedAnsi(RowHead(LoadResString(nameId), a)) + b +
+                                        CPrintFormatter::PrintedAnsi(CString("\t") + (c ? c : "")),
+                                    2);
 }
 
 int DGrObject::PrintColumns(CPrintFormatter* formatter, const char* a, const char* b, const char* c, const char* d)

@@ -154,9 +154,14 @@ public:
     // ----- print routines of the graphic kinds
     int PrintHeading(CPrintFormatter* formatter, const char* title);
     int PrintHeading(CPrintFormatter* formatter, unsigned titleId);
+    // A list-form line: the name in capitals, the position and three
+    // columns; a 16-bit column b holds texts of the current language.
     int PrintRow(CPrintFormatter* formatter, const char* name, const char* a, const char* b, const char* c);
     int PrintRow(CPrintFormatter* formatter, unsigned nameId, const char* a, const char* b, const char* c);
+    int PrintRow(CPrintFormatter* formatter, unsigned nameId, const char* a, const CStringW& b, const char* c);
     static int PrintColumns(CPrintFormatter* formatter, const char* a, const char* b, const char* c, const char* d);
+    // The start of a list-form line, up to column b.
+    CString RowHead(const char* name, const char* a) const;
     static int PrintFrameField(CPrintFormatter* formatter, const char* label, const DFFrame& frame);
     static int PrintFrameField(CPrintFormatter* formatter, unsigned labelId, const DFFrame& frame);
 

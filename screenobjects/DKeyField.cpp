@@ -133,17 +133,18 @@ int DKeyField::PrintContents(CPrintFormatter* formatter, CPageData*, const DocPr
         widths.push_back(10);
     CColumnSpec columns(widths.data(), int(widths.size()));
     CColumnSpec* previous = formatter->SetColumnsInChars(&columns);
-    CString numbers("\t"), upper("\t"), lower("\t");
+    CString numbers("\t");
+    CStringW upper(u"\t"), lower(u"\t");
     const int count = keys->GetCount() < kLabels ? keys->GetCount() : kLabels;
     for (int i = 0; i < count; ++i) {
         numbers += CFormat("F%d\t", keys->GetFirst() + i).c_str();
-        upper += m_Upper[i].GetText() + "\t";
-        lower += m_Lower[i].GetText() + "\t";
+        upper += CPrintFormatter::PrintedText(m_Upper[i]) + u"\t";
+        lower += CPrintFormatter::PrintedText(m_Lower[i]) + u"\t";
     }
     int result = formatter->PrintLine(numbers, 2);
     if (m_Size.GetValue() == 2)
-        result = formatter->PrintLine(upper, 2) && result;
-    result = formatter->PrintLine(lower, 2) && result;
+        result = formatter->PrintTextLine(upper, 2) && result;
+    result = formatter->PrintTextLine(lower, 2) && result;
     formatter->SetColumns(previous);
     return result ? 1 : 0;
 }

@@ -138,14 +138,14 @@ bool DTxDigText::ReadBlockImport(TextLineStream& in, int& handle)
 int DTxDigText::PrintContents(CPrintFormatter* f, CPageData*, const DocPrintOptions*)
 {
     if (f->IsCompact()) {
-        CString texts = FormatOnOffTexts(m_TextOn.GetText(), m_TextOff.GetText()) + " 1";
+        CStringW texts = FormatOnOffTexts(m_TextOn, m_TextOff) + u" 1";
         if (m_Man.GetValue())
-            texts += LoadResString(IDS_MAN);
+            texts += CPrintFormatter::PrintedAnsi(LoadResString(IDS_MAN));
         return PrintTableRowById(f, IDS_DIGITAL_TEXT, FormatIOPrintText(f, m_IO, "", 0), texts, "");
     }
     return PrintHeadingById(f, IDS_DIGITAL_TEXT) && PrintIOFieldById(f, IDS_DIGTEXT_DIGITAL_SIGNAL, m_IO, "") &&
-                   f->PrintFieldById(IDS_DIGTEXT_TEXT_0, m_TextOff.GetText()) &&
-                   f->PrintFieldById(IDS_DIGTEXT_TEXT_1, m_TextOn.GetText()) &&
+                   f->PrintTextFieldById(IDS_DIGTEXT_TEXT_0, m_TextOff) &&
+                   f->PrintTextFieldById(IDS_DIGTEXT_TEXT_1, m_TextOn) &&
                    f->PrintFieldById(IDS_DIGTEXT_MANEUVERABLE, FormatYesNo(m_Man.GetValue())) &&
                    f->PrintDataFieldById(IDS_DIGTEXT_SECURITY_LEVEL, &m_SecurityLevel)
                ? 1
@@ -327,6 +327,13 @@ int DTxMultipleChoice::EditProperties(int page)
     return EditInSheet("DiaTxMultipleChoiceAnaIO", page);
 }
 
+int DTxMultipleChoice::printChoiceLine(CPrintFormatter* f, const char* head, int choice, const char* tail) const
+{
+    return f->PrintTextLine(CPrintFormatter::PrintedAnsi(head) + CPrintFormatter::PrintedText(m_Text[choice]) +
+                                CPrintFormatter::PrintedAnsi(CString("\t") + tail),
+                            2);
+}
+
 int DTxMultipleChoice::PrintContents(CPrintFormatter* f, CPageData*, const DocPrintOptions*)
 {
     return IsAnalogVariant() ? PrintAnalogVariant(f) : PrintDigitalVariant(f);
@@ -345,12 +352,10 @@ int DTxMultipleChoice::PrintDigitalVariant(CPrintFormatter* f)
         for (int i = 0; i < kSignals; ++i)
             if (!PrintChoiceRow(f, "", FormatIOPrintText(f, m_IO[i], "", 0), kSignalMarks[i], ""))
                 return 0;
-        for (int i = 0; i < kChoices; ++i) {
-            const CString line = CString(CFormat("\t\t\t\t%s\t", bits(i).c_str()).c_str()) + m_Text[i].GetText() +
-                                 "\t" + (m_Man[i].GetValue() ? man : CString());
-            if (!f->PrintLine(line, 2))
+        for (int i = 0; i < kChoices; ++i)
+            if (!printChoiceLine(f, CFormat("\t\t\t\t%s\t", bits(i).c_str()).c_str(), i,
+                                 m_Man[i].GetValue() ? man.c_str() : ""))
                 return 0;
-        }
         return 1;
     }
     const CString signal = LoadResString(IDS_CHOICE_DIGITAL_SIGNAL);
@@ -365,12 +370,9 @@ int DTxMultipleChoice::PrintDigitalVariant(CPrintFormatter* f)
     header.MakeUpper();
     if (!f->PrintSeparator(0) || !f->PrintLine(header, 2) || !f->PrintLine("\t 1 2 3", 2) || !f->PrintSeparator(0))
         return 0;
-    for (int i = 0; i < kChoices; ++i) {
-        const CString line = CString(CFormat("\t   %s\t", bits(i).c_str()).c_str()) + m_Text[i].GetText() + "\t" +
-                             FormatYesNo(m_Man[i].GetValue());
-        if (!f->PrintLine(line, 2))
+    for (int i = 0; i < kChoices; ++i)
+        if (!printChoiceLine(f, CFormat("\t   %s\t", bits(i).c_str()).c_str(), i, FormatYesNo(m_Man[i].GetValue())))
             return 0;
-    }
     return f->PrintDataFieldById(IDS_CHOICE_SECURITY_LEVEL, &m_SecurityLevel);
 }
 
@@ -380,22 +382,19 @@ int DTxMultipleChoice::PrintAnalogVariant(CPrintFormatter* f)
         if (!PrintTableRowById(f, IDS_MULTIPLE_CHOICE, FormatIOPrintText(f, m_IO[0], "", 0), "", ""))
             return 0;
         const CString man = LoadResString(IDS_MAN);
-        for (int i = 0; i < kChoices; ++i) {
-            const CString line = CString(CFormat("\t\t\t\t%1d\t", i).c_str()) + m_Text[i].GetText() + "\t" +
-                                 (m_Man[i].GetValue() ? man : CString());
-            if (!f->PrintLine(line, 2))
+        for (int i = 0; i < kChoices; ++i)
+            if (!printChoiceLine(f, CFormat("\t\t\t\t%1d\t", i).c_str(), i, m_Man[i].GetValue() ? man.c_str() : ""))
                 return 0;
-        }
         return 1;
     }
     const CString label = LoadResString(IDS_MULTIPLE_CHOICE);
     if (!PrintHeadingById(f, IDS_MULTIPLE_CHOICE) || !PrintIOField(f, label, m_IO[0], ""))
         return 0;
+    const CString maneuverable = LoadResString(IDS_CHOICE_MANEUVERABLE);
     for (int i = 0; i < kChoices; ++i) {
-        CString value = m_Text[i].GetText() + "\t\t";
-        if (m_Man[i].GetValue())
-            value += LoadResString(IDS_CHOICE_MANEUVERABLE);
-        if (!f->PrintField(label + CFormat(" %d", i).c_str(), value))
+        const CStringW value = CPrintFormatter::PrintedText(m_Text[i]) + u"\t\t" +
+                               CPrintFormatter::PrintedAnsi(m_Man[i].GetValue() ? maneuverable.c_str() : "");
+        if (!f->PrintTextFieldLine(label + CFormat(" %d", i).c_str(), value))
             return 0;
     }
     return f->PrintDataFieldById(IDS_CHOICE_SECURITY_LEVEL, &m_SecurityLevel);

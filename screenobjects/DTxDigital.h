@@ -92,4 +92,6 @@ private:
     void ClearUnusedSignals();
     int PrintDigitalVariant(CPrintFormatter* formatter);
     int PrintAnalogVariant(CPrintFormatter* formatter);
+    // One line of a choice: the head, the choice's text, a tab and the tail.
+    int printChoiceLine(CPrintFormatter* formatter, const char* head, int choice, const char* tail) const;
 };

@@ -189,20 +189,30 @@ int DTxObject::PrintHeadingById(CPrintFormatter* formatter, unsigned labelId)
     return PrintHeading(formatter, LoadResString(labelId));
 }
 
-int DTxObject::PrintTableRow(CPrintFormatter* formatter, const char* label, const char* a, const char* b, const char* c)
+CString DTxObject::TableRowHead(const char* label, const char* a) const
 {
     CString upper(label ? label : "");
     upper.MakeUpper();
-    return formatter->PrintLine(CFormat("%s\t[%3u,%3u]\t%s\t%s\t%s", upper.c_str(), GetRow() + 1, GetCol() + 1,
-                                        a ? a : "", b ? b : "", c ? c : "")
-                                    .c_str(),
-                                2);
+    return CString(CFormat("%s\t[%3u,%3u]\t%s\t", upper.c_str(), GetRow() + 1, GetCol() + 1, a ? a : "").c_str());
+}
+
+int DTxObject::PrintTableRow(CPrintFormatter* formatter, const char* label, const char* a, const char* b, const char* c)
+{
+    return formatter->PrintLine(TableRowHead(label, a) + (b ? b : "") + "\t" + (c ? c : ""), 2);
 }
 
 int DTxObject::PrintTableRowById(CPrintFormatter* formatter, unsigned labelId, const char* a, const char* b,
                                  const char* c)
 {
     return PrintTableRow(formatter, LoadResString(labelId), a, b, c);
+}
+
+int DTxObject::PrintTableRowById(CPrintFormatter* formatter, unsigned labelId, const char* a, const CStringW& b,
+                                 const char* c)
+{
+    return formatter->PrintTextLine(CPrintFormatter::PrintedAnsi(TableRowHead(LoadResString(labelId), a)) + b +
+                                        CPrintFormatter::PrintedAnsi(CString("\t") + (c ? c : "")),
+                                    2);
 }
 
 int DTxObject::PrintChoiceRow(CPrintFormatter* formatter, const char* a, const char* b, const char* c, const char* d)

@@ -73,8 +73,14 @@ public:
 
     int PrintHeading(CPrintFormatter* formatter, const char* label);
     int PrintHeadingById(CPrintFormatter* formatter, unsigned labelId);
+    // A list-form line: the label in capitals, the cell and three columns;
+    // a 16-bit column b holds texts of the current language.
     int PrintTableRow(CPrintFormatter* formatter, const char* label, const char* a, const char* b, const char* c);
     int PrintTableRowById(CPrintFormatter* formatter, unsigned labelId, const char* a, const char* b, const char* c);
+    int PrintTableRowById(CPrintFormatter* formatter, unsigned labelId, const char* a, const CStringW& b,
+                          const char* c);
+    // The start of a list-form line, up to column b.
+    CString TableRowHead(const char* label, const char* a) const;
     static int PrintChoiceRow(CPrintFormatter* formatter, const char* a, const char* b, const char* c, const char* d);
 
     TxRowField m_Row;

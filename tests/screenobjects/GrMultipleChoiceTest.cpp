@@ -6,17 +6,21 @@
 #include "docmodel/ObjectTypeTable.h"
 #include "encoders/TOGrMultipleChoice.h"
 #include "project/DProp.h"
+#include "screenobjects/DGrDigText.h"
+#include "screenobjects/DGrJump.h"
 #include "terminals/EncoderFactory.h"
 #include "terminals/Terminal.h"
 #include "tests/support/DocumentText.h"
 #include "tests/support/GraphicTerminal.h"
 #include "tests/support/LinePrinter.h"
+#include "tests/support/TestTextIndex.h"
 
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -168,4 +172,42 @@ TEST(GrMultipleChoiceTest, BothPrintOutsShowAllEightChoices)
     for (const char* line :
          {"\tText 0\t:Off\t\t", "\tText 3\t:Auto\t\tManeuverable", "\tText 7\t:\t\t", "\tAdjustment\t:Left"})
         EXPECT_TRUE(full.Has(line)) << line << " in " << ::testing::PrintToString(full.lines);
+}
+
+// With a language of Unicode texts current, the graphic objects that show a
+// text print it, full and in the list, and never the library number that
+// stands for it in 8 bits.
+TEST(GrMultipleChoiceTest, TheTextObjectsPrintUnicodeTextsAndNoLibraryNumbers)
+{
+    GraphicProject project;
+    TestTextIndex texts;
+    texts.unicodeTexts = 1;
+    texts.languages[0].unicode = 1;
+    DGrMultipleChoice choice(5, 6);
+    choice.m_Text[3].SetWText(CStringW(u"Γρήγορα"), 0);
+    DGrDigText digital(5, 20);
+    digital.m_TextOn.SetWText(CStringW(u"Ανοιχτό"), 0);
+    digital.m_TextOff.SetWText(CStringW(u"Κλειστό"), 0);
+    DGrJump jump(5, 40);
+    jump.m_Text.SetWText(CStringW(u"Ρυθμίσεις"), 0);
+    ASSERT_EQ(std::string(jump.m_Text.GetText().c_str()).substr(0, 1), "@") << "8 bits, a library number";
+    struct Printed {
+        DBase* object;
+        std::vector<const char*> full, list; // the list form of a jump has no text
+    };
+    for (const Printed& p :
+         {Printed{&choice, {"Γρήγορα"}, {"Γρήγορα"}}, Printed{&digital, {"Ανοιχτό", "Κλειστό"}, {"Ανοιχτό", "Κλειστό"}},
+          Printed{&jump, {"Ρυθμίσεις"}, {}}}) {
+        for (int compact : {0, 1}) {
+            SCOPED_TRACE(p.object->GetTypeId() * 10 + compact);
+            LinePrinter printer(compact);
+            ASSERT_TRUE(p.object->PrintContents(&printer, nullptr, nullptr));
+            std::string all;
+            for (const std::string& line : printer.lines)
+                all += line + "\n";
+            for (const char* shown : compact ? p.list : p.full)
+                EXPECT_NE(all.find(shown), std::string::npos) << shown << "\n" << all;
+            EXPECT_EQ(all.find('@'), std::string::npos) << all;
+        }
+    }
 }

@@ -9,6 +9,7 @@
 #include "screenobjects/ObjectSheets.h"
 #include "tests/support/DocumentText.h"
 #include "tests/support/LinePrinter.h"
+#include "tests/support/TestTextIndex.h"
 #include "tests/support/TextObjectProject.h"
 
 #include <gtest/gtest.h>
@@ -215,6 +216,40 @@ TEST(TextDigitalTest, ChoicePrintOutsShowTheSelectingBits)
     LinePrinter value(1);
     ASSERT_TRUE(o.PrintContents(&value, nullptr, nullptr));
     EXPECT_TRUE(value.Has("\t\t\t\t5\tC5\tMAN")) << ::testing::PrintToString(value.lines);
+}
+
+// With a language of Unicode texts current, the text objects print their
+// texts, full and in the list, and never the library numbers that stand
+// for them in 8 bits; both variants of the multiple choice.
+TEST(TextDigitalTest, PrintOutsShowUnicodeTextsAndNoLibraryNumbers)
+{
+    for (bool valueChoice : {false, true}) {
+        SCOPED_TRACE(valueChoice);
+        TextObjectTerminal::Options options;
+        options.valueChoice = valueChoice;
+        TextObjectProject project(options);
+        TestTextIndex texts;
+        texts.unicodeTexts = 1;
+        texts.languages[0].unicode = 1;
+        DTxDigText digital;
+        digital.m_TextOn.SetWText(CStringW(u"Ανοιχτό"), 0);
+        digital.m_TextOff.SetWText(CStringW(u"Κλειστό"), 0);
+        DTxMultipleChoice choice;
+        choice.m_Text[5].SetWText(CStringW(u"Γρήγορα"), 0);
+        ASSERT_EQ(std::string(choice.m_Text[5].GetText().c_str()).substr(0, 1), "@") << "8 bits, a library number";
+        for (int compact : {0, 1}) {
+            SCOPED_TRACE(compact);
+            LinePrinter printer(compact);
+            ASSERT_TRUE(digital.PrintContents(&printer, nullptr, nullptr));
+            ASSERT_TRUE(choice.PrintContents(&printer, nullptr, nullptr));
+            std::string all;
+            for (const std::string& line : printer.lines)
+                all += line + "\n";
+            for (const char* shown : {"Ανοιχτό", "Κλειστό", "Γρήγορα"})
+                EXPECT_NE(all.find(shown), std::string::npos) << shown << "\n" << all;
+            EXPECT_EQ(all.find('@'), std::string::npos) << all;
+        }
+    }
 }
 
 TEST(TextDigitalTest, ShortChoiceTextsHaveNoSheet)

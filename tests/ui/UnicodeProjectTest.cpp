@@ -13,12 +13,16 @@
 #include "project/DAlarmGroup.h"
 #include "project/DBlock.h"
 #include "project/DBlockContainer.h"
+#include "project/DGraphicBlock.h"
 #include "project/DMain.h"
 #include "project/DProject.h"
 #include "project/DTextLibrary.h"
 #include "project/DTimeChannel.h"
 #include "project/DUnicodeCharacters.h"
 #include "project/LanguageDialogs.h"
+#include "screenobjects/DGrDigText.h"
+#include "screenobjects/DGrJump.h"
+#include "screenobjects/DGrMultipleChoice.h"
 #include "screenobjects/DGrStaticText.h"
 #include "screenobjects/DTxStatic.h"
 #include "tests/support/FakeClock.h"
@@ -59,6 +63,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -114,6 +119,17 @@ protected:
             if (auto* text = dynamic_cast<DGrStaticText*>(b))
                 return text;
         return nullptr;
+    }
+    // The documentation as the print options stand, printed into a PDF file
+    // of that name: the text of its pages.
+    std::string Printed(const char* name)
+    {
+        const fs::path pdf = folder_.Dir() / name;
+        PrintDocumentationToPdf(pdf);
+        std::string all;
+        for (const std::string& page : PdfPageTexts(pdf))
+            all += page;
+        return all;
     }
     DTextLibraryTable* Language(const char* name)
     {
@@ -548,15 +564,7 @@ TEST_F(UnicodeProjectTest, ThePrintOutHoldsEveryTextOfEveryLanguage)
     o.Clear();
     o.PrintAlarms = 1;
     o.PrintTextLibrary = 1;
-    auto printed = [&](const char* name) {
-        const fs::path pdf = folder_.Dir() / name;
-        PrintDocumentationToPdf(pdf);
-        std::string all;
-        for (const std::string& page : PdfPageTexts(pdf))
-            all += page;
-        return all;
-    };
-    const std::string whole = printed("languages.pdf");
+    const std::string whole = Printed("languages.pdf");
     int checked = 0;
     for (int slot : {1, 2}) {
         DTextLibraryTable* table = Project()->GetUserLanguageTable(slot);
@@ -575,7 +583,7 @@ TEST_F(UnicodeProjectTest, ThePrintOutHoldsEveryTextOfEveryLanguage)
     for (int compact : {0, 1}) {
         SCOPED_TRACE(compact);
         o.PrintCompact = compact;
-        const std::string alarms = printed(compact ? "compact.pdf" : "full.pdf");
+        const std::string alarms = Printed(compact ? "compact.pdf" : "full.pdf");
         for (const char* shown : {"Βλάβη αντλίας", "Υψηλή πίεση", "ΑΝΤΛΙΕΣ"})
             EXPECT_NE(alarms.find(shown), std::string::npos) << shown << "\n" << alarms;
         EXPECT_EQ(alarms.find(":@"), std::string::npos) << "no library index for a text\n" << alarms;
@@ -584,10 +592,64 @@ TEST_F(UnicodeProjectTest, ThePrintOutHoldsEveryTextOfEveryLanguage)
     // The I/O cross reference names the objects as the view does.
     o.Clear();
     o.PrintXRef = 1;
-    const std::string xref = printed("xref.pdf");
+    const std::string xref = Printed("xref.pdf");
     for (const char* shown : {"Alarm Βλάβη αντλίας", "Alarm Υψηλή πίεση", "Time channel Πρωί"})
         EXPECT_NE(xref.find(shown), std::string::npos) << shown << "\n" << xref;
     EXPECT_EQ(xref.find("Alarm @"), std::string::npos) << xref;
+}
+
+// With Greek current, every object's line of the print-out, full and
+// compact, shows its text in Greek: the jumps, digital texts and multiple
+// choices of the blocks and the time channel; no line of any section (the
+// alarm groups' among them) holds a library number in place of a text.
+TEST_F(UnicodeProjectTest, EveryObjectPrintsTheTextOfTheLanguageShown)
+{
+    ASSERT_FALSE(RunCommandOutput("command -v pdftotext").empty()) << "poppler-utils (scripts/install-deps)";
+    ChooseToolbarLanguage("Ellinika");
+    auto* main = dynamic_cast<DGraphicBlock*>(Project()->GetBlockContainer()->FindBlock(0));
+    ASSERT_NE(main, nullptr);
+    auto jump = std::make_unique<DGrJump>(10, 10);
+    jump->m_Text.SetWText(CStringW(u"Ρυθμίσεις"), 0);
+    auto digital = std::make_unique<DGrDigText>(10, 60);
+    digital->m_TextOn.SetWText(CStringW(u"Ανοιχτό"), 0);
+    digital->m_TextOff.SetWText(CStringW(u"Κλειστό"), 0);
+    auto choice = std::make_unique<DGrMultipleChoice>(10, 110);
+    choice->m_Text[0].SetWText(CStringW(u"Αργά"), 0);
+    choice->m_Text[3].SetWText(CStringW(u"Γρήγορα"), 0);
+    for (DBase* object : {static_cast<DBase*>(jump.release()), static_cast<DBase*>(digital.release()),
+                          static_cast<DBase*>(choice.release())})
+        ASSERT_TRUE(main->AddTail(object));
+
+    DocPrintOptions& o = GetMain()->GetPrintOptions();
+    auto expectNoLibraryNumber = [](const std::string& all) {
+        for (size_t at = all.find('@'); at != std::string::npos; at = all.find('@', at + 1))
+            EXPECT_FALSE(at + 1 < all.size() && std::isdigit(static_cast<unsigned char>(all[at + 1])))
+                << "a library number: " << all.substr(at > 60 ? at - 60 : 0, 120);
+    };
+    for (int compact : {0, 1}) {
+        SCOPED_TRACE(compact);
+        // The blocks and the time channels alone: the texts come from the
+        // objects' lines.
+        o.Clear();
+        o.PrintAll = 1;
+        o.PrintTimeChannels = 1;
+        o.PrintCompact = compact;
+        const std::string objects = Printed("objects.pdf");
+        // The list form holds no jump text, and its choice texts stand
+        // past the page's right edge.
+        const std::vector<const char*> shown =
+            compact ? std::vector<const char*>{"Ανοιχτό", "Κλειστό", "Πρωί"}
+                    : std::vector<const char*>{"Ρυθμίσεις", "Ανοιχτό", "Κλειστό", "Αργά", "Γρήγορα", "Πρωί"};
+        for (const char* text : shown)
+            EXPECT_NE(objects.find(text), std::string::npos) << text;
+        expectNoLibraryNumber(objects);
+        // Every section.
+        o = DocPrintOptions();
+        o.PrintAll = 1;
+        o.Macros = o.DDX = o.Loggers = 1;
+        o.PrintCompact = compact;
+        expectNoLibraryNumber(Printed("all.pdf"));
+    }
 }
 
 // The alarm group view keeps its row across a language switch: the name
