@@ -255,13 +255,17 @@ TEST_F(ShellAlarmSyncTest, TheAnswerIsMergedByTagId)
     EXPECT_FALSE(import_.blocks.empty());
 
     // Kept, updated (one static text now), deleted, added; tag id 0 left
-    // alone and a returned alarm without a tag id ignored.
+    // alone and a returned alarm without a tag id ignored. The groups the
+    // tags name are kept in capitals, as every group name is.
     EXPECT_EQ(shellAlarmSyncRows(alarms_), (std::vector<std::string>{"0|M1|Local|DEFAULT", "5|M5|Pump|DEFAULT",
-                                                                     "6|M6|Fan stopped|Motors", "9|M9|Valve|Valves"}));
+                                                                     "6|M6|Fan stopped|MOTORS", "9|M9|Valve|VALVES"}));
     EXPECT_EQ(alarms_->GetAlarmAt(2)->GetCount(), 1);
     DAlarmGroupContainer* groups = project_.Get()->GetAlarmGroupContainer();
-    EXPECT_NE(groups->FindGroup("Motors"), nullptr);
-    EXPECT_NE(groups->FindGroup("Valves"), nullptr);
+    for (const char* named : {"MOTORS", "VALVES"}) {
+        const DAlarmGroup* group = groups->FindGroup(named);
+        ASSERT_NE(group, nullptr) << named;
+        EXPECT_EQ(group->m_GroupName.GetText(), CString(named)) << "the alarms' own name";
+    }
     ASSERT_EQ(user_.Shown().size(), 1u);
     EXPECT_EQ(std::string(user_.Shown()[0].text),
               "Panelforge Alarm Tag Synchronisation made changes to the project:\n1 alarms were deleted.\n"
