@@ -1,6 +1,7 @@
 #include "transfer/SerialLink.h"
 
 #include "platform/base/Clock.h"
+#include "platform/base/Exceptions.h"
 #include "transfer/TransferMessage.h"
 
 #include <algorithm>
@@ -17,15 +18,25 @@ int SerialIO::Open(int portIndex, int baudRate, int parity, int dataBits, int st
     if (m_port.IsOpen() && !Close())
         return m_error; // the caller creates a fresh link
     m_error = 0;
-    const std::string name = "com" + std::to_string(portIndex + 1);
-    const CString path = SerialDevicePath(name.c_str());
-    const int r = m_port.Open(path, baudRate, ParityFromLetter(parity), dataBits, StopBitsFromCount(stopBits));
+    m_portName = ("com" + std::to_string(portIndex + 1)).c_str();
+    m_devicePath = SerialDevicePath(m_portName);
+    const int r = m_port.Open(m_devicePath, baudRate, ParityFromLetter(parity), dataBits, StopBitsFromCount(stopBits));
     if (r != 0) {
         m_error = m_port.LastError() ? m_port.LastError() : -1;
         return r;
     }
     m_interCharTimeout = 1000;
     return 0;
+}
+
+CString SerialIO::DescribeOpenFailure() const
+{
+    CString name = m_portName;
+    name.MakeUpper();
+    CString text = name + " (" + m_devicePath + ")";
+    if (m_error > 0)
+        text += ": " + DescribeOsError(m_error);
+    return text;
 }
 
 bool SerialIO::Close()

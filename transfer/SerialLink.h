@@ -24,6 +24,9 @@ public:
     bool Close();
     bool IsOpen() const { return m_port.IsOpen(); }
     int GetError() const { return m_error; }
+    // What the last open was given and why it failed, for the user:
+    // "COM1 (/dev/ttyUSB0): no such file or directory".
+    CString DescribeOpenFailure() const;
     SerialPort& Port() { return m_port; }
 
     virtual int OnIdle() { return 0; }
@@ -43,6 +46,8 @@ public:
 protected:
     SerialPort m_port;
     int m_error = 0;
+    CString m_portName;
+    CString m_devicePath;
 };
 
 class GFSerial : public SerialIO {

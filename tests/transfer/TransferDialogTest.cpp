@@ -683,6 +683,60 @@ TEST_F(TransferDialogTest, ProgressFiguresAndTheBar)
     EXPECT_EQ(GrabWindow(&dialog.GetProgressArea()).pixelColor(bar.width() - 4, y), QColor(0, 0, 128));
 }
 
+// The device gone after a good send (an adapter pulled): a Send, a Receive
+// and a Verify each say that the port does not open, naming it and the
+// system's reason, and show that failure rather than the send before it;
+// again when the port was already found closed.
+TEST_F(TransferDialogTest, AnOperationWhosePortDoesNotOpenSaysSoAndLeavesNoEarlierResult)
+{
+    TransferTestTerminal::switching = 1;
+    const std::string gone = (std::filesystem::temp_directory_path() / "pnf-no-such-tty").string();
+    struct Operation {
+        int button;
+        std::vector<int> answers; // the question, then the port box
+    };
+    for (const Operation& op : {Operation{IDC_TR_SEND, {IDYES, IDOK}}, Operation{IDC_TR_RECEIVE, {IDYES, IDOK}},
+                                Operation{IDC_TR_VERIFY, {IDOK}}}) {
+        SCOPED_TRACE(op.button);
+        ASSERT_TRUE(SetSerialDevicePath("com1", pty_.SlavePath().c_str()));
+        CDiaTransfer dialog(1, &main_);
+        Open(dialog);
+        dialog.CheckDlgButton(IDC_TR_SWITCHING, 1);
+        dialog.CheckDlgButton(IDC_TR_TEST_PROJECT, 0);
+        user_.Answer(IDYES);
+        dialog.PressButton(IDC_TR_SEND);
+        ASSERT_EQ(std::string(dialog.GetStatusText()), "Ready");
+        ASSERT_EQ(dialog.GetLastPercent(), 100);
+        ASSERT_TRUE(dialog.IsPortOpen());
+
+        ASSERT_TRUE(SetSerialDevicePath("com1", gone.c_str()));
+        // First the switching line does not open, then (the port now
+        // closed) the transfer port itself.
+        for (int press = 0; press < 2; ++press) {
+            SCOPED_TRACE(press);
+            const size_t shown = user_.Shown().size();
+            const size_t sent = commands_.size();
+            for (int answer : op.answers)
+                user_.Answer(answer);
+            dialog.PressButton(op.button);
+            ASSERT_EQ(user_.Shown().size(), shown + op.answers.size());
+            const auto& box = user_.Shown().back();
+            EXPECT_EQ(std::string(box.caption), "Port Error");
+            EXPECT_EQ(std::string(box.text), "Failed to open port\nCOM1 (" + gone + "): no such file or directory");
+            EXPECT_EQ(dialog.GetMessage()->m_state, TS_PORT_FAILED);
+            EXPECT_EQ(std::string(dialog.GetStatusText()), "Failed to open port");
+            EXPECT_EQ(dialog.GetLastPercent(), 0);
+            EXPECT_EQ(std::string(dialog.GetDlgItem(IDC_TR_KILOBYTES)->GetWindowText()), "0");
+            EXPECT_EQ(commands_.size(), sent) << "nothing went out";
+            EXPECT_FALSE(dialog.IsPortOpen());
+            EXPECT_FALSE(dialog.IsBusy());
+            EXPECT_FALSE(dialog.IsTransferRunning());
+            EXPECT_TRUE(Enabled(dialog, op.button));
+        }
+        dialog.DestroyWindow();
+    }
+}
+
 TEST_F(TransferDialogTest, ARefusedConnectionShowsItsTextUnderError)
 {
     ScriptedDialogs dialogs;

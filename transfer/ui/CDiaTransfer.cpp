@@ -16,6 +16,7 @@
 #include "project/DZPPort.h"
 #include "project/TransferFile.h"
 #include "terminals/Terminal.h"
+#include "transfer/SerialLink.h"
 #include "transfer/TransferStatus.h"
 #include "ui/dialogs/ProjectTest.h"
 #include "ui/framework/CZPFileDialog.h"
@@ -276,8 +277,7 @@ void CDiaTransfer::OnTimer(UINT id)
     m_inTimer = true;
     if (!m_portOpen && !OpenSerialPort()) {
         KillTimer(PORT_TIMER);
-        MessageBoxWithCaption(LoadResString(IDS_FAILED_TO_OPEN_PORT).c_str(), LoadResString(IDS_PORT_ERROR).c_str(),
-                              MB_OK | MB_ICONEXCLAMATION);
+        ShowPortFailure();
         m_inTimer = false;
         EndDialog(IDCANCEL);
         return;
@@ -298,9 +298,8 @@ bool CDiaTransfer::OpenSerialPort()
         port.m_StopBits.SetValue(1);
         port.m_Parity.SetValue(DFParity::None);
     }
-    m_portOpen = m_message->OpenSerial(PortIndex(port.m_ZPPort.GetValue()), int(port.m_Baudrate.GetValue()),
-                                       ParityLetter(port.m_Parity.GetValue()), port.m_DataBits.GetValue(),
-                                       port.m_StopBits.GetValue());
+    m_portOpen = OpenLine(int(port.m_Baudrate.GetValue()), ParityLetter(port.m_Parity.GetValue()),
+                          port.m_DataBits.GetValue(), port.m_StopBits.GetValue());
     return m_portOpen;
 }
 
@@ -308,6 +307,43 @@ void CDiaTransfer::OpenPortIfNeeded()
 {
     if (!m_portOpen)
         OpenSerialPort();
+}
+
+bool CDiaTransfer::OpenLine(int baudRate, int parity, int dataBits, int stopBits)
+{
+    const int index = PortIndex(m_main->GetTransferPort().m_ZPPort.GetValue());
+    if (m_message->OpenSerial(index, baudRate, parity, dataBits, stopBits)) {
+        m_portFailure.Empty();
+        return true;
+    }
+    const auto* link = dynamic_cast<const SIO*>(m_message->GetLink());
+    const GFSerial* serial = link ? link->GetSerial() : nullptr;
+    m_portFailure = serial ? serial->DescribeOpenFailure() : CString();
+    if (m_portFailure.IsEmpty())
+        m_portFailure = FormatString("COM%d", index + 1);
+    return false;
+}
+
+void CDiaTransfer::ShowPortFailure()
+{
+    CString text = LoadResString(IDS_FAILED_TO_OPEN_PORT);
+    if (!m_portFailure.IsEmpty())
+        text += "\n" + m_portFailure;
+    MessageBoxWithCaption(text.c_str(), LoadResString(IDS_PORT_ERROR).c_str(), MB_OK | MB_ICONEXCLAMATION);
+}
+
+void CDiaTransfer::BeginOperation()
+{
+    m_portFailure.Empty();
+    m_message->ResetCounters();
+    m_start = GetTickCount64();
+}
+
+void CDiaTransfer::EndWithPortFailure()
+{
+    m_message->m_state = TS_PORT_FAILED;
+    ShowFinalFigures();
+    ShowPortFailure();
 }
 
 // The switching messages go at the model's switching speed with one
@@ -338,8 +374,7 @@ bool CDiaTransfer::SwitchToTransferMode()
         return true;
     DZPPort& port = m_main->GetTransferPort();
     const SwitchLine line = SwitchingLine(port, Model());
-    bool done = m_message->OpenSerial(PortIndex(port.m_ZPPort.GetValue()), line.baud, 'N', 8, 1) &&
-                Project()->SwitchToTransferMode(m_message.get(), line.pulses);
+    bool done = OpenLine(line.baud, 'N', 8, 1) && Project()->SwitchToTransferMode(m_message.get(), line.pulses);
     m_portOpen = false;
     return done;
 }
@@ -348,7 +383,7 @@ bool CDiaTransfer::SetTransferSpeed()
 {
     DZPPort& port = m_main->GetTransferPort();
     const SwitchLine line = SwitchingLine(port, Model());
-    bool done = m_message->OpenSerial(PortIndex(port.m_ZPPort.GetValue()), line.baud, 'N', 8, 1) &&
+    bool done = OpenLine(line.baud, 'N', 8, 1) &&
                 Project()->SetTransferSpeed(m_message.get(), int(port.m_Baudrate.GetValue()), line.pulses);
     m_portOpen = false;
     return done;
@@ -360,8 +395,7 @@ bool CDiaTransfer::SwitchToRunMode()
         return true;
     DZPPort& port = m_main->GetTransferPort();
     const SwitchLine line = SwitchingLine(port, Model());
-    bool done = m_message->OpenSerial(PortIndex(port.m_ZPPort.GetValue()), line.baud, 'N', 8, 1) &&
-                Project()->SwitchToRunMode(m_message.get(), line.pulses);
+    bool done = OpenLine(line.baud, 'N', 8, 1) && Project()->SwitchToRunMode(m_message.get(), line.pulses);
     m_portOpen = false;
     OpenSerialPort();
     return done;
@@ -495,6 +529,7 @@ void CDiaTransfer::ShowFinalFigures()
     m_version = TerminalVersionForDisplay(m_message->GetTerminalVersionText());
     m_kilobytes = TransferKilobytes(m_message->m_bytesSent);
     m_status = FormatTransferStatus(m_message->m_state);
+    m_elapsed = ElapsedText();
     DrawProgress(m_message->GetPercent(), false);
     m_busy = false;
     UpdateData(FALSE);
@@ -511,10 +546,14 @@ void CDiaTransfer::OnSend()
         if (MessageBoxWithCaption(LoadResString(IDS_SEND_PROJECT_QUESTION).c_str(),
                                   LoadResString(IDS_SEND_TITLE).c_str(), MB_YESNO | MB_ICONQUESTION) != IDYES)
             return;
-        OpenPortIfNeeded();
     }
-    if ((!tcp && !m_portOpen) || m_busy || m_running)
+    if (m_busy || m_running)
         return;
+    BeginOperation();
+    if (!tcp)
+        OpenPortIfNeeded();
+    if (!tcp && !m_portOpen)
+        return EndWithPortFailure();
     if (!TakeValues())
         return;
     if (m_blocks < 0)
@@ -557,6 +596,8 @@ void CDiaTransfer::OnSend()
             if (connected)
                 OpenPortIfNeeded();
             connected = connected && m_portOpen;
+            if (!connected && !m_portFailure.IsEmpty())
+                return EndWithPortFailure();
         }
         if (connected) {
             m_busy = true;
@@ -606,10 +647,14 @@ void CDiaTransfer::OnReceive()
             MessageBoxWithCaption(LoadResString(IDS_RECEIVE_PROJECT_QUESTION).c_str(),
                                   LoadResString(IDS_RECEIVE_TITLE).c_str(), MB_YESNO | MB_ICONQUESTION) != IDYES)
             return;
-        OpenPortIfNeeded();
     }
-    if ((!tcp && !m_portOpen) || m_busy || m_running)
+    if (m_busy || m_running)
         return;
+    BeginOperation();
+    if (!tcp)
+        OpenPortIfNeeded();
+    if (!tcp && !m_portOpen)
+        return EndWithPortFailure();
     if (!TakeValues())
         return;
     CheckDlgButton(IDC_TR_COMPLETE, 1);
@@ -638,6 +683,8 @@ void CDiaTransfer::OnReceive()
             SetTransferSpeed();
         OpenPortIfNeeded();
         connected = m_portOpen;
+        if (!connected)
+            return EndWithPortFailure();
     }
     if (connected) {
         TransferOptions options = BuildOptions();
@@ -680,9 +727,17 @@ void CDiaTransfer::OnVerify()
     const bool tcp = UsesTCP();
     // The verify walk brings the project's own lists up to date itself.
     project->AdjustMultiLanguageTexts();
+    if (m_busy || m_running) {
+        if (doc)
+            doc->SetModifiedFlag(modified);
+        return;
+    }
+    BeginOperation();
     if (!tcp)
         OpenPortIfNeeded();
-    if ((!tcp && !m_portOpen) || m_busy || m_running || !TakeValues()) {
+    if ((!tcp && !m_portOpen) || !TakeValues()) {
+        if (!tcp && !m_portOpen)
+            EndWithPortFailure();
         if (doc)
             doc->SetModifiedFlag(modified);
         return;
@@ -710,6 +765,12 @@ void CDiaTransfer::OnVerify()
             if (connected)
                 OpenPortIfNeeded();
             connected = connected && m_portOpen;
+            if (!connected && !m_portFailure.IsEmpty()) {
+                EndWithPortFailure();
+                if (doc)
+                    doc->SetModifiedFlag(modified);
+                return;
+            }
         }
     }
     if (connected) {
@@ -772,12 +833,10 @@ void CDiaTransfer::OnSettings()
         // The new settings as they stand: the user may have set parity and
         // stop bits by hand.
         port.m_Baudrate.MakeValid();
-        m_portOpen = m_message->OpenSerial(PortIndex(port.m_ZPPort.GetValue()), int(port.m_Baudrate.GetValue()),
-                                           ParityLetter(port.m_Parity.GetValue()), port.m_DataBits.GetValue(),
-                                           port.m_StopBits.GetValue());
+        m_portOpen = OpenLine(int(port.m_Baudrate.GetValue()), ParityLetter(port.m_Parity.GetValue()),
+                              port.m_DataBits.GetValue(), port.m_StopBits.GetValue());
         if (!m_portOpen)
-            MessageBoxWithCaption(LoadResString(IDS_FAILED_TO_OPEN_PORT).c_str(), LoadResString(IDS_PORT_ERROR).c_str(),
-                                  MB_OK | MB_ICONEXCLAMATION);
+            ShowPortFailure();
     }
     UpdateControls();
 }
@@ -870,8 +929,7 @@ void CDiaTransfer::RefreshProgress()
         SetDlgItemText(IDC_TR_RETRIES, FormatString("%d", m_retries).c_str());
     }
     DrawProgress(msg.GetPercent(), false);
-    const uint64_t seconds = (GetTickCount64() - m_start) / 1000;
-    const CString elapsed = FormatString("%02u:%02u", unsigned(seconds / 60 % 60), unsigned(seconds % 60));
+    const CString elapsed = ElapsedText();
     if (!(elapsed == m_elapsed)) {
         m_elapsed = elapsed;
         SetDlgItemText(IDC_TR_ELAPSED, m_elapsed.c_str());
@@ -881,6 +939,12 @@ void CDiaTransfer::RefreshProgress()
         SetDlgItemText(IDC_TR_INFO, m_info.c_str());
         UpdateControls();
     }
+}
+
+CString CDiaTransfer::ElapsedText() const
+{
+    const uint64_t seconds = (GetTickCount64() - m_start) / 1000;
+    return FormatString("%02u:%02u", unsigned(seconds / 60 % 60), unsigned(seconds % 60));
 }
 
 void CDiaTransfer::DrawProgress(int percentage, bool force)

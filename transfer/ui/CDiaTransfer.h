@@ -130,7 +130,21 @@ private:
     void FinishConnection();
     // Step 7 of every operation: the figures, the status and the sound.
     void ShowFinalFigures();
+    // "%M:%S" since the operation started.
+    CString ElapsedText() const;
     void OpenPortIfNeeded();
+    // Every serial open of the dialog: a port that does not open leaves
+    // its description (the device and the system's reason) for the box.
+    bool OpenLine(int baudRate, int parity, int dataBits, int stopBits);
+    // "Failed to open port" with the device and the reason, titled "Port
+    // Error".
+    void ShowPortFailure();
+    // The start of a send, receive or verify: nothing of an earlier one is
+    // left in the message or in what the dialog shows at its end.
+    void BeginOperation();
+    // A send, receive or verify whose port did not open ends here: the box,
+    // and the failure as its status.
+    void EndWithPortFailure();
     bool SpeedSetManually() const;
     void ApplyCompleteProject();
     void OnCompleteClicked();
@@ -144,6 +158,8 @@ private:
     bool m_busy = false;
     bool m_running = false;
     bool m_portOpen = false;
+    // The last serial open that failed, described; empty after one opened.
+    CString m_portFailure;
     bool m_inTimer = false;
     uint64_t m_start = 0;
     int m_lastPercent = 100;
