@@ -15,6 +15,8 @@
 #include "terminals/EncoderFactory.h"
 #include "tests/support/DocumentText.h"
 #include "tests/support/GraphicTerminal.h"
+#include "tests/support/LinePrinter.h"
+#include "tests/support/TestTextIndex.h"
 
 #include <gtest/gtest.h>
 
@@ -314,4 +316,21 @@ TEST(TouchKeyTest, ReferencesGoFromTheHoldingBlock)
         EXPECT_EQ(touchKeyReferences(), c.expected);
     }
     SetBlockReferenceAdder(previous);
+}
+
+// With a language of Unicode texts current, the key's text lines of the
+// print-out show the texts, not the library numbers of their 8 bits.
+TEST(TouchKeyTest, ThePrintOutShowsUnicodeTexts)
+{
+    GraphicProject project(touchKeyTouchScreen(true));
+    TestTextIndex texts;
+    texts.unicodeTexts = 1;
+    texts.languages[0].unicode = 1;
+    DGrTouchKey key;
+    key.m_Text[1].SetWText(CStringW(u"Εκκίνηση"), 0);
+    LinePrinter printer;
+    ASSERT_EQ(key.PrintContents(&printer, nullptr, nullptr), 1);
+    EXPECT_TRUE(printer.Has("\tText[1]\t: Εκκίνηση")) << ::testing::PrintToString(printer.lines);
+    for (const std::string& line : printer.lines)
+        EXPECT_EQ(line.find('@'), std::string::npos) << line;
 }
