@@ -99,6 +99,18 @@ int indexAtCell(const DTxStaticString* s, unsigned width, Cell cell)
     return charsInRange(s, width, cell, cell).first;
 }
 
+// Whether static text placed at a cell of a string goes into it: at any
+// of its cells but its first; at its first only when the current language
+// holds none of its text while another language holds some, for the cell is
+// then the end of the current language's text (as after that text was taken
+// whole to be typed anew). Elsewhere the text stands before the string.
+bool takesTextAt(const DTxStaticString* s, unsigned row, unsigned col)
+{
+    if (!s || s->IsBefore(row, col))
+        return false;
+    return !s->IsAt(row, col) || (s->GetText().IsEmpty() && DTextBlock::IsHeldByAnyLanguage(s));
+}
+
 bool textBlockEditIsLineBreakChar(const DTxObject* o) { return o && o->IsStaticChar() && o->IsLineBreak(); }
 
 } // namespace
@@ -281,9 +293,8 @@ bool DTextBlock::InsertAt(unsigned row, unsigned col, DTxObject* object)
     object->SetCol(col);
     POSITION p = FindPositionFrom(row, col);
     auto* s = dynamic_cast<DTxStaticString*>(TextAt(p));
-    const bool inString = s && !s->IsBefore(row, col) && !s->IsAt(row, col);
     if (object->IsStaticText()) {
-        if (inString) {
+        if (takesTextAt(s, row, col)) {
             const int index = indexAtCell(s, width, {row, col});
             if (auto* added = dynamic_cast<DTxStaticString*>(object))
                 s->InsertText(index, added->GetText(), added->GetText().GetLength());
@@ -298,7 +309,8 @@ bool DTextBlock::InsertAt(unsigned row, unsigned col, DTxObject* object)
         }
         return NormalizeAt(row, col, 1);
     }
-    if (!inString) {
+    // A dynamic object at a string's first cell stands before it.
+    if (!s || s->IsBefore(row, col) || s->IsAt(row, col)) {
         PlaceBefore(p, object);
         return true;
     }
@@ -331,7 +343,7 @@ bool DTextBlock::InsertObjectAt(unsigned& row, unsigned& col, DTxObject* object)
     auto* s =
         object->IsStaticText() && IsMultiLanguage() ? dynamic_cast<DTxStaticString*>(ObjectAt(row, col)) : nullptr;
     bool placed = false;
-    if (s && !s->IsAt(row, col)) {
+    if (takesTextAt(s, row, col)) {
         const Cell start = startOf(s), stringEnd = endFor(s, width);
         const unsigned before = s->GetLength();
         placed = InsertAt(row, col, object);

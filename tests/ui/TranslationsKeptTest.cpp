@@ -327,6 +327,79 @@ TEST_F(TranslationsKeptTest, DeletingOneLanguagesWholeTextKeepsTheOthers)
     }
 }
 
+// In German, "Grenzwert:" taken whole (ten Backspaces behind it, or its
+// cells selected and Delete) and a new word typed in its place, in insert
+// and in overwrite mode: the string's German is what was typed and its
+// English stays, in the editor and after a save and a load, where the file
+// holds the one entry with both texts; the field behind moves only by what
+// the German outgrows the English.
+TEST_F(TranslationsKeptTest, RetypingOneLanguagesWholeTextGoesIntoThatLanguage)
+{
+    struct Case {
+        const char* what;
+        bool select;
+        bool overwrite;
+        std::string typed;
+        unsigned field; // its column after
+    };
+    const Case cases[] = {
+        {"Backspace ten times", false, false, "Schwelle:", 12},
+        {"selected, Delete; longer than the English", true, false, "Schwellenwert:", 15},
+        {"Backspace ten times, overwrite mode", false, true, "Schwelle:", 12},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Load();
+        ChooseToolbarLanguage("German");
+        CViewText* view = OpenText(20);
+        ASSERT_NE(view, nullptr);
+        QWidget* keys = WidgetOf(view);
+        const uint32_t entry = HighLevelEntry();
+        const int german = int(kHighLevel.second.size());
+        view->GetEditor().MoveCaret(0, c.select ? 0 : german, 0);
+        for (int i = 0; i < german; ++i)
+            SendDisplayKey(keys, c.select ? Qt::Key_Right : Qt::Key_Backspace, c.select ? Qt::ShiftModifier : 0);
+        if (c.select)
+            SendDisplayKey(keys, Qt::Key_Delete);
+        if (c.overwrite)
+            SendDisplayKey(keys, Qt::Key_Insert);
+        TypeDisplayText(keys, c.typed.c_str());
+        PumpWindowMessages();
+        const TranslationsKeptTexts retyped{{kHighLevel.first, c.typed}};
+        auto placed = [&](const char* when) {
+            EXPECT_EQ(Strings(20), retyped) << when;
+            EXPECT_EQ(HighLevelEntry(), entry) << when;
+            EXPECT_EQ(FieldPlace(), std::make_pair(0u, c.field)) << when;
+        };
+        placed("in German");
+        EXPECT_EQ(std::make_pair(view->GetEditor().GetCaretRow(), view->GetEditor().GetCaretCol()),
+                  std::make_pair(0, int(c.typed.size())))
+            << "the caret behind what was typed";
+        ChooseToolbarLanguage("English");
+        placed("in English");
+        SaveAndReopen();
+        placed("after a save and a load");
+        const std::string file = SavedFile();
+        for (const std::string& text : {kHighLevel.first, c.typed}) {
+            const std::string line =
+                "No=" + std::to_string(entry) + "\n            UniCode=FALSE\n            Text=" + text;
+            EXPECT_NE(file.find(line), std::string::npos) << text;
+            EXPECT_EQ(file.find("Text=" + text), file.rfind("Text=" + text)) << text << " saved once";
+        }
+    }
+
+    // Typed at the first cell of the string while its German is there, a
+    // word stands before it in every language.
+    Load();
+    ChooseToolbarLanguage("German");
+    CViewText* view = OpenText(20);
+    ASSERT_NE(view, nullptr);
+    view->GetEditor().MoveCaret(0, 0, 0);
+    TypeDisplayText(WidgetOf(view), "Neu");
+    PumpWindowMessages();
+    EXPECT_EQ(Strings(20), TranslationsKeptTexts({{"Neu", "Neu"}, kHighLevel}));
+}
+
 // A character typed alone on Settings' third row, its German changed in
 // the languages view; in German, Insert and a blank typed over it: the
 // character stays with its English, also after a save and a load.
