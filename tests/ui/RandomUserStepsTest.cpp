@@ -1248,7 +1248,8 @@ protected:
     // does to retype it: Backspace behind it as often as it is long, or its
     // cells selected and Delete or Return; then, one time in two, a word
     // typed there. The other languages keep their texts, unless the cells
-    // are the string's whole room.
+    // are the string's whole room; the word goes into the string where it
+    // stayed for them, in the current language.
     std::string TextBlockClearLanguage(RandomUserStepsDice& dice)
     {
         change_.author = "text";
@@ -1257,6 +1258,7 @@ protected:
         DTxStaticString* string = nullptr;
         if (std::string stood = SomeTextBlockString(dice, no, view, string); !stood.empty())
             return stood;
+        const uint32_t entry = string->m_Text.GetLibIndex();
         const int length = string->GetCurrentTextLength();
         const int how = dice.Below(3);
         QWidget* keys = WidgetOf(view);
@@ -1276,12 +1278,37 @@ protected:
             did += ", " + std::to_string(length) + " cells selected, " + (how == 1 ? "Delete" : "Return");
         }
         if (dice.OneIn(2)) {
+            PumpWindowMessages();
+            Checkpoint(RandomUserStepsChange::Of(RandomUserStepsChange::Edit, "text"));
+            const size_t current = size_t(Project()->GetCurrentUserLanguageSlot());
+            const std::vector<std::string> left = randomUserStepsEntryTexts(Project(), entry);
+            const bool stayed = entry != 0 && StringAtCaret(view, entry) && current < left.size() &&
+                                left[current].empty() && !randomUserStepsBlank(left);
             const std::string word = dice.Word();
             TypeDisplayText(keys, word.c_str());
             did += ", \"" + word + "\"";
+            PumpWindowMessages();
+            if (stayed) {
+                std::vector<std::string> typed = left;
+                typed[current] = word;
+                EXPECT_EQ(randomUserStepsEntryTexts(Project(), entry), typed)
+                    << "the word typed into the string (@" << entry << ") emptied in language " << current;
+            }
         }
         PumpWindowMessages();
         return did;
+    }
+    // Whether a string of the entry starts at the caret's cell.
+    static bool StringAtCaret(CViewText* view, uint32_t entry)
+    {
+        const TextBlockEditor& editor = view->GetEditor();
+        POSITION p;
+        for (DBase* o = view->GetBlock()->GetFirst(p); o; o = view->GetBlock()->GetNext(p))
+            if (auto* s = dynamic_cast<DTxStaticString*>(o); s && s->m_Text.GetLibIndex() == entry &&
+                                                             int(s->GetRow()) == editor.GetCaretRow() &&
+                                                             int(s->GetCol()) == editor.GetCaretCol())
+                return true;
+        return false;
     }
     // In a graphic block, a static text moved (or given a word in its
     // sheet), a language of its entry written in the languages view, then
