@@ -138,7 +138,7 @@ void PlantTextsTest::EditLanguageCell(uint32_t index, int slot, const char* type
     ::EditLanguageCell(LanguagesView(), index, slot, typed);
 }
 
-void EditLanguageCell(CViewTextLanguageLibrary* view, uint32_t index, int slot, const char* typed)
+void EditLanguageCell(CViewTextLanguageLibrary* view, uint32_t index, int slot, const char* typed, bool append)
 {
     ASSERT_NE(view, nullptr);
     COEListCtrlUniCell& grid = view->GetGrid();
@@ -162,7 +162,7 @@ void EditLanguageCell(CViewTextLanguageLibrary* view, uint32_t index, int slot, 
     QWidget* editor = QApplication::focusWidget();
     ASSERT_NE(editor, nullptr);
     // The editor opens with its whole text selected.
-    SendDisplayKey(editor, Qt::Key_Backspace);
+    SendDisplayKey(editor, append ? Qt::Key_End : Qt::Key_Backspace);
     TypeDisplayText(editor, typed);
     SendDisplayKey(editor, Qt::Key_Return);
     PumpWindowMessages();

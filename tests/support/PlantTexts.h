@@ -29,8 +29,9 @@ class DBlock;
 class DProject;
 
 // In the languages view, the cell of the entry in a language's column
-// (by its slot) chosen, F2, the text replaced by what is typed, Return.
-void EditLanguageCell(CViewTextLanguageLibrary* view, uint32_t index, int slot, const char* typed);
+// (by its slot) chosen, F2, the text replaced by what is typed (or, with
+// append, End and the typed text behind it), Return.
+void EditLanguageCell(CViewTextLanguageLibrary* view, uint32_t index, int slot, const char* typed, bool append = false);
 
 class PlantTextsTest : public ::testing::Test {
 protected:

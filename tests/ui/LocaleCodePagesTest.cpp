@@ -8,27 +8,40 @@
 #include "drivers/DriverManager.h"
 #include "platform/base/CodePage.h"
 #include "platform/base/Profile.h"
+#include "platform/ui/COEListCtrl.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/FileDialog.h"
 #include "platform/ui/PropertySheet.h"
 #include "platform/ui/QtWindow.h"
+#include "project/DAlarm.h"
+#include "project/DAlarmContainer.h"
+#include "project/DBlock.h"
+#include "project/DBlockContainer.h"
 #include "project/DProject.h"
 #include "project/DSetupMultiLanguage.h"
+#include "project/DSymbol.h"
+#include "project/DSymbolContainer.h"
 #include "project/DTextBlock.h"
 #include "project/DTextLibrary.h"
+#include "screenobjects/DTxStatic.h"
 #include "tests/support/FakeClock.h"
 #include "tests/support/GraphViewUser.h"
 #include "tests/support/MenuPick.h"
+#include "tests/support/PlantTexts.h"
 #include "tests/support/ProgramRun.h"
 #include "tests/support/SampleDriver.h"
 #include "tests/support/ScratchFolder.h"
 #include "tests/support/ScriptedUser.h"
 #include "tests/support/WidgetTest.h"
+#include "ui/editors/CSymbolManager.h"
 #include "ui/editors/CViewText.h"
 #include "ui/shell/Accessors.h"
 #include "ui/shell/CMainFrame.h"
 #include "ui/shell/CZPWinDoc.h"
+#include "ui/shell/ShellCommands.h"
 #include "ui/shell/ViewManager.h"
+#include "ui/views/CViewAlarm.h"
+#include "ui/views/CViewTextLanguageLibrary.h"
 
 #include <QTest>
 #include <QToolTip>
@@ -198,6 +211,24 @@ struct ForeignText {
 
 void PrintTo(const ForeignText& text, std::ostream* os) { *os << text.name; }
 
+const ForeignText kForeignTexts[] = {
+    {"GermanUnderGreek", "Füllstand öl ß", 850, "el_GR.UTF-8"},
+    {"PolishUnderRussian", "Żółta lampka", 852, "ru_RU.UTF-8"},
+    {"GreekUnderRussian", "Στάθμη λαδιού", 869, "ru_RU.UTF-8"},
+};
+
+// The text's bytes in its page, checked to be a text of the page that the
+// user's pages cannot show whole.
+std::string ForeignBytes(const char* text, int page)
+{
+    const QString letters = QString::fromUtf8(text);
+    const std::u16string units(reinterpret_cast<const char16_t*>(letters.utf16()), size_t(letters.size()));
+    const std::string bytes = WideToMultiByte(page, units).str();
+    EXPECT_EQ(bytes.find('?'), std::string::npos) << "the text is one of its page's";
+    EXPECT_NE(AnsiToOem(OemToAnsi(bytes).view()).str(), bytes) << "the user's pages lack some of its letters";
+    return bytes;
+}
+
 class ForeignTextEditTest : public PlantTextsUnderLocale<ForeignText> {};
 
 } // namespace
@@ -208,11 +239,7 @@ class ForeignTextEditTest : public PlantTextsUnderLocale<ForeignText> {};
 // every byte as it was, and the "X".
 TEST_P(ForeignTextEditTest, AnEditUnderOtherPagesKeepsTheUntouchedBytes)
 {
-    const QString letters = QString::fromUtf8(GetParam().text);
-    const std::u16string units(reinterpret_cast<const char16_t*>(letters.utf16()), size_t(letters.size()));
-    const std::string bytes = WideToMultiByte(GetParam().page, units).str();
-    ASSERT_EQ(bytes.find('?'), std::string::npos) << "the text is one of its page's";
-    ASSERT_NE(AnsiToOem(OemToAnsi(bytes).view()).str(), bytes) << "the user's pages lack some of its letters";
+    const std::string bytes = ForeignBytes(GetParam().text, GetParam().page);
     ASSERT_TRUE(Project()->SetUserText(1, bytes.c_str(), 0));
     CViewGraph* view = OpenGraphicBlockFromList(0);
     ASSERT_NE(view, nullptr);
@@ -233,10 +260,181 @@ TEST_P(ForeignTextEditTest, AnEditUnderOtherPagesKeepsTheUntouchedBytes)
     EXPECT_NE(ScratchFolder::Slurp(file_.string()).find("Text=" + bytes + "X\n"), std::string::npos);
 }
 
-INSTANTIATE_TEST_SUITE_P(Texts, ForeignTextEditTest,
-                         ::testing::Values(ForeignText{"GermanUnderGreek", "Füllstand öl ß", 850, "el_GR.UTF-8"},
-                                           ForeignText{"PolishUnderRussian", "Żółta lampka", 852, "ru_RU.UTF-8"},
-                                           ForeignText{"GreekUnderRussian", "Στάθμη λαδιού", 869, "ru_RU.UTF-8"}),
+INSTANTIATE_TEST_SUITE_P(Texts, ForeignTextEditTest, ::testing::ValuesIn(kForeignTexts),
                          [](const ::testing::TestParamInfo<ForeignText>& info) {
                              return std::string(info.param.name);
                          });
+
+namespace {
+
+// The fields that show a stored text and write it back as edited.
+enum class EditedField { AlarmText, LanguageCell, SymbolName };
+
+// A text written in one system's OEM page, in one kind of field, edited
+// under another locale.
+struct ForeignFieldEdit {
+    const char* name;
+    EditedField field;
+    const char* text;
+    int page;
+    const char* locale;
+};
+
+void PrintTo(const ForeignFieldEdit& edit, std::ostream* os) { *os << edit.name; }
+
+// The alarm of the tests' own signal, added to the project, and the alarms
+// view opened on it as the user does: Functions > Alarms, a click on its
+// row.
+constexpr const char* kSignal = "M77";
+
+DAlarm* AlarmOfSignal(DProject* project)
+{
+    for (int i = 0; DAlarm* alarm = project->GetAlarmContainer()->GetAlarmAt(i); ++i)
+        if (alarm->m_IOActive.GetAddress() == kSignal)
+            return alarm;
+    return nullptr;
+}
+
+void AddAlarmOfSignal(DProject* project, const char* text)
+{
+    DAlarm alarm;
+    alarm.m_IOActive.SetAddress(kSignal);
+    alarm.AddTail(new DTxStaticString(text, 0, 0));
+    alarm.UpdateLength();
+    ASSERT_NE(project->GetAlarmContainer()->AddAlarmCopy(&alarm), nullptr);
+}
+
+CViewAlarm* OpenAlarmOfSignal()
+{
+    PickProjectMenu({"&Functions", "&Alarms...\tCtrl+L"});
+    auto* view = dynamic_cast<CViewAlarm*>(FindView(VIEW_ALARMS, 0));
+    if (!view)
+        return nullptr;
+    COEListCtrl* list = view->GetListCtrl();
+    for (int row = 0; row < list->GetItemCount(); ++row)
+        if (list->GetItemText(row, 1) == kSignal) {
+            list->ClickRow(row);
+            PumpWindowMessages();
+            return view;
+        }
+    return nullptr;
+}
+
+void ClickControl(CWnd* view, int id)
+{
+    QTest::mouseClick(FindControl(view, id), Qt::LeftButton);
+    PumpWindowMessages();
+}
+
+class ForeignFieldEditTest : public PlantTextsUnderLocale<ForeignFieldEdit> {
+protected:
+    // The message library entry the cell edit changes, in German.
+    static constexpr uint32_t kEntry = 1;
+    static constexpr int kGerman = 1;
+    DAlarm* EditedAlarm() { return AlarmOfSignal(Project()); }
+    DSymbol* OnlySymbol() { return Project()->GetSymbolContainer()->GetAtIndex(0); }
+    // The text put where the field keeps it.
+    void Store(const std::string& bytes)
+    {
+        switch (GetParam().field) {
+        case EditedField::AlarmText:
+            AddAlarmOfSignal(Project(), bytes.c_str());
+            break;
+        case EditedField::LanguageCell:
+            ASSERT_TRUE(Project()->SetUserText(kEntry, bytes.c_str(), kGerman));
+            break;
+        case EditedField::SymbolName: {
+            DSymbol symbol;
+            symbol.CreateBlankBitmap(8, 8);
+            symbol.m_Name.AssignText(bytes.c_str());
+            symbol.m_LongName.AssignText(bytes.c_str());
+            ASSERT_NE(Project()->GetSymbolContainer()->AddSymbol(&symbol), nullptr);
+            break;
+        }
+        }
+    }
+
+    // The field opened as the user reaches it, End, the text typed, and
+    // the edit taken.
+    void AppendAsTheUser(const char* typed)
+    {
+        const auto append = [&](QWidget* field) {
+            ASSERT_NE(field, nullptr);
+            field->setFocus();
+            SendDisplayKey(field, Qt::Key_End);
+            TypeDisplayText(field, typed);
+            PumpWindowMessages();
+        };
+        switch (GetParam().field) {
+        case EditedField::AlarmText: {
+            CViewAlarm* view = OpenAlarmOfSignal();
+            ASSERT_NE(view, nullptr);
+            append(FindControl(view, CViewAlarm::IDC_TEXT));
+            ClickControl(view, CTableFormView::IDC_UPDATE);
+            break;
+        }
+        case EditedField::LanguageCell:
+            GetMainFrame()->SendMessage(WM_COMMAND, ID_EDIT_LANGUAGES);
+            PumpWindowMessages();
+            EditLanguageCell(dynamic_cast<CViewTextLanguageLibrary*>(FindView(VIEW_LANGUAGE_LIBRARY, 0)), kEntry,
+                             kGerman, typed, true);
+            break;
+        case EditedField::SymbolName: {
+            PickProjectMenu({"&Functions", "&Symbol manager...\tCtrl+Y"});
+            auto* manager = dynamic_cast<CSymbolManager*>(FindView(VIEW_SYMBOL_MANAGER, 0));
+            ASSERT_NE(manager, nullptr);
+            manager->GetListCtrl()->ClickRow(0);
+            PumpWindowMessages();
+            append(FindControl(manager, CSymbolManager::IDC_NAME));
+            ClickControl(manager, CSymbolManager::IDC_UPDATE);
+            break;
+        }
+        }
+    }
+
+    // The text where the field keeps it.
+    std::string Stored()
+    {
+        switch (GetParam().field) {
+        case EditedField::AlarmText:
+            return EditedAlarm() ? EditedAlarm()->RenderText(int(EditedAlarm()->GetCapacity())).TrimRight().str() : "";
+        case EditedField::LanguageCell: {
+            CString text;
+            CStringW wide;
+            int unicode = 0;
+            return Project()->GetUserText(kEntry, text, wide, unicode, kGerman) ? text.str() : "";
+        }
+        case EditedField::SymbolName:
+            if (!OnlySymbol())
+                return "";
+            return OnlySymbol()->m_LongName.IsSupportedByTerminal() ? OnlySymbol()->m_LongName.GetString().str()
+                                                                    : OnlySymbol()->m_Name.GetString().str();
+        }
+        return "";
+    }
+};
+
+} // namespace
+
+// Each kind of field (the alarm text editor, a cell of the languages view,
+// the symbol manager's name) shows a text of another system's page, some
+// of whose letters the user's pages lack; "X" typed at its end and the
+// edit taken: every byte stays as it was, and the "X" follows.
+TEST_P(ForeignFieldEditTest, TheBytesOfTheLettersLeftAreWrittenBack)
+{
+    const std::string bytes = ForeignBytes(GetParam().text, GetParam().page);
+    Store(bytes);
+    if (HasFatalFailure())
+        return;
+    ASSERT_EQ(Stored(), bytes);
+    AppendAsTheUser("X");
+    EXPECT_EQ(Stored(), bytes + "X");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Fields, ForeignFieldEditTest,
+    ::testing::Values(ForeignFieldEdit{"AlarmText", EditedField::AlarmText, "Füllstand öl ß", 850, "el_GR.UTF-8"},
+                      ForeignFieldEdit{"LanguageCell", EditedField::LanguageCell, "Στάθμη λαδιού", 869, "ru_RU.UTF-8"},
+                      ForeignFieldEdit{"SymbolName", EditedField::SymbolName, "Tanköl", 850, "el_GR.UTF-8"}),
+    [](const ::testing::TestParamInfo<ForeignFieldEdit>& info) { return std::string(info.param.name); });
+

@@ -251,7 +251,7 @@ void CDiaNewMacro::InitControls()
 {
     m_edit.SubclassDlgItem(IDC_NAME, this);
     m_edit.LimitText(kMaxName);
-    m_edit.SetWindowText(NeedsOemConversion(&m_edit) ? OemToAnsi(m_name.view()) : m_name);
+    m_edit.SetWindowText(OemTextForControl(m_name, &m_edit));
     CDiaGeneral::InitControls();
     CenterWindow();
 }
@@ -259,7 +259,8 @@ void CDiaNewMacro::InitControls()
 void CDiaNewMacro::Apply()
 {
     CDiaGeneral::Apply();
-    m_edit.GetText(m_name);
+    // The letters the user left of the name shown keep their bytes.
+    m_name = OemTextFromControl(m_edit.GetWindowText(), &m_edit, m_name);
 }
 
 // ===== the editor

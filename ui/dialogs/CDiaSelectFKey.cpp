@@ -168,6 +168,16 @@ void CDiaSelectFKeyLocal::DoDataExchange(CDataExchange* dx)
     DDX_UniText(dx, IDC_TEXT, m_wideText, m_edit);
 }
 
+void CDiaSelectFKeyLocal::SetText(const CString& oem, const CStringW& wide)
+{
+    m_textOem = oem;
+    m_text = OemTextForControl(oem, &m_edit);
+    m_wideText = wide;
+}
+
+// The letters the user left of the text given keep their bytes.
+CString CDiaSelectFKeyLocal::GetText() const { return OemTextFromControl(m_text, &m_edit, m_textOem); }
+
 void CDiaSelectFKeyLocal::InitControls()
 {
     m_edit.SubclassDlgItem(IDC_TEXT, this);

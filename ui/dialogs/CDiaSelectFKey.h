@@ -69,12 +69,10 @@ public:
 
     void SetInsertKeyField(int on) { m_insertKeyField = on ? 1 : 0; }
     int GetInsertKeyField() const { return m_insertKeyField; }
-    void SetText(const CString& text, const CStringW& wide)
-    {
-        m_text = text;
-        m_wideText = wide;
-    }
-    const CString& GetText() const { return m_text; }
+    // The key field's text: the 8-bit one in the OEM page, as the edit
+    // shows it and gives it back.
+    void SetText(const CString& oem, const CStringW& wide);
+    CString GetText() const;
     const CStringW& GetWideText() const { return m_wideText; }
 
     void DoDataExchange(CDataExchange* dx) override;
@@ -92,6 +90,8 @@ private:
 
     DBlock* m_source;
     int m_insertKeyField = 1;
+    // The text given (OEM) and the edit's text.
+    CString m_textOem;
     CString m_text;
     CStringW m_wideText;
     CUniCodeEdit m_edit;

@@ -114,6 +114,11 @@ CString BlockNode::GetLabel() const
     return OemToAnsi(m_label.c_str());
 }
 
+CString BlockNode::GetOemLabel() const
+{
+    return m_block && !m_label.IsEmpty() ? m_label : AnsiToOem(GetLabel().view());
+}
+
 void BlockNode::AssignLevels()
 {
     BlockDiagram& d = *m_diagram;

@@ -64,6 +64,9 @@ public:
     bool IsPseudo() const { return m_block == nullptr; }
     // The block's name (its number when it has none); a pseudo node's text.
     CString GetLabel() const;
+    // The label as the project holds it (OEM page): a block's name, or its
+    // number when it has none.
+    CString GetOemLabel() const;
 
     // Port types 0-3: the side centres (top, right, bottom, left); 4-7 the
     // corners (top-left, top-right, bottom-right, bottom-left).

@@ -268,11 +268,16 @@ void CSymbolManager::LoadForm()
     const int mask = int(m_work->m_MaskColor.GetValue());
     symbolManagerCheck(this, IDC_TRANSPARENT_ENABLE, mask != DSymbol::kNoMaskColor ? 1 : 0);
     m_colorButton.SetColor(m_work->m_MaskColor);
-    const CString name = nameOf(*m_work);
-    m_nameEdit.SetWindowText(OemTextForControl(name, &m_nameEdit));
+    showName(nameOf(*m_work));
     m_loading = false;
     SetDirty(false);
     EnableControls();
+}
+
+void CSymbolManager::showName(const CString& name)
+{
+    m_nameShown = name;
+    m_nameEdit.SetWindowText(OemTextForControl(name, &m_nameEdit));
 }
 
 void CSymbolManager::EnableControls()
@@ -306,9 +311,8 @@ void CSymbolManager::OnNameChanged()
     CWnd* focus = GetFocusWindow();
     if (m_loading || !focus || focus->GetSafeHwnd() != m_nameEdit.GetSafeHwnd())
         return;
-    CString text;
-    m_nameEdit.GetText(text);
-    setNameOf(*m_work, text);
+    // The letters the user left of the name shown keep their bytes.
+    setNameOf(*m_work, OemTextFromControl(m_nameEdit.GetWindowText(), &m_nameEdit, m_nameShown));
     SetDirty(true);
     EnableControls();
 }
@@ -377,7 +381,7 @@ void CSymbolManager::OnUpdateSymbol()
                               MB_OK | MB_ICONEXCLAMATION);
         setNameOf(*m_work, oldName);
         m_loading = true;
-        m_nameEdit.SetWindowText(OemTextForControl(oldName, &m_nameEdit));
+        showName(oldName);
         m_loading = false;
         m_nameEdit.SetSel(0, -1);
         m_nameEdit.SetFocus();

@@ -102,6 +102,8 @@ private:
     bool longNames() const;
     CString nameOf(const DSymbol& symbol) const;
     void setNameOf(DSymbol& symbol, const CString& name) const;
+    // The name edit filled with a name (OEM).
+    void showName(const CString& name);
     void writeRow(int row, DSymbol* symbol);
     int rowOf(const DSymbol* symbol);
     void selectRow(int row);
@@ -113,6 +115,8 @@ private:
     CSymbolManagerPreview m_preview;
     CColorSelectButton m_colorButton;
     CVOXEditOem m_nameEdit;
+    // The name the edit was filled with.
+    CString m_nameShown;
     CString m_exportExtension;
     CString m_exportFilter;
     DSymbolContainer* m_symbols = nullptr;

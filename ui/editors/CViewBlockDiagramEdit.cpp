@@ -229,7 +229,7 @@ bool CViewBlockDiagram::AddJumpObject(BlockNode* source, BlockNode* target)
         jump->GetFont(font);
         font.SetSize(LoadResString(IDS_RESIZABLE).c_str());
         jump->SetFont(font);
-        jump->m_Text.SetText(AnsiToOem(label.view()), 1);
+        jump->m_Text.SetText(target->GetOemLabel(), 1);
         jump->ComputeSize();
         DRect r;
         jump->GetRect(r);

@@ -134,7 +134,7 @@ bool CViewBlockDiagram::AddFunctionKeyJump(BlockNode* source, BlockNode* target)
         CDiaSelectFKeyLocal dialog(m_project, source->m_block, targetBlock, terminal, this);
         dialog.SetInsertKeyField(m_diagram->m_EditInsertKeyField);
         const CString label = target->GetLabel();
-        dialog.SetText(label,
+        dialog.SetText(target->GetOemLabel(),
                        m_project->UseUnicodeTexts() ? MultiByteToWide(GetAnsiCodePage(), label.view()) : CStringW());
         if (dialog.DoModal() != IDOK)
             return false;
@@ -167,7 +167,7 @@ bool CViewBlockDiagram::AddFunctionKeyJump(BlockNode* source, BlockNode* target)
             stored->CollectBlockRefs(m_diagram.get());
     SetDocModified(1);
     if (insertKeyField)
-        InsertKeyField(source, target, number, AnsiToOem(text.view()), wide);
+        InsertKeyField(source, target, number, text, wide);
     // The key is made, but the line is no object of the block.
     return false;
 }
@@ -301,7 +301,7 @@ bool CViewBlockDiagram::AddTouchKeyJump(BlockNode* source, BlockNode* target)
     key->ComputeSize();
     auto group = std::make_unique<DGrGroup>(place.left, place.top, place.Width(), place.Height());
     group->AddMember(key.release());
-    group->AddMember(blockDiagramKeysText(AnsiToOem(label.view()), font, place.left + 10, place.top + 10));
+    group->AddMember(blockDiagramKeysText(target->GetOemLabel(), font, place.left + 10, place.top + 10));
     group->ComputeSize();
     if (!CheckProjectMemory(m_project, group->GetSize()) || !graphic->AddHead(group.get()))
         return false;

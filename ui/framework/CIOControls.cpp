@@ -17,6 +17,7 @@
 #include "strings/framework.h"
 #include "terminals/Hardware.h"
 #include "terminals/Terminal.h"
+#include "ui/framework/OemText.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -46,7 +47,8 @@ bool ok(int result) { return int16_t(result & 0xFFFF) > 0; }
 
 bool isHex(uint32_t type) { return type == CIOControls::kHex16 || type == CIOControls::kHex32; }
 
-// A window's text as the OEM page holds it.
+// The data-type list's text (a name the driver gives) as the OEM page
+// holds it.
 CString oemText(const CWnd* w) { return w ? AnsiToOem(w->GetWindowText().view()) : CString(); }
 
 void enable(CWnd* w, BOOL on)
@@ -152,6 +154,8 @@ CIOControls& CIOControls::operator=(const CIOControls& other)
         m_value = other.m_value;
         m_stationCompletion = other.m_stationCompletion;
         m_nameLookup = other.m_nameLookup;
+        m_addressShown = other.m_addressShown;
+        m_nameShown = other.m_nameShown;
     }
     return *this;
 }
@@ -166,6 +170,8 @@ void CIOControls::Attach(CWnd* label, CIOEdit* edit, CWnd* button, CComboBox* in
     m_typeCombo = typeCombo;
     m_nameEdit = nameEdit;
     m_value = value;
+    m_addressShown.Empty();
+    m_nameShown.Empty();
     // Addresses and names are kept in the OEM code page.
     for (CWnd* text : {static_cast<CWnd*>(m_edit), m_nameEdit})
         if (text)
@@ -248,6 +254,22 @@ void CIOControls::SetTextIfChanged(CWnd* window, const CString& oem)
         window->SetWindowText(ansi);
 }
 
+void CIOControls::showText(CWnd* window, const CString& oem, CString& shown)
+{
+    shown = oem;
+    if (!window)
+        return;
+    const CString text = OemTextForControl(oem, window);
+    if (window->GetWindowText() != text)
+        window->SetWindowText(text);
+}
+
+CString CIOControls::takeText(const CWnd* window, const CString& shown) const
+{
+    // The letters the user left of the text shown keep their bytes.
+    return window ? OemTextFromControl(window->GetWindowText(), window, shown) : CString();
+}
+
 uint32_t CIOControls::datatypeOfName(const CString& name)
 {
     if (name.IsEmpty() || !m_value)
@@ -264,7 +286,7 @@ uint32_t CIOControls::datatypeOfName(const CString& name)
 
 void CIOControls::GetControlTexts(CString& address, int16_t& indexRegister, uint32_t& datatype, CString& name)
 {
-    address = oemText(m_edit);
+    address = takeText(m_edit, m_addressShown);
     indexRegister = 0;
     if (m_indexCombo) {
         CString t = m_indexCombo->GetWindowText();
@@ -272,7 +294,7 @@ void CIOControls::GetControlTexts(CString& address, int16_t& indexRegister, uint
             indexRegister = int16_t(std::atoi(t.c_str() + 1));
     }
     datatype = m_typeCombo ? datatypeOfName(oemText(m_typeCombo)) : 0;
-    name = oemText(m_nameEdit);
+    name = takeText(m_nameEdit, m_nameShown);
 }
 
 void CIOControls::selectComboText(CComboBox* combo, const CString& text)
@@ -291,7 +313,7 @@ void CIOControls::selectComboText(CComboBox* combo, const CString& text)
 
 void CIOControls::SetControlTexts(const CString& address, int16_t indexRegister, uint32_t datatype, const CString& name)
 {
-    SetTextIfChanged(m_edit, address);
+    showText(m_edit, address, m_addressShown);
     if (m_indexCombo)
         selectComboText(m_indexCombo,
                         !address.IsEmpty() && indexRegister > 0 ? FormatString("I%d", indexRegister) : CString());
@@ -306,7 +328,7 @@ void CIOControls::SetControlTexts(const CString& address, int16_t indexRegister,
         }
         selectComboText(m_typeCombo, OemToAnsi(typeName.view()));
     }
-    SetTextIfChanged(m_nameEdit, name);
+    showText(m_nameEdit, name, m_nameShown);
 }
 
 // ---- the data-type list and the scaling controls ----
@@ -455,7 +477,7 @@ int CIOControls::UpdateData(int save)
         uint32_t datatype = 0;
         m_value->SplitAddress(&part, &indexRegister, &datatype, &name);
         SetDriverIndex(m_value->GetDriverSlot(0));
-        SetTextIfChanged(m_edit, part);
+        showText(m_edit, part, m_addressShown);
         FillDataTypeCombo();
         Filling filling;
         SetControlTexts(part, indexRegister, datatype, name);
@@ -602,7 +624,7 @@ int CIOControls::Validate(int withFocus)
     if (!m_edit || !m_edit->IsWindowEnabled())
         return 1;
     CString station;
-    if (SplitStationPrefix(oemText(m_edit), nullptr, &station) && station != "0" &&
+    if (SplitStationPrefix(takeText(m_edit, m_addressShown), nullptr, &station) && station != "0" &&
         !IsValidTSNPStationText(station, GetDriverIndex())) {
         if (withFocus)
             focusEdit();

@@ -147,6 +147,10 @@ public:
 private:
     PLCDriver* driver();
     uint32_t datatypeOfName(const CString& name);
+    // Writes an OEM text into an edit and keeps it as the text shown there;
+    // an edit's text as OEM text, with the letters left of the text shown.
+    void showText(CWnd* window, const CString& oem, CString& shown);
+    CString takeText(const CWnd* window, const CString& shown) const;
     void selectComboText(CComboBox* combo, const CString& text);
     void applyHexState(const CString& typeText, int setLimits);
     void focusEdit();
@@ -166,6 +170,9 @@ private:
     int m_stationCompletion = 1;
     int m_nameLookup = 1;
     int m_slot = 0;
+    // The OEM texts last written into the address and the name edit.
+    CString m_addressShown;
+    CString m_nameShown;
 };
 
 // Opens the I/O browser for a group: true when it wrote a choice into the

@@ -52,7 +52,8 @@ BOOL CEditItemUni::CreateOver(CWnd* grid, const CRect& cell, DWORD alignment, UI
     if (GetUnicodeMode()) {
         SetWideText(*m_wideText);
     } else {
-        SetWindowText(NeedsOemConversion(this) ? OemToAnsi(m_text->c_str()).c_str() : m_text->c_str());
+        m_original = *m_text;
+        SetWindowText(OemTextForControl(m_original, this));
     }
     SetFocus();
     SetSel(0, 0);
@@ -67,9 +68,7 @@ void CEditItemUni::StoreText()
         *m_wideText = GetWideText();
         return;
     }
-    CString text;
-    GetWindowText(text);
-    *m_text = NeedsOemConversion(this) ? AnsiToOem(text.c_str()) : text;
+    *m_text = OemTextFromControl(GetWindowText(), this, m_original);
 }
 
 bool CEditItemUni::onKey(UINT key)

@@ -46,6 +46,8 @@ private:
     int m_row;
     int m_column;
     CString* m_text;
+    // The grid's text the edit was filled from.
+    CString m_original;
     CStringW* m_wideText;
     int m_cancelled = 0;
     bool m_ended = false;

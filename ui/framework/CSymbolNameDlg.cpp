@@ -26,9 +26,11 @@ void CSymbolNameDlg::DoDataExchange(CDataExchange* dx)
     // The edit shows window text unless it holds terminal text itself; the
     // member keeps the OEM text either way.
     if (dx->m_bSaveAndValidate) {
-        m_edit.GetText(m_name);
+        // The name shown is the one held: the letters the user left of it
+        // keep their bytes.
+        m_name = OemTextFromControl(m_edit.GetWindowText(), &m_edit, m_name);
     } else {
-        CString text = NeedsOemConversion(&m_edit) ? OemToAnsi(m_name.c_str()) : m_name;
+        CString text = OemTextForControl(m_name, &m_edit);
         DDX_Text(dx, IDC_NAME, text);
     }
 }

@@ -11,6 +11,7 @@
 #include "project/Globals.h"
 #include "terminals/Terminal.h"
 #include "ui/framework/ComboFill.h"
+#include "ui/framework/OemText.h"
 #include "ui/setup/DIASerialTCPIP.h"
 #include "ui/shell/ShellCommands.h"
 #include "ui/shell/ViewManager.h"
@@ -62,6 +63,21 @@ bool TCPIPConnChecked(CWnd* dialog, int id)
 {
     auto* button = static_cast<CButton*>(dialog->GetDlgItem(id));
     return button && button->GetCheck() == BST_CHECKED;
+}
+
+// A text field (OEM) shown in the edit, and the edit's text stored back into
+// the field it was filled from: the letters the user left keep their
+// bytes.
+void TCPIPConnShowText(CWnd* dialog, int id, const DString& field)
+{
+    if (CWnd* edit = dialog->GetDlgItem(id))
+        edit->SetWindowText(OemTextForControl(field.GetString(), edit));
+}
+
+void TCPIPConnTakeText(CWnd* dialog, int id, DString& field)
+{
+    if (CWnd* edit = dialog->GetDlgItem(id))
+        field.SetText(OemTextFromControl(edit->GetWindowText(), edit, field.GetString()));
 }
 
 } // namespace
@@ -153,7 +169,7 @@ void DIASetupTCPIPEthConn::DoDataExchange(CDataExchange* dx)
 void DIASetupTCPIPEthConn::InitControls()
 {
     CDiaGeneral::InitControls();
-    SetDlgItemText(IDC_NAME, OemToAnsi(m_copy->m_ConnectionName.GetString().c_str()));
+    TCPIPConnShowText(this, IDC_NAME, m_copy->m_ConnectionName);
     for (CIPEdit* edit : {&m_address, &m_subnet, &m_dns1, &m_dns2})
         edit->LimitText(15);
     LoadTCPIPAddresses(this, kIds, *m_copy);
@@ -164,7 +180,7 @@ int DIASetupTCPIPEthConn::ValidateAndApply()
 {
     if (!UpdateData(TRUE))
         return 0;
-    m_copy->m_ConnectionName.SetText(AnsiToOem(GetDlgItemText(IDC_NAME).c_str()));
+    TCPIPConnTakeText(this, IDC_NAME, m_copy->m_ConnectionName);
     StoreTCPIPAddresses(this, kIds, *m_copy);
     if (!CheckTCPIPAddresses(this, kIds, *m_copy))
         return 0;
@@ -218,11 +234,11 @@ void DIASetupTCPIPSerConn::LoadBindings()
 {
     if (!m_loaded)
         return;
-    SetDlgItemText(IDC_NAME, OemToAnsi(m_copy.m_ConnectionName.GetString().c_str()));
+    TCPIPConnShowText(this, IDC_NAME, m_copy.m_ConnectionName);
     TCPIPConnSetCheck(this, IDC_USE_SCRIPT, m_copy.m_UseLogonScript.GetValue() != 0);
     TCPIPConnSetCheck(this, IDC_CONNECT_AT_BOOT, m_copy.m_ConnectAtBoot.GetValue() != 0);
-    SetDlgItemText(IDC_USER, OemToAnsi(m_copy.m_UserName.GetString().c_str()));
-    SetDlgItemText(IDC_PASSWORD, OemToAnsi(m_copy.m_Password.GetString().c_str()));
+    TCPIPConnShowText(this, IDC_USER, m_copy.m_UserName);
+    TCPIPConnShowText(this, IDC_PASSWORD, m_copy.m_Password);
     for (CIOControls& group : m_signals)
         group.UpdateData(0);
     const int security = m_copy.m_Security.GetValue();
@@ -243,11 +259,11 @@ void DIASetupTCPIPSerConn::StoreBindings()
 {
     if (!m_loaded)
         return;
-    m_copy.m_ConnectionName.SetText(AnsiToOem(GetDlgItemText(IDC_NAME).c_str()));
+    TCPIPConnTakeText(this, IDC_NAME, m_copy.m_ConnectionName);
     m_copy.m_UseLogonScript.SetValue(TCPIPConnChecked(this, IDC_USE_SCRIPT) ? 1 : 0);
     m_copy.m_ConnectAtBoot.SetValue(TCPIPConnChecked(this, IDC_CONNECT_AT_BOOT) ? 1 : 0);
-    m_copy.m_UserName.SetText(AnsiToOem(GetDlgItemText(IDC_USER).c_str()));
-    m_copy.m_Password.SetText(AnsiToOem(GetDlgItemText(IDC_PASSWORD).c_str()));
+    TCPIPConnTakeText(this, IDC_USER, m_copy.m_UserName);
+    TCPIPConnTakeText(this, IDC_PASSWORD, m_copy.m_Password);
     for (CIOControls& group : m_signals)
         group.UpdateData(1);
     m_copy.m_Security.SetValue(TCPIPConnChecked(this, IDC_PAP)    ? DSetupNetConn::PAP

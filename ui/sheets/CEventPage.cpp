@@ -183,7 +183,8 @@ bool CEventPage::controlsToEvent(DEvent& event)
         const int number = macros ? macros->GetNoByName(m_macroCombo.GetWindowText()) : -1;
         event.m_Parameter2.SetText(CString(std::to_string(number).c_str()));
     } else {
-        event.m_Parameter2.SetText(NeedsOemConversion(&m_valueEdit) ? AnsiToOem(m_value.view()) : m_value);
+        // The letters the user left of the value shown keep their bytes.
+        event.m_Parameter2.SetText(OemTextFromControl(m_value, &m_valueEdit, m_valueShown));
     }
     return true;
 }
@@ -271,8 +272,8 @@ void CEventPage::showRowEvent()
             macros ? macros->GetNameByNo(std::atoi(event->m_Parameter2.GetString().c_str())) : CString();
         m_macroCombo.SetCurSel(m_macroCombo.FindStringExact(-1, name));
     } else {
-        const CString& value = event->m_Parameter2.GetString();
-        m_value = NeedsOemConversion(&m_valueEdit) ? OemToAnsi(value.view()) : value;
+        m_valueShown = event->m_Parameter2.GetString();
+        m_value = OemTextForControl(m_valueShown, &m_valueEdit);
     }
     DEvent::SplitCondition(m_condition, m_conditionValue, event->m_ConditionValue.GetString());
     m_ioAction = event->IsIOAction();

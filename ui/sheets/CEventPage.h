@@ -86,6 +86,8 @@ private:
     CString m_condition;
     CString m_conditionValue;
     CString m_value;
+    // The value of the event shown, as the project holds it.
+    CString m_valueShown;
     CString m_signal;
 
     CIOEdit m_addressEdit;

@@ -81,14 +81,15 @@ int CPropPage::findExact(const CString& text) const
     return -1;
 }
 
-CString CPropPage::fromOem(const CWnd& edit, const CString& text) const
+CString CPropPage::fromOem(const CWnd& edit, const CString& text, CString& shown) const
 {
-    return NeedsOemConversion(&edit) ? OemToAnsi(text.view()) : text;
+    shown = text;
+    return OemTextForControl(text, &edit);
 }
 
-CString CPropPage::toOem(const CWnd& edit, const CString& text) const
+CString CPropPage::toOem(const CWnd& edit, const CString& text, const CString& shown) const
 {
-    return NeedsOemConversion(&edit) ? AnsiToOem(text.view()) : text;
+    return OemTextFromControl(text, &edit, shown);
 }
 
 void CPropPage::Load()
@@ -189,15 +190,15 @@ void CPropPage::showEntry(int index)
         DProp::TitleOfKeyword(m_specialName, property->m_PropertyName.GetString(), kind());
         m_mode = dynamic_cast<DAnaProp*>(property) ? kModeAnalog : kModeDigital;
         scratch().m_IO = property->m_IO;
-        m_offText = fromOem(m_offEdit, property->m_OffValue.GetString());
-        m_onText = fromOem(m_onEdit, property->m_OnValue.GetString());
+        m_offText = fromOem(m_offEdit, property->m_OffValue.GetString(), m_offShown);
+        m_onText = fromOem(m_onEdit, property->m_OnValue.GetString(), m_onShown);
         m_length = int(property->m_Length.GetValue());
     } else {
         CString ignored;
         scratch().m_IO.AssignText(ignored, "");
         scratch().m_IO.SetDriverSlot(0);
-        m_offText.Empty();
-        m_onText.Empty();
+        m_offText = fromOem(m_offEdit, CString(), m_offShown);
+        m_onText = fromOem(m_onEdit, CString(), m_onShown);
         m_length = 0;
     }
     bindGroup();
@@ -251,8 +252,8 @@ int CPropPage::commit(int index, PageValidationResult* result, bool allowEmpty)
     if (!DProp::KeywordOfTitle(title, keyword, kind()))
         keyword = title;
     s.m_PropertyName.SetText(keyword);
-    s.m_OnValue.SetText(toOem(m_onEdit, m_onText));
-    s.m_OffValue.SetText(toOem(m_offEdit, m_offText));
+    s.m_OnValue.SetText(toOem(m_onEdit, m_onText, m_onShown));
+    s.m_OffValue.SetText(toOem(m_offEdit, m_offText, m_offShown));
     s.m_Length.SetValue(m_length);
 
     DDataField* offending = nullptr;
@@ -304,8 +305,8 @@ void CPropPage::onClear()
         CString ignored;
         scratch().m_IO.AssignText(ignored, "");
         m_group.UpdateData(0);
-        m_offText.Empty();
-        m_onText.Empty();
+        m_offText = fromOem(m_offEdit, CString(), m_offShown);
+        m_onText = fromOem(m_onEdit, CString(), m_onShown);
         m_length = 0;
     }
     if (index >= 0) {

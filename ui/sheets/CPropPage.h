@@ -93,9 +93,11 @@ private:
     void onAdd();
     void onMode();
     int findExact(const CString& text) const;
-    // The text between the user and the document: OEM in the document.
-    CString fromOem(const CWnd& edit, const CString& text) const;
-    CString toOem(const CWnd& edit, const CString& text) const;
+    // The text between the user and the document: OEM in the document. The
+    // edit shows a text kept as shown; what it gives back keeps the bytes
+    // of the letters the user left of it.
+    CString fromOem(const CWnd& edit, const CString& text, CString& shown) const;
+    CString toOem(const CWnd& edit, const CString& text, const CString& shown) const;
     int kind() const;
 
     DBase* m_edited;
@@ -105,6 +107,8 @@ private:
     int m_mode = kModeDigital;
     CString m_offText;
     CString m_onText;
+    CString m_offShown;
+    CString m_onShown;
     int m_length = 0;
     CString m_specialName;
     CString m_description;

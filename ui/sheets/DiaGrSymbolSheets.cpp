@@ -37,18 +37,26 @@ namespace {
 UINT symbolSheetsCode(WPARAM wParam) { return UINT((wParam >> 16) & 0xFFFF); }
 int symbolSheetsId(WPARAM wParam) { return int(wParam & 0xFFFF); }
 
+// The display name of a stored name (OEM page).
+CString symbolSheetsDisplayName(const CString& stored)
+{
+    DSymbolContainer* symbols = GetSymbolContainer();
+    return symbols ? symbols->GetSymbolDisplayText(stored) : stored;
+}
+
 // The display name of a stored name as the control shows it.
 CString symbolSheetsDisplay(const CString& stored, const CWnd* control)
 {
-    DSymbolContainer* symbols = GetSymbolContainer();
-    return OemTextForControl(symbols ? symbols->GetSymbolDisplayText(stored) : stored, control);
+    return OemTextForControl(symbolSheetsDisplayName(stored), control);
 }
 
-// The stored name of what the control shows; empty for no symbol.
-CString symbolSheetsStored(const CString& shown, const CWnd* control)
+// The stored name of what the control shows, filled with the display name
+// filled (OEM); empty for no symbol. The letters the user left of the name
+// filled keep their bytes.
+CString symbolSheetsStored(const CString& shown, const CWnd* control, const CString& filled)
 {
     DSymbolContainer* symbols = GetSymbolContainer();
-    return symbols ? symbols->GetSymbolName(OemTextFromControl(shown, control)) : CString();
+    return symbols ? symbols->GetSymbolName(OemTextFromControl(shown, control, filled)) : CString();
 }
 
 // Runs the symbol picker on a stored name; on OK the stored name of the
@@ -203,9 +211,11 @@ void DiaGrDigSymbolGeneral::RefreshNames()
     if (!s)
         return;
     m_offStored = s->m_SymbolOff.GetString();
-    m_offText = symbolSheetsDisplay(m_offStored, &m_offEdit);
+    m_offShown = symbolSheetsDisplayName(m_offStored);
+    m_offText = OemTextForControl(m_offShown, &m_offEdit);
     m_onStored = s->m_SymbolOn.GetString();
-    m_onText = symbolSheetsDisplay(m_onStored, &m_onEdit);
+    m_onShown = symbolSheetsDisplayName(m_onStored);
+    m_onText = OemTextForControl(m_onShown, &m_onEdit);
     ++m_refreshing;
     if (m_offEdit.IsWindow())
         m_offEdit.SetWindowText(m_offText.c_str());
@@ -224,7 +234,8 @@ void DiaGrDigSymbolGeneral::CommitName(int which)
     if (!s || !UpdateData(TRUE))
         return;
     CVOXEditOem& edit = which == ON ? m_onEdit : m_offEdit;
-    const CString stored = symbolSheetsStored(which == ON ? m_onText : m_offText, &edit);
+    const CString stored =
+        symbolSheetsStored(which == ON ? m_onText : m_offText, &edit, which == ON ? m_onShown : m_offShown);
     CString& kept = which == ON ? m_onStored : m_offStored;
     if (which == ON) {
         s->m_SymbolOn.FromString(stored);
@@ -367,10 +378,13 @@ void DiaGrStaticSymbolGeneral::RefreshSymbol()
     if (!s)
         return;
     m_stored = s->m_Symbol.GetString();
-    m_text = OemTextForControl(m_stored, &m_edit);
+    m_textShown = m_stored;
+    m_text = OemTextForControl(m_textShown, &m_edit);
     syncChecks();
-    if (!m_dynamic)
-        m_text = symbolSheetsDisplay(m_stored, &m_edit);
+    if (!m_dynamic) {
+        m_textShown = symbolSheetsDisplayName(m_stored);
+        m_text = OemTextForControl(m_textShown, &m_edit);
+    }
     ++m_refreshing;
     UpdateData(FALSE);
     --m_refreshing;
@@ -384,12 +398,12 @@ void DiaGrStaticSymbolGeneral::CommitText()
         return;
     syncChecks();
     if (m_dynamic) {
-        CString file = OemTextFromControl(m_text, &m_edit);
+        CString file = OemTextFromControl(m_text, &m_edit, m_textShown);
         file.MakeUpper();
         s->m_Symbol.FromString(file);
         m_stored = s->m_Symbol.GetString();
     } else {
-        s->m_Symbol.FromString(symbolSheetsStored(m_text, &m_edit));
+        s->m_Symbol.FromString(symbolSheetsStored(m_text, &m_edit, m_textShown));
         m_stored = s->m_Symbol.GetString();
         m_text = symbolSheetsDisplay(m_stored, &m_edit);
     }

@@ -123,6 +123,9 @@ public:
     CString m_onText;
     CString m_offStored;
     CString m_onStored;
+    // The names the edits were filled with, as the project holds them.
+    CString m_offShown;
+    CString m_onShown;
     CString m_previewed;
     int m_current = OFF;
 
@@ -172,6 +175,8 @@ public:
 
     CString m_text;
     CString m_stored;
+    // The text the edit was filled with, as the project holds it.
+    CString m_textShown;
     int m_dynamic = 0;
 
 protected:

@@ -670,7 +670,9 @@ void DiaGrTouchKeySymbol::CommitSymbolName()
     DSymbolContainer* symbols = GetSymbolContainer();
     if (!k || !UpdateData(TRUE))
         return;
-    const CString typed = OemTextFromControl(m_text, &m_edit);
+    // The letters the user left of the name shown keep their bytes.
+    const CString typed =
+        OemTextFromControl(m_text, &m_edit, symbols ? symbols->GetSymbolDisplayText(m_stored) : m_stored);
     m_stored = symbols ? symbols->GetSymbolName(typed) : CString();
     k->m_Symbol.FromString(m_stored);
     m_stored = k->m_Symbol.GetString();

@@ -84,8 +84,9 @@ void CAlarmEdit::holdReferences()
 
 CString CAlarmEdit::windowText()
 {
-    const CString shown = GetWindowText();
-    return NeedsOemConversion(this) ? AnsiToOem(shown.view()) : shown;
+    // The window was filled from the objects' line: the letters the user
+    // left keep their bytes.
+    return OemTextFromControl(GetWindowText(), this, m_alarm.RenderText(GetTextWidth()));
 }
 
 void CAlarmEdit::Refresh()

@@ -18,6 +18,7 @@
 #include "strings/symbols.h"
 #include "strings/textgraphics.h"
 #include "ui/framework/LanguagePopupMenu.h"
+#include "ui/framework/OemText.h"
 #include "ui/shell/Accessors.h"
 #include "ui/shell/CMainFrame.h"
 #include "ui/views/MultiLangSheet.h"
@@ -287,13 +288,17 @@ int CMultiLangNode::Rename(CString name)
             return 0;
         }
     }
-    table->m_Descr.SetText(AnsiToOem(name.view()));
+    // The label edit was filled with the name: the letters the user left
+    // keep their bytes.
+    const CString oem =
+        OemTextFromControl(name, m_tree ? m_tree->GetEditControl() : nullptr, table->m_Descr.GetString());
+    table->m_Descr.SetText(oem);
     // The language's own user-defined system language is named like it.
     int builtIn = 0;
     DSetupMultiLanguage* ml = settings();
     if (ml && ml->GetSystemLanguage(table, builtIn) == GetSlot() && !builtIn)
         if (DTextLibraryTable* system = p->GetSystemLanguageTable(GetSlot()))
-            system->m_Descr.SetText(name);
+            system->m_Descr.SetText(oem);
     if (CLangChange* change = p->GetLangChange())
         change->Set(CLangChange::LANGUAGES);
     // A new name is a change of the project that a save must keep.
