@@ -235,8 +235,13 @@ void CDiaIOBrowser::ShowSelected()
     const int selected = m_list.GetSelectedCount();
     if (selected == 1) {
         const int row = m_list.GetFirstSelected();
-        const CString address = AnsiToOem(m_list.GetItemText(row, m_columns[IONameRows::COL_IO]).view());
-        const CString name = AnsiToOem(m_list.GetItemText(row, m_columns[IONameRows::COL_NAME]).view());
+        // A row of the project's list carries its entry, whose texts are
+        // taken as they are; one of the driver's naming shows its texts.
+        const auto* entry = reinterpret_cast<const DIONaming*>(m_list.GetItemData(row));
+        const CString address =
+            entry ? entry->GetAddressText() : AnsiToOem(m_list.GetItemText(row, m_columns[IONameRows::COL_IO]).view());
+        const CString name =
+            entry ? entry->GetNameText() : AnsiToOem(m_list.GetItemText(row, m_columns[IONameRows::COL_NAME]).view());
         m_own.SetControlTexts(address, 0, 0, name);
         m_nameTyped = false;
         m_own.ReParse();

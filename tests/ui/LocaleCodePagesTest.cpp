@@ -438,3 +438,33 @@ INSTANTIATE_TEST_SUITE_P(
                       ForeignFieldEdit{"SymbolName", EditedField::SymbolName, "Tanköl", 850, "el_GR.UTF-8"}),
     [](const ::testing::TestParamInfo<ForeignFieldEdit>& info) { return std::string(info.param.name); });
 
+namespace {
+
+class ForeignChoiceTest : public PlantTextsUnderLocale<ForeignText> {};
+
+} // namespace
+
+// A block named in another system's page, some of whose letters the
+// user's pages lack, chosen by its name as an alarm's information block:
+// the alarm takes that block's number.
+TEST_P(ForeignChoiceTest, ABlockChosenByItsNameGivesTheAlarmItsNumber)
+{
+    const std::string bytes = ForeignBytes(GetParam().text, GetParam().page);
+    constexpr unsigned kBlock = 990;
+    DBlock* block = Project()->GetBlockContainer()->FindBlock(kBlock);
+    ASSERT_NE(block, nullptr);
+    block->m_Name.FromString(bytes.c_str());
+    AddAlarmOfSignal(Project(), "Pump");
+    CViewAlarm* view = OpenAlarmOfSignal();
+    ASSERT_NE(view, nullptr);
+    ChooseComboEntry(view, CViewAlarm::IDC_BLOCK_NAME, ToQString(OemToAnsi(bytes).c_str()).toUtf8().constData());
+    EXPECT_EQ(view->GetDlgItem(CViewAlarm::IDC_BLOCK)->GetWindowText().str(), std::to_string(kBlock));
+    ClickControl(view, CTableFormView::IDC_UPDATE);
+    ASSERT_NE(AlarmOfSignal(Project()), nullptr);
+    EXPECT_EQ(AlarmOfSignal(Project())->m_BlockNo.GetValue(), kBlock);
+}
+
+INSTANTIATE_TEST_SUITE_P(Texts, ForeignChoiceTest, ::testing::ValuesIn(kForeignTexts),
+                         [](const ::testing::TestParamInfo<ForeignText>& info) {
+                             return std::string(info.param.name);
+                         });

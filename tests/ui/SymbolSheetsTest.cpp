@@ -2,6 +2,7 @@
 // preview, the fixed or natural size, bitmap files, and the graphic block
 // view opening the sheets.
 #include "encoders/TOTxMultipleChoice.h"
+#include "platform/base/CodePage.h"
 #include "platform/base/Profile.h"
 #include "platform/ui/Frame.h"
 #include "platform/ui/Menu.h"
@@ -26,6 +27,7 @@
 #include "tests/support/WidgetTest.h"
 #include "ui/framework/CIOControls.h"
 #include "ui/framework/CPropertySheetGeneral.h"
+#include "ui/sheets/CSymbolSelect.h"
 #include "ui/sheets/DiaGrOPC.h"
 #include "ui/sheets/DiaGrSymbolSheets.h"
 #include "ui/sheets/DiaGrSysMonitor.h"
@@ -222,6 +224,43 @@ TEST_F(SymbolSheetsTest, TheDigitalSymbolsEditWithTheFocusIsTheOnePreviewedAndPi
     EXPECT_EQ(afterLeaving, "");
     EXPECT_EQ(std::string(symbol->m_SymbolOn.GetString().c_str()), "VALVE");
     EXPECT_EQ(std::string(symbol->m_SymbolOff.GetString().c_str()), "");
+}
+
+// A user symbol whose name has a letter of the OEM page, picked from the
+// library on a static symbol's sheet: the object refers to the symbol by
+// its name's bytes, and the picker opens on it again.
+TEST_F(SymbolSheetsTest, AUserSymbolNamedWithAnOemLetterIsPickedByItsName)
+{
+    const CString name = AnsiToOem("\xD6LPUMPE"); // "ÖLPUMPE" in the ANSI page
+    DSymbol oil;
+    oil.m_Name.SetText(name);
+    oil.CreateBlankBitmap(10, 10);
+    ASSERT_NE(doc_->GetProject()->GetSymbolContainer()->AddSymbol(&oil), nullptr);
+    auto* object = Add(new DGrStaticSymbol());
+    std::string openedOn;
+    EXPECT_EQ(Edit<DiaGrStaticSymbol>(object,
+                                      [&](DiaGrStaticSymbol& sheet) {
+                                          ScriptedDialogs picker;
+                                          picker.Expect(CSymbolSelect::IDD, IDOK, [&](CDialog& d) {
+                                              auto& p = static_cast<CSymbolSelect&>(d);
+                                              if (p.GetSource() != CSymbolSelect::SOURCE_USER)
+                                                  Click(&p, CSymbolSelect::IDC_USER_CREATED);
+                                              for (int row = 0; row < p.GetList().GetItemCount(); ++row)
+                                                  if (p.GetList().GetItemText(row, 0) == OemToAnsi(name.view()))
+                                                      p.GetList().ClickRow(row);
+                                          });
+                                          Click(sheet.general, S::IDC_SELECT);
+                                          picker.Expect(CSymbolSelect::IDD, IDCANCEL, [&](CDialog& d) {
+                                              auto& p = static_cast<CSymbolSelect&>(d);
+                                              const int row = p.GetList().GetSingleSelection();
+                                              if (row >= 0)
+                                                  openedOn = p.GetList().GetItemText(row, 0).str();
+                                          });
+                                          Click(sheet.general, S::IDC_SELECT);
+                                      }),
+              1);
+    EXPECT_EQ(openedOn, OemToAnsi(name.view()).str());
+    EXPECT_EQ(object->m_Symbol.GetString(), name);
 }
 
 // The size on each symbol page: a held size shown with "&Resizable",

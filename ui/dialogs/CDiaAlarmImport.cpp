@@ -153,6 +153,7 @@ void CDiaAlarmImport::fillGroupCombo()
     if (!groups->GetGroupAt(0))
         groups->AddDefaultGroup();
     m_groupCombo.ResetContent();
+    m_groups.clear();
     m_wideGroups.clear();
     m_groupIndexes.clear();
     const bool wide = m_groupCombo.GetUnicodeMode() != 0;
@@ -164,6 +165,7 @@ void CDiaAlarmImport::fillGroupCombo()
         // The item data is the place of the group's name and library
         // reference here (the sorted list may reorder the items).
         m_groupCombo.SetItemData(item, m_wideGroups.size());
+        m_groups.push_back(group->m_GroupName.GetText());
         m_wideGroups.push_back(group->m_GroupName.GetWText());
         m_groupIndexes.push_back(group->m_GroupName.GetLibIndex());
     }
@@ -210,7 +212,7 @@ void CDiaAlarmImport::matchBlockName()
 
 void CDiaAlarmImport::onBlockNameChosen()
 {
-    const CString name = OemTextFromControl(alarmImportComboText(m_blockNameCombo), &m_blockNameCombo);
+    const CString chosen = alarmImportComboText(m_blockNameCombo);
     DProject* project = alarmImportProject();
     DBlockContainer* blocks = project ? project->GetBlockContainer() : nullptr;
     if (!blocks)
@@ -218,7 +220,7 @@ void CDiaAlarmImport::onBlockNameChosen()
     POSITION p;
     for (DBase* b = blocks->GetFirst(p); b; b = blocks->GetNext(p)) {
         auto* block = static_cast<DBlock*>(b);
-        if (block->m_Name.GetText() == name) {
+        if (ShowsOemText(chosen, &m_blockNameCombo, block->m_Name.GetText())) {
             m_blockCombo.SetWindowText(FormatString("%u", block->GetNo()).c_str());
             return;
         }
@@ -321,8 +323,8 @@ void CDiaAlarmImport::makeAlarm(DAlarm& alarm, const CString& address, const CSt
             alarm.m_GroupName.SetLibIndex(m_groupIndexes[at]);
         else if (m_groupCombo.GetUnicodeMode() && at < m_wideGroups.size())
             alarm.m_GroupName.SetWText(m_wideGroups[at], 1);
-        else
-            alarm.m_GroupName.SetText(OemTextFromControl(m_groupCombo.GetItemText(group), &m_groupCombo), 1);
+        else if (at < m_groups.size())
+            alarm.m_GroupName.SetText(m_groups[at], 1);
     }
     const CString block = m_blockCombo.GetWindowText();
     alarm.m_BlockNo.SetValue(block.IsEmpty() || block.GetLength() > 9 ? 0 : unsigned(std::stoul(block.str())));

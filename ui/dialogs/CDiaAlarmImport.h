@@ -71,7 +71,9 @@ private:
     CString m_mailTo;
     int m_imported = 0;
     bool m_multiLanguage = false;
-    // The group combo's 16-bit names (its item data is the index here).
+    // The group combo's names, 8-bit and 16-bit, and their library
+    // references (its item data is the index here).
+    std::vector<CString> m_groups;
     std::vector<CStringW> m_wideGroups;
     std::vector<uint32_t> m_groupIndexes;
 

@@ -32,13 +32,12 @@ CDiaLrmGrpDeletion::CDiaLrmGrpDeletion(const CStringW& oldName, const CStringW& 
 
 int CDiaLrmGrpDeletion::addGroup(const CString& name, const CStringW& wide)
 {
-    if (!m_unicode)
-        return m_groups.AddString(NeedsOemConversion(&m_groups) ? OemToAnsi(name.view()) : name);
-    // The combo shows the 16-bit name; the entry keeps it as the project
-    // stores it.
-    const int index = m_groups.AddStringW(wide);
+    // The combo shows the name; the entry keeps it as the project stores
+    // it.
+    const int index = m_unicode ? m_groups.AddStringW(wide) : m_groups.AddString(OemTextForControl(name, &m_groups));
     if (index >= 0) {
-        m_groups.SetItemData(index, m_wideNames.size());
+        m_groups.SetItemData(index, m_names.size());
+        m_names.push_back(name);
         m_wideNames.push_back(wide);
     }
     return index;
@@ -63,6 +62,7 @@ BOOL CDiaLrmGrpDeletion::OnInitDialog()
     }
 
     m_groups.ResetContent();
+    m_names.clear();
     m_wideNames.clear();
     if (DAlarmGroupContainer* groups = GetAlarmGroupContainer())
         for (int i = 0; DAlarmGroup* group = groups->GetGroupAt(i); ++i)
@@ -78,7 +78,7 @@ BOOL CDiaLrmGrpDeletion::OnInitDialog()
         if (m_unicode)
             index = m_groups.FindStringExactW(-1, m_newW);
         else
-            index = m_groups.FindStringExact(-1, NeedsOemConversion(&m_groups) ? OemToAnsi(m_new.view()) : m_new);
+            index = m_groups.FindStringExact(-1, OemTextForControl(m_new, &m_groups));
         if (index < 0)
             index = addGroup(m_new, m_newW);
         m_groups.SetCurSel(index);
@@ -95,15 +95,15 @@ bool CDiaLrmGrpDeletion::chosenTarget(CString& name, CStringW& wide)
     const int selected = m_groups.GetCurSel();
     if (selected < 0)
         return false;
-    if (m_unicode) {
-        const std::uintptr_t index = m_groups.GetItemData(selected);
-        if (index >= m_wideNames.size())
-            return false;
-        wide = m_wideNames[index];
+    const std::uintptr_t index = m_groups.GetItemData(selected);
+    if (index >= m_names.size())
+        return false;
+    wide = m_wideNames[index];
+    if (m_unicode)
         return !wide.IsEmpty();
-    }
-    // Group names are kept in capitals, as the group view keeps them.
-    name = OemTextToUpper(OemTextFromControl(m_groups.GetLBText(selected), &m_groups).view());
+    // Group names are kept in capitals, as the group view keeps them; the
+    // letters the capitals leave as they are keep their bytes.
+    name = OemTextToUpper(OemTextFromControl(m_groups.GetLBText(selected), &m_groups, m_names[index]).view());
     return !name.IsEmpty();
 }
 

@@ -63,8 +63,10 @@ private:
     CString m_old, m_new;
     CStringW m_oldW, m_newW;
     const DMultiLangString* m_proposed;
-    // Unicode mode: the 16-bit name of each combo entry (its item data is
-    // the index here), which the combo shows.
+    // The names of each combo entry (its item data is the index here), as
+    // the project keeps them: the 8-bit one, and in Unicode mode the
+    // 16-bit one, which the combo shows.
+    std::vector<CString> m_names;
     std::vector<CStringW> m_wideNames;
     CUniComboBox m_groups;
     CUniCodeEdit m_newEdit, m_oldEdit;

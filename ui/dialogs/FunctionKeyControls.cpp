@@ -478,12 +478,11 @@ void SetBlockNumberOfName(const CVOXComboBox& nameCombo, CWnd& numberCombo)
     DBlockContainer* blocks = keyControlsBlocks();
     if (selected < 0 || !blocks)
         return;
-    CString name = nameCombo.GetLBText(selected);
-    if (NeedsOemConversion(&nameCombo))
-        name = AnsiToOem(name.view());
+    const CString chosen = nameCombo.GetLBText(selected);
     POSITION p;
     for (DBase* b = blocks->GetFirst(p); b; b = blocks->GetNext(p))
-        if (auto* block = dynamic_cast<DBlock*>(b); block && block->m_Name.GetString() == name) {
+        if (auto* block = dynamic_cast<DBlock*>(b);
+            block && ShowsOemText(chosen, &nameCombo, block->m_Name.GetString())) {
             numberCombo.SetWindowText(keyControlsNumber(block->GetNo()));
             return;
         }

@@ -59,6 +59,11 @@ CString OemTextFromControl(const CString& shown, const CWnd* control, const CStr
     return NeedsOemConversion(control) ? AnsiToOemKeeping(shown.view(), original.view()) : shown;
 }
 
+bool ShowsOemText(const CString& shown, const CWnd* control, const CString& oem)
+{
+    return OemTextForControl(oem, control) == shown;
+}
+
 CFont* GetTerminalModelFont()
 {
     Terminal* terminal = GetTerminal();

@@ -30,6 +30,11 @@ CString OemTextFromControl(const CString& shown, const CWnd* control);
 // of another system's page too, and only what was typed is converted
 // (AnsiToOemKeeping).
 CString OemTextFromControl(const CString& shown, const CWnd* control, const CString& original);
+// Whether the control's text (the user's choice of a list filled with
+// OemTextForControl) stands for the terminal text oem. A lookup of the
+// choice among the stored texts so finds one whose letters the ANSI page
+// lacks, which the choice converted back to terminal text would miss.
+bool ShowsOemText(const CString& shown, const CWnd* control, const CString& oem);
 
 // The "UseOemFont" option as the main frame read it (process-wide).
 void SetUseOemFont(int on);

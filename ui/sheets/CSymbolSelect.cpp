@@ -215,9 +215,11 @@ void CSymbolSelect::FillList()
     m_list.SetRedraw(FALSE);
     SetupColumns();
     m_list.DeleteAllItems();
+    m_rowNames.clear();
     m_selectedName.Empty();
     UpdateData(TRUE);
-    // The list keeps its rows in ascending order of the name.
+    // The list keeps its rows in ascending order of the name; each row's
+    // item data is the place of its name as the project holds it.
     auto addRow = [this](const CString& oemName) {
         const CString shown = OemToAnsi(oemName.c_str());
         int row = 0;
@@ -225,6 +227,8 @@ void CSymbolSelect::FillList()
         while (row < rows && m_list.GetItemText(row, 0).CompareNoCase(shown.c_str()) <= 0)
             ++row;
         m_list.InsertItem(row, shown.c_str());
+        m_list.SetItemData(row, m_rowNames.size());
+        m_rowNames.push_back(oemName);
         m_selectedName = oemName;
         return row;
     };
@@ -247,11 +251,16 @@ void CSymbolSelect::FillList()
     DrawPreview();
 }
 
+CString CSymbolSelect::nameOfRow(int row) const
+{
+    const std::uintptr_t at = row >= 0 && row < m_list.GetItemCount() ? m_list.GetItemData(row) : m_rowNames.size();
+    return at < m_rowNames.size() ? m_rowNames[at] : CString();
+}
+
 int CSymbolSelect::SelectRowOf(const CString& name)
 {
-    const CString shown = OemToAnsi(name.c_str());
     for (int row = 0; row < m_list.GetItemCount(); ++row)
-        if (m_list.GetItemText(row, 0) == shown) {
+        if (nameOfRow(row) == name) {
             m_list.SelectSingle(row);
             m_list.EnsureVisible(row, FALSE);
             DrawPreview();
@@ -265,14 +274,14 @@ void CSymbolSelect::SelectFirstRow()
     m_selectedName.Empty();
     if (m_list.GetItemCount() > 0) {
         m_list.SelectSingle(0);
-        m_selectedName = AnsiToOem(m_list.GetItemText(0, 0).c_str());
+        m_selectedName = nameOfRow(0);
     }
 }
 
 void CSymbolSelect::UpdateSelection()
 {
     const int row = m_list.GetSingleSelection();
-    m_selectedName = row >= 0 ? AnsiToOem(m_list.GetItemText(row, 0).c_str()) : CString();
+    m_selectedName = nameOfRow(row);
     DrawPreview();
 }
 

@@ -2,8 +2,9 @@
 // "Select Symbol": the symbol pages' choice of a bitmap symbol by name,
 // from the user symbols of the project's library or the symbols the
 // terminal model has built in, with a preview of the chosen one and the
-// picture import that adds user symbols. The caller reads the selected
-// name after OK.
+// picture import that adds user symbols. The caller gives the name shown
+// first and reads the selected name after OK, both as the project holds
+// them (OEM page).
 //
 // The preview functions below draw a named symbol into a frame control:
 // reduced by the smallest whole factor that fits it into the frame, its
@@ -16,6 +17,7 @@
 #include "ui/framework/UIRubberBand.h"
 
 #include <memory>
+#include <vector>
 
 class CComboBox;
 
@@ -71,11 +73,14 @@ private:
     void SetupColumns();
     // Selects the first row whose name is the text exactly; -1 when none.
     int SelectRowOf(const CString& name);
+    // A row's name as the project holds it.
+    CString nameOfRow(int row) const;
     void SelectFirstRow();
     void DrawPreview();
 
     CString m_initialName;
     CString m_selectedName;
+    std::vector<CString> m_rowNames;
     int m_source = SOURCE_BUILT_IN;
     COEListCtrl m_list;
     CSymbolPreviewFrame m_preview;

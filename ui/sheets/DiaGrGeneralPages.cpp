@@ -736,12 +736,10 @@ void DiaGrLibTextGeneral::OnNameChosen()
     DTextLibrary* library = diaGrGeneralLibrary();
     if (selected < 0 || !library)
         return;
-    CString name = m_names.GetLBText(selected);
-    if (NeedsOemConversion(&m_names))
-        name = AnsiToOem(name.view());
+    const CString chosen = m_names.GetLBText(selected);
     for (int i = 0; i < library->GetCount(); ++i) {
         DTextLibraryTable* table = library->GetTableAt(i);
-        if (table && table->m_Descr.GetString() == name) {
+        if (table && ShowsOemText(chosen, &m_names, table->m_Descr.GetString())) {
             GetControl(IDC_NUMBER)->SetWindowText(CString(std::to_string(table->GetNumber()).c_str()));
             return;
         }

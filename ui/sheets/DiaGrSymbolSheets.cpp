@@ -66,10 +66,10 @@ bool symbolSheetsPick(const CString& stored, CString& chosen)
     DSymbolContainer* symbols = GetSymbolContainer();
     if (!symbols)
         return false;
-    CSymbolSelect picker(OemToAnsi(symbols->GetSymbolDisplayText(stored).c_str()));
+    CSymbolSelect picker(symbols->GetSymbolDisplayText(stored).c_str());
     if (picker.DoModal() != IDOK)
         return false;
-    chosen = symbols->GetSymbolName(AnsiToOem(picker.GetSelectedName().c_str()));
+    chosen = symbols->GetSymbolName(picker.GetSelectedName().c_str());
     return true;
 }
 

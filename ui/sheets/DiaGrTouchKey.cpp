@@ -425,13 +425,11 @@ void DiaGrTouchKeyGeneral::ShowBlockNumberOfName()
     DBlockContainer* blocks = project ? project->GetBlockContainer() : nullptr;
     if (!k || !blocks)
         return;
-    CString name = touchKeySelectedText(m_blockNameCombo);
-    if (NeedsOemConversion(&m_blockNameCombo))
-        name = AnsiToOem(name.c_str());
+    const CString chosen = touchKeySelectedText(m_blockNameCombo);
     POSITION pos = nullptr;
     for (DBase* b = blocks->GetFirst(pos); b; b = blocks->GetNext(pos)) {
         auto* block = dynamic_cast<DBlock*>(b);
-        if (block && block->m_Name.GetString() == name) {
+        if (block && ShowsOemText(chosen, &m_blockNameCombo, block->m_Name.GetString())) {
             m_blockNoCombo.SetWindowText(touchKeyNumberText(block->GetNo()));
             k->m_BlockNo.SetValue(block->GetNo());
             return;
@@ -686,9 +684,9 @@ void DiaGrTouchKeySymbol::SelectSymbol()
     DGrTouchKey* k = key();
     DSymbolContainer* symbols = GetSymbolContainer();
     if (k && symbols) {
-        CSymbolSelect picker(OemToAnsi(symbols->GetSymbolDisplayText(m_stored).c_str()));
+        CSymbolSelect picker(symbols->GetSymbolDisplayText(m_stored).c_str());
         if (picker.DoModal() == IDOK) {
-            k->m_Symbol.FromString(symbols->GetSymbolName(AnsiToOem(picker.GetSelectedName().c_str())));
+            k->m_Symbol.FromString(symbols->GetSymbolName(picker.GetSelectedName().c_str()));
             RefreshSymbol();
             MarkModified(1);
         }

@@ -571,12 +571,11 @@ void DiaTxLibTextGeneral::setNumberOfDescription()
     DTextLibrary* library = project ? project->GetTextLibrary() : nullptr;
     if (selected < 0 || !library)
         return;
-    CString description = m_descriptions.GetLBText(selected);
-    if (NeedsOemConversion(&m_descriptions))
-        description = AnsiToOem(description.view());
+    const CString chosen = m_descriptions.GetLBText(selected);
     for (int i = 0; i < library->GetCount(); ++i) {
         DTextLibraryTable* table = library->GetTableAt(i);
-        if (table && table->GetNumber() < kFirstSystemTable && table->m_Descr.GetString() == description) {
+        if (table && table->GetNumber() < kFirstSystemTable &&
+            ShowsOemText(chosen, &m_descriptions, table->m_Descr.GetString())) {
             m_numbers.SetWindowText(txGeneralNumber(table->GetNumber()));
             return;
         }

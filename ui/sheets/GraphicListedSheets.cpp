@@ -2,6 +2,7 @@
 
 #include "docmodel/CharacterChecks.h"
 #include "platform/base/CodePage.h"
+#include "project/DAlarmGroup.h"
 #include "project/DMain.h"
 #include "project/DProject.h"
 #include "screenobjects/DGrAlarmBanner.h"
@@ -125,8 +126,14 @@ void DiaGrAlarmBanner::StoreSelections()
     } else if (groups.GetUnicodeMode()) {
         banner->m_GroupName.SetWText(groups.GetItemTextW(selected), 1);
     } else {
+        // The group the item shows, by its name as the project holds it.
         const CString text = groups.GetLBText(selected);
-        banner->m_GroupName.SetText(NeedsOemConversion(&groups) ? AnsiToOem(text.view()) : text, 1);
+        DAlarmGroupContainer* container = project ? project->GetAlarmGroupContainer() : nullptr;
+        for (int i = 0; DAlarmGroup* group = container ? container->GetGroupAt(i) : nullptr; ++i)
+            if (ShowsOemText(text, &groups, group->m_GroupName.GetText())) {
+                banner->m_GroupName.SetText(group->m_GroupName.GetText(), 1);
+                break;
+            }
     }
 }
 

@@ -27,6 +27,7 @@
 #include "ui/framework/BindingTable.h"
 #include "ui/framework/ComboFill.h"
 #include "ui/framework/ObjectClipboard.h"
+#include "ui/framework/OemText.h"
 #include "ui/framework/UIRubberBand.h"
 #include "ui/shell/CZPMdiChildWnd.h"
 #include "ui/views/AlarmSync.h"
@@ -557,7 +558,7 @@ void CViewAlarm::fillGroupCombo()
         if (m_unicode)
             m_groupCombo.AddStringW(group->m_GroupName.GetWText());
         else
-            m_groupCombo.AddString(OemToAnsi(group->m_GroupName.GetText().view()).c_str());
+            m_groupCombo.AddString(OemTextForControl(group->m_GroupName.GetText(), &m_groupCombo).c_str());
     }
 }
 
@@ -585,7 +586,11 @@ DAlarmGroup* CViewAlarm::chosenGroup()
         return nullptr;
     if (m_unicode)
         return groups->FindGroupW(m_groupCombo.GetItemTextW(item));
-    return groups->FindGroup(AnsiToOem(viewAlarmComboText(m_groupCombo).view()).c_str());
+    const CString chosen = viewAlarmComboText(m_groupCombo);
+    for (int i = 0; DAlarmGroup* group = groups->GetGroupAt(i); ++i)
+        if (ShowsOemText(chosen, &m_groupCombo, group->m_GroupName.GetText()))
+            return group;
+    return nullptr;
 }
 
 void CViewAlarm::storeGroup()
@@ -636,7 +641,7 @@ void CViewAlarm::matchBlockName()
 
 void CViewAlarm::onBlockNameChosen()
 {
-    const CString name = AnsiToOem(viewAlarmComboText(m_blockNameCombo).view());
+    const CString chosen = viewAlarmComboText(m_blockNameCombo);
     DProject* project = GetCurrentProject();
     DBlockContainer* blocks = project ? project->GetBlockContainer() : nullptr;
     if (!blocks)
@@ -644,7 +649,7 @@ void CViewAlarm::onBlockNameChosen()
     POSITION p;
     for (DBase* b = blocks->GetFirst(p); b; b = blocks->GetNext(p)) {
         auto* block = static_cast<DBlock*>(b);
-        if (block->m_Name.GetText() == name) {
+        if (ShowsOemText(chosen, &m_blockNameCombo, block->m_Name.GetText())) {
             if (CWnd* edit = GetDlgItem(IDC_BLOCK))
                 edit->SetWindowText(FormatString("%u", block->GetNo()).c_str());
             break;
