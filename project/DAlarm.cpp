@@ -256,7 +256,7 @@ void DAlarm::GetTypeNameW(CStringW& text) const
     GetTypeDisplayName(GetTypeId(), name);
     CStringW shown = const_cast<DAlarm*>(this)->RenderTextW(int(GetCapacity()));
     if (m_list.IsEmpty())
-        shown = MultiByteToWide(GetAnsiCodePage(), OemToAnsi(m_Text.GetString().view()).view());
+        shown = OemToWide(m_Text.GetString().view());
     text = MultiByteToWide(GetAnsiCodePage(), (name + " ").view()) + shown;
 }
 
@@ -478,12 +478,14 @@ int DAlarm::PrintContents(CPrintFormatter* formatter, CPageData*, const DocPrint
             CString("\t") + mark(m_Printer, m_Printer.GetValue(), " X") + "\t" +
             mark(m_History, m_History.GetValue(), " X") + "\t" + mark(m_Acknowledge, m_Acknowledge.GetValue(), " X") +
             "\t" + FormatIOPrintText(formatter, m_IOAck, "", 0) + "\t" + (m_AckIOReset.GetValue() ? " R" : "") + "\t";
+        // The line's texts are the project's (OEM page): the printer gets
+        // them as the screen shows them.
         if (unicode) {
-            auto wide = [](const CString& ansi) { return MultiByteToWide(GetAnsiCodePage(), ansi.view()); };
+            auto wide = [](const CString& oem) { return OemToWide(oem.view()); };
             return formatter->PrintLineW(
                 wide(number4) + u"\t" + wideText + wide(tail) + m_GroupName.GetWText() + wide(rest), 2);
         }
-        return formatter->PrintLine(number4 + "\t" + text + tail + m_GroupName.GetText() + rest, 2);
+        return formatter->PrintLine(OemToAnsi((number4 + "\t" + text + tail + m_GroupName.GetText() + rest).view()), 2);
     }
     const CString textLabel = LoadResString(IDS_ALARMTEXT) + CFormat("% 4d", number).c_str();
     if (!formatter->PrintSeparator(0) ||

@@ -202,12 +202,13 @@ int DAlarmGroup::PrintContents(CPrintFormatter* formatter, CPageData*, const Doc
     }
     const CString numberText(CFormat("%4d", number));
     if (formatter->IsCompact()) {
+        // The signals' texts are the project's (OEM page): the printer gets
+        // them as the screen shows them.
         const CString signals = "\t" + FormatIOPrintText(formatter, m_IOActive, "", 0) + "\t" +
                                 FormatIOPrintText(formatter, m_IOUnAck, "", 0) + "\t" +
                                 FormatIOPrintText(formatter, m_IOGrpAck, "", 0) + "\t";
-        return formatter->PrintTextLine(CPrintFormatter::PrintedAnsi(numberText + " ") +
-                                            CPrintFormatter::PrintedText(m_GroupName) +
-                                            CPrintFormatter::PrintedAnsi(signals),
+        return formatter->PrintTextLine(OemToWide((numberText + " ").view()) +
+                                            CPrintFormatter::PrintedText(m_GroupName) + OemToWide(signals.view()),
                                         2);
     }
     return formatter->PrintSeparator(0) &&

@@ -305,6 +305,8 @@ CString ConvertCodePage(std::string_view text, int fromCp, int toCp)
 CString AnsiToOem(std::string_view text) { return ConvertCodePage(text, GetAnsiCodePage(), GetOemCodePage()); }
 CString OemToAnsi(std::string_view text) { return ConvertCodePage(text, GetOemCodePage(), GetAnsiCodePage()); }
 
+CStringW OemToWide(std::string_view text) { return MultiByteToWide(GetAnsiCodePage(), OemToAnsi(text).view()); }
+
 CString AnsiToOemKeeping(std::string_view edited, std::string_view original)
 {
     CString out = AnsiToOem(edited);

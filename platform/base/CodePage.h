@@ -60,6 +60,9 @@ CString ConvertCodePage(std::string_view text, int fromCp, int toCp);
 // The conversion calls of the platform: ANSI page <-> OEM page.
 CString AnsiToOem(std::string_view text);
 CString OemToAnsi(std::string_view text);
+// An OEM text as it shows in 16 bits: OemToAnsi, then the ANSI page's
+// characters.
+CStringW OemToWide(std::string_view text);
 // An edit of an OEM text shown in the ANSI page, back in the OEM page:
 // the characters of the edited text that stand as they stood in the shown
 // text (OemToAnsi of the original, compared as the longest common

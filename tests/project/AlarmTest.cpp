@@ -3,8 +3,10 @@
 #include "docmodel/TextArchive.h"
 #include "docmodel/TextLineStream.h"
 #include "encoders/TOAlarm.h"
+#include "platform/base/CodePage.h"
 #include "platform/base/File.h"
 #include "project/DAlarm.h"
+#include "project/DAlarmGroup.h"
 #include "project/DBlock.h"
 #include "project/DBlockContainer.h"
 #include "project/DMain.h"
@@ -492,4 +494,54 @@ TEST(AlarmPrintTest, CompactAndFullForms)
     ASSERT_TRUE(alarm.PrintContents(&none, nullptr, nullptr));
     EXPECT_TRUE(none.Has("\tJump->\t: ")) << ::testing::PrintToString(none.lines);
     EXPECT_TRUE(none.Has("\tAlarm when\t:Off")) << ::testing::PrintToString(none.lines);
+}
+
+// The alarm's texts are the project's (OEM page): the printed lines show
+// the text, the group and the signal's name as the user typed them, once
+// converted for the printer, under a German and a Russian user's pages;
+// so does the group's own line.
+TEST(AlarmPrintTest, TextsPrintAsTyped)
+{
+    struct Case {
+        int ansi;
+        int oem;
+        const char16_t* text;
+        const char16_t* group;
+        const char16_t* name;
+    };
+    for (const Case c : {Case{1252, 850, u"Öldruck hoch", u"GRÜN", u"Pumpe_ä"},
+                         Case{1251, 866, u"Давление высокое", u"НАСОСЫ", u"Насос_1"}}) {
+        SCOPED_TRACE(c.ansi);
+        ASSERT_TRUE(SetAnsiCodePage(c.ansi));
+        ASSERT_TRUE(SetOemCodePage(c.oem));
+        const auto oem = [&](const char16_t* text) { return WideToMultiByte(c.oem, text); };
+        const auto shown = [&](const char16_t* text) { return WideToMultiByte(c.ansi, text).str(); };
+        TextObjectProject project(alarmModel(true));
+        DAlarm alarm;
+        SetAddress(alarm.m_IOActive, "D20");
+        alarm.m_IOActive.SetName(oem(c.name).c_str());
+        alarm.m_Text.SetText(oem(c.text));
+        alarm.m_GroupName.SetText(oem(c.group), 1);
+
+        LinePrinter compact(1);
+        ASSERT_TRUE(alarm.PrintContents(&compact, nullptr, nullptr));
+        ASSERT_FALSE(compact.lines.empty());
+        const std::string line = compact.lines[0];
+        EXPECT_EQ(line.rfind("   1\t" + shown(c.text) + "\tD20", 0), 0u) << line;
+        EXPECT_NE(line.find("\t" + shown(c.name)), std::string::npos) << line;
+        EXPECT_NE(line.find("\t" + shown(c.group) + "\t"), std::string::npos) << line;
+
+        LinePrinter full;
+        ASSERT_TRUE(alarm.PrintContents(&full, nullptr, nullptr));
+        EXPECT_TRUE(full.Has("\tAlarmtext   1\t:" + shown(c.text))) << ::testing::PrintToString(full.lines);
+        EXPECT_TRUE(full.Has("\tGroup name\t:" + shown(c.group))) << ::testing::PrintToString(full.lines);
+
+        // The group's own compact line.
+        DAlarmGroup group;
+        group.m_GroupName.SetText(oem(c.group), 1);
+        LinePrinter groups(1);
+        ASSERT_TRUE(group.PrintContents(&groups, nullptr, nullptr));
+        ASSERT_FALSE(groups.lines.empty());
+        EXPECT_EQ(groups.lines[0].rfind("   1 " + shown(c.group) + "\t", 0), 0u) << groups.lines[0];
+    }
 }
