@@ -4,6 +4,7 @@
 // language and English is stored in the language the box shows.
 #include "docmodel/DocPrintOptions.h"
 #include "drivers/ui/CDiaIOXReference.h"
+#include "encoders/TOGrStaticText.h"
 #include "platform/base/Profile.h"
 #include "platform/ui/COEListCtrl.h"
 #include "platform/ui/MessageLoop.h"
@@ -906,3 +907,69 @@ TEST_F(UnicodeProjectTest, TheCrossReferencesNameObjectsByTheTextsOfTheLanguageS
         EXPECT_EQ(labels(io->GetTree()), c.byIO);
     }
 }
+
+// The fixture carried to a K710 of the generations that take Unicode
+// tables: Project test names a Greek static text longer than the K710's
+// field holds, as it names an English one.
+class UnicodeK710Test : public UnicodeProjectViews, public ::testing::WithParamInterface<const char*> {
+protected:
+    void SetUp() override
+    {
+        InstallSampleDriver(drivers_.Dir());
+        std::ifstream in(fs::path(PNF_FIXTURE_DIR) / "project" / "unicode.zpa", std::ios::binary);
+        std::string file((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        const std::string k910 = "Terminal=VOXK910_610";
+        const size_t at = file.find(k910);
+        ASSERT_NE(at, std::string::npos);
+        file.replace(at, k910.size(), std::string("Terminal=") + GetParam());
+        std::ofstream(file_, std::ios::binary) << file;
+        ASSERT_TRUE(run_.Start());
+        WriteProfileString("General", "UnicodeFontFaceName", "DejaVu Sans");
+        Open();
+        ASSERT_EQ(Project()->GetLanguageCount(), 3);
+        user_.TolerateMessages(); // "Project is valid"
+    }
+    // The Project test findings that name a static text too long.
+    std::vector<std::string> TooLongStaticTexts()
+    {
+        GetMainFrame()->SendMessage(WM_COMMAND, ID_PROJECT_TEST);
+        PumpWindowMessages();
+        auto* findings = dynamic_cast<CViewTest*>(FindView(VIEW_TEST_RESULTS, 0));
+        std::vector<std::string> named;
+        for (int i = 0; findings && i < findings->GetList().GetItemCount(); ++i) {
+            const std::string finding = findings->GetList().GetItemText(i, 0).c_str();
+            if (finding.find("Static text") != std::string::npos &&
+                finding.find("String is too long") != std::string::npos)
+                named.push_back(finding);
+        }
+        return named;
+    }
+};
+
+TEST_P(UnicodeK710Test, ProjectTestNamesAUnicodeTextOverTheTerminalsLimit)
+{
+    DGrStaticText* text = FirstStaticText();
+    ASSERT_NE(text, nullptr);
+    // The terminal's limit, which the check holds to; the sheet may stop
+    // earlier where the font is wide.
+    TOGrStaticText* encoder = GetCurrentStaticTextEncoder();
+    ASSERT_NE(encoder, nullptr);
+    const int limit = encoder->GetMaxTextLength();
+    ASSERT_GT(limit, 0);
+    DTextLibraryTable* greek = Project()->GetUserLanguageTable(1);
+    ASSERT_TRUE(greek && greek->IsUnicode()) << "the model keeps the Greek table Unicode";
+    ASSERT_TRUE(TooLongStaticTexts().empty());
+
+    for (const char* language : {"English", "Ellinika"}) {
+        SCOPED_TRACE(language);
+        ChooseToolbarLanguage(language);
+        ASSERT_TRUE(Project()->SetUserTextW(text->m_Text.GetLibIndex(),
+                                            CStringW(std::u16string(size_t(limit), u'λ').c_str()), 1));
+        EXPECT_TRUE(TooLongStaticTexts().empty()) << "a text of the limit's length fits";
+        ASSERT_TRUE(Project()->SetUserTextW(text->m_Text.GetLibIndex(),
+                                            CStringW(std::u16string(size_t(limit) + 1, u'λ').c_str()), 1));
+        EXPECT_EQ(TooLongStaticTexts().size(), 1u);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Generations, UnicodeK710Test, ::testing::Values("VOXK710_600", "VOXK710_610"));
