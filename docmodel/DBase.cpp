@@ -13,6 +13,7 @@
 #include "docmodel/ErrorRecord.h"
 #include "docmodel/FieldKeyTable.h"
 #include "docmodel/IORefRange.h"
+#include "docmodel/KeptSections.h"
 #include "docmodel/ObjectKinds.h"
 #include "docmodel/ObjectTypeTable.h"
 #include "docmodel/ProgressReporter.h"
@@ -472,6 +473,9 @@ void DBase::CopyFrom(const DBase* source)
             SetDynamics(new DFuncContainer);
         m_dynamics->CopyFrom(source->m_dynamics);
     }
+    // The lines kept from the file go with the copy, as the dynamics do.
+    if (source->m_keptLines)
+        m_keptLines = std::make_unique<KeptLines>(*source->m_keptLines);
 }
 
 int DBase::IsEqual(const DBase* other) { return IsSameType(other); }
@@ -544,7 +548,7 @@ int DBase::WriteText(TextArchive& ar)
         return 0;
     if (ProgressReporter* progress = GetCurrentProgress())
         progress->Advance(GetTypeId() == kKindTxStaticString ? GetSize() : m_size);
-    int result = ar.WriteSection(keyword) && WriteFields(ar);
+    int result = ar.WriteSection(keyword) && WriteFieldsAndKeptLines(ar);
     if (m_dynamics) {
         ar.EnterLevel();
         int dyn = m_dynamics->WriteText(ar);
@@ -556,11 +560,37 @@ int DBase::WriteText(TextArchive& ar)
 
 int DBase::WriteFields(TextArchive& ar) { return WriteFieldsWith(ar, this, &DBase::EnumFields); }
 
+int DBase::WriteFieldsAndKeptLines(TextArchive& ar)
+{
+    if (!m_keptLines)
+        return WriteFields(ar);
+    // The keys the object writes itself now.
+    std::vector<std::string> written;
+    int result;
+    {
+        std::vector<std::string>* outer = ar.SetWrittenKeys(&written);
+        ScopeExit restore([&] { ar.SetWrittenKeys(outer); });
+        result = WriteFields(ar);
+    }
+    return result && m_keptLines->Write(ar, written);
+}
+
+void DBase::SetKeptLines(std::unique_ptr<KeptLines> lines)
+{
+    m_keptLines = lines && !lines->IsEmpty() ? std::move(lines) : nullptr;
+}
+
 int DBase::ReadText(TextArchive& ar)
 {
+    // A line that no field takes is kept with the object and written back
+    // after its own lines.
+    m_keptLines.reset();
     while (!ar.IsEof() && !ar.IsSection()) {
-        if (!ar.IsEmptyLine())
-            ReadField(ar);
+        if (!ar.IsEmptyLine() && !ReadField(ar) && !KeptLines::IsBlank(ar)) {
+            if (!m_keptLines)
+                m_keptLines = std::make_unique<KeptLines>();
+            m_keptLines->Keep(ar);
+        }
         ar.NextLine();
     }
     // Dynamics: a one-level deeper "FuncContainer" section directly after

@@ -43,6 +43,7 @@ class DocEncoder;
 class DocPrintOptions;
 struct DReplacement;
 class IORefRange;
+class KeptLines;
 class TextArchive;
 class TransferMessage;
 
@@ -291,6 +292,14 @@ public:
 
     static int EnumFields(DBase* object, int index, FieldRef& ref);
 
+protected:
+    // For a class that reads its own key lines: the lines of its section
+    // that it keeps (KeptLines), in place of those kept before.
+    void SetKeptLines(std::unique_ptr<KeptLines> lines);
+    // WriteFields, then the key lines kept from the file that no field
+    // wrote now.
+    int WriteFieldsAndKeptLines(TextArchive& ar);
+
 private:
     // Both date stamps take the one day's text: a new object asks the
     // clock once.
@@ -308,6 +317,11 @@ protected:
     DBase* m_parent = nullptr;
     int m_size = 0;
     DFuncContainer* m_dynamics = nullptr;
+
+private:
+    // The key lines of the object's section that no field took; none for
+    // almost every object.
+    std::unique_ptr<KeptLines> m_keptLines;
 };
 
 // Is the pointer a live document object? A destroyed object's memory can

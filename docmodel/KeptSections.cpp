@@ -2,6 +2,7 @@
 
 #include "docmodel/TextArchive.h"
 
+#include <algorithm>
 #include <strings.h>
 
 namespace {
@@ -163,6 +164,41 @@ int KeptSections::Writer::End()
         m_done[i] = true;
         if (!m_kept.WriteSection(m_ar, int(i)))
             return 0;
+    }
+    return 1;
+}
+
+// ----- key lines
+
+bool KeptLines::IsBlank(const TextArchive& ar)
+{
+    return ar.GetRawLine().find_first_not_of(" \t\r") == std::string_view::npos;
+}
+
+void KeptLines::Keep(TextArchive& ar)
+{
+    Line line;
+    line.text = ar.GetRawLine();
+    if (const TextArchive::KeyParts* key = ar.GetKeyParts()) {
+        line.key = key->key;
+        line.hasKey = true;
+    }
+    m_level = ar.GetLevel();
+    m_lines.push_back(std::move(line));
+}
+
+int KeptLines::Write(TextArchive& ar, const std::vector<std::string>& written) const
+{
+    // An object reads at the level one above the one it writes at.
+    const int delta = ar.GetLevel() + 1 - m_level;
+    for (const Line& line : m_lines) {
+        if (line.hasKey && std::find(written.begin(), written.end(), line.key) != written.end())
+            continue;
+        // The line's bytes as read, whatever they hold.
+        if (delta == 0)
+            ar.WriteLine(std::string_view(line.text));
+        else
+            ar.WriteLine(std::string_view(shifted(line.text, delta)));
     }
     return 1;
 }

@@ -46,6 +46,52 @@
 
 class TextArchive;
 
+// Key lines an object cannot read, kept as they stand.
+//
+// A line of an object's own section that no field of the object takes (a
+// key a newer program version writes, a line without "=") is never
+// dropped: the object keeps it, byte for byte, and writes it back after its
+// own key lines, in the order read. A kept line whose key the object has
+// just written itself is the field's now (a change of model made a field
+// take the key) and is left out, so that no stale value follows the
+// field's own line in the file.
+class KeptLines {
+public:
+    // The current line holds nothing but blanks, tabs and carriage returns:
+    // no line to keep.
+    static bool IsBlank(const TextArchive& ar);
+    // Keeps the current line, a key line of an object whose section the
+    // archive reads (at the object's level).
+    void Keep(TextArchive& ar);
+    // Keeps, of the lines kept so far, those for which keep(index, key)
+    // holds; key is null for a line without a key.
+    template <class Predicate>
+    void KeepOnly(Predicate keep)
+    {
+        std::vector<Line> kept;
+        for (size_t i = 0; i < m_lines.size(); ++i)
+            if (keep(int(i), m_lines[i].hasKey ? &m_lines[i].key : nullptr))
+                kept.push_back(std::move(m_lines[i]));
+        m_lines.swap(kept);
+    }
+    bool IsEmpty() const { return m_lines.empty(); }
+
+    // Writes the lines, after the key lines an object has written at the
+    // archive's current level, but those whose key is among written (the
+    // keys of the object's own lines). The lines move by as many levels as
+    // the object stands apart from where it was read.
+    int Write(TextArchive& ar, const std::vector<std::string>& written) const;
+
+private:
+    struct Line {
+        std::string text; // as the file holds it
+        std::string key;
+        bool hasKey = false;
+    };
+    std::vector<Line> m_lines;
+    int m_level = 0; // the object's level while it was read
+};
+
 class KeptSections {
 public:
     // ----- reading

@@ -256,6 +256,11 @@ int TextArchive::writeValue(const char* key, std::string_view text, int index)
     for (size_t i = start; i < out_.size(); ++i)
         if (out_[i] == '\r' || out_[i] == '\n')
             out_[i] = ' ';
+    if (writtenKeys_) {
+        const std::string_view line(out_.data() + start, out_.size() - start);
+        const size_t begin = std::min(line.find_first_not_of(" \t"), line.size());
+        writtenKeys_->emplace_back(line.substr(begin, line.find_first_of(" \t=", begin) - begin));
+    }
     put("\n", 1);
     return 1;
 }

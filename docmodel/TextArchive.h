@@ -22,6 +22,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 class CFile;
 
@@ -74,6 +75,14 @@ public:
     int WriteDouble(const char* key, double value, int index = -1);
     int WriteWideString(const char* key, const CStringW& text, int index = -1);
     int IsWriteStopped() const { return 0; }
+    // While a list is given, the key of every key line written is added to
+    // it, as a reader splits the line; answers the list given before.
+    std::vector<std::string>* SetWrittenKeys(std::vector<std::string>* keys)
+    {
+        std::vector<std::string>* previous = writtenKeys_;
+        writtenKeys_ = keys;
+        return previous;
+    }
 
     // ----- levels
     void EnterLevel() { ++level_; }
@@ -303,6 +312,8 @@ private:
     std::string keptAfterClosing_;
     std::string blanksAfterClosing_; // blank lines after them, not kept yet
     bool closingSeen_ = false;
+    // Writing: where the keys of the key lines go (SetWrittenKeys).
+    std::vector<std::string>* writtenKeys_ = nullptr;
 
     bool parsed_ = false;
     bool isSection_ = false;
