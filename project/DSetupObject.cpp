@@ -1,6 +1,7 @@
 #include "project/DSetupObject.h"
 
 #include "docmodel/CVerifyPoint.h"
+#include "docmodel/KeptSections.h"
 #include "docmodel/ObjectKinds.h"
 #include "docmodel/TextArchive.h"
 #include "project/Globals.h"
@@ -69,62 +70,35 @@ std::set<std::string> DSetupObject::WrittenKeys()
 {
     TextArchive scratch;
     scratch.OpenMemory();
+    std::vector<std::string> keys;
+    scratch.SetWrittenKeys(&keys);
     WriteFields(scratch);
+    scratch.SetWrittenKeys(nullptr);
     scratch.Close();
-    std::set<std::string> keys;
-    const std::string& text = scratch.GetWrittenText();
-    size_t start = 0;
-    while (start < text.size()) {
-        size_t end = text.find('\n', start);
-        if (end == std::string::npos)
-            end = text.size();
-        const std::string line = text.substr(start, end - start);
-        const size_t first = line.find_first_not_of(' ');
-        const size_t equals = line.find('=');
-        if (first != std::string::npos && equals != std::string::npos && equals > first)
-            keys.insert(line.substr(first, equals - first));
-        start = end + 1;
-    }
-    return keys;
+    return std::set<std::string>(keys.begin(), keys.end());
 }
 
 int DSetupObject::ReadText(TextArchive& ar)
 {
-    m_keptLines.clear();
-    std::vector<std::pair<std::string, std::string>> lines;
+    // Every line is kept as it is read; a line a field took goes again
+    // below when a field of the current model writes its key.
+    auto lines = std::make_unique<KeptLines>();
+    std::vector<bool> taken;
     while (!ar.IsEof() && !ar.IsSection()) {
-        if (!ar.IsEmptyLine()) {
-            lines.emplace_back(ar.GetKeyText().c_str(), ar.GetValueText().c_str());
-            ReadField(ar);
+        if (!ar.IsEmptyLine() && !KeptLines::IsBlank(ar)) {
+            taken.push_back(ReadField(ar) != 0);
+            lines->Keep(ar);
         }
         ar.NextLine();
     }
     const std::set<std::string> written = WrittenKeys();
-    for (auto& line : lines)
-        if (!line.first.empty() && !written.count(line.first))
-            m_keptLines.push_back(std::move(line));
+    lines->KeepOnly([&](int i, const std::string* key) { return !taken[size_t(i)] || (key && !written.count(*key)); });
+    SetKeptLines(std::move(lines));
     return 1;
 }
 
 int DSetupObject::WriteText(TextArchive& ar)
 {
     const char* keyword = GetKeyword();
-    if (!keyword || !ar.WriteSection(keyword) || !WriteFields(ar))
-        return 0;
-    if (m_keptLines.empty())
-        return 1;
-    // A kept line that a field writes now (the model changed) is the
-    // field's.
-    const std::set<std::string> written = WrittenKeys();
-    for (const auto& [key, value] : m_keptLines)
-        if (!written.count(key) && !ar.WriteValue(key.c_str(), value.c_str()))
-            return 0;
-    return 1;
-}
-
-void DSetupObject::CopyFrom(const DBase* source)
-{
-    DBase::CopyFrom(source);
-    if (auto* other = dynamic_cast<const DSetupObject*>(source); other && other != this)
-        m_keptLines = other->m_keptLines;
+    return keyword && ar.WriteSection(keyword) && WriteFieldsAndKeptLines(ar) ? 1 : 0;
 }

@@ -145,11 +145,11 @@ public:
     int RemoveUnsupported(int remove) override;
     // The project file: the key lines of the section that no field of the
     // current model writes (a setting the model lacks, a key this program
-    // does not know) are kept as read and written back after the fields,
-    // so that loading and saving loses none of them.
+    // does not know, a line without a key) are kept as read and written
+    // back after the fields (KeptLines), so that loading and saving loses
+    // none of them.
     int ReadText(TextArchive& ar) override;
     int WriteText(TextArchive& ar) override;
-    void CopyFrom(const DBase* source) override;
     // A setup section is not split across pages.
     int IsKeptOnOnePage(CPrintFormatter*, const DocPrintOptions*) override { return 1; }
 
@@ -167,6 +167,4 @@ protected:
 private:
     // The keys the fields of the current model write.
     std::set<std::string> WrittenKeys();
-
-    std::vector<std::pair<std::string, std::string>> m_keptLines;
 };
