@@ -27,6 +27,7 @@
 #include "project/DZPPrinterSetup.h"
 #include "screenobjects/DGrGroup.h"
 #include "terminals/Terminal.h"
+#include "terminals/TerminalRegistry.h"
 #include "tests/support/CreationMask.h"
 #include "tests/support/FakeNamingComponents.h"
 #include "tests/support/LinePrinter.h"
@@ -110,6 +111,18 @@ protected:
     {
         EXPECT_EQ(PROJECT_SAVED, Load(fs::path(PNF_FIXTURE_DIR) / "project" / "all_kinds.zpa")
                                      ->SaveToFile(File("written.zpa").string().c_str()));
+        SetCurrentProject(nullptr);
+        return ReadText(File("written.zpa"));
+    }
+
+    // The same, read and written for a model as the program has it (the
+    // test model keeps what its model cannot show as it stands).
+    std::string WrittenAllKindsOn(const char* model)
+    {
+        std::string text = ReadText(fs::path(PNF_FIXTURE_DIR) / "project" / "all_kinds.zpa");
+        text.replace(text.find("\nTerminal=VOXK700_100\n"), 22, std::string("\nTerminal=") + model + "\n");
+        WriteText(File("model.zpa"), text);
+        EXPECT_EQ(PROJECT_SAVED, Load(File("model.zpa"))->SaveToFile(File("written.zpa").string().c_str()));
         SetCurrentProject(nullptr);
         return ReadText(File("written.zpa"));
     }
@@ -1206,6 +1219,118 @@ TEST_F(ProjectFileTest, AFileHoldingAnyPasswordIsTheOwnersAlone)
         ASSERT_EQ(PROJECT_SAVED, project->SaveToFile(path.string().c_str())) << c.what;
         EXPECT_EQ(othersRights(), fs::perms::none) << c.what;
     }
+}
+
+// Where the key lines of the object whose section holds the text position
+// end: before the first empty line or section header after it.
+size_t EndOfKeyLines(const std::string& text, size_t position)
+{
+    size_t line = text.find('\n', position) + 1;
+    while (line < text.size()) {
+        const size_t first = text.find_first_not_of(" \t", line);
+        if (first == std::string::npos || text[first] == '\n' || text[first] == '[')
+            break;
+        line = text.find('\n', line) + 1;
+    }
+    return line;
+}
+
+// A key line that no field of its object takes (a key of a newer program, a
+// line without "=") stays with its object: saved, it stands after the
+// object's own key lines, before its dynamics, as it was read and in its
+// order. The file is otherwise the one saved without it, and saving it
+// again changes nothing.
+TEST_F(ProjectFileTest, KeyLinesNoFieldTakesStayWithTheirObject)
+{
+    user_.TolerateMessages();
+    const std::string written = WrittenAllKindsOn("VOXK700_110");
+    const struct {
+        const char* what;
+        const char* section; // the object's header, the first after ...
+        const char* after;   // ... this text
+        const char* before;  // the line the lines are put before (null: after the last)
+        std::string lines;
+    } cases[] = {
+        {"an alarm", "[[[Alarm]]]", "[[AlarmContainer]]", "        TagID=", "        FutureKey=7\n"},
+        {"the project's own section", "[Project]", "", "Uid=", "FutureKey=7\n"},
+        {"a graphic object", "[[[[GrRectangle]]]]", "", "            x=", "            FutureKey=7\n"},
+        {"a line without an equals sign", "[[[[TxStaticChar]]]]", "",
+         "            Row=", "            A note without a key\n"},
+        {"an object with dynamics, lines as they stand", "[[[[GrStaticText]]]]", "[[[[GrAnaFill]]]]",
+         "            x=", "\tZeta = 1  \n            Alpha=\t2\n            Text_9=x\n            Key=a\rb\n"},
+        // (after the lines it keeps already: the model lacks some settings)
+        {"a setup member", "[[[SetupClock]]]", "", nullptr, "        Remark without a key\n"},
+    };
+    const fs::path in = File("in.zpa"), out = File("out.zpa"), again = File("again.zpa");
+    for (const auto& c : cases) {
+        const size_t section = written.find(c.section, written.find(c.after));
+        ASSERT_NE(section, std::string::npos) << c.what;
+        const size_t at =
+            c.before ? written.find(std::string("\n") + c.before, section) + 1 : EndOfKeyLines(written, section);
+        ASSERT_NE(at, 0u) << c.what;
+        std::string text = written;
+        text.insert(at, c.lines);
+        std::string expected = written;
+        expected.insert(c.before ? EndOfKeyLines(written, at) : at, c.lines);
+        WriteText(in, text);
+        ASSERT_EQ(PROJECT_SAVED, Load(in)->SaveToFile(out.string().c_str())) << c.what;
+        SetCurrentProject(nullptr);
+        EXPECT_EQ(expected, ReadText(out)) << c.what;
+        ASSERT_EQ(PROJECT_SAVED, Load(out)->SaveToFile(again.string().c_str())) << c.what;
+        SetCurrentProject(nullptr);
+        EXPECT_EQ(expected, ReadText(again)) << c.what;
+    }
+}
+
+// A key that a field takes on one model only (a diagram's second curve) is
+// kept on a model of one curve. On a model of two curves the field writes
+// the key, and the kept line is not written as well (its stale value would
+// win the next time the file is read): whether the project changes its
+// model, or the file is opened for that model, where the field reads it.
+TEST_F(ProjectFileTest, AKeptLineGivesWayToTheFieldThatTakesItsKey)
+{
+    user_.TolerateMessages();
+    std::string text = WrittenAllKindsOn("VOXK700_110");
+    // The diagram's own key lines in a file, and how many of them set the
+    // key of the second curve's count.
+    const auto curveCounts = [](const std::string& file) {
+        const size_t header = file.find("[[[[GrDiagram]]]]");
+        std::vector<std::string> found;
+        EXPECT_NE(header, std::string::npos);
+        if (header == std::string::npos)
+            return found;
+        const std::string lines = file.substr(header, EndOfKeyLines(file, header) - header);
+        for (size_t at = lines.find("\n            RegCount_1="); at != std::string::npos;
+             at = lines.find("\n            RegCount_1=", at + 1))
+            found.push_back(lines.substr(at + 1, lines.find('\n', at + 1) - at - 1));
+        return found;
+    };
+    ASSERT_TRUE(curveCounts(text).empty());
+    text.insert(text.find("            x=", text.find("[[[[GrDiagram]]]]")), "            RegCount_1=30\n");
+    WriteText(File("one-curve.zpa"), text);
+    auto project = Load(File("one-curve.zpa"));
+    ASSERT_EQ(PROJECT_SAVED, project->SaveToFile(File("kept.zpa").string().c_str()));
+    const std::string kept = ReadText(File("kept.zpa"));
+    EXPECT_EQ(curveCounts(kept), std::vector<std::string>{"            RegCount_1=30"});
+
+    // The model changes to one of two curves.
+    SetCurrentProject(project.get());
+    ASSERT_TRUE(project->SetTerminalAndDrivers(TerminalRegistry::FindIdByName("VOXK900_100"),
+                                               TestProjectEnvironment::Selection("TS-2"),
+                                               TestProjectEnvironment::Selection("TS-3")));
+    project->AdaptToTerminal(1);
+    ASSERT_EQ(PROJECT_SAVED, project->SaveToFile(File("changed.zpa").string().c_str()));
+    SetCurrentProject(nullptr);
+    project.reset();
+    EXPECT_EQ(curveCounts(ReadText(File("changed.zpa"))).size(), 1u);
+
+    // The file of one curve opened for a model of two.
+    std::string twoCurves = kept;
+    twoCurves.replace(twoCurves.find("\nTerminal=VOXK700_110\n"), 22, "\nTerminal=VOXK900_100\n");
+    WriteText(File("two-curves.zpa"), twoCurves);
+    ASSERT_EQ(PROJECT_SAVED, Load(File("two-curves.zpa"))->SaveToFile(File("read.zpa").string().c_str()));
+    SetCurrentProject(nullptr);
+    EXPECT_EQ(curveCounts(ReadText(File("read.zpa"))), std::vector<std::string>{"            RegCount_1=30"});
 }
 
 } // namespace
