@@ -535,7 +535,7 @@ CStringW CPrintFormatter::PrintedText(const DMultiLangString& text)
     // of such a language would be its library index.
     if (printsUnicodeTexts())
         return text.GetWText();
-    return PrintedAnsi(OemToAnsi(text.GetText().view()));
+    return OemToWide(text.GetText().view());
 }
 
 CStringW CPrintFormatter::PrintedAnsi(const char* text) { return MultiByteToWide(GetAnsiCodePage(), text ? text : ""); }

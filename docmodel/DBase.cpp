@@ -514,10 +514,7 @@ DBase* DBase::CreateSameType() const { return CreateObjectByTypeId(GetTypeId()).
 
 void DBase::GetTypeName(CString& text) const { GetTypeDisplayName(GetTypeId(), text); }
 
-void DBase::GetTypeNameW(CStringW& text) const
-{
-    text = MultiByteToWide(GetAnsiCodePage(), OemToAnsi(GetTypeName().view()).view());
-}
+void DBase::GetTypeNameW(CStringW& text) const { text = OemToWide(GetTypeName().view()); }
 
 DocEncoder* DBase::GetEncoder() const
 {

@@ -35,10 +35,6 @@ bool isReference(const char* text, uint32_t& index)
     return true;
 }
 
-CString wideToOem(const CStringW& text) { return AnsiToOem(WideToMultiByte(GetAnsiCodePage(), text.view()).view()); }
-
-CStringW oemToWide(const CString& text) { return MultiByteToWide(GetAnsiCodePage(), OemToAnsi(text.view()).view()); }
-
 } // namespace
 
 // ----- the value
@@ -123,7 +119,7 @@ const CString& DMultiLangString::GetText() const
         }
         // An entry of a Unicode table brings no 8-bit text of its own.
         if (m_value.m_unicodeLookup)
-            m_value.m_text = wideToOem(m_value.GetOwnWideText());
+            m_value.m_text = WideToOemText(m_value.GetOwnWideText().view());
     }
     return m_value.m_text;
 }
@@ -137,7 +133,7 @@ const CStringW& DMultiLangString::GetWText() const
             return deleted;
         }
         if (!m_value.m_unicodeLookup)
-            m_value.setWide(oemToWide(m_value.m_text));
+            m_value.setWide(OemToWide(m_value.m_text.view()));
     }
     return m_value.GetOwnWideText();
 }
@@ -198,7 +194,7 @@ void DMultiLangString::SetDefaultText(const CString& given)
         return;
     }
     if (c->UseUnicodeTexts()) {
-        const CStringW wide = oemToWide(text);
+        const CStringW wide = OemToWide(text.view());
         m_value.m_libIndex = c->AddUserTextW(wide, 1);
         m_value.setWide(wide);
     } else {
@@ -544,9 +540,9 @@ void DMultiLangString::Serialize(CArchive& ar)
     }
     if ((unicode != 0) != (unicodeNow != 0)) {
         if (unicode)
-            m_value.m_text = wideToOem(m_value.GetOwnWideText());
+            m_value.m_text = WideToOemText(m_value.GetOwnWideText().view());
         else
-            m_value.setWide(oemToWide(m_value.m_text));
+            m_value.setWide(OemToWide(m_value.m_text.view()));
     } else if (library && c && project == c->GetProjectIdentity() && table == c->GetFirstLanguageTableIdentity() &&
                libraryMode(c)) {
         // The same project in the same run: the reference holds, or, when

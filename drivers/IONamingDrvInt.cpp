@@ -54,12 +54,7 @@ void resetNamingState()
 REGISTER_STATE_RESET("drivers.IONamingDrvInt", resetNamingState);
 
 // OEM -> ANSI -> UTF-16, and back.
-CStringW ToWide(const char* oemText)
-{
-    return MultiByteToWide(GetAnsiCodePage(), OemToAnsi(oemText ? oemText : "").view());
-}
-
-CString FromWide(const CStringW& text) { return AnsiToOem(WideToMultiByte(GetAnsiCodePage(), text.view()).view()); }
+CStringW ToWide(const char* oemText) { return OemToWide(oemText ? oemText : ""); }
 
 // ANSI <-> UTF-16 without the OEM step.
 CStringW AnsiToWide(const char* text) { return MultiByteToWide(GetAnsiCodePage(), text ? text : ""); }
@@ -165,8 +160,8 @@ bool ProviderAnswer(HRESULT hr, int32_t found, const CStringW& a, const CStringW
 {
     if (hr != S_OK || !found)
         return false;
-    address = CutOutput(FromWide(a));
-    name = CutOutput(FromWide(n));
+    address = CutOutput(WideToOemText(a.view()));
+    name = CutOutput(WideToOemText(n.view()));
     return true;
 }
 
@@ -225,7 +220,7 @@ bool ProviderAnswer(HRESULT hr, int32_t found, const CStringW& a, const CStringW
             CStringW w;                                                                                                \
             int32_t found = 0;                                                                                         \
             ok = m_provider->Op(ToWide(key), w, found) == S_OK && found;                                               \
-            r = CutOutput(FromWide(w));                                                                                \
+            r = CutOutput(WideToOemText(w.view()));                                                                    \
         } else if (IsDriverNamingEnabled()) {                                                                          \
             ok = key && *key && DriverSucceeded(m_driver->ION_##Op(key, r));                                           \
         } else if (m_nameList) {                                                                                       \
@@ -313,7 +308,7 @@ void IONamingDrvInt::GetNameSource(CString& text) const
         return;
     }
     CStringW source;
-    text = m_provider->GetSource(source) == S_OK ? CString(FromWide(source).Left(260)) : CString();
+    text = m_provider->GetSource(source) == S_OK ? CString(WideToOemText(source.view()).Left(260)) : CString();
 }
 
 // ===== the tag-server link
@@ -511,9 +506,9 @@ void IONamingDrvInt::applyNotifications(bool& changed, bool& addressChanged)
             return;
         if (!m_nameList)
             continue;
-        const CString localName = FromWide(wLocal);
-        const CString mxName = FromWide(wMx);
-        const CString comment = FromWide(wComment);
+        const CString localName = WideToOemText(wLocal.view());
+        const CString mxName = WideToOemText(wMx.view());
+        const CString comment = WideToOemText(wComment.view());
         const CString address = WideToAnsi(wAddress);
 
         int match = -1;
@@ -574,7 +569,7 @@ std::vector<CString> IONamingDrvInt::linkRecords(int type) const
         return records;
     CStringW text;
     for (int32_t i = 0; m_link->GetString(type, i, text) == S_OK; ++i) {
-        CString record = FromWide(text);
+        CString record = WideToOemText(text.view());
         records.push_back(type == MXC_RECORD_CONFIG ? WithoutPassword(record) : record);
         text = CStringW();
     }

@@ -480,12 +480,10 @@ int DAlarm::PrintContents(CPrintFormatter* formatter, CPageData*, const DocPrint
             "\t" + FormatIOPrintText(formatter, m_IOAck, "", 0) + "\t" + (m_AckIOReset.GetValue() ? " R" : "") + "\t";
         // The line's texts are the project's (OEM page): the printer gets
         // them as the screen shows them.
-        if (unicode) {
-            auto wide = [](const CString& oem) { return OemToWide(oem.view()); };
-            return formatter->PrintLineW(
-                wide(number4) + u"\t" + wideText + wide(tail) + m_GroupName.GetWText() + wide(rest), 2);
-        }
-        return formatter->PrintLine(OemToAnsi((number4 + "\t" + text + tail + m_GroupName.GetText() + rest).view()), 2);
+        const CStringW shown = unicode ? wideText : OemToWide(text.view());
+        return formatter->PrintTextLine(OemToWide((number4 + "\t").view()) + shown + OemToWide(tail.view()) +
+                                            CPrintFormatter::PrintedText(m_GroupName) + OemToWide(rest.view()),
+                                        2);
     }
     const CString textLabel = LoadResString(IDS_ALARMTEXT) + CFormat("% 4d", number).c_str();
     if (!formatter->PrintSeparator(0) ||

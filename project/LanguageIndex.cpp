@@ -78,10 +78,6 @@ void collectObjectFields(DBase* object, std::vector<DMultiLangString*>& fields, 
     }
 }
 
-CString wideToOem(const CStringW& text) { return AnsiToOem(WideToMultiByte(GetAnsiCodePage(), text.view()).view()); }
-
-CStringW oemToWide(const CString& text) { return MultiByteToWide(GetAnsiCodePage(), OemToAnsi(text.view()).view()); }
-
 DTextLibraryTextLang* langText(DTextLibraryTable* table, uint32_t index)
 {
     return table ? dynamic_cast<DTextLibraryTextLang*>(table->FindText(index)) : nullptr;
@@ -475,9 +471,9 @@ uint32_t DProject::TakePastedText(uint32_t index, uint32_t project, uint32_t tab
             from = 0;
         const CarriedTexts::Text& text = found->second[from];
         if (carried->languages[from].unicode)
-            wanted.push_back({own, wideToOem(text.wide), text.wide});
+            wanted.push_back({own, WideToOemText(text.wide.view()), text.wide});
         else
-            wanted.push_back({own, text.text, oemToWide(text.text)});
+            wanted.push_back({own, text.text, OemToWide(text.text.view())});
     }
     // With "Reuse index", the entry itself while it holds what was copied.
     if (ShouldReuseIndex()) {
@@ -574,12 +570,12 @@ DTextLibraryTextLang* DProject::HeldUserText(DTextLibraryTable* table, uint32_t 
 
 int DProject::SetUserText(uint32_t index, const CString& text, int slot)
 {
-    return SetUserTextForms(index, text, oemToWide(text), slot);
+    return SetUserTextForms(index, text, OemToWide(text.view()), slot);
 }
 
 int DProject::SetUserTextW(uint32_t index, const CStringW& text, int slot)
 {
-    return SetUserTextForms(index, wideToOem(text), text, slot);
+    return SetUserTextForms(index, WideToOemText(text.view()), text, slot);
 }
 
 namespace {
@@ -587,7 +583,7 @@ namespace {
 // A language text as UTF-16, whatever its table's encoding.
 CStringW wideFormOf(const DTextLibraryTable& table, const DTextLibraryTextLang& text)
 {
-    return table.IsUnicode() ? text.m_TextW.GetValue() : oemToWide(text.m_Text.GetString());
+    return table.IsUnicode() ? text.m_TextW.GetValue() : OemToWide(text.m_Text.GetString().view());
 }
 
 } // namespace
@@ -625,7 +621,7 @@ int DProject::SetSystemText(uint32_t index, const CString& text, int slot)
     if (m_pLangChange)
         m_pLangChange->Set(CLangChange::LANGUAGES);
     DTextLibraryTable* table = slot == -1 ? GetCurrentSystemLanguageTable() : GetSystemLanguageTable(slot);
-    return updateText(table, index, text, oemToWide(text));
+    return updateText(table, index, text, OemToWide(text.view()));
 }
 
 int DProject::SetSystemTextW(uint32_t index, const CStringW& text, int slot)
@@ -633,17 +629,17 @@ int DProject::SetSystemTextW(uint32_t index, const CStringW& text, int slot)
     if (m_pLangChange)
         m_pLangChange->Set(CLangChange::LANGUAGES);
     DTextLibraryTable* table = slot == -1 ? GetCurrentSystemLanguageTable() : GetSystemLanguageTable(slot);
-    return updateText(table, index, wideToOem(text), text);
+    return updateText(table, index, WideToOemText(text.view()), text);
 }
 
 uint32_t DProject::AddUserText(const CString& text, int reuse)
 {
-    return AddUserTextForms(text, oemToWide(text), false, text.IsEmpty(), reuse);
+    return AddUserTextForms(text, OemToWide(text.view()), false, text.IsEmpty(), reuse);
 }
 
 uint32_t DProject::AddUserTextW(const CStringW& text, int reuse)
 {
-    return AddUserTextForms(wideToOem(text), text, true, text.IsEmpty(), reuse);
+    return AddUserTextForms(WideToOemText(text.view()), text, true, text.IsEmpty(), reuse);
 }
 
 uint32_t DProject::AddUserTextForms(const CString& oem, const CStringW& wide, bool byWide, bool empty, int reuse)
@@ -750,10 +746,10 @@ bool DProject::RestoreUserText(uint32_t index)
         DTextLibraryTextLang text;
         if (source->IsUnicode()) {
             const CStringW wide = source->m_TextW.GetValue();
-            prepare(text, index, *table, wideToOem(wide), wide);
+            prepare(text, index, *table, WideToOemText(wide.view()), wide);
         } else {
             const CString oem = source->m_Text.GetString();
-            prepare(text, index, *table, oem, oemToWide(oem));
+            prepare(text, index, *table, oem, OemToWide(oem.view()));
         }
         table->PutBackLangText(&text);
     }
@@ -1203,10 +1199,10 @@ void DProject::ConvertToPlainTexts()
         Plain p{field, CString(), CStringW(), held != nullptr};
         if (held && table->IsUnicode()) {
             p.wide = held->m_TextW.GetValue();
-            p.text = wideToOem(p.wide);
+            p.text = WideToOemText(p.wide.view());
         } else if (held) {
             p.text = held->m_Text.GetString();
-            p.wide = oemToWide(p.text);
+            p.wide = OemToWide(p.text.view());
         }
         plain.push_back(std::move(p));
     }

@@ -32,15 +32,6 @@ namespace {
 constexpr int kAlarmSyncNoStation = 0xFFFE;
 constexpr int kAlarmSyncStackStation = 0xFFFF;
 
-// Texts cross as 16-bit strings of the platform's code page; the project
-// keeps them in the terminal's.
-CStringW alarmSyncWide(const CString& oemText)
-{
-    return MultiByteToWide(GetAnsiCodePage(), OemToAnsi(oemText.view()).view());
-}
-
-CString alarmSyncOem(const CStringW& text) { return AnsiToOem(WideToMultiByte(GetAnsiCodePage(), text.view()).view()); }
-
 // The alarm text as the terminal shows it.
 CString alarmSyncText(DAlarm& alarm) { return alarm.RenderText(int(alarm.GetCapacity())); }
 
@@ -49,10 +40,10 @@ MXCAlarmAttributes alarmSyncAttributes(const DAlarm& alarm)
 {
     MXCAlarmAttributes a;
     a.alarmWhenOn = int16_t(alarm.m_AlarmOnFalling.GetValue() ? 0 : 1);
-    a.ioAckNotify = alarmSyncWide(alarm.m_IOAck.GetText());
+    a.ioAckNotify = OemToWide(alarm.m_IOAck.GetText().view());
     a.reset = int16_t(alarm.m_AckIOReset.GetValue());
-    a.ioRemoteAck = alarmSyncWide(alarm.m_IORemoteAck.GetText());
-    a.group = alarmSyncWide(alarm.m_GroupName.GetText());
+    a.ioRemoteAck = OemToWide(alarm.m_IORemoteAck.GetText().view());
+    a.group = OemToWide(alarm.m_GroupName.GetText().view());
     a.infoBlock = int16_t(alarm.m_BlockNo.GetValue());
     a.ackRequired = int16_t(alarm.m_Acknowledge.GetValue());
     a.history = int16_t(alarm.m_History.GetValue());
@@ -63,10 +54,10 @@ MXCAlarmAttributes alarmSyncAttributes(const DAlarm& alarm)
 void alarmSyncApplyAttributes(DAlarm& alarm, const MXCAlarmAttributes& a)
 {
     alarm.m_AlarmOnFalling.SetValue(a.alarmWhenOn ? 0 : 1);
-    alarm.m_IOAck.FromString(alarmSyncOem(a.ioAckNotify).c_str());
+    alarm.m_IOAck.FromString(WideToOemText(a.ioAckNotify.view()).c_str());
     alarm.m_AckIOReset.SetValue(a.reset ? 1 : 0);
-    alarm.m_IORemoteAck.FromString(alarmSyncOem(a.ioRemoteAck).c_str());
-    alarm.m_GroupName.FromString(alarmSyncOem(a.group).c_str());
+    alarm.m_IORemoteAck.FromString(WideToOemText(a.ioRemoteAck.view()).c_str());
+    alarm.m_GroupName.FromString(WideToOemText(a.group.view()).c_str());
     // A group name from a tag ("Kühler-...") is kept as the project keeps
     // its group names.
     KeepGroupNameInCapitals(alarm.m_GroupName);
@@ -91,9 +82,9 @@ std::unique_ptr<DAlarm> alarmSyncNewAlarm(const MXCAlarm& returned)
 {
     auto alarm = std::make_unique<DAlarm>();
     alarm->m_TagID.SetValue(uint32_t(returned.tagId));
-    alarm->m_IOActive.FromString(alarmSyncOem(returned.io).c_str());
+    alarm->m_IOActive.FromString(WideToOemText(returned.io.view()).c_str());
     alarmSyncApplyAttributes(*alarm, returned);
-    alarmSyncSetText(*alarm, alarmSyncOem(returned.text));
+    alarmSyncSetText(*alarm, WideToOemText(returned.text.view()));
     return alarm;
 }
 
@@ -163,14 +154,14 @@ void alarmSyncTellProject(IZPMXChange_AlarmImport& link, DProject& project,
         POSITION p;
         for (DBase* b = blocks->GetFirst(p); b; b = blocks->GetNext(p)) {
             auto* block = static_cast<DBlock*>(b);
-            link.AddBlock(int16_t(block->GetNo()), alarmSyncWide(block->m_Name.GetText()));
+            link.AddBlock(int16_t(block->GetNo()), OemToWide(block->m_Name.GetText().view()));
         }
     }
     link.ClearProjectList();
     POSITION p;
     for (DBase* b = importProjects.GetFirst(p); b; b = importProjects.GetNext(p)) {
         auto* entry = static_cast<DAlarmImportProject*>(b);
-        link.AddProject(alarmSyncWide(entry->m_ProjectName.GetText()), int16_t(entry->m_AutoImport.GetValue()),
+        link.AddProject(OemToWide(entry->m_ProjectName.GetText().view()), int16_t(entry->m_AutoImport.GetValue()),
                         int16_t(entry->m_StationNo.GetValue()), int16_t(entry->m_TSNPServer.GetValue()));
     }
     link.ClearAlarmList();
@@ -180,8 +171,8 @@ void alarmSyncTellProject(IZPMXChange_AlarmImport& link, DProject& project,
         MXCAlarm sent;
         static_cast<MXCAlarmAttributes&>(sent) = alarmSyncAttributes(*alarm);
         sent.tagId = int32_t(alarm->m_TagID.GetValue());
-        sent.io = alarmSyncWide(alarm->m_IOActive.GetText());
-        sent.text = alarmSyncWide(alarmSyncText(*alarm));
+        sent.io = OemToWide(alarm->m_IOActive.GetText().view());
+        sent.text = OemToWide((alarmSyncText(*alarm)).view());
         link.AddAlarm(sent);
     }
     link.SetDefaultAlarmAttributes(alarmSyncAttributes(defaults));
@@ -208,7 +199,7 @@ void alarmSyncTakeImportProjects(IZPMXChange_AlarmImport& link, DAlarmImportProj
         if (stationNo == kAlarmSyncNoStation || (stack && stationNo == kAlarmSyncStackStation))
             continue;
         auto* entry = new DAlarmImportProject;
-        entry->m_ProjectName.FromString(alarmSyncOem(name).c_str());
+        entry->m_ProjectName.FromString(WideToOemText(name.view()).c_str());
         entry->m_AutoImport.SetValue(autoImport ? 1 : 0);
         entry->m_StationNo.SetValue(stationNo);
         entry->m_TSNPServer.SetValue(server);
