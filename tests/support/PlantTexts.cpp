@@ -48,7 +48,7 @@ void PlantTextsTest::Open()
 {
     doc_ = dynamic_cast<CZPWinDoc*>(run_.App().OpenDocumentFile(file_.string().c_str()));
     ASSERT_NE(doc_, nullptr);
-    ASSERT_EQ(NewBoxes(), "");
+    ASSERT_EQ(user_.NewTexts(), "");
 }
 
 void PlantTextsTest::Close()
@@ -69,17 +69,9 @@ void PlantTextsTest::Save()
 void PlantTextsTest::SaveAndReopen()
 {
     Save();
-    ASSERT_EQ(NewBoxes(), "");
+    ASSERT_EQ(user_.NewTexts(), "");
     Close();
     Open();
-}
-
-std::string PlantTextsTest::NewBoxes()
-{
-    std::string said;
-    for (; seen_ < user_.Shown().size(); ++seen_)
-        said += std::string(user_.Shown()[seen_].text.c_str()) + ";";
-    return said;
 }
 
 DProject* PlantTextsTest::Project() { return doc_->GetProject(); }

@@ -47,8 +47,6 @@ protected:
     void Save();
     // Ctrl+S, closed and opened again.
     void SaveAndReopen();
-    // The texts of the message boxes shown since the last call.
-    std::string NewBoxes();
 
     DProject* Project();
     DBlock* Block(unsigned no);
@@ -79,5 +77,4 @@ protected:
     ScriptedUser user_;
     ScriptedDialogs dialogs_;
     CZPWinDoc* doc_ = nullptr;
-    size_t seen_ = 0;
 };

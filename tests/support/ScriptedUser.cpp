@@ -1,5 +1,7 @@
 #include "tests/support/ScriptedUser.h"
 
+#include "platform/base/CodePage.h"
+
 #include <gtest/gtest.h>
 
 ScriptedUser::ScriptedUser()
@@ -25,4 +27,12 @@ int ScriptedUser::handle(const MessageBoxRequest& r)
         return IDOK;
     ADD_FAILURE() << "unexpected message box: \"" << r.text.c_str() << "\"";
     return DefaultMessageBoxAnswer(r.type);
+}
+
+std::string ScriptedUser::NewTexts()
+{
+    std::string said;
+    for (; told_ < shown_.size(); ++told_)
+        said += AnsiToUtf8(shown_[told_].text.view()) + ";";
+    return said;
 }

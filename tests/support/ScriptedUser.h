@@ -7,6 +7,7 @@
 #include "platform/base/MessageBox.h"
 
 #include <deque>
+#include <string>
 #include <vector>
 
 class ScriptedUser {
@@ -24,6 +25,9 @@ public:
     // Every box shown so far, in order.
     const std::vector<MessageBoxRequest>& Shown() const { return shown_; }
     int PendingAnswers() const { return static_cast<int>(answers_.size()); }
+    // The texts of the boxes shown since the last call, in UTF-8, each
+    // ended by ";".
+    std::string NewTexts();
 
 private:
     int handle(const MessageBoxRequest& r);
@@ -31,5 +35,6 @@ private:
     std::deque<int> answers_;
     std::vector<MessageBoxRequest> shown_;
     bool tolerateOk_ = false;
+    size_t told_ = 0;
     MessageBoxHandler previous_;
 };

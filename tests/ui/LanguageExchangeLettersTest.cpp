@@ -100,14 +100,6 @@ protected:
         GetMainFrame()->SendMessage(WM_COMMAND, command);
         PumpWindowMessages();
     }
-    // The boxes shown since the last call, each text ended by ";".
-    std::string NewBoxes()
-    {
-        std::string said;
-        for (; seen_ < user_.Shown().size(); ++seen_)
-            said += AnsiToUtf8(user_.Shown()[seen_].text.view()) + ";";
-        return said;
-    }
 
     ScratchFolder drivers_{"pnf-letters-drivers"};
     ScratchFolder folder_{"pnf-letters"};
@@ -117,7 +109,6 @@ protected:
     ScriptedUser user_;
     ScriptedDialogs dialogs_;
     CZPWinDoc* doc_ = nullptr;
-    size_t seen_ = 0;
 };
 
 } // namespace
@@ -141,7 +132,7 @@ TEST_F(LanguageExchangeLettersTest, TheDefaultsCarryEveryLetterThereAndBack)
     FlushDeferredDeletes();
     Open();
     EXPECT_EQ(Texts(), before);
-    EXPECT_EQ(NewBoxes(), "");
+    EXPECT_EQ(user_.NewTexts(), "");
 }
 
 // ANSI picked for the export: the texts the page cannot carry are named
@@ -150,7 +141,7 @@ TEST_F(LanguageExchangeLettersTest, AnAnsiExportNamesWhatThePageCannotCarry)
 {
     user_.Answer(IDCANCEL);
     Exchange(ID_LANGUAGE_EXPORT, "ANSI");
-    const std::string said = NewBoxes();
+    const std::string said = user_.NewTexts();
     EXPECT_EQ(said.rfind("Code page 1252, in which the file would be written, lacks characters of these texts", 0), 0u)
         << said;
     EXPECT_NE(said.find("index " + std::to_string(SomeIndex()) + ", \"Ellinika\": \"?"), std::string::npos) << said;
@@ -182,10 +173,11 @@ TEST_F(LanguageExchangeLettersTest, AnAnsiImportKeepsOrNamesEveryLetter)
     ScratchFolder::Spit(file_.string(), file);
     user_.Answer(IDCANCEL);
     Exchange(ID_LANGUAGE_IMPORT, "ANSI");
-    EXPECT_EQ(NewBoxes(), "The language \"English\" keeps its texts in code pages 1252 and 850, which lack characters "
-                          "of these cells of the file; they would be imported with \"?\" in their place:\nline " +
-                              std::to_string(changedLine) + ", index " + std::to_string(changed) +
-                              ": \"Vitesse ? c?ur ?\"\nOK imports them so; Cancel imports nothing into the language.;");
+    EXPECT_EQ(user_.NewTexts(),
+              "The language \"English\" keeps its texts in code pages 1252 and 850, which lack characters "
+              "of these cells of the file; they would be imported with \"?\" in their place:\nline " +
+                  std::to_string(changedLine) + ", index " + std::to_string(changed) +
+                  ": \"Vitesse ? c?ur ?\"\nOK imports them so; Cancel imports nothing into the language.;");
     auto after = before;
     after.at(changed)[1] = "ESC – œ €";
     EXPECT_EQ(Texts(), after);
@@ -193,7 +185,7 @@ TEST_F(LanguageExchangeLettersTest, AnAnsiImportKeepsOrNamesEveryLetter)
     // OK: English takes the cell as the message showed it.
     user_.Answer(IDOK);
     Exchange(ID_LANGUAGE_IMPORT, "ANSI");
-    EXPECT_NE(NewBoxes(), "");
+    EXPECT_NE(user_.NewTexts(), "");
     after.at(changed)[0] = "Vitesse ? c?ur ?";
     EXPECT_EQ(Texts(), after);
 }
@@ -217,8 +209,9 @@ TEST_F(LanguageExchangeLettersTest, AUtf8FileChosenAsAnsiIsRefused)
     GetMainFrame()->SendMessage(WM_COMMAND, ID_LANGUAGE_IMPORT);
     PumpWindowMessages();
     EXPECT_EQ(dialogs_.Shown(), (std::vector<UINT>{CUserSystem::IDD, AFX_IDD_FILEOPEN}));
-    EXPECT_EQ(NewBoxes(), "Nothing was imported: the file is in UTF-8 (it begins with the bytes EF BB BF), which the "
-                          "import does not read. Save it in Unicode (UTF-16) and choose Unicode.;");
+    EXPECT_EQ(user_.NewTexts(),
+              "Nothing was imported: the file is in UTF-8 (it begins with the bytes EF BB BF), which the "
+              "import does not read. Save it in Unicode (UTF-16) and choose Unicode.;");
     EXPECT_EQ(Texts(), before);
     EXPECT_EQ(P()->GetLanguageCount(), 3);
 }
@@ -239,7 +232,7 @@ TEST_F(LanguageExchangeLettersTest, AMadeLanguageTakesTheCharacterSetOfTheOneItC
     }
     ScratchFolder::Spit(file_.string(), file);
     Exchange(ID_LANGUAGE_IMPORT, "Unicode");
-    ASSERT_EQ(P()->GetLanguageCount(), 4) << NewBoxes();
+    ASSERT_EQ(P()->GetLanguageCount(), 4) << user_.NewTexts();
     CString name;
     const DTextLibraryTable* made = P()->GetUserLanguageName(3, name);
     ASSERT_NE(made, nullptr);
@@ -248,5 +241,5 @@ TEST_F(LanguageExchangeLettersTest, AMadeLanguageTakesTheCharacterSetOfTheOneItC
     CLangTool* tool = P()->GetLangTool();
     EXPECT_STREQ(tool->GetCharacterSetDisplayText(made).c_str(), "Unicode Greek");
     EXPECT_EQ(Text(SomeIndex(), 3), Text(SomeIndex(), 1));
-    EXPECT_EQ(NewBoxes(), "");
+    EXPECT_EQ(user_.NewTexts(), "");
 }

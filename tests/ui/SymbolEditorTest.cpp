@@ -185,6 +185,21 @@ protected:
         return dynamic_cast<CSymbolManager*>(FindView(VIEW_SYMBOL_MANAGER, 0));
     }
     static CSymbolView* Editor() { return dynamic_cast<CSymbolView*>(FindView(VIEW_SYMBOL_EDITOR, 0)); }
+    // TANK (20 x 20) open in the editor, a fill of colour 3 clicked into
+    // it; null when the editor did not open.
+    DSymbol* OpenTankAndFill()
+    {
+        DSymbol* symbol = AddSymbol("TANK", 20, 20);
+        SetPendingSymbol(symbol, FALSE);
+        CSymbolView* editor = OpenSymbolView(symbol) ? Editor() : nullptr;
+        if (!editor)
+            return nullptr;
+        Command(CSymbolView::ID_FILL);
+        editor->SetForeground(3);
+        editor->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, At(editor->PixelToClient(5, 5)));
+        editor->SendMessage(WM_LBUTTONUP, 0, At(editor->PixelToClient(5, 5)));
+        return symbol;
+    }
     static void Click(CWnd* view, int id)
     {
         QWidget* control = FindControl(view, id);
@@ -400,15 +415,9 @@ TEST_F(SymbolEditorTest, ResizeCorrectsTheSizeUntilItFitsThenScales)
 
 TEST_F(SymbolEditorTest, ClosingWithChangesAsksAndStoresOnlyOnYes)
 {
-    DSymbol* symbol = AddSymbol("TANK", 20, 20);
-    SetPendingSymbol(symbol, FALSE);
-    ASSERT_TRUE(OpenSymbolView(symbol));
+    DSymbol* symbol = OpenTankAndFill();
+    ASSERT_NE(symbol, nullptr);
     CSymbolView* editor = Editor();
-    ASSERT_NE(editor, nullptr);
-    Command(CSymbolView::ID_FILL);
-    editor->SetForeground(3);
-    editor->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, At(editor->PixelToClient(5, 5)));
-    editor->SendMessage(WM_LBUTTONUP, 0, At(editor->PixelToClient(5, 5)));
     EXPECT_EQ(SymbolPixels::Get(editor->GetPicture(), 19, 19), 3);
 
     auto* frame = dynamic_cast<CZPMdiChildWnd*>(editor->GetParentFrame());
@@ -431,15 +440,9 @@ TEST_F(SymbolEditorTest, ClosingWithChangesAsksAndStoresOnlyOnYes)
 // which closing asks for, and Yes stores the picture as it is again.
 TEST_F(SymbolEditorTest, AnUndoAfterUpdateIsAChangeTheCloseAsksFor)
 {
-    DSymbol* symbol = AddSymbol("TANK", 20, 20);
-    SetPendingSymbol(symbol, FALSE);
-    ASSERT_TRUE(OpenSymbolView(symbol));
+    DSymbol* symbol = OpenTankAndFill();
+    ASSERT_NE(symbol, nullptr);
     CSymbolView* editor = Editor();
-    ASSERT_NE(editor, nullptr);
-    Command(CSymbolView::ID_FILL);
-    editor->SetForeground(3);
-    editor->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, At(editor->PixelToClient(5, 5)));
-    editor->SendMessage(WM_LBUTTONUP, 0, At(editor->PixelToClient(5, 5)));
     Command(ID_SYMBOL_UPDATE);
     ASSERT_EQ(symbol->GetPixel(19, 19), 3);
     ASSERT_FALSE(editor->IsModified());

@@ -104,7 +104,7 @@ protected:
         user_.Answer(IDOK);
         GetMainFrame()->SendMessage(WM_COMMAND, ID_PROJECT_TEST);
         PumpWindowMessages();
-        EXPECT_EQ(NewBoxes(), "Project is valid;");
+        EXPECT_EQ(user_.NewTexts(), "Project is valid;");
     }
 
     TextCopiesTexts Texts(unsigned no) { return textCopiesBlockTexts(Project(), Block(no)); }
@@ -139,7 +139,7 @@ protected:
         TypeInto(view, CViewAlarm::IDC_SIGNAL, signal);
         QTest::mouseClick(FindControl(view, CViewAlarm::IDC_ADD), Qt::LeftButton);
         PumpWindowMessages();
-        ASSERT_EQ(NewBoxes(), "");
+        ASSERT_EQ(user_.NewTexts(), "");
     }
     TwoLanguageText LastAlarm()
     {

@@ -96,7 +96,7 @@ protected:
     {
         doc_ = dynamic_cast<CZPWinDoc*>(run_.App().OpenDocumentFile(file_.string().c_str()));
         ASSERT_NE(doc_, nullptr);
-        ASSERT_EQ(NewBoxes(), "");
+        ASSERT_EQ(user_.NewTexts(), "");
     }
     void Reopen()
     {
@@ -131,16 +131,8 @@ protected:
             PumpWindowMessages();
             break;
         }
-        const std::string said = NewBoxes();
+        const std::string said = user_.NewTexts();
         EXPECT_EQ(said, what == Between::ProjectTest ? "Project is valid;" : "");
-    }
-    // The texts of the message boxes shown since the last call.
-    std::string NewBoxes()
-    {
-        std::string said;
-        for (; seen_ < user_.Shown().size(); ++seen_)
-            said += std::string(user_.Shown()[seen_].text.c_str()) + ";";
-        return said;
     }
     static const char* Name(Between what)
     {
@@ -179,7 +171,7 @@ protected:
             ClickRow(view, row);
             Do(what);
             Click(view, CTableFormView::IDC_UPDATE);
-            ASSERT_EQ(NewBoxes(), "");
+            ASSERT_EQ(user_.NewTexts(), "");
             EXPECT_EQ(TwoLanguagesOf(Project(), text()), unchanged);
             ExpectFileWhole();
         }
@@ -191,7 +183,7 @@ protected:
             Do(what);
             TypeInto(view, field, typed);
             Click(view, CTableFormView::IDC_UPDATE);
-            ASSERT_EQ(NewBoxes(), "");
+            ASSERT_EQ(user_.NewTexts(), "");
             EXPECT_EQ(TwoLanguagesOf(Project(), text()), changed);
             ExpectFileWhole();
         }
@@ -205,7 +197,6 @@ protected:
     ScriptedUser user_;
     ScriptedDialogs dialogs_;
     CZPWinDoc* doc_ = nullptr;
-    size_t seen_ = 0;
 };
 
 } // namespace

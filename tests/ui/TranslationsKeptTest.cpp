@@ -534,7 +534,7 @@ TEST_F(TranslationsKeptTest, APayloadWhoseTextsAreDamagedPastesItsObjects)
         ASSERT_TRUE(SetClipboardBytes(GetObjectClipboardFormat(), bytes));
         PressCtrlKeyIn(main, Qt::Key_V);
         EXPECT_EQ(GraphicTexts(0).front(), kTitle);
-        EXPECT_EQ(NewBoxes(), "");
+        EXPECT_EQ(user_.NewTexts(), "");
     }
     EXPECT_EQ(GraphicTexts(0).size(), 5u);
 }
@@ -609,7 +609,7 @@ TEST_F(TranslationsKeptTest, AnImportedRowWithoutACellKeepsThatLanguage)
     std::string file = exported;
     ScratchFolder::Spit(path, file.replace(at, row.size(), std::to_string(HighLevelEntry()) + "\t\"Limit:\"\t\r\n"));
     exchange(ID_LANGUAGE_IMPORT, AFX_IDD_FILEOPEN);
-    EXPECT_EQ(NewBoxes(), "");
+    EXPECT_EQ(user_.NewTexts(), "");
     EXPECT_EQ(Strings(20), TranslationsKeptTexts({{"Limit:", "Grenzwert:"}}));
 
     file = exported;
@@ -622,8 +622,8 @@ TEST_F(TranslationsKeptTest, AnImportedRowWithoutACellKeepsThatLanguage)
     GetMainFrame()->SendMessage(WM_COMMAND, ID_LANGUAGE_IMPORT);
     PumpWindowMessages();
     const std::string line = std::to_string(std::count(exported.begin(), exported.begin() + long(at), '\n') + 1);
-    EXPECT_EQ(NewBoxes(), "Nothing was imported: on line " + line +
-                              " of the file, column 3 opens with a quote and has no closing quote.;");
+    EXPECT_EQ(user_.NewTexts(), "Nothing was imported: on line " + line +
+                                    " of the file, column 3 opens with a quote and has no closing quote.;");
     EXPECT_EQ(Strings(20), TranslationsKeptTexts({{"Limit:", "Grenzwert:"}}));
 }
 
@@ -677,7 +677,7 @@ TEST_F(TranslationsKeptTest, AnUnchangedUpdateAfterAReopenKeepsTheRowsEntry)
             QTest::mouseClick(FindControl(view, CTableFormView::IDC_UPDATE), Qt::LeftButton);
             PumpWindowMessages();
         }
-        EXPECT_EQ(NewBoxes(), "");
+        EXPECT_EQ(user_.NewTexts(), "");
         EXPECT_EQ(row.text(Project()).GetLibIndex(), entry);
         EXPECT_EQ(TwoLanguagesOf(Project(), row.text(Project())), texts);
         CloseView(view);
