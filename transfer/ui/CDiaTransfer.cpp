@@ -332,11 +332,17 @@ void CDiaTransfer::ShowPortFailure()
     MessageBoxWithCaption(text.c_str(), LoadResString(IDS_PORT_ERROR).c_str(), MB_OK | MB_ICONEXCLAMATION);
 }
 
-void CDiaTransfer::BeginOperation()
+bool CDiaTransfer::BeginOperation(bool tcp)
 {
     m_portFailure.Empty();
     m_message->ResetCounters();
     m_start = GetTickCount64();
+    if (tcp)
+        return true;
+    OpenPortIfNeeded();
+    if (!m_portOpen)
+        EndWithPortFailure();
+    return m_portOpen;
 }
 
 void CDiaTransfer::EndWithPortFailure()
@@ -549,11 +555,8 @@ void CDiaTransfer::OnSend()
     }
     if (m_busy || m_running)
         return;
-    BeginOperation();
-    if (!tcp)
-        OpenPortIfNeeded();
-    if (!tcp && !m_portOpen)
-        return EndWithPortFailure();
+    if (!BeginOperation(tcp))
+        return;
     if (!TakeValues())
         return;
     if (m_blocks < 0)
@@ -650,11 +653,8 @@ void CDiaTransfer::OnReceive()
     }
     if (m_busy || m_running)
         return;
-    BeginOperation();
-    if (!tcp)
-        OpenPortIfNeeded();
-    if (!tcp && !m_portOpen)
-        return EndWithPortFailure();
+    if (!BeginOperation(tcp))
+        return;
     if (!TakeValues())
         return;
     CheckDlgButton(IDC_TR_COMPLETE, 1);
@@ -727,17 +727,7 @@ void CDiaTransfer::OnVerify()
     const bool tcp = UsesTCP();
     // The verify walk brings the project's own lists up to date itself.
     project->AdjustMultiLanguageTexts();
-    if (m_busy || m_running) {
-        if (doc)
-            doc->SetModifiedFlag(modified);
-        return;
-    }
-    BeginOperation();
-    if (!tcp)
-        OpenPortIfNeeded();
-    if ((!tcp && !m_portOpen) || !TakeValues()) {
-        if (!tcp && !m_portOpen)
-            EndWithPortFailure();
+    if (!BeginOperation(tcp) || !TakeValues()) {
         if (doc)
             doc->SetModifiedFlag(modified);
         return;

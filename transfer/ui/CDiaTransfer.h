@@ -140,8 +140,10 @@ private:
     // Error".
     void ShowPortFailure();
     // The start of a send, receive or verify: nothing of an earlier one is
-    // left in the message or in what the dialog shows at its end.
-    void BeginOperation();
+    // left in the message or in what the dialog shows at its end, and a
+    // serial port is opened; false when it does not open (the failure is
+    // shown, EndWithPortFailure).
+    bool BeginOperation(bool tcp);
     // A send, receive or verify whose port did not open ends here: the box,
     // and the failure as its status.
     void EndWithPortFailure();
