@@ -363,6 +363,23 @@ TEST_F(UnicodeProjectTest, EveryListAndBoxShowsTheTextsOfTheLanguageShown)
     }
 }
 
+// The alarm view opened while Greek is shown lists the groups by their
+// Greek names and shows the first alarm's group, as after a switch.
+TEST_F(UnicodeProjectTest, TheAlarmViewOpenedInGreekListsTheGroupsInGreek)
+{
+    ChooseToolbarLanguage("Ellinika");
+    CViewAlarm* alarms = OpenAlarms();
+    ASSERT_NE(alarms, nullptr);
+    auto* box = dynamic_cast<CUniComboBox*>(alarms->GetDlgItem(CViewAlarm::IDC_GROUP));
+    ASSERT_NE(box, nullptr);
+    UnicodeProjectTexts boxed;
+    for (int i = 0; i < box->GetCount(); ++i)
+        boxed.push_back(ShownItemText(*box, i));
+    EXPECT_EQ(boxed, UnicodeProjectTexts({"DEFAULT", "ΑΝΤΛΙΕΣ"}));
+    ASSERT_GE(box->GetCurSel(), 0);
+    EXPECT_EQ(ShownItemText(*box, box->GetCurSel()), "ΑΝΤΛΙΕΣ");
+}
+
 // Russian shown, then English: a text typed into each view's field and
 // updated is the English text of the row, saved with the project; the
 // other languages keep theirs.

@@ -212,9 +212,11 @@ void CViewAlarm::InitControls()
     if (DProject* project = GetCurrentProject())
         if (DAlarmGroupContainer* groups = project->GetAlarmGroupContainer())
             groups->AddDefaultGroup();
+    // The list first: it tells whether the texts shown are 16-bit, which
+    // the group names follow.
+    FillList();
     fillGroupCombo();
     fillBlockCombos();
-    FillList();
     if (m_textEdit.IsWindow() && m_textEdit.GetTextWidth() > 0)
         m_textEdit.SendMessage(EM_LIMITTEXT, WPARAM(m_textEdit.GetTextWidth()));
     m_list.SelectSingle(0);
